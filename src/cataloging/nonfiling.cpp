@@ -1,0 +1,174 @@
+// Nonfiling characters: the words at the start of a title or heading that filing and matching pass
+// over. A record marks them either with a non-sort zone (text between the non-sort begin and end
+// marks) or with a nonfiling indicator whose digit counts the characters to pass over. These tag
+// lists are not those of the MARC-8 field translator, which corrects indicators of its own set of
+// tags: the two differ on purpose.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+// Which indicator (1 or 2) of the tag counts nonfiling characters for the record type; 0 for none.
+int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) {
+  struct Entry {
+    std::string_view tag;
+    int indicator;
+  };
+  static constexpr Entry kAuthority[] = {{"130", 2}, {"430", 2}, {"530", 2}};
+  static constexpr Entry kBibliographic[] = {{"130", 1}, {"240", 2}, {"242", 2}, {"243", 2},
+                                             {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1},
+                                             {"740", 1}, {"830", 2}};
+  static constexpr Entry kSerialsAndSimilar[] = {
+      {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
+  const auto find = [tag](const auto& entries) {
+    for (const Entry& entry : entries) {
+      if (entry.tag == tag) {
+        return entry.indicator;
+      }
+    }
+    return 0;
+  };
+  if (recordType == "A") {
+    return find(kAuthority);
+  }
+  if (recordType.size() == 1 && std::string_view("BDFMPSU").find(recordType[0]) != std::string_view::npos) {
+    return find(kBibliographic);
+  }
+  if (recordType == "Q") {
+    return find(kSerialsAndSimilar);
+  }
+  return 0;
+}
+
+bool BeginsAt(const std::string& text, std::size_t position, const std::string& mark) {
+  return text.compare(position, mark.size(), mark) == 0;
+}
+
+}  // namespace
+
+bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string& sTextIn) {
+  Utf8CharClass& character = CharObj();
+  const std::string begin = Utf8Mode ? character.Utf8NonSortBegin() : character.MarcNonSortBegin();
+  const std::string end = Utf8Mode ? character.Utf8NonSortEnd() : character.MarcNonSortEnd();
+  bool removed = false;
+  // Positions are 0-based here. The scan runs from the end so that a removal never moves text that
+  // is still to be scanned; a position past the end of a shortened text holds nothing.
+  for (std::size_t a = sTextIn.size(); a-- > 0;) {
+    if (a >= sTextIn.size()) {
+      continue;
+    }
+    if (BeginsAt(sTextIn, a, begin)) {
+      removed = true;
+      bool closed = false;
+      for (std::size_t i = a + begin.size(); i < sTextIn.size(); ++i) {
+        if (sTextIn[i] == kDelimiter) {
+          // The zone ends with its subfield; the delimiter stays.
+          sTextIn.erase(a, i - a);
+          closed = true;
+          break;
+        }
+        if (BeginsAt(sTextIn, i, end)) {
+          sTextIn.erase(a, i + end.size() - a);
+          // A zone at the start of the text, or right after a leading delimiter and code,
+          // leaves a new first word.
+          if (a == 0 || a == 2) {
+            sTextIn = UCaseFirstWord(sTextIn, false);
+          }
+          closed = true;
+          break;
+        }
+      }
+      if (!closed) {
+        sTextIn.erase(a);
+      }
+    } else if (BeginsAt(sTextIn, a, end)) {
+      // An end mark whose begin mark has not been met: the zone runs back to the start of its
+      // subfield, unless a begin mark comes first (that one is handled when the scan reaches it).
+      for (std::size_t j = a + 1; j-- > 0;) {
+        if (sTextIn[j] == kDelimiter) {
+          // From after the delimiter and its code through the end mark. An end mark standing in
+          // the place of the code goes whole.
+          const std::size_t from = std::min(j + 2, a);
+          sTextIn.erase(from, a + end.size() - from);
+          sTextIn = UCaseFirstWord(sTextIn, false);
+          removed = true;
+          break;
+        }
+        if (BeginsAt(sTextIn, j, begin)) {
+          break;
+        }
+        if (j == 0) {
+          sTextIn = UCaseFirstWord(sTextIn.substr(a + end.size()), false);
+          removed = true;
+        }
+      }
+    }
+  }
+  return removed;
+}
+
+std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string& sRecordType,
+                                                           const std::string& sTag,
+                                                           std::string& sIndicators,
+                                                           const std::string& sField) {
+  const int indicator = NonfilingIndicatorNumber(sRecordType, sTag);
+  const auto indicatorAt = [&sIndicators, indicator]() -> char {
+    const auto index = static_cast<std::size_t>(indicator - 1);
+    return index < sIndicators.size() ? sIndicators[index] : '\0';
+  };
+  // Appended when the indicators are shorter than the indicator's number.
+  const auto clearIndicator = [this, &sIndicators, indicator]() {
+    sIndicators = SafeStuff(sIndicators, indicator, 1, "0");
+  };
+
+  std::string text = sField;
+  if (RemoveNonfilingZone(text)) {
+    // The zone replaces the count; no characters are counted off.
+    if (indicator != 0) {
+      const char digit = indicatorAt();
+      if ((digit >= '1' && digit <= '9') || static_cast<std::size_t>(indicator) > sIndicators.size()) {
+        clearIndicator();
+      }
+    }
+    return text;
+  }
+
+  // In a whole field the count applies to the text after the first delimiter and "a".
+  std::string head;
+  std::string rest = sField;
+  const auto pair = sField.find(std::string(1, kDelimiter) + "a");
+  if (pair != std::string::npos) {
+    head = sField.substr(0, pair + 2);
+    rest = sField.substr(pair + 2);
+  }
+  if (indicator == 0) {
+    return sField;
+  }
+  const char digit = indicatorAt();
+  const int count = digit >= '1' && digit <= '9' ? digit - '0' : 0;
+  clearIndicator();
+  if (count == 0) {
+    return sField;
+  }
+  std::size_t drop = 0;
+  if (Utf8Mode) {
+    Utf8CharClass& character = CharObj();
+    for (int n = 0; n < count && drop < rest.size(); ++n) {
+      drop += static_cast<std::size_t>(character.Utf8CharOctets(rest.substr(drop, 1)));
+    }
+  } else {
+    drop = static_cast<std::size_t>(count);
+  }
+  rest.erase(0, std::min(drop, rest.size()));
+  return head + UCaseFirstWord(rest, false);
+}
+
+}  // namespace vellum

@@ -1,0 +1,18 @@
+// Yield to the host's message loop. Long walks over the store call YieldToHost between steps so
+// that an interactive host can stay responsive; by default nothing happens. A host (or a test) can
+// install a hook, which may re-enter the record object.
+#pragma once
+
+#include <functional>
+
+namespace vellum::platform {
+
+using YieldHook = std::function<void()>;
+
+// Installs the hook for the calling thread (objects are used on the thread that created them).
+// Pass an empty function to remove it. Returns the previous hook.
+YieldHook SetYieldHook(YieldHook hook);
+
+void YieldToHost();
+
+}  // namespace vellum::platform

@@ -1,0 +1,488 @@
+// Field-order rules and order keys.
+//
+// Every field carries an order key made from its tag, indicators and text; the field store places
+// a field before the first field whose key is greater. The key starts with the number of the rule
+// that holds the tag, so rules order the tag ranges and each rule's sort method orders the fields
+// within its range. A $6 link part at the end of the key keeps linked fields (and an 880 right
+// after its partner) together.
+#include <algorithm>
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+// The sort methods, as rules store them.
+enum SortMethod : Integer {
+  kByTitleSubfield = 1,
+  kGeneric = 2,
+  kBySecondIndicator = 3,
+  kLocalFirst = 4,
+  kReference = 5,
+  kByTag = 6,
+  kByFieldLink = 7,
+  kPaired = 8,
+  kCatchAll = 9,
+  kPairedLc = 10,
+};
+
+bool IsBibliographicLetter(const std::string& letter) {
+  return letter.size() == 1 && std::string_view("BDFMPSU").find(letter[0]) != std::string::npos;
+}
+
+// The position just after "delimiter + code" in text, or npos.
+std::size_t FindSubfield(std::string_view text, char code, std::size_t from = 0) {
+  const char marker[2] = {kDelimiter, code};
+  const auto at = text.find(std::string_view(marker, 2), from);
+  return at == std::string_view::npos ? at : at + 2;
+}
+
+// The text from a position up to the next delimiter.
+std::string_view UpToDelimiter(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return {};
+  const auto rest = text.substr(from);
+  return rest.substr(0, rest.find(kDelimiter));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A number written so that keys compare in numeric order: three digits up to 999, as the keys
+// have always been; beyond that the digits are preceded by a mark above "9" that grows with their
+// count (":" for four digits, ";" for five ...), so rule 1000 still sorts after rule 999 instead
+// of wrapping round to 000.
+void AppendOrderNumber(std::string& key, std::string_view digits) {
+  if (digits.size() <= 3) {
+    key.append(3 - digits.size(), '0');
+  } else {
+    key += static_cast<char>(':' + (digits.size() - 4));
+  }
+  key += digits;
+}
+
+void AppendOrderNumber(std::string& key, int number) {
+  AppendOrderNumber(key, std::to_string(number));
+}
+
+// The digits of the number at the start of a link text without its sign and leading zeros ("" for
+// zero or none): blanks are passed over, an optional sign is read, digits run to the first other
+// character. "-01/(N" gives "1". Kept as digits so a long number can neither overflow nor wrap.
+std::string LeadingNumberDigits(std::string_view text) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  skipBlanks();
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  std::string digits;
+  for (skipBlanks(); i < text.size(); skipBlanks()) {
+    const char c = text[i];
+    if (c < '0' || c > '9') break;
+    if (!(digits.empty() && c == '0')) digits += c;
+    ++i;
+  }
+  return digits;
+}
+
+bool IsNumericTag(std::string_view tag) {
+  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
+           return c >= '0' && c <= '9';
+         });
+}
+
+int NumericTagIndex(std::string_view tag) {
+  return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
+}
+
+// The first rule holding the tag, else the last rule.
+int ScanForRule(const FieldOrderTable& table, std::string_view tag) {
+  for (int n = 1; n <= table.Count; ++n) {
+    const FieldOrderEntry& rule = table.Entries[static_cast<std::size_t>(n)];
+    if (std::string_view(rule.BeginTag) <= tag && std::string_view(rule.EndTag) >= tag) return n;
+  }
+  return table.Count;
+}
+
+int RuleNumberForTag(FieldOrderTable& table, std::string_view tag) {
+  if (table.Count == 0) return 0;
+  if (!IsNumericTag(tag)) return ScanForRule(table, tag);
+  if (table.RuleOfNumericTag.empty()) {
+    table.RuleOfNumericTag.resize(1000);
+    char numeric[3];
+    for (int i = 0; i < 1000; ++i) {
+      numeric[0] = static_cast<char>('0' + i / 100);
+      numeric[1] = static_cast<char>('0' + i / 10 % 10);
+      numeric[2] = static_cast<char>('0' + i % 10);
+      table.RuleOfNumericTag[static_cast<std::size_t>(i)] =
+          ScanForRule(table, std::string_view(numeric, 3));
+    }
+  }
+  return table.RuleOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))];
+}
+
+void AppendRule(FieldOrderTable& table, const std::string& beginTag, const std::string& endTag,
+                Integer method) {
+  ++table.Count;
+  table.Entries.resize(static_cast<std::size_t>(table.Count) + 1);
+  table.Entries.back() = FieldOrderEntry{beginTag, endTag, method};
+  table.RuleOfNumericTag.clear();
+}
+
+std::string_view MethodSummary(Integer method) {
+  switch (method) {
+  case kByTitleSubfield:
+    return " by LCRI 21.30J";
+  case kBySecondIndicator:
+    return " by second indicator";
+  case kLocalFirst:
+    return " local $5 comes first";
+  case kReference:
+    return " in reference order";
+  case kByTag:
+    return " by tag";
+  default:
+    return " in generic order";
+  }
+}
+
+// The part that a $2 source code adds to a second-indicator key.
+std::string_view SourceCodeRank(std::string_view source) {
+  if (source == "lcsh") return "0";
+  if (source == "lcshac") return "1";
+  if (source == "mesh") return "2";
+  if (source == "nal") return "3";
+  if (source == "cash") return "5";
+  if (source == "rvm") return "6";
+  return source;
+}
+
+}  // namespace
+
+FormatGroup FormatGroupOf(const std::string& sMarcFormat) {
+  if (sMarcFormat == "A") return FormatGroup::Authority;
+  if (IsBibliographicLetter(sMarcFormat)) return FormatGroup::Bibliographic;
+  if (sMarcFormat == "H") return FormatGroup::Holdings;
+  return FormatGroup::Other;
+}
+
+FieldOrderTable& Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    return AuthFldOrder;
+  case FormatGroup::Bibliographic:
+    return BibFldOrder;
+  case FormatGroup::Holdings:
+    return HoldFldOrder;
+  case FormatGroup::Other:
+    break;
+  }
+  return OtherFldOrder;
+}
+
+bool& Utf8MarcRecordClass::PairingFlagOf(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    return PairedAuth;
+  case FormatGroup::Bibliographic:
+    return PairedBib;
+  default:
+    return PairedHoldOther;
+  }
+}
+
+bool& Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    return PairedLcAuth;
+  case FormatGroup::Bibliographic:
+    return PairedLcBib;
+  default:
+    return PairedLcHoldOther;
+  }
+}
+
+// ---- Rules ----
+
+void Utf8MarcRecordClass::ClearFldOrder(const std::string& sMarcFormat) {
+  if (FieldSlotCount != 0) return;
+  OrderRulesDirty = true;
+  const FormatGroup group = FormatGroupOf(sMarcFormat);
+  FieldOrderTable& table = FldOrderTableOf(group);
+  table.Count = 0;
+  table.Entries.resize(1);
+  table.RuleOfNumericTag.clear();
+  // The holdings and the other group share their pairing flags, but only "H" clears them.
+  if (group != FormatGroup::Other) {
+    PairingFlagOf(group) = false;
+    LcPairingFlagOf(group) = false;
+  }
+}
+
+void Utf8MarcRecordClass::SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag,
+                                      const std::string& sEndTag, Integer iSortMethod) {
+  if (FieldSlotCount != 0) return;
+  const FormatGroup group = FormatGroupOf(sMarcFormat);
+  if (iSortMethod == kPaired || iSortMethod == kPairedLc) {
+    PairingFlagOf(group) = true;
+    if (iSortMethod == kPairedLc) LcPairingFlagOf(group) = true;
+    if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty())) return;
+    iSortMethod = kGeneric;
+  }
+  AppendRule(FldOrderTableOf(group), sBeginTag, sEndTag, iSortMethod);
+}
+
+void Utf8MarcRecordClass::EnsureGenericFldOrderEntry(FieldOrderTable& table) {
+  const FieldOrderEntry& last = table.Entries[static_cast<std::size_t>(table.Count)];
+  if (last.BeginTag == "001" && last.EndTag == "999") return;
+  AppendRule(table, "001", "999", kGeneric);
+}
+
+Integer Utf8MarcRecordClass::ParseFldSortMethod(const std::string& sKeyword) {
+  std::string keyword = sKeyword;
+  for (char& c : keyword) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  struct Keyword {
+    std::string_view text;
+    Integer method;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {"7", kByTitleSubfield},     {"INDICATOR2", kBySecondIndicator},
+      {"2", kBySecondIndicator},   {"IND2", kBySecondIndicator},
+      {"INDIC2", kBySecondIndicator}, {"LOCAL", kLocalFirst},
+      {"5", kLocalFirst},          {"NUC", kLocalFirst},
+      {"REFERENCE", kReference},   {"REF", kReference},
+      {"TAG", kByTag},             {"T", kByTag},
+      {"SFD8", kByFieldLink},      {"PAIRED", kPaired},
+      {"P", kPaired},              {"PAIR", kPaired},
+      {"PAIRED LC", kPairedLc},    {"PAIREDLC", kPairedLc},
+      {"PLC", kPairedLc},          {"P LC", kPairedLc},
+      {"PAIRLC", kPairedLc},       {"PAIR LC", kPairedLc},
+  };
+  for (const Keyword& k : kKeywords) {
+    if (keyword == k.text) return k.method;
+  }
+  return kGeneric;
+}
+
+std::string Utf8MarcRecordClass::SummarizeFldOrderTable(const FieldOrderTable& table) {
+  std::string summary;
+  for (int n = 1; n <= table.Count; ++n) {
+    const FieldOrderEntry& rule = table.Entries[static_cast<std::size_t>(n)];
+    if (n > 1) summary += "\r\n";
+    summary += rule.BeginTag;
+    summary += '-';
+    summary += rule.EndTag;
+    summary += MethodSummary(rule.SortMethod);
+  }
+  return summary;
+}
+
+std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string& sType) {
+  if (sType == "A") return SummarizeFldOrderTable(AuthFldOrder);
+  if (sType == "B") return SummarizeFldOrderTable(BibFldOrder);
+  if (sType == "H") return SummarizeFldOrderTable(HoldFldOrder);
+  return {};
+}
+
+// ---- Order keys ----
+
+std::string Utf8MarcRecordClass::FieldOrderKey(const std::string& sTag,
+                                               const std::string& sIndicators,
+                                               const std::string& sText) {
+  SelectSfdOrderForTag(sTag);
+
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  std::string_view tagUsed = sTag;
+  std::string indicatorsUsed = sIndicators;
+  std::string linkPart;
+
+  const std::size_t afterLink =
+      sText.empty() || !PairingFlagOf(group) ? std::string::npos : FindSubfield(sText, '6');
+  if (afterLink != std::string::npos) {
+    const std::string_view linkText = TrimBlanks(std::string_view(sText).substr(afterLink));
+    const std::string_view linkedTag = linkText.substr(0, 3);
+    const std::string_view rest = UpToDelimiter(linkText, 3);
+    const std::string digits = LeadingNumberDigits(rest);
+    if (sTag == "880") {
+      // An 880 is keyed as the field it is linked to, right after it.
+      tagUsed = linkedTag;
+      if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
+          sIndicators.size() >= 2 && sIndicators[1] == '4') {
+        indicatorsUsed = sIndicators.substr(0, 1) + "0";
+      }
+      if (rest.empty()) {
+        linkPart = "\x1F"
+                   "6000";
+      } else if (!digits.empty()) {
+        linkPart = "\x1F"
+                   "6";
+        AppendOrderNumber(linkPart, digits);
+        linkPart += " G";
+      } else {
+        linkPart = rest;
+      }
+    } else if (!rest.empty() && !digits.empty()) {
+      linkPart = "\x1F"
+                 "6";
+      AppendOrderNumber(linkPart, digits);
+    } else {
+      linkPart = rest;
+    }
+  }
+
+  FieldOrderTable& table = FldOrderTableOf(group);
+  const int rule = RuleNumberForTag(table, tagUsed);
+  const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+  std::string key = FldOrderSortKey(rule, method, std::string(tagUsed), indicatorsUsed, sText);
+  if (key != "*") key += linkPart;
+  return key;
+}
+
+std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortMethod,
+                                                 const std::string& sTag,
+                                                 const std::string& sIndicators,
+                                                 const std::string& sText) {
+  if (iSortMethod == kCatchAll) return "*";
+  std::string key;
+  AppendOrderNumber(key, iRuleNumber);
+  const std::string_view text = sText;
+  switch (iSortMethod) {
+  case kByTitleSubfield:
+    key += FindSubfield(text, 't') == std::string::npos ? "7 " : "7T";
+    break;
+  case kGeneric:
+    key += std::string_view(sTag).substr(0, 1);
+    break;
+  case kBySecondIndicator: {
+    const std::string_view second =
+        sIndicators.size() >= 2 ? std::string_view(sIndicators).substr(1, 1) : std::string_view();
+    if (second == " ") {
+      // Fields without a second indicator sort after all others.
+      key += sTag == "653" ? SortingIndicator653 : std::string("\xFF");
+    } else {
+      key += second;
+    }
+    if (sTag == "654" || second == "7") {
+      const std::size_t source = FindSubfield(text, '2');
+      if (source != std::string::npos) key += SourceCodeRank(UpToDelimiter(text, source));
+    }
+    break;
+  }
+  case kLocalFirst:
+    key += sTag;
+    if (!InstitutionCodes.empty()) key += LocalInstitutionRank(text);
+    break;
+  case kReference:
+    key += ReferenceSortPart(sTag, sText);
+    break;
+  case kByTag:
+    key += sTag;
+    break;
+  case kByFieldLink:
+    key += FieldLinkSortPart(sTag, text);
+    break;
+  default:
+    break;
+  }
+  return key;
+}
+
+// "5" for a field whose last $5 names one of the caller's institutions in parentheses, "6" for one
+// whose $5 (up to its first "-") is in the local $5 list, "9" otherwise.
+std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) const {
+  std::size_t last = std::string::npos;
+  for (std::size_t at = FindSubfield(text, '5'); at != std::string::npos;
+       at = FindSubfield(text, '5', at)) {
+    last = at;
+  }
+  if (last == std::string::npos) return "9";
+  const std::string_view code = TrimBlanks(UpToDelimiter(text, last));
+  if (InstitutionCodes.find("(" + std::string(code) + ")") != std::string::npos) return "5";
+  const std::string local = "\x1F"
+                            "5" +
+                            std::string(code.substr(0, code.find('-')));
+  return LocalSubfield5List.find(local) != std::string::npos ? "6" : "9";
+}
+
+// First character of the tag, the $w code ("n" without $w) and the normalized heading.
+std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string& sTag,
+                                                   const std::string& sText) {
+  std::string part(std::string_view(sTag).substr(0, 1));
+  const std::size_t w = FindSubfield(sText, 'w');
+  if (w == std::string::npos) {
+    part += 'n';
+  } else if (w < sText.size()) {
+    part += sText[w];
+  }
+
+  std::string_view heading = sText;
+  if (w == 2) {
+    heading.remove_prefix(2);
+    const auto next = heading.find(kDelimiter);
+    if (next != std::string_view::npos) heading.remove_prefix(next);
+  } else if (w != std::string::npos) {
+    heading = heading.substr(0, w - 2);
+  }
+  const std::size_t five = FindSubfield(heading, '5', 1);
+  if (five != std::string::npos) heading = heading.substr(0, five - 2);
+  bool trim = true;
+  part += NormString(RemoveDelimiters(std::string(heading), ""), trim);
+  return part;
+}
+
+// The $8 field link and sequence number, so that linked fields sort together: "1.2" gives
+// "001.2" + tag, "12" gives "012"; without $8 the key is "000".
+std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string& sTag,
+                                                   std::string_view text) {
+  std::string key;
+  const std::size_t at = FindSubfield(text, '8');
+  const std::string_view link = at == std::string::npos ? "0" : TrimBlanks(UpToDelimiter(text, at));
+  const std::size_t dot = link.find('.');
+  if (dot == std::string_view::npos) {
+    if (link.size() < 3) key.append(3 - link.size(), '0');
+    key += link;
+  } else {
+    if (dot < 3) key.append(3 - dot, '0');
+    key += link;
+    key += sTag;
+  }
+  return key;
+}
+
+// ---- Options and flags ----
+
+bool Utf8MarcRecordClass::TestFieldOrder() const { return !SkipFieldOrderTest; }
+void Utf8MarcRecordClass::TestFieldOrder(bool vNewValue) { SkipFieldOrderTest = !vNewValue; }
+bool Utf8MarcRecordClass::TestSubfieldOrder() const { return !SkipSubfieldOrderTest; }
+void Utf8MarcRecordClass::TestSubfieldOrder(bool vNewValue) { SkipSubfieldOrderTest = !vNewValue; }
+bool Utf8MarcRecordClass::MakeNoChange() const { return MakeNoChangeSetting; }
+void Utf8MarcRecordClass::MakeNoChange(bool vNewValue) { MakeNoChangeSetting = vNewValue; }
+
+bool Utf8MarcRecordClass::FldsOutOfOrder() const { return FieldsOutOfOrder; }
+bool Utf8MarcRecordClass::SubfieldsOutOfOrder() const { return SubfieldsOutOfOrderFlag; }
+bool Utf8MarcRecordClass::MarcRecordModified() const { return RecordModified; }
+bool Utf8MarcRecordClass::FldOrderChanged() const { return FieldOrderChanged; }
+bool Utf8MarcRecordClass::SfdOrderChanged() const { return SubfieldOrderChanged; }
+std::string Utf8MarcRecordClass::FldsWithSfdsOutOfOrder() const {
+  return TagsWithSubfieldsOutOfOrder;
+}
+
+std::string Utf8MarcRecordClass::SortingIndicatorFor653Field() const {
+  return SortingIndicator653;
+}
+
+void Utf8MarcRecordClass::SortingIndicatorFor653Field(const std::string& vNewValue) {
+  const std::string_view value = TrimBlanks(vNewValue);
+  const char first = value.empty() ? '\0' : value.front();
+  SortingIndicator653 = first >= '0' && first <= '9' ? std::string(1, first) : std::string("9");
+}
+
+}  // namespace vellum

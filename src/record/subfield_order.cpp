@@ -1,0 +1,365 @@
+// Subfield-order rules: the instruction language, the rule tables, their completion, the rule of
+// the current field and the position test that the subfield store moves subfields by.
+//
+// An instruction such as "6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}" divides subfield codes into
+// ordered groups. A code ranks by the first group that holds it; a code held by several groups
+// (a repeated code, like the "k" above) ranks in a group with "t" once a $t stands before it, so
+// that a title part keeps its own order.
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr std::string_view kAllCodes = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+enum GroupType : Integer {
+  kWrittenOrder = 0,
+  kAnyOrder = 1,
+  kFirstCodeFirst = 2,
+  kAnyOrderCaret = 3,
+  kAtSign = 4,
+  kAtSignLead = 5,
+};
+
+// Whether a code occurs in a text; an empty code occurs in any non-empty text, as a substring
+// search finds it.
+bool Holds(std::string_view text, std::string_view code) {
+  return code.empty() ? !text.empty() : text.find(code) != std::string_view::npos;
+}
+
+bool IsNumericTag(std::string_view tag) {
+  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
+         tag[2] >= '0' && tag[2] <= '9';
+}
+
+int NumericTagIndex(std::string_view tag) {
+  return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
+}
+
+// Entry number Count + 1, reusing the storage of an entry cleared earlier.
+SubfieldOrderEntry& NextFreeEntry(SubfieldOrderTable& table) {
+  ++table.Count;
+  if (static_cast<std::size_t>(table.Count) >= table.Entries.size()) table.Entries.emplace_back();
+  return table.Entries[static_cast<std::size_t>(table.Count)];
+}
+
+void MakeCatchAllEntry(SubfieldOrderEntry& entry) {
+  entry.Tag = "XXX";
+  entry.Groups.assign({SubfieldOrderGroup{kWrittenOrder, ""},
+                       SubfieldOrderGroup{kAnyOrder, std::string(kAllCodes)}});
+  entry.GroupCount = 1;
+  entry.RepeatedCodes.clear();
+}
+
+// The rank of a code: the first of groups 0 to GroupCount - 1 that holds it (and "t" when a title
+// part is asked for), else GroupCount. The last group is never looked at, so its codes rank
+// together with codes of no group, after all others.
+int RankOf(const SubfieldOrderEntry& rule, std::string_view code, bool needsTitleGroup) {
+  for (int g = 0; g < rule.GroupCount; ++g) {
+    const std::string& codes = rule.Groups[static_cast<std::size_t>(g)].Codes;
+    if (Holds(codes, code) && (!needsTitleGroup || Holds(codes, "t"))) return g;
+  }
+  return rule.GroupCount;
+}
+
+bool WrittenBefore(std::string_view codes, std::string_view first, std::string_view second) {
+  const auto a = codes.find(first);
+  const auto b = codes.find(second);
+  return a != std::string_view::npos && b != std::string_view::npos && a < b;
+}
+
+std::string_view CodeAt(const std::vector<SubfieldEntry>& subfields, int slot) {
+  return subfields[static_cast<std::size_t>(slot)].Code;
+}
+
+bool ValidSlot(const std::vector<SubfieldEntry>& subfields, int slot) {
+  return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
+}
+
+}  // namespace
+
+SubfieldOrderTable& Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    return AuthSfdOrder;
+  case FormatGroup::Bibliographic:
+    return BibSfdOrder;
+  case FormatGroup::Holdings:
+    return HoldSfdOrder;
+  case FormatGroup::Other:
+    break;
+  }
+  return OtherSfdOrder;
+}
+
+// ---- Rules ----
+
+void Utf8MarcRecordClass::ClearSfdOrder(const std::string& sMarcFormat) {
+  OrderRulesDirty = true;
+  SubfieldOrderTable& table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
+  // The entries stay: the current rule may still refer to one of them.
+  table.Count = 0;
+  table.EntryOfNumericTag.clear();
+}
+
+void Utf8MarcRecordClass::SetSfdOrder(const std::string& sMarcFormat, const std::string& sTag,
+                                      const std::string& sInstruction) {
+  if (FieldSlotCount != 0) return;
+  ParseSfdOrderInstruction(SfdOrderTableOf(FormatGroupOf(sMarcFormat)), sTag, sInstruction);
+}
+
+Integer Utf8MarcRecordClass::SfdMax() const { return static_cast<Integer>(BibSfdOrder.Count); }
+
+void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry& entry, Integer& iGroupType,
+                                           std::string& sCodes) {
+  ++entry.GroupCount;
+  entry.Groups.resize(static_cast<std::size_t>(entry.GroupCount) + 1);
+  entry.Groups.back() = SubfieldOrderGroup{iGroupType, std::move(sCodes)};
+  iGroupType = kWrittenOrder;
+  sCodes.clear();
+}
+
+void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
+                                                   const std::string& sTag,
+                                                   const std::string& sInstruction) {
+  table.EntryOfNumericTag.clear();
+  // Setting a tag again replaces its rule and keeps its number.
+  SubfieldOrderEntry* entry = nullptr;
+  for (int n = 1; n <= table.Count && entry == nullptr; ++n) {
+    if (table.Entries[static_cast<std::size_t>(n)].Tag == sTag) {
+      entry = &table.Entries[static_cast<std::size_t>(n)];
+    }
+  }
+  if (entry == nullptr) entry = &NextFreeEntry(table);
+  entry->Tag = sTag;
+  entry->Groups.clear();
+  entry->GroupCount = -1;
+  entry->RepeatedCodes.clear();
+
+  if (sInstruction.empty()) {
+    // An empty instruction is one empty group: the rule exists and orders nothing.
+    Integer type = kWrittenOrder;
+    std::string none;
+    AddSfdOrderGroup(*entry, type, none);
+    return;
+  }
+
+  bool open = false;
+  std::string pending;
+  Integer pendingType = kWrittenOrder;
+  std::string seenInBraces;
+  std::string atSignLeads;
+  const std::size_t length = sInstruction.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = sInstruction[i];
+    if (c == '{') {
+      open = true;
+      if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+      const char marker = i + 1 < length ? sInstruction[i + 1] : '\0';
+      if (marker == '#' || marker == '!' || marker == '^' || marker == '@') {
+        ++i;
+        pendingType = marker == '#' ? kAnyOrder : marker == '!' ? kFirstCodeFirst
+                                              : marker == '^' ? kAnyOrderCaret
+                                                              : kAtSign;
+        if (marker == '@' && i + 1 < length &&
+            atSignLeads.find(sInstruction[i + 1]) == std::string::npos) {
+          atSignLeads += sInstruction[i + 1];
+        }
+      }
+    } else if (c == '}') {
+      // A "}" with nothing pending keeps the pending type for the next group.
+      if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+      open = false;
+    } else if (open) {
+      pending += c;
+      if (seenInBraces.find(c) == std::string::npos) {
+        seenInBraces += c;
+      } else {
+        entry->RepeatedCodes += c;
+      }
+    } else {
+      std::string single(1, c);
+      AddSfdOrderGroup(*entry, pendingType, single);
+    }
+  }
+  // A group left open still counts.
+  if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+
+  for (const char lead : atSignLeads) {
+    for (int g = entry->GroupCount; g >= 1; --g) {
+      SubfieldOrderGroup& group = entry->Groups[static_cast<std::size_t>(g)];
+      if (group.GroupType == kAtSign && group.Codes.find(lead) != std::string::npos) {
+        group.GroupType = kAtSignLead;
+        break;
+      }
+    }
+  }
+}
+
+void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable& table) {
+  table.EntryOfNumericTag.clear();
+  if (table.Count == 0) {
+    MakeCatchAllEntry(NextFreeEntry(table));
+    return;
+  }
+  if (table.Entries[static_cast<std::size_t>(table.Count)].Tag == "XXX") return;
+  for (int n = 1; n <= table.Count; ++n) {
+    SubfieldOrderEntry& entry = table.Entries[static_cast<std::size_t>(n)];
+    // An entry without any group gets the catch-all group as if its last group lacked it.
+    const bool complete = entry.GroupCount >= 0 &&
+                          entry.Groups[static_cast<std::size_t>(entry.GroupCount)].Codes == kAllCodes;
+    if (complete) continue;
+    Integer type = kAnyOrder;
+    std::string codes(kAllCodes);
+    AddSfdOrderGroup(entry, type, codes);
+  }
+  MakeCatchAllEntry(NextFreeEntry(table));
+}
+
+// ---- The current field's rule ----
+
+void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string& sTag) {
+  SubfieldOrderTable& table = SfdOrderTableOf(FormatGroupOf(RecordFormatCode));
+  if (table.Count == 0) {
+    CurrentSubfieldOrder = &kNoSubfieldOrder;
+    return;
+  }
+  int number = 0;
+  if (IsNumericTag(sTag)) {
+    if (table.EntryOfNumericTag.empty()) {
+      table.EntryOfNumericTag.assign(1000, 0);
+      // From the last entry back, so that the first entry of a tag wins.
+      for (int n = table.Count; n >= 1; --n) {
+        const std::string& tag = table.Entries[static_cast<std::size_t>(n)].Tag;
+        if (IsNumericTag(tag)) table.EntryOfNumericTag[NumericTagIndex(tag)] = n;
+      }
+    }
+    number = table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))];
+  } else {
+    for (int n = 1; n <= table.Count && number == 0; ++n) {
+      if (table.Entries[static_cast<std::size_t>(n)].Tag == sTag) number = n;
+    }
+  }
+  if (number == 0) number = table.Count;
+  CurrentSubfieldOrder = &table.Entries[static_cast<std::size_t>(number)];
+}
+
+void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string& sCode, Integer& iGroupNumber,
+                                                 Integer& iGroupType, std::string& sGroupCodes,
+                                                 Integer& iMatchCount, bool bTitlePrecedes) const {
+  const SubfieldOrderEntry& rule = *CurrentSubfieldOrder;
+  iGroupNumber = 1;
+  iGroupType = kFirstCodeFirst;
+  iMatchCount = 0;
+  const bool repeated = Holds(rule.RepeatedCodes, sCode);
+  int remembered = -1;
+  for (int g = 1; g <= rule.GroupCount; ++g) {
+    const SubfieldOrderGroup& group = rule.Groups[static_cast<std::size_t>(g)];
+    if (!Holds(group.Codes, sCode)) continue;
+    if (repeated && bTitlePrecedes && !Holds(group.Codes, "t")) {
+      remembered = g;
+      continue;
+    }
+    if (iMatchCount == 0) {
+      iGroupNumber = static_cast<Integer>(g);
+      iGroupType = group.GroupType;
+      sGroupCodes = group.Codes;
+    }
+    ++iMatchCount;
+  }
+  if (iMatchCount == 0 && remembered >= 0) {
+    const SubfieldOrderGroup& group = rule.Groups[static_cast<std::size_t>(remembered)];
+    iGroupNumber = static_cast<Integer>(remembered);
+    iGroupType = group.GroupType;
+    sGroupCodes = group.Codes;
+  }
+}
+
+Integer Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry>& Subfields,
+                                                         int iSubfieldSlot) {
+  if (IgnoreSubfieldOrder || !ValidSlot(Subfields, iSubfieldSlot)) return 0;
+  const SubfieldEntry& tested = Subfields[static_cast<std::size_t>(iSubfieldSlot)];
+  const bool hasPrevious = ValidSlot(Subfields, tested.PrevSubfield);
+  const bool hasNext = ValidSlot(Subfields, tested.NextSubfield);
+  if (!hasPrevious && !hasNext) return 0;
+
+  const SubfieldOrderEntry& rule = *CurrentSubfieldOrder;
+  const std::string_view c = tested.Code;
+  const bool titlePart = Holds(rule.RepeatedCodes, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
+  const int rankC = RankOf(rule, c, titlePart);
+  auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup* {
+    return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
+                                                : nullptr;
+  };
+
+  if (hasPrevious) {
+    const std::string_view p = CodeAt(Subfields, tested.PrevSubfield);
+    if (p == "k" && c == "l" && SubfieldLAfterK(titlePart)) return -1;
+    const int rankP = RankOf(rule, p, titlePart && Holds(rule.RepeatedCodes, p));
+    if (rankP > rankC) return -1;
+    const SubfieldOrderGroup* group = groupAt(rankC);
+    if (rankP == rankC && rankC > 0 && group != nullptr) {
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, c, p)) return -1;
+      if (group->GroupType == kFirstCodeFirst && c != p && group->Codes.starts_with(c)) return -1;
+    }
+  }
+  if (hasNext) {
+    const std::string_view n = CodeAt(Subfields, tested.NextSubfield);
+    const int rankN = RankOf(rule, n, titlePart && Holds(rule.RepeatedCodes, n));
+    if (rankC < rankN) return 0;
+    if (rankC > rankN) return 1;
+    const SubfieldOrderGroup* group = groupAt(rankC);
+    if (rankC > 0 && group != nullptr) {
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, n, c)) return 1;
+      if (group->GroupType == kFirstCodeFirst && n != c && group->Codes.starts_with(n)) return 1;
+    }
+  }
+  return 0;
+}
+
+// Whether a $t stands before the subfield in field order. The walk uses the record's subfield
+// cursor, as the subfield steps do, and leaves it on the tested subfield.
+bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry>& Subfields,
+                                                int iSubfieldSlot) {
+  bool found = false;
+  int guard = static_cast<int>(Subfields.size());
+  for (int slot = Subfields[static_cast<std::size_t>(iSubfieldSlot)].PrevSubfield;
+       ValidSlot(Subfields, slot) && guard-- > 0;
+       slot = Subfields[static_cast<std::size_t>(slot)].PrevSubfield) {
+    if (Subfields[static_cast<std::size_t>(slot)].Code == "t") found = true;
+  }
+  SubfieldCursorAtTop = false;
+  SubfieldCursorAtBottom = false;
+  SfdPointer(static_cast<Integer>(iSubfieldSlot));
+  return found;
+}
+
+// A $l after a $k of a uniform title (x30) or of a name-title heading (x00, x10, x11 with a $t
+// before) belongs before it in authority and bibliographic headings.
+bool Utf8MarcRecordClass::SubfieldLAfterK(bool titlePart) const {
+  const std::string tag = FldTag();
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  std::string_view headingTags;
+  if (group == FormatGroup::Authority) headingTags = "145";
+  if (group == FormatGroup::Bibliographic) headingTags = "1678";
+  if (headingTags.empty()) return false;
+  const std::string_view whole = tag;
+  const bool headingTag = Holds(headingTags, whole.substr(0, 1));
+  if (!whole.empty() && whole.substr(1, 2) == "30") return headingTag;
+  const std::string_view lastTwo = whole.substr(whole.size() >= 2 ? whole.size() - 2 : 0);
+  return titlePart && Holds("00 10 11", lastTwo) && headingTag;
+}
+
+bool Utf8MarcRecordClass::IgnoreSfdOrder() const { return IgnoreSubfieldOrder; }
+void Utf8MarcRecordClass::IgnoreSfdOrder(bool vNewValue) { IgnoreSubfieldOrder = vNewValue; }
+bool Utf8MarcRecordClass::PreserveLeadingNumericSubfields() const {
+  return PreserveLeadingNumerics;
+}
+void Utf8MarcRecordClass::PreserveLeadingNumericSubfields(bool vNewValue) {
+  PreserveLeadingNumerics = vNewValue;
+}
+
+}  // namespace vellum

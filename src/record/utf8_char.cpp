@@ -1,0 +1,408 @@
+#include "record/utf8_char.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace vellum {
+
+namespace {
+
+constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+
+constexpr unsigned Octet(char c) { return static_cast<unsigned char>(c); }
+
+constexpr char ToChar(unsigned value) { return static_cast<char>(value & 0xFFu); }
+
+// C0-DF announce two octets, E0-EF three, F0-FF four; everything else, continuation octets
+// included, is a character of its own.
+constexpr Integer LeadOctetCount(unsigned octet) {
+  if (octet >= 0xF0) {
+    return 4;
+  }
+  if (octet >= 0xE0) {
+    return 3;
+  }
+  if (octet >= 0xC0) {
+    return 2;
+  }
+  return 1;
+}
+
+constexpr bool IsContinuationOctet(unsigned octet) { return octet >= 0x80 && octet <= 0xBF; }
+
+// Value of a hexadecimal digit of either case, or -1.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+// Digits of Hex2Char: anything that is not a hexadecimal digit counts as 15.
+constexpr unsigned Hex2CharDigit(char c) {
+  const int value = HexDigitValue(c);
+  return value < 0 ? 15u : static_cast<unsigned>(value);
+}
+
+void AppendHexOctet(std::string &out, unsigned octet) {
+  out.push_back(kUpperHexDigits[(octet >> 4) & 0xF]);
+  out.push_back(kUpperHexDigits[octet & 0xF]);
+}
+
+// UTF-8 form of one UTF-16 code unit; a lone surrogate takes the three-octet form.
+std::string CodeUnitToUtf8(unsigned unit) {
+  std::string out;
+  if (unit < 0x80) {
+    out.push_back(ToChar(unit));
+  } else if (unit < 0x800) {
+    out.push_back(ToChar(0xC0 + (unit >> 6)));
+    out.push_back(ToChar(0x80 + (unit & 0x3F)));
+  } else {
+    out.push_back(ToChar(0xE0 + (unit >> 12)));
+    out.push_back(ToChar(0x80 + ((unit >> 6) & 0x3F)));
+    out.push_back(ToChar(0x80 + (unit & 0x3F)));
+  }
+  return out;
+}
+
+// UTF-8 form of a surrogate pair; the units are not checked to be surrogates.
+std::string SurrogatePairToUtf8(unsigned high, unsigned low) {
+  const std::uint32_t code = 0x10000u + ((high & 0x3FFu) << 10) + (low & 0x3FFu);
+  std::string out;
+  out.push_back(ToChar(0xF0 + (code >> 18)));
+  out.push_back(ToChar(0x80 + ((code >> 12) & 0x3F)));
+  out.push_back(ToChar(0x80 + ((code >> 6) & 0x3F)));
+  out.push_back(ToChar(0x80 + (code & 0x3F)));
+  return out;
+}
+
+std::string CodeUnitOctets(unsigned unit) {
+  std::string out;
+  out.push_back(ToChar(unit >> 8));
+  out.push_back(ToChar(unit));
+  return out;
+}
+
+} // namespace
+
+// ---- Module-level text functions ---------------------------------------------------------------
+
+std::string HexString2Text(const std::string &sHexString) {
+  std::string out;
+  out.reserve((sHexString.size() + 1) / 2);
+  for (std::size_t i = 0; i < sHexString.size(); i += 2) {
+    // A pair that is not two digits gives the value of its leading digits, 0 when there are none.
+    const int high = HexDigitValue(sHexString[i]);
+    unsigned value = 0;
+    if (high >= 0) {
+      value = static_cast<unsigned>(high);
+      if (i + 1 < sHexString.size()) {
+        const int low = HexDigitValue(sHexString[i + 1]);
+        if (low >= 0) {
+          value = value * 16 + static_cast<unsigned>(low);
+        }
+      }
+    }
+    out.push_back(ToChar(value));
+  }
+  return out;
+}
+
+std::string Text2HexString(const std::string &sText) {
+  std::string out;
+  out.reserve(sText.size() * 2);
+  for (char c : sText) {
+    AppendHexOctet(out, Octet(c));
+  }
+  return out;
+}
+
+// ---- Construction ------------------------------------------------------------------------------
+
+Utf8CharClass::Utf8CharClass()
+    : DelimiterChar(1, '\x1F'), EndOfFieldChar(1, '\x1E'), EndOfRecordChar(1, '\x1D'),
+      FillChar(1, '|'), EscapeChar(1, '\x1B'), Utf8NonSortBeginOctets(UcsHex2Utf8("0098")),
+      Utf8NonSortEndOctets(UcsHex2Utf8("009C")), Marc8NonSortEndChar(1, '\x89'),
+      NormalizationSchemeSetting("V") {}
+
+// ---- The current character ---------------------------------------------------------------------
+
+std::string Utf8CharClass::Utf8Char() const { return CurrentUtf8Octets; }
+
+void Utf8CharClass::Utf8Char(const std::string &vNewValue) {
+  // An empty value keeps the previous count: callers read it right after setting.
+  if (!vNewValue.empty()) {
+    OctetCount = LeadOctetCount(Octet(vNewValue[0]));
+  }
+  const std::size_t take = std::min(vNewValue.size(), static_cast<std::size_t>(OctetCount));
+  CurrentUtf8Octets.assign(vNewValue, 0, take);
+  CurrentOctetValue = Utf8Asc(CurrentUtf8Octets);
+  CategoryValid = false;
+  if (!SyncGuard) {
+    SyncGuard = true;
+    UcsChar(Utf82Ucs(CurrentUtf8Octets));
+    SyncGuard = false;
+  }
+}
+
+std::string Utf8CharClass::UcsChar() const { return CurrentUcsOctets; }
+
+void Utf8CharClass::UcsChar(const std::string &vNewValue) {
+  const std::size_t size = vNewValue.size();
+  if (size == 0 || size == 2 || size == 4) {
+    CurrentUcsOctets = vNewValue;
+  } else if (size > 4) {
+    CurrentUcsOctets.assign(vNewValue, 0, 2);
+  }
+  // One or three octets leave the UCS form as it was; the character is still made again from it.
+  if (!SyncGuard) {
+    SyncGuard = true;
+    Utf8Char(Ucs2Utf8(CurrentUcsOctets));
+    SyncGuard = false;
+  }
+}
+
+std::string Utf8CharClass::UcsHex() const { return Text2HexString(CurrentUcsOctets); }
+
+void Utf8CharClass::UcsHex(const std::string &vNewValue) { Utf8Char(UcsHex2Utf8(vNewValue)); }
+
+OctetValue Utf8CharClass::Utf8CharAsc() const { return CurrentOctetValue; }
+
+void Utf8CharClass::Utf8CharAsc(OctetValue vNewValue) {
+  const unsigned top = (vNewValue >> 24) & 0xFF;
+  const unsigned high = (vNewValue >> 16) & 0xFF;
+  const unsigned middle = (vNewValue >> 8) & 0xFF;
+  const unsigned low = vNewValue & 0xFF;
+  std::string octets;
+  if (top != 0) {
+    // A four-octet value spells all four octets, so that any value read back sets again.
+    octets.push_back(ToChar(top));
+    octets.push_back(ToChar(high));
+    octets.push_back(ToChar(middle));
+  } else if (high != 0) {
+    octets.push_back(ToChar(high));
+    octets.push_back(ToChar(middle));
+  } else if (middle != 0) {
+    octets.push_back(ToChar(middle));
+  }
+  octets.push_back(ToChar(low));
+  Utf8Char(octets);
+}
+
+Integer Utf8CharClass::Utf8CharOctets(const std::string &sChar) const {
+  if (sChar.empty()) {
+    return OctetCount;
+  }
+  return LeadOctetCount(Octet(sChar[0]));
+}
+
+std::string Utf8CharClass::NormalizationScheme() const { return NormalizationSchemeSetting; }
+
+void Utf8CharClass::NormalizationScheme(const std::string &vNewValue) {
+  const std::size_t first = vNewValue.find_first_not_of(' ');
+  char letter = first == std::string::npos ? '\0' : vNewValue[first];
+  if (letter >= 'a' && letter <= 'z') {
+    letter = static_cast<char>(letter - 'a' + 'A');
+  }
+  NormalizationSchemeSetting.assign(1, letter == 'P' ? 'P' : 'V');
+}
+
+// ---- Conversions -------------------------------------------------------------------------------
+
+std::string Utf8CharClass::Ucs2Utf8(const std::string &sUcsCharacter) {
+  switch (sUcsCharacter.size()) {
+  case 2:
+    return CodeUnitToUtf8(Octet(sUcsCharacter[0]) * 256 + Octet(sUcsCharacter[1]));
+  case 4:
+    return SurrogatePairToUtf8(Octet(sUcsCharacter[0]) * 256 + Octet(sUcsCharacter[1]),
+                               Octet(sUcsCharacter[2]) * 256 + Octet(sUcsCharacter[3]));
+  default:
+    return sUcsCharacter.substr(0, 2);
+  }
+}
+
+std::string Utf8CharClass::Utf82Ucs(const std::string &sUtf8Character) {
+  // Decided by the length alone: neither the lead octet nor the continuation octets are checked.
+  const std::string &s = sUtf8Character;
+  switch (s.size()) {
+  case 0:
+    return std::string();
+  case 1:
+    return CodeUnitOctets(Octet(s[0]));
+  case 2:
+    return CodeUnitOctets(((Octet(s[0]) & 0x1F) << 6) + (Octet(s[1]) & 0x3F));
+  case 3:
+    return CodeUnitOctets(((Octet(s[0]) & 0x0F) << 12) + ((Octet(s[1]) & 0x3F) << 6) +
+                          (Octet(s[2]) & 0x3F));
+  case 4: {
+    const unsigned o1 = Octet(s[0]);
+    const unsigned o2 = Octet(s[1]);
+    const unsigned o3 = Octet(s[2]);
+    const unsigned o4 = Octet(s[3]);
+    const unsigned plane = ((o1 & 0x07) << 2) + ((o2 >> 4) & 0x3);
+    // Plane 0 (an overlong form) wraps round to 0F, as the 4-bit field of the high unit allows.
+    const unsigned wrapped = (plane - 1) & 0x0F;
+    const unsigned high = 0xD800 + (wrapped << 6) + ((o2 & 0x0F) << 2) + ((o3 >> 4) & 0x3);
+    const unsigned low = 0xDC00 + ((o3 & 0x0F) << 6) + (o4 & 0x3F);
+    return CodeUnitOctets(high) + CodeUnitOctets(low);
+  }
+  default:
+    return s.substr(0, 1);
+  }
+}
+
+std::string Utf8CharClass::UcsHex2Utf8(const std::string &sInput) {
+  const std::size_t digits = sInput.size();
+  if (digits == 0) {
+    return std::string();
+  }
+  // HexString2Text reads either case, so upper-casing first changes nothing.
+  if (digits == 8) {
+    return Ucs2Utf8(HexString2Text(sInput));
+  }
+  std::string unit;
+  if (digits < 4) {
+    unit.assign(4 - digits, '0');
+    unit += sInput;
+  } else {
+    unit.assign(sInput, 0, 4);
+  }
+  return Ucs2Utf8(HexString2Text(unit));
+}
+
+std::string Utf8CharClass::UcsNumericToUtf8(Long lInputValue) {
+  // The last four hexadecimal digits of the number are its low 16 bits, also when negative.
+  return CodeUnitToUtf8(static_cast<std::uint32_t>(lInputValue) & 0xFFFFu);
+}
+
+OctetValue Utf8CharClass::Utf8Asc(const std::string &sUtf8Character) {
+  const std::size_t size = sUtf8Character.size();
+  const std::size_t start = size > 4 ? size - 4 : 0;
+  OctetValue value = 0;
+  for (std::size_t i = start; i < size; ++i) {
+    value = (value << 8) | Octet(sUtf8Character[i]);
+  }
+  return value;
+}
+
+Long Utf8CharClass::Utf8CharFindFirstOctet(const std::string &sIn, Long lPtr) {
+  if (sIn.empty()) {
+    return 0;
+  }
+  if (lPtr < 2) {
+    // 0 and 1 give the first octet; a negative position comes back as it was.
+    return lPtr < 0 ? lPtr : 1;
+  }
+  std::size_t p = std::min(static_cast<std::size_t>(lPtr), sIn.size());
+  while (p >= 2 && IsContinuationOctet(Octet(sIn[p - 1]))) {
+    --p;
+  }
+  return static_cast<Long>(p);
+}
+
+std::string Utf8CharClass::Char2Hex(const std::string &sChar) {
+  std::string out;
+  if (!sChar.empty()) {
+    AppendHexOctet(out, Octet(sChar[0]));
+  }
+  return out;
+}
+
+std::string Utf8CharClass::Hex2Char(const std::string &sString) {
+  const std::size_t size = sString.size();
+  if (size == 0) {
+    return std::string();
+  }
+  const char high = size == 1 ? '0' : sString[size - 2];
+  const char low = sString[size - 1];
+  return std::string(1, ToChar(16 * Hex2CharDigit(high) + Hex2CharDigit(low)));
+}
+
+// ---- Control characters ------------------------------------------------------------------------
+
+std::string Utf8CharClass::MarcDelimiter() const { return DelimiterChar; }
+std::string Utf8CharClass::MarcEndOfRecord() const { return EndOfRecordChar; }
+std::string Utf8CharClass::MarcEndOfField() const { return EndOfFieldChar; }
+std::string Utf8CharClass::MarcFill() const { return FillChar; }
+std::string Utf8CharClass::MarcEscape() const { return EscapeChar; }
+std::string Utf8CharClass::Utf8NonSortBegin() const { return Utf8NonSortBeginOctets; }
+std::string Utf8CharClass::Utf8NonSortEnd() const { return Utf8NonSortEndOctets; }
+// The one-octet controls are the same octet in MARC-8 and UTF-8.
+std::string Utf8CharClass::Utf8Delimiter() const { return DelimiterChar; }
+std::string Utf8CharClass::Utf8EndOfField() const { return EndOfFieldChar; }
+std::string Utf8CharClass::Utf8EndOfRecord() const { return EndOfRecordChar; }
+std::string Utf8CharClass::Utf8Escape() const { return EscapeChar; }
+std::string Utf8CharClass::Utf8Fill() const { return FillChar; }
+std::string Utf8CharClass::MarcNonSortEnd() const { return Marc8NonSortEndChar; }
+
+// ---- Named characters --------------------------------------------------------------------------
+
+std::string Utf8CharClass::MarcNonSortBegin() { return std::string(1, '\x88'); }
+
+std::string Utf8CharClass::Marc8QuestionPseudo() { return std::string(1, '\xE0'); }
+std::string Utf8CharClass::Utf8QuestionPseudo() { return CodeUnitToUtf8(0x0309); }
+std::string Utf8CharClass::Marc8Grave() { return std::string(1, '\xE1'); }
+std::string Utf8CharClass::Utf8Grave() { return CodeUnitToUtf8(0x0300); }
+std::string Utf8CharClass::Marc8Acute() { return std::string(1, '\xE2'); }
+std::string Utf8CharClass::Utf8Acute() { return CodeUnitToUtf8(0x0301); }
+std::string Utf8CharClass::Marc8Circumflex() { return std::string(1, '\xE3'); }
+std::string Utf8CharClass::Utf8Circumflex() { return CodeUnitToUtf8(0x0302); }
+std::string Utf8CharClass::Marc8Tilde() { return std::string(1, '\xE4'); }
+std::string Utf8CharClass::Utf8Tilde() { return CodeUnitToUtf8(0x0303); }
+std::string Utf8CharClass::Marc8Macron() { return std::string(1, '\xE5'); }
+std::string Utf8CharClass::Utf8Macron() { return CodeUnitToUtf8(0x0304); }
+std::string Utf8CharClass::Marc8Breve() { return std::string(1, '\xE6'); }
+std::string Utf8CharClass::Utf8Breve() { return CodeUnitToUtf8(0x0306); }
+std::string Utf8CharClass::Marc8DotAbove() { return std::string(1, '\xE7'); }
+std::string Utf8CharClass::Utf8DotAbove() { return CodeUnitToUtf8(0x0307); }
+std::string Utf8CharClass::Marc8Umlaut() { return std::string(1, '\xE8'); }
+std::string Utf8CharClass::Utf8Umlaut() { return CodeUnitToUtf8(0x0308); }
+std::string Utf8CharClass::Marc8Hacek() { return std::string(1, '\xE9'); }
+std::string Utf8CharClass::Utf8Hacek() { return CodeUnitToUtf8(0x030C); }
+std::string Utf8CharClass::Marc8Angstrom() { return std::string(1, '\xEA'); }
+std::string Utf8CharClass::Utf8Angstrom() { return CodeUnitToUtf8(0x030A); }
+std::string Utf8CharClass::Marc8LigatureLeft() { return std::string(1, '\xEB'); }
+std::string Utf8CharClass::Utf8LigatureLeft() { return CodeUnitToUtf8(0xFE20); }
+std::string Utf8CharClass::Marc8LigatureRight() { return std::string(1, '\xEC'); }
+std::string Utf8CharClass::Utf8LigatureRight() { return CodeUnitToUtf8(0xFE21); }
+std::string Utf8CharClass::Marc8CommaHighOffCenter() { return std::string(1, '\xED'); }
+std::string Utf8CharClass::Utf8CommaHighOffCenter() { return CodeUnitToUtf8(0x0315); }
+std::string Utf8CharClass::Marc8AcuteDouble() { return std::string(1, '\xEE'); }
+std::string Utf8CharClass::Utf8AcuteDouble() { return CodeUnitToUtf8(0x030B); }
+std::string Utf8CharClass::Marc8Candrabindu() { return std::string(1, '\xEF'); }
+std::string Utf8CharClass::Utf8Candrabindu() { return CodeUnitToUtf8(0x0310); }
+std::string Utf8CharClass::Marc8Cedilla() { return std::string(1, '\xF0'); }
+std::string Utf8CharClass::Utf8Cedilla() { return CodeUnitToUtf8(0x0327); }
+std::string Utf8CharClass::Marc8HookRight() { return std::string(1, '\xF1'); }
+std::string Utf8CharClass::Utf8HookRight() { return CodeUnitToUtf8(0x0328); }
+std::string Utf8CharClass::Marc8DotBelow() { return std::string(1, '\xF2'); }
+std::string Utf8CharClass::Utf8DotBelow() { return CodeUnitToUtf8(0x0323); }
+std::string Utf8CharClass::Marc8DotBelowDouble() { return std::string(1, '\xF3'); }
+std::string Utf8CharClass::Utf8DotBelowDouble() { return CodeUnitToUtf8(0x0324); }
+std::string Utf8CharClass::Marc8CircleBelow() { return std::string(1, '\xF4'); }
+std::string Utf8CharClass::Utf8CircleBelow() { return CodeUnitToUtf8(0x0325); }
+std::string Utf8CharClass::Marc8UnderscoreDouble() { return std::string(1, '\xF5'); }
+std::string Utf8CharClass::Utf8UnderscoreDouble() { return CodeUnitToUtf8(0x0333); }
+std::string Utf8CharClass::Marc8Underscore() { return std::string(1, '\xF6'); }
+std::string Utf8CharClass::Utf8Underscore() { return CodeUnitToUtf8(0x0332); }
+std::string Utf8CharClass::Marc8HookLeft() { return std::string(1, '\xF7'); }
+std::string Utf8CharClass::Utf8HookLeft() { return CodeUnitToUtf8(0x0326); }
+std::string Utf8CharClass::Marc8CedillaRight() { return std::string(1, '\xF8'); }
+std::string Utf8CharClass::Utf8CedillaRight() { return CodeUnitToUtf8(0x031C); }
+std::string Utf8CharClass::Marc8Upadhmaniya() { return std::string(1, '\xF9'); }
+std::string Utf8CharClass::Utf8Upadhmaniya() { return CodeUnitToUtf8(0x032E); }
+std::string Utf8CharClass::Marc8TildeDoubleLeft() { return std::string(1, '\xFA'); }
+std::string Utf8CharClass::Utf8TildeDoubleLeft() { return CodeUnitToUtf8(0xFE22); }
+std::string Utf8CharClass::Marc8TildeDoubleRight() { return std::string(1, '\xFB'); }
+std::string Utf8CharClass::Utf8TildeDoubleRight() { return CodeUnitToUtf8(0xFE23); }
+std::string Utf8CharClass::Marc8CommaHighCentered() { return std::string(1, '\xFE'); }
+std::string Utf8CharClass::Utf8CommaHighCentered() { return CodeUnitToUtf8(0x0313); }
+
+} // namespace vellum

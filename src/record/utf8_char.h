@@ -1,0 +1,191 @@
+// The current-character object: one character held at once as UTF-8 octets and as its UCS form
+// (UTF-16 big-endian octets), with the conversions between UTF-8, UCS and hexadecimal text, the
+// octet value that keys every character table, and the MARC control characters.
+//
+// The core lives in src/record/; the case, category, digit, normalization and translation
+// operations of the same class are defined in the folders of their subsystems.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vellumcrafter/automation_types.h"
+
+namespace vellum {
+
+// A character's UTF-8 octets read as one big-endian unsigned number; 0 for the empty character.
+// Four octets at most, so it always fits 32 bits (lead octets F0-FF give values above INT32_MAX).
+using OctetValue = std::uint32_t;
+
+// One octet per pair of hexadecimal digits (either case), taken from the left; a last single digit
+// of an odd-length text is read alone.
+std::string HexString2Text(const std::string &sHexString);
+
+// Two upper-case hexadecimal digits per octet, in order.
+std::string Text2HexString(const std::string &sText);
+
+class Utf8CharClass {
+public:
+  Utf8CharClass();
+
+  // ---- The current character -------------------------------------------------------------
+  // Setting any of the forms makes the other forms, the octet value and the octet count describe
+  // the same character; only the first character of a UTF-8 value counts.
+
+  std::string Utf8Char() const;
+  void Utf8Char(const std::string &vNewValue);
+
+  std::string UcsChar() const;
+  void UcsChar(const std::string &vNewValue);
+
+  std::string UcsHex() const;
+  void UcsHex(const std::string &vNewValue);
+
+  OctetValue Utf8CharAsc() const;
+  void Utf8CharAsc(OctetValue vNewValue);
+
+  // The octet count of the current character when sChar is empty, else the count that the first
+  // octet of sChar announces. Callers step through text by it.
+  Integer Utf8CharOctets(const std::string &sChar) const;
+
+  // Scheme of single-character normalization: always "V" or "P".
+  std::string NormalizationScheme() const;
+  void NormalizationScheme(const std::string &vNewValue);
+
+  // ---- Conversions (no member is touched) ---------------------------------------------------
+
+  static std::string Ucs2Utf8(const std::string &sUcsCharacter);
+  static std::string Utf82Ucs(const std::string &sUtf8Character);
+  static std::string UcsHex2Utf8(const std::string &sInput);
+  static std::string UcsNumericToUtf8(Long lInputValue);
+  static OctetValue Utf8Asc(const std::string &sUtf8Character);
+  static Long Utf8CharFindFirstOctet(const std::string &sIn, Long lPtr);
+  static std::string Char2Hex(const std::string &sChar);
+  static std::string Hex2Char(const std::string &sString);
+
+  // ---- Control characters -------------------------------------------------------------------
+
+  std::string MarcDelimiter() const;
+  std::string MarcEndOfRecord() const;
+  std::string MarcEndOfField() const;
+  std::string MarcFill() const;
+  std::string MarcEscape() const;
+  std::string Utf8NonSortBegin() const;
+  std::string Utf8NonSortEnd() const;
+  std::string Utf8Delimiter() const;
+  std::string Utf8EndOfField() const;
+  std::string Utf8EndOfRecord() const;
+  std::string Utf8Escape() const;
+  std::string Utf8Fill() const;
+  std::string MarcNonSortEnd() const;
+
+  // ---- Named characters: MARC-8 octet and UTF-8 form of the same character ------------------
+
+  static std::string MarcNonSortBegin();
+
+  static std::string Marc8QuestionPseudo();
+  static std::string Utf8QuestionPseudo();
+  static std::string Marc8Grave();
+  static std::string Utf8Grave();
+  static std::string Marc8Acute();
+  static std::string Utf8Acute();
+  static std::string Marc8Circumflex();
+  static std::string Utf8Circumflex();
+  static std::string Marc8Tilde();
+  static std::string Utf8Tilde();
+  static std::string Marc8Macron();
+  static std::string Utf8Macron();
+  static std::string Marc8Breve();
+  static std::string Utf8Breve();
+  static std::string Marc8DotAbove();
+  static std::string Utf8DotAbove();
+  static std::string Marc8Umlaut();
+  static std::string Utf8Umlaut();
+  static std::string Marc8Hacek();
+  static std::string Utf8Hacek();
+  static std::string Marc8Angstrom();
+  static std::string Utf8Angstrom();
+  static std::string Marc8LigatureLeft();
+  static std::string Utf8LigatureLeft();
+  static std::string Marc8LigatureRight();
+  static std::string Utf8LigatureRight();
+  static std::string Marc8CommaHighOffCenter();
+  static std::string Utf8CommaHighOffCenter();
+  static std::string Marc8AcuteDouble();
+  static std::string Utf8AcuteDouble();
+  static std::string Marc8Candrabindu();
+  static std::string Utf8Candrabindu();
+  static std::string Marc8Cedilla();
+  static std::string Utf8Cedilla();
+  static std::string Marc8HookRight();
+  static std::string Utf8HookRight();
+  static std::string Marc8DotBelow();
+  static std::string Utf8DotBelow();
+  static std::string Marc8DotBelowDouble();
+  static std::string Utf8DotBelowDouble();
+  static std::string Marc8CircleBelow();
+  static std::string Utf8CircleBelow();
+  static std::string Marc8UnderscoreDouble();
+  static std::string Utf8UnderscoreDouble();
+  static std::string Marc8Underscore();
+  static std::string Utf8Underscore();
+  static std::string Marc8HookLeft();
+  static std::string Utf8HookLeft();
+  static std::string Marc8CedillaRight();
+  static std::string Utf8CedillaRight();
+  static std::string Marc8Upadhmaniya();
+  static std::string Utf8Upadhmaniya();
+  static std::string Marc8TildeDoubleLeft();
+  static std::string Utf8TildeDoubleLeft();
+  static std::string Marc8TildeDoubleRight();
+  static std::string Utf8TildeDoubleRight();
+  static std::string Marc8CommaHighCentered();
+  static std::string Utf8CommaHighCentered();
+
+  // ==== Character properties (defined in src/charprops/) =====================================
+  // Case forms, general category and decimal digit value of the current character. They read
+  // CurrentOctetValue and CurrentUtf8Octets; the category is cached in CurrentCategory while
+  // CategoryValid holds, and every Utf8Char set drops that cache.
+
+  std::string Utf8CharLCase(); // read-only property
+  std::string Utf8CharUCase();
+  std::string Utf8CharCategory();
+  Integer Utf8CharVal(std::string &sChar);
+
+  // ==== End of character properties ===========================================================
+
+  // ==== Normalization (defined in src/normalize/) =============================================
+  // The normal form of the current character under NormalizationScheme, as UTF-8 octets: ""
+  // (deleted), one blank, ASCII capitals or digits, a capital letter, or the character itself.
+  // It fills the category cache and changes nothing else.
+
+  std::string Utf8CharNorm();
+
+  // ==== End of normalization ==================================================================
+
+private:
+  // Control characters, fixed by the constructor.
+  std::string DelimiterChar;
+  std::string EndOfFieldChar;
+  std::string EndOfRecordChar;
+  std::string FillChar;
+  std::string EscapeChar;
+  std::string Utf8NonSortBeginOctets;
+  std::string Utf8NonSortEndOctets;
+  std::string Marc8NonSortEndChar;
+
+  // The current character.
+  std::string CurrentUtf8Octets;    // 0 to 4 octets
+  std::string CurrentUcsOctets;     // empty, 2 or 4 octets
+  OctetValue CurrentOctetValue = 0; // octet value of CurrentUtf8Octets
+  Integer OctetCount = 0; // count announced by the first octet; 0 until a character is set
+  bool SyncGuard = false; // set while one form refreshes the other
+
+  // Category cache of the character properties: valid only until the next Utf8Char set.
+  bool CategoryValid = false;
+  std::string CurrentCategory;
+
+  std::string NormalizationSchemeSetting;
+};
+
+} // namespace vellum

@@ -1,0 +1,541 @@
+// The record object: one MARC 21 record in memory (leader, fields, subfields), its cursors,
+// character-set settings, order rules and constant tables. Its operations are defined in the
+// folder of the subsystem they belong to; this header shows the whole object section by section.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/utf8_char.h"
+#include "vellumcrafter/automation_types.h"
+
+namespace vellum {
+
+// One subfield of a field; a control field's whole text is its one subfield with code "9".
+struct SubfieldEntry {
+  std::string Code;
+  std::string Text;
+  std::string NormText;  // "V" normal form
+  std::string NacoText;  // NACO ("P") normal form
+  int NextSubfield = -1;
+  int PrevSubfield = -1;
+  Integer OrderGroupIndex = 0;
+  Integer OrderGroupType = 0;
+  std::string OrderGroupCodes;
+  bool Deleted = false;
+  bool UserFlag1 = false;
+  bool UserFlag2 = false;
+};
+
+// One field; slots are creation order and are never freed or reused.
+struct FieldEntry {
+  std::string Tag;
+  std::string Indicators;  // "" for a control field
+  bool IsControlField = false;
+  std::string OrderKey;
+  std::string LinkKey;
+  bool Changed = false;
+  bool Deleted = false;
+  bool UserFlag1 = false;
+  bool UserFlag2 = false;
+  std::string DirectoryEntry;
+  int NextField = -1;
+  int PrevField = -1;
+  int FirstSubfield = -1;
+  int LastSubfield = -1;
+  int SubfieldCapacity = 0;
+  int LastSubfieldSlot = -1;
+  std::vector<SubfieldEntry> Subfields;
+};
+
+// The four format groups that order rules are kept for.
+enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
+
+// The group of a format letter, by exact comparison: "A"; "B" "D" "F" "M" "P" "S" "U"; "H"; any
+// other string.
+FormatGroup FormatGroupOf(const std::string& sMarcFormat);
+
+// One field-order rule: the tags from BeginTag to EndTag (compared as strings) sort by SortMethod.
+struct FieldOrderEntry {
+  std::string BeginTag;
+  std::string EndTag;
+  Integer SortMethod = 0;
+};
+
+// A format group's field-order rules, numbered 1 to Count in the order added; element 0 never
+// holds a rule. Change it only through the record object's order operations, which keep the tag
+// lookup in step.
+struct FieldOrderTable {
+  std::vector<FieldOrderEntry> Entries = std::vector<FieldOrderEntry>(1);
+  int Count = 0;
+  // The rule number of each tag "000" to "999", built at the first order key after a change;
+  // empty while it needs rebuilding.
+  std::vector<int> RuleOfNumericTag;
+};
+
+struct SubfieldOrderGroup {
+  Integer GroupType = 0;  // 0 written order, 2 first code first, 1 3 4 5 any order
+  std::string Codes;
+};
+
+// The subfield-order rule of one tag.
+struct SubfieldOrderEntry {
+  std::string Tag;
+  std::vector<SubfieldOrderGroup> Groups;
+  int GroupCount = -1;  // number of the last group, -1 when there is none
+  std::string RepeatedCodes;
+};
+
+// A format group's subfield-order rules, numbered 1 to Count; element 0 never holds a rule.
+// Entries are never removed (clearing sets Count to 0) and a deque never moves them, so the
+// current rule can refer to its entry while the table grows.
+struct SubfieldOrderTable {
+  std::deque<SubfieldOrderEntry> Entries = std::deque<SubfieldOrderEntry>(1);
+  int Count = 0;
+  // The entry number of each tag "000" to "999" (0: none), built at the first selection after a
+  // change; empty while it needs rebuilding.
+  std::vector<int> EntryOfNumericTag;
+};
+
+// The rule in force while a table holds none: no groups, so every position is acceptable.
+inline const SubfieldOrderEntry kNoSubfieldOrder{};
+
+// The default 008 of one format letter; its first six characters stand for the date.
+struct Default008PatternEntry {
+  std::string FormatLetter;
+  std::string Pattern;
+};
+
+struct TranslationEntry {
+  bool Translate = false;
+  std::string Replacement;
+};
+
+struct PendingMark {
+  std::string Mark;
+  Integer CombiningClass = 0;
+  Integer Sequence = 0;
+};
+
+// The most slots a record or a field can hold: slot numbers are 16-bit at the interface.
+inline constexpr int kMaxSlots = 32767;
+
+class Utf8MarcRecordClass {
+ public:
+  Utf8MarcRecordClass();
+  ~Utf8MarcRecordClass();
+  Utf8MarcRecordClass(const Utf8MarcRecordClass&) = delete;
+  Utf8MarcRecordClass& operator=(const Utf8MarcRecordClass&) = delete;
+
+  // ---- String utilities (src/record/string_utilities.cpp) ----
+  // Positions are 1-based. Those marked "mode" count UTF-8 characters while Utf8Mode is set and
+  // octets otherwise; all others count octets. Parameters that are by reference but never written
+  // are const references.
+  std::string SafeStuff(const std::string& sOriginalText, Long lStartingPositionInOctets,
+                        Integer iLengthToRemoveInOctets, const std::string& sReplacementText);
+  std::string SafeMid(const std::string& sSourceString, Long lStart, Long lLengthInCharacters = -1,
+                      bool bStartIsGivenInUtf8CharactersNotOctets = false);  // mode
+  std::string SafeRight(const std::string& sSourceString, Long lLengthInCharacters);  // mode
+  Long Rat(const std::string& sSourceString, const std::string& sStringToFind);
+  Long CLCL(const std::string& sString1, const std::string& sString2);  // mode
+  Long LengthInCharacters(const std::string& sString);                  // mode
+  Long SafeLen(const std::string& sString);                             // mode
+  std::string ReplaceCharacters(const std::string& sIn, const std::string& sCharacterToRemove,
+                                const std::string& sReplacementCharacter = "",
+                                bool bReplaceMultipleSpacesWithSingle = false);
+  std::string RemoveRepeatedCharacters(const std::string& sOriginalString,
+                                       const std::string& sSingleCharToRemoveIfMultiple = " ");
+  std::string RemoveSpaces(const std::string& sText);
+  std::string RemoveDelimiters(const std::string& sMarcText,
+                               const std::string& sDelimiterReplacement = "");
+  std::string AddSpacesAroundDelimiters(const std::string& sInputMarcString);
+  std::string RemoveSpacesAroundDelimiters(const std::string& sText);
+  std::string LeftPad(const std::string& sIn, Integer iFinishedLengthInOctets,
+                      const std::string& sPaddingCharacter = "0");
+  Long ExtractSubfield(const std::string& sOriginalField,
+                       const std::string& sSubfieldCodeWithoutDelimiter,
+                       std::string& sReturnedSubfieldText, Long lStartingPosition = 1);
+  bool IsTrue(const std::string& sInput);
+  // Not offered by the automation interface.
+  std::string RemoveLeadingCharacter(const std::string& sOriginalString,
+                                     const std::string& sCharacterToRemove);
+  std::string RemoveTrailingCharacter(const std::string& sOriginalString,
+                                      const std::string& sCharacterToRemove);
+
+  // ---- Case-changing string functions (src/record/case_functions.cpp) ----
+  // Per UTF-8 character through the Unicode 3.0 case tables in UTF-8 mode, per octet through the
+  // letter lists otherwise. The first-word functions skip a leading delimiter and code.
+  std::string SafeUCase(const std::string& sSourceString);
+  std::string SafeLCase(const std::string& sSourceString);
+  std::string UCaseFirstWord(const std::string& sString, bool bUppercaseAtHyphens = false);
+  std::string LCaseFirstWord(const std::string& sString);
+
+  // ---- Character tests (src/charprops/character_tests.cpp) ----
+  // Tests of the first character of a text (all of it for StringIsNumeric), by general category
+  // in UTF-8 mode and by the MARC-8 letter and digit lists otherwise.
+  std::string CharCategory(const std::string& sChar);
+  bool CharIsAlpha(const std::string& sInChar);
+  bool CharIsUpper(const std::string& sInChar);
+  bool CharIsLower(const std::string& sInChar);
+  // iReturnValue -99 asks for no value; otherwise it receives the digit's value (plus one for
+  // MARC-8 text) when the result is True.
+  bool CharIsNumeric(const std::string& sInChar, Integer& iReturnValue);
+  bool CharIsNumeric(const std::string& sInChar);
+  bool StringIsNumeric(const std::string& sInString,
+                       const std::string& sAdditionalAllowedCharacters = "");
+  std::string LastNondiacriticCharacter(const std::string& sMarcString);
+
+  // ---- Cursor state and accessors (src/record/cursors.cpp) ----
+  // Positioning by slot number; slots are 0-based, -1 for none.
+  Integer FldPointer() const;
+  void FldPointer(Integer vNewValue);
+  Integer SfdPointer() const;
+  void SfdPointer(Integer vNewValue);
+  bool FldWasFound() const;
+  bool SfdWasFound() const;
+  std::string FldNextTag() const;
+  std::string FldPrevTag() const;
+
+  // Subfield steps in field order; they land on deleted subfields too.
+  bool SfdMoveFirst();
+  bool SfdMoveNext();
+  bool SfdMovePrev();
+  bool SfdMoveLast();
+  bool SfdMoveTop();
+  bool SfdMoveBottom();
+
+  // Readers of the current field, subfield and leader.
+  std::string FldTag() const;
+  std::string FldInd() const;
+  std::string FldInd1() const;
+  std::string FldInd2() const;
+  std::string FldText();
+  bool FldIsControl() const;
+  bool FldDeleted() const;
+  std::string FldDirectory() const;
+  void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
+  void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
+  std::string SfdCode() const;
+  std::string SfdText() const;
+  std::string SfdNorm() const;
+  std::string SfdNormNaco() const;
+  bool SfdDeleted() const;
+  std::string Leader() const;
+  std::string GetLeaderValue(Integer MarcLeaderPosition, Integer MarcLeaderLength) const;
+  std::string MarcRecordFormat() const;
+
+ private:
+  // Slots linked after or before the current field or subfield; -1 for none.
+  int NextFieldIndex() const;
+  int PrevFieldIndex() const;
+  int NextSubfieldIndex() const;
+  int PrevSubfieldIndex() const;
+  // The field or subfield entry at a slot in use, or nullptr; every store access that starts
+  // from a cursor or a link goes through these so a stale slot can never index past the arrays.
+  const FieldEntry* FieldAt(int slot) const;
+  FieldEntry* FieldAt(int slot);
+  const FieldEntry* CurrentFieldEntry() const;
+  FieldEntry* CurrentFieldEntry();
+  const SubfieldEntry* CurrentSubfieldEntry() const;
+  SubfieldEntry* CurrentSubfieldEntry();
+
+ public:
+
+  // ---- Order rules (src/record/field_order.cpp, subfield_order.cpp) ----
+  // Field-order and subfield-order rules of the four format groups, the order keys, the position
+  // test of the subfield store, and the order options and flags. Rules change only while the
+  // record holds no fields; ClearSfdOrder works at any time.
+  void ClearFldOrder(const std::string& sMarcFormat);
+  void SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag,
+                   const std::string& sEndTag, Integer iSortMethod);
+  std::string SummarizeFieldOrderInstructions(std::string& sType);
+  void ClearSfdOrder(const std::string& sMarcFormat);
+  void SetSfdOrder(const std::string& sMarcFormat, const std::string& sTag,
+                   const std::string& sInstruction);
+  Integer SfdMax() const;
+  // The folder of the order configuration files; setting it loads them at once.
+  std::string FldOrderFolder() const;
+  void FldOrderFolder(const std::string& vNewValue);
+  bool TestFieldOrder() const;
+  void TestFieldOrder(bool vNewValue);
+  bool TestSubfieldOrder() const;
+  void TestSubfieldOrder(bool vNewValue);
+  bool MakeNoChange() const;
+  void MakeNoChange(bool vNewValue);
+  bool FldsOutOfOrder() const;
+  bool SubfieldsOutOfOrder() const;
+  bool MarcRecordModified() const;
+  bool FldOrderChanged() const;
+  bool SfdOrderChanged() const;
+  std::string FldsWithSfdsOutOfOrder() const;
+  std::string SortingIndicatorFor653Field() const;
+  void SortingIndicatorFor653Field(const std::string& vNewValue);
+  // Not offered by the automation interface; nothing sets them.
+  bool IgnoreSfdOrder() const;
+  void IgnoreSfdOrder(bool vNewValue);
+  bool PreserveLeadingNumericSubfields() const;
+  void PreserveLeadingNumericSubfields(bool vNewValue);
+
+  // For the field and subfield stores and the loaders. The order key of a field; callers split
+  // it at Subfield6Marker into OrderKey and LinkKey. Every key selects the tag's subfield rule.
+  std::string FieldOrderKey(const std::string& sTag, const std::string& sIndicators,
+                            const std::string& sText);
+  std::string FldOrderSortKey(int iRuleNumber, Integer iSortMethod, const std::string& sTag,
+                              const std::string& sIndicators, const std::string& sText);
+  // Makes the subfield-order rule of the tag (in the loaded record's group) the current one.
+  void SelectSfdOrderForTag(const std::string& sTag);
+  // The group of a code in the current subfield-order rule.
+  void FindSubfieldOrderGroup(const std::string& sCode, Integer& iGroupNumber, Integer& iGroupType,
+                              std::string& sGroupCodes, Integer& iMatchCount,
+                              bool bTitlePrecedes) const;
+  // -1: the subfield at the slot belongs before its predecessor; 1: after its successor; 0: it
+  // may stay. Subfields is the current field's array.
+  Integer TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry>& Subfields,
+                                      int iSubfieldSlot);
+  // Built-in rules: one group's, or all of them.
+  void SetDefaultFldOrderAuth();
+  void SetDefaultFldOrderBib();
+  void SetDefaultFldOrderHold();
+  void SetDefaultFldOrderOther();
+  void SetDefaultSfdOrderAuth();
+  void SetDefaultSfdOrderBib();
+  void SetDefaultSfdOrderHold();
+  void SetDefaultSfdOrderOther();
+  void SetDefaultOrderRules();
+  // Completion that a load applies to the rules of the record's group.
+  static void EnsureGenericFldOrderEntry(FieldOrderTable& table);
+  static void CompleteSfdOrderTable(SubfieldOrderTable& table);
+  // The configuration loaders, the keyword table of the sort methods and the instruction parser.
+  void LoadFldOrderFromConfig(const std::string& sMarcFormat, const std::string& sFilePath);
+  void LoadSfdOrderFromConfig(const std::string& sMarcFormat, const std::string& sFilePath);
+  static Integer ParseFldSortMethod(const std::string& sKeyword);
+  static std::string SummarizeFldOrderTable(const FieldOrderTable& table);
+  static void ParseSfdOrderInstruction(SubfieldOrderTable& table, const std::string& sTag,
+                                       const std::string& sInstruction);
+  static void AddSfdOrderGroup(SubfieldOrderEntry& entry, Integer& iGroupType,
+                               std::string& sCodes);
+  // The tables and pairing flags of a format group.
+  FieldOrderTable& FldOrderTableOf(FormatGroup group);
+  SubfieldOrderTable& SfdOrderTableOf(FormatGroup group);
+  bool& PairingFlagOf(FormatGroup group);
+  bool& LcPairingFlagOf(FormatGroup group);
+
+ private:
+  std::string LocalInstitutionRank(std::string_view text) const;
+  std::string ReferenceSortPart(const std::string& sTag, const std::string& sText);
+  static std::string FieldLinkSortPart(const std::string& sTag, std::string_view text);
+  bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry>& Subfields, int iSubfieldSlot);
+  bool SubfieldLAfterK(bool titlePart) const;
+
+ public:
+  // ---- Construction (src/record/construction.cpp) ----
+  // The default 008 pattern of a format letter ("" for a letter without one); its first six
+  // characters stand for the date.
+  std::string Default008Pattern(const std::string& sFormatLetter) const;
+
+ private:
+  void BuildDefault008Patterns();
+  void BuildCombiningMarkLists();
+
+ public:
+  // ---- Cataloging settings (src/cataloging/cataloging_settings.cpp) ----
+  std::string Nuc() const;
+  void Nuc(const std::string& vNewValue);
+  bool AustralianSubdivisionPractice() const;
+  void AustralianSubdivisionPractice(bool vNewValue);
+
+  // ---- Normalization services (src/normalize/) ----
+  // The matching form of a text: UTF-8 while Utf8Mode is set, else MARC-8 of OutputCharacterSet
+  // ("V", or "M" and "O"; any other set gives ""). Runs of blanks become one; bTrim drops blanks
+  // at both ends. (string_normalization.cpp)
+  std::string NormString(const std::string& sCharacterString, bool bTrim = true);
+  // The scheme "V" or "P"; a value whose first non-blank character is not p or v (either case)
+  // throws 380 and leaves the scheme as it was. (normalization_scheme.cpp)
+  std::string NormalizationScheme();
+  void NormalizationScheme(const std::string& vNewValue);
+
+  // Field normal forms by format and tag (field_normalization.cpp). The "V" form is the taken
+  // subfields normalized and joined by blanks; the NACO form ("P") keeps delimiter and code in
+  // front of each and the first comma of $a. The six-parameter overload also returns the taken
+  // subfields before normalization.
+  std::string NormalizeWholeField(const std::string& sNormalizationScheme,
+                                  const std::string& sMarcFormat, const std::string& sTag,
+                                  const std::string& sIndicators, const std::string& sInputText,
+                                  std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string NormalizeWholeField(const std::string& sNormalizationScheme,
+                                  const std::string& sMarcFormat, const std::string& sTag,
+                                  const std::string& sIndicators, const std::string& sInputText);
+  std::string FldNorm();
+  std::string FldNormNACO();
+  std::string ListSubfieldsForNormalization(const std::string& sFormat, const std::string& sTag);
+  // Not offered by the automation interface.
+  std::string GenerateNacoFormFromRaw(const std::string& sTag, const std::string& sField);
+  std::string FldTextNormalizable();
+  void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators, std::string& sField);
+
+  // The matching form of a standard number (standard_number_normalization.cpp).
+  std::string NormalizeStandardNumber(const std::string& sStandardNumberTag,
+                                      const std::string& sStandardNumberText);
+
+  // For the subfield store (subfield_normal_forms.cpp). NacoCommaForm is the one NACO comma rule
+  // of $a, under the scheme in force. SubfieldFilingText is the text whose normal forms a subfield
+  // is stored with ($a without its nonfiling part). StoredSubfieldNormalForms makes the "V" form
+  // of the filing text and the NACO form ("P": comma rule on the filing text for $a, else the
+  // stored text) and leaves the caller's scheme in force.
+  std::string NacoCommaForm(const std::string& sText);
+  std::string SubfieldFilingText(const std::string& sCode, const std::string& sTag,
+                                 const std::string& sIndicators, const std::string& sText);
+  void StoredSubfieldNormalForms(const std::string& sCode, const std::string& sFilingText,
+                                 const std::string& sStoredText, std::string& sNormText,
+                                 std::string& sNacoText);
+
+  // Nonfiling characters (src/cataloging/nonfiling.cpp): the text without its non-sort zones or,
+  // failing those, without the characters that the tag's nonfiling indicator counts; that
+  // indicator in sIndicators becomes "0".
+  std::string RemoveNonfilingCharacters(const std::string& sRecordType, const std::string& sTag,
+                                        std::string& sIndicators, const std::string& sField);
+  // Not offered by the automation interface: removes the non-sort zones in place, True when it
+  // removed text.
+  bool RemoveNonfilingZone(std::string& sTextIn);
+  // Not offered by the automation interface (src/cataloging/standard_numbers.cpp): deletes every
+  // octet that the set does not hold.
+  void RemoveCharactersNotInSet(std::string& sText, const std::string& sSet);
+
+  // ---- Character-set services (src/translate/) ----
+  // Provisional: settings only, no translation yet.
+  std::string CharacterSetIn();
+  void CharacterSetIn(const std::string& vNewValue);
+  std::string CharacterSetOut();
+  void CharacterSetOut(const std::string& vNewValue);
+
+  // The record object's character object, created on first use.
+  Utf8CharClass& CharObj();
+
+  // ---- State ----
+  // The record and the field store.
+  std::string RecordLeader;
+  std::string IncomingRecordText;
+  std::string RecordDirectory;
+  std::string RecordData;
+  std::string EncodingSchemeRead;
+  bool RecordIsAuthority = false;
+  std::string RecordFormatCode = "B";
+  std::string IsMarcMessage;
+  std::vector<FieldEntry> Fields;
+  int FieldSlotCount = 0;
+  int FirstFieldIndex = -1;
+  int LastFieldIndex = -1;
+  int Field008Index = -1;
+  Integer Field008Length = 0;
+  bool CreatedByNewRecord = false;
+
+  // Cursors and finds.
+  int CurrentFieldIndex = -1;
+  int CurrentSubfieldIndex = -1;
+  bool FieldFound = false;
+  bool SubfieldFound = false;
+  bool FieldCursorAtTop = false;
+  bool FieldCursorAtBottom = false;
+  bool SubfieldCursorAtTop = false;
+  bool SubfieldCursorAtBottom = false;
+  std::string FieldFindTags;
+  std::string FieldFindText;
+  std::string SubfieldFindCodes;
+  std::string SubfieldFindText;
+
+  // Order rules and order state. The pairing flags come on, and OrderRulesDirty is set, when the
+  // constructor installs the built-in rules.
+  FieldOrderTable AuthFldOrder, BibFldOrder, HoldFldOrder, OtherFldOrder;
+  SubfieldOrderTable AuthSfdOrder, BibSfdOrder, HoldSfdOrder, OtherSfdOrder;
+  // The subfield-order rule of the current field's tag: an entry of a table (tables never drop
+  // or move their entries), or kNoSubfieldOrder.
+  const SubfieldOrderEntry* CurrentSubfieldOrder = &kNoSubfieldOrder;
+  bool PairedAuth = false, PairedBib = false, PairedHoldOther = false;
+  bool PairedLcAuth = false, PairedLcBib = false, PairedLcHoldOther = false;
+  bool OrderRulesDirty = false;
+  std::string FieldOrderFolder;  // ends with "/" (or the "\" it was given with) when not empty
+  bool SkipFieldOrderTest = false;
+  bool SkipSubfieldOrderTest = false;
+  bool MakeNoChangeSetting = false;
+  bool PreserveLeadingNumerics = false;
+  bool IgnoreSubfieldOrder = false;
+  bool RecordModified = false;
+  bool FieldsOutOfOrder = false;
+  bool SubfieldsOutOfOrderFlag = false;  // behind SubfieldsOutOfOrder()
+  std::string TagsWithSubfieldsOutOfOrder;
+  bool FieldOrderChanged = false;
+  bool SubfieldOrderChanged = false;
+  bool ShiftInProgress = false;
+  bool LoadingSubfields = false;
+  std::string Subfield6Marker;
+  std::string SortingIndicator653;
+  std::string InstitutionCodes;
+  std::string LocalSubfield5List;
+  std::string LocalSubfield5Text;
+
+  // Character sets, normalization and translation.
+  std::string CharacterSetInSetting = "V";
+  std::string RecordCharacterSet;
+  std::string OutputCharacterSet = "V";
+  bool Utf8Mode = false;
+  bool LcPatternOutput = false;
+  std::string NonUnicodeCharacterSet = "V";
+  std::string NormalizationSchemeCode = "V";
+  bool TranslationChangedRecord = false;
+  std::vector<TranslationEntry> TranslationTable;
+  Integer TranslationTableTop = 0;
+  std::string TranslationTableDirection;
+  std::vector<PendingMark> PendingMarks;
+  std::string Utf8RightHalfRing = "\xCA\xBE";
+  std::string Utf8ModifierApostrophe = "\xCA\xBC";
+
+  // Objects.
+  std::unique_ptr<Utf8CharClass> CharObject;
+  std::unique_ptr<Utf8CharClass> PreviousCharObject;
+  std::unique_ptr<Utf8CharClass> NextCharObject;
+
+  // Settings and lists of the cataloging rules.
+  bool AustralianPractice = false;
+  std::string FieldsToTestForEmptySubfieldsBibText;
+  std::string FieldsToTestForEmptySubfieldsHoldText;
+  std::string FieldsToTestForEmptySubfieldsAuthText;
+
+  // Constants, set by the constructor in its fixed order and never changed. In lists that are
+  // numbered from 1, entry n is at index n - 1.
+  std::string LowestYearText;
+  std::string HighestYearText;
+  Long HighestYearValue = 0;
+  std::string CurrencySigns;
+  std::string MathSigns;
+  std::string AsciiLowerLetters;  // parallel by position with AsciiUpperLetters
+  std::string AsciiUpperLetters;
+  std::string Marc8SpecialUpperLetters;  // parallel by position with Marc8SpecialLowerLetters
+  std::string Marc8SpecialLowerLetters;
+  std::string NacoOctetTokens;                    // 26 tokens of one octet each
+  std::array<Integer, 6> NacoBlankOctetCodes{};  // the octet values of tokens 13 to 18
+  std::string QuoteChar;
+  std::string OclcScreenFontCodes;       // parallel by position with OclcScreenFontMarc8Codes
+  std::string OclcScreenFontMarc8Codes;  // ends with MarcDelimiter and MarcFill
+  std::string OclcScreenFontLabels;      // each legacy octet followed by the text that shows it
+  std::string OclcScreenFontDelimiter;
+  std::array<std::string, 30> LegacySpecialOctets;
+  std::string LegacyGreekLetters;
+  std::string LegacySuperscripts;
+  std::string LegacySubscripts;
+  std::array<Default008PatternEntry, 11> Default008Patterns;  // see Default008Pattern()
+  std::string NewLeaderTemplate;
+  // Combining marks: the lists of marks above and below the letter, and the class lists, in which
+  // each mark is followed by its combining class as three digits.
+  std::string Marc8CombiningAbove;
+  std::string Marc8CombiningBelow;
+  std::string Utf8CombiningAbove;
+  std::string Utf8CombiningBelow;
+  std::string Marc8CombiningClasses;
+  std::string Utf8CombiningClasses;
+};
+
+}  // namespace vellum

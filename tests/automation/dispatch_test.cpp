@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "vellumcrafter/dispatch.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
+
+namespace vellum {
+namespace {
+
+Long ErrorNumberOf(Utf8Vellumcrafter& o, const char* name, InvokeKind kind,
+                   std::vector<Variant> args) {
+  try {
+    Invoke(o, name, kind, args);
+  } catch (const AutomationError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(Dispatch, EveryRowIsReachableByNameAndKindOnce) {
+  std::set<std::pair<std::string, MemberKind>> seen;
+  std::set<int> numbers;
+  for (const MemberSpec& m : MemberTable()) {
+    EXPECT_TRUE(m.number >= 1 && m.number <= 315) << m.name;
+    EXPECT_TRUE(numbers.insert(m.number).second) << "number used twice: " << m.number;
+    EXPECT_NE(m.invoke, nullptr) << m.name;
+    EXPECT_TRUE(seen.insert({std::string(m.name), m.kind}).second) << "duplicate " << m.name;
+    EXPECT_EQ(FindMember(m.name, m.kind), &m);
+    if (m.kind == MemberKind::PropertyLet) {
+      EXPECT_EQ(m.params.size(), 1u) << m.name;
+    }
+    bool optionalSeen = false;
+    for (const ParamSpec& p : m.params) {
+      EXPECT_FALSE(optionalSeen && !p.optional) << m.name << ": required after optional";
+      optionalSeen = optionalSeen || p.optional;
+    }
+  }
+}
+
+TEST(Dispatch, FindsMembersCaseInsensitively) {
+  Utf8Vellumcrafter o;
+  std::vector<Variant> none;
+  EXPECT_EQ(Invoke(o, "characterSETout", InvokeKind::Call, none), Variant("V"));
+}
+
+TEST(Dispatch, PropertyWriteThenReadGoesThroughTheRecordObject) {
+  Utf8Vellumcrafter o;
+  EXPECT_FALSE(o.HasRecordObject());
+  std::vector<Variant> value{Variant("U")};
+  Invoke(o, "CharacterSetOut", InvokeKind::Put, value);
+  EXPECT_TRUE(o.HasRecordObject());
+  EXPECT_EQ(o.CharacterSetOut(), "U");
+}
+
+TEST(Dispatch, ReportsUnknownMembersAndWrongArgumentCounts) {
+  Utf8Vellumcrafter o;
+  EXPECT_EQ(ErrorNumberOf(o, "NoSuchMember", InvokeKind::Call, {}), 438);
+  EXPECT_EQ(ErrorNumberOf(o, "CharacterSetOut", InvokeKind::Call, {Variant("x")}), 450);
+  EXPECT_EQ(ErrorNumberOf(o, "CharacterSetOut", InvokeKind::Put, {}), 449);
+}
+
+TEST(Dispatch, PassesOnTheMembersOwnErrorAndStaysUsable) {
+  Utf8Vellumcrafter o;
+  try {
+    std::vector<Variant> bad{Variant("Q")};
+    Invoke(o, "CharacterSetOut", InvokeKind::Put, bad);
+    FAIL() << "no error";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 380);
+    EXPECT_EQ(e.Source(), "MarcClass");
+    EXPECT_EQ(e.Description(), "Invalid value for CharacterSetOut property: Q");
+  }
+  std::vector<Variant> good{Variant("M")};
+  Invoke(o, "CharacterSetOut", InvokeKind::Put, good);
+  EXPECT_EQ(o.CharacterSetOut(), "M");
+}
+
+}  // namespace
+}  // namespace vellum

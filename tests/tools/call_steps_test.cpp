@@ -1,0 +1,74 @@
+#include "call_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace vellum::cli {
+namespace {
+
+TEST(CallSteps, ParsesCallsWithQuotesEscapesAndWrites) {
+  ParsedStep s = ParseStep(R"(SafeStuff "a b\x1Fc" 2 1 X\t)");
+  EXPECT_EQ(s.member, "SafeStuff");
+  EXPECT_FALSE(s.isPut);
+  ASSERT_EQ(s.args.size(), 4u);
+  EXPECT_EQ(s.args[0], "a b\x1F" "c");
+  EXPECT_EQ(s.args[3], "X\t");
+
+  s = ParseStep(R"(FldText="\x1Fa two words \"q\"")");
+  EXPECT_TRUE(s.isPut);
+  ASSERT_EQ(s.args.size(), 1u);
+  EXPECT_EQ(s.args[0], "\x1F" "a two words \"q\"");
+
+  s = ParseStep("Nuc=");
+  EXPECT_TRUE(s.isPut);
+  EXPECT_EQ(s.args, std::vector<std::string>{""});
+}
+
+TEST(CallSteps, ReadsFileArguments) {
+  const std::string path = ::testing::TempDir() + "call_steps_arg.bin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string("ab\0\x1D", 4);
+  }
+  ParsedStep s = ParseStep("MarcRecordIn=@" + path);
+  ASSERT_EQ(s.args.size(), 1u);
+  EXPECT_EQ(s.args[0], std::string("ab\0\x1D", 4));
+  std::remove(path.c_str());
+  EXPECT_THROW(ParseStep("X @/no/such/file"), std::invalid_argument);
+}
+
+TEST(CallSteps, RejectsMalformedSteps) {
+  EXPECT_THROW(ParseStep(""), std::invalid_argument);
+  EXPECT_THROW(ParseStep("X \"open"), std::invalid_argument);
+  EXPECT_THROW(ParseStep(R"(X \x4)"), std::invalid_argument);
+  EXPECT_THROW(ParseStep("X=a b"), std::invalid_argument);
+}
+
+TEST(CallSteps, FormatsValues) {
+  EXPECT_EQ(FormatValue(Variant("a\x1F\xC3\xA9\"")), "\"a\\x1F\\xC3\\xA9\"\"");
+  EXPECT_EQ(FormatValue(Variant(true)), "True");
+  EXPECT_EQ(FormatValue(Variant(Long{-5})), "-5");
+  EXPECT_EQ(FormatValue(Variant()), "");
+}
+
+TEST(CallSteps, RunsStepsAndReportsErrorsWithoutStopping) {
+  Utf8Vellumcrafter o;
+  std::string out;
+  EXPECT_TRUE(RunStep(o, "CharacterSetOut=u", out));
+  EXPECT_TRUE(RunStep(o, "CharacterSetOut", out));
+  EXPECT_FALSE(RunStep(o, "CharacterSetOut=Q", out));
+  EXPECT_FALSE(RunStep(o, "Bogus 1 2", out));
+  EXPECT_FALSE(RunStep(o, "CharacterSetOut 1", out));
+  EXPECT_EQ(out,
+            "\n\"U\"\n"
+            "error 380 (MarcClass): Invalid value for CharacterSetOut property: Q\n"
+            "error 438 (Vellumcrafter): Object doesn't support this property or method: Bogus\n"
+            "error 450 (Vellumcrafter): Wrong number of arguments or invalid property "
+            "assignment: CharacterSetOut\n");
+}
+
+}  // namespace
+}  // namespace vellum::cli
