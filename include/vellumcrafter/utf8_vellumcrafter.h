@@ -10,6 +10,7 @@
 namespace vellum {
 
 class Utf8MarcRecordClass;
+class Utf8MarcFileClass;
 
 class Utf8Vellumcrafter {
  public:
@@ -70,7 +71,59 @@ class Utf8Vellumcrafter {
   bool SfdMoveTop();
   bool SfdMoveBottom();
 
+  // ---- Field and subfield order rules, cataloging settings ----
+  void SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag, const std::string& sEndTag, Integer iSortMethod);
+  std::string FldOrderFolder();
+  void FldOrderFolder(const std::string& vNewValue);
+  void SetSfdOrder(const std::string& sMarcFormat, const std::string& sTag, const std::string& sInstruction);
+  Integer SfdMax();
+  std::string SummarizeFieldOrderInstructions(std::string& sType);
+  bool TestFieldOrder();
+  void TestFieldOrder(bool vNewValue);
+  bool TestSubfieldOrder();
+  void TestSubfieldOrder(bool vNewValue);
+  bool FldsOutOfOrder();
+  bool SubfieldsOutOfOrder();
+  std::string FldsWithSfdsOutOfOrder();
+  bool MarcRecordModified();
+  bool MakeNoChange();
+  void MakeNoChange(bool vNewValue);
+  bool FldOrderChanged();
+  bool SfdOrderChanged();
+  void ClearFldOrder(const std::string& sMarcFormat);
+  void ClearSfdOrder(const std::string& sMarcFormat);
+  std::string SortingIndicatorFor653Field();
+  void SortingIndicatorFor653Field(const std::string& vNewValue);
+  std::string Nuc();
+  void Nuc(const std::string& vNewValue);
+  bool AustralianSubdivisionPractice();
+  void AustralianSubdivisionPractice(bool vNewValue);
+
+  // ---- Case-changing functions and character tests ----
+  // Case-changing string functions
+  std::string LCaseFirstWord(const std::string& sString);
+  std::string SafeUCase(const std::string& sSourceString);
+  std::string UCaseFirstWord(const std::string& sString);
+  std::string SafeLCase(const std::string& sSourceString);
+  // Character tests
+  std::string LastNondiacriticCharacter(const std::string& sMarcString);
+  bool StringIsNumeric(const std::string& sInString, const std::string& sAdditionalAllowedCharacters = "");
+  std::string CharCategory(const std::string& sChar);
+  bool CharIsAlpha(const std::string& sInChar);
+  bool CharIsLower(const std::string& sInChar);
+  bool CharIsNumeric(const std::string& sInChar, Integer& iReturnValue);
+  bool CharIsNumeric(const std::string& sInChar);
+  bool CharIsUpper(const std::string& sInChar);
+
   // ---- Normalization ----
+  std::string NormalizeStandardNumber(const std::string& sStandardNumberTag, const std::string& sStandardNumberText);
+  std::string NormalizeWholeField(const std::string& sNormalizationScheme, const std::string& sMarcFormat, const std::string& sTag, const std::string& sIndicators, const std::string& sInputText, std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string NormalizeWholeField(const std::string& sNormalizationScheme, const std::string& sMarcFormat, const std::string& sTag, const std::string& sIndicators, const std::string& sInputText);
+  std::string FldNorm();
+  Variant FldNormNACO();
+  std::string NormString(const std::string& sCharacterString, bool bTrim = true);
+  Variant ListSubfieldsForNormalization(const std::string& sFormat, const std::string& sTag);
+  std::string RemoveNonfilingCharacters(const std::string& sRecordType, const std::string& sTag, std::string& sIndicators, const std::string& sField);
   std::string NormalizationScheme();
   void NormalizationScheme(const std::string& vNewValue);
 
@@ -80,13 +133,27 @@ class Utf8Vellumcrafter {
   std::string CharacterSetOut();
   void CharacterSetOut(const std::string& vNewValue);
 
+  // ---- The file reader ----
+  Variant FileCharacterizeCharacterSet();
+  void FileClose();
+  bool FileEnd();
+  bool FileIsSegmented();
+  std::string FileName();
+  void FileName(const std::string& vNewValue);
+  void FileOpen(const std::string& sMarcFileName);
+  bool FileReadNextRecord(std::string& sRecord);
+  Long FileRecordIndex();
+
   // True once a member has created the record object (creation is lazy).
   bool HasRecordObject() const { return MarcRecord != nullptr; }
+  bool HasFileReader() const { return MarcFile != nullptr; }
 
  private:
   Utf8MarcRecordClass& Record();
+  Utf8MarcFileClass& File();
 
   std::unique_ptr<Utf8MarcRecordClass> MarcRecord;
+  std::unique_ptr<Utf8MarcFileClass> MarcFile;
 };
 
 }  // namespace vellum

@@ -6,14 +6,15 @@ namespace vellum {
 
 std::string Utf8MarcRecordClass::Nuc() const { return InstitutionCodes; }
 
-void Utf8MarcRecordClass::Nuc(const std::string& vNewValue) {
+void Utf8MarcRecordClass::Nuc(const std::string &vNewValue) {
   const auto first = vNewValue.find_first_not_of(' ');
   const std::string trimmed =
       first == std::string::npos
           ? std::string()
           : vNewValue.substr(first, vNewValue.find_last_not_of(' ') - first + 1);
   InstitutionCodes = RemoveRepeatedCharacters(trimmed, " ");
-  if (InstitutionCodes.empty()) return;
+  if (InstitutionCodes.empty())
+    return;
   // Built from the value as given, so leading, trailing or doubled blanks give empty entries.
   LocalSubfield5List = "\x1F"
                        "5" +
@@ -29,4 +30,4 @@ void Utf8MarcRecordClass::AustralianSubdivisionPractice(bool vNewValue) {
   AustralianPractice = vNewValue;
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -28,8 +28,8 @@ int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) 
                                              {"740", 1}, {"830", 2}};
   static constexpr Entry kSerialsAndSimilar[] = {
       {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
-  const auto find = [tag](const auto& entries) {
-    for (const Entry& entry : entries) {
+  const auto find = [tag](const auto &entries) {
+    for (const Entry &entry : entries) {
       if (entry.tag == tag) {
         return entry.indicator;
       }
@@ -39,7 +39,8 @@ int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) 
   if (recordType == "A") {
     return find(kAuthority);
   }
-  if (recordType.size() == 1 && std::string_view("BDFMPSU").find(recordType[0]) != std::string_view::npos) {
+  if (recordType.size() == 1 &&
+      std::string_view("BDFMPSU").find(recordType[0]) != std::string_view::npos) {
     return find(kBibliographic);
   }
   if (recordType == "Q") {
@@ -48,14 +49,14 @@ int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) 
   return 0;
 }
 
-bool BeginsAt(const std::string& text, std::size_t position, const std::string& mark) {
+bool BeginsAt(const std::string &text, std::size_t position, const std::string &mark) {
   return text.compare(position, mark.size(), mark) == 0;
 }
 
-}  // namespace
+} // namespace
 
-bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string& sTextIn) {
-  Utf8CharClass& character = CharObj();
+bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string &sTextIn) {
+  Utf8CharClass &character = CharObj();
   const std::string begin = Utf8Mode ? character.Utf8NonSortBegin() : character.MarcNonSortBegin();
   const std::string end = Utf8Mode ? character.Utf8NonSortEnd() : character.MarcNonSortEnd();
   bool removed = false;
@@ -115,10 +116,10 @@ bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string& sTextIn) {
   return removed;
 }
 
-std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string& sRecordType,
-                                                           const std::string& sTag,
-                                                           std::string& sIndicators,
-                                                           const std::string& sField) {
+std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string &sRecordType,
+                                                           const std::string &sTag,
+                                                           std::string &sIndicators,
+                                                           const std::string &sField) {
   const int indicator = NonfilingIndicatorNumber(sRecordType, sTag);
   const auto indicatorAt = [&sIndicators, indicator]() -> char {
     const auto index = static_cast<std::size_t>(indicator - 1);
@@ -134,7 +135,8 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string& sR
     // The zone replaces the count; no characters are counted off.
     if (indicator != 0) {
       const char digit = indicatorAt();
-      if ((digit >= '1' && digit <= '9') || static_cast<std::size_t>(indicator) > sIndicators.size()) {
+      if ((digit >= '1' && digit <= '9') ||
+          static_cast<std::size_t>(indicator) > sIndicators.size()) {
         clearIndicator();
       }
     }
@@ -160,7 +162,7 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string& sR
   }
   std::size_t drop = 0;
   if (Utf8Mode) {
-    Utf8CharClass& character = CharObj();
+    Utf8CharClass &character = CharObj();
     for (int n = 0; n < count && drop < rest.size(); ++n) {
       drop += static_cast<std::size_t>(character.Utf8CharOctets(rest.substr(drop, 1)));
     }
@@ -171,4 +173,4 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string& sR
   return head + UCaseFirstWord(rest, false);
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -36,11 +36,11 @@ struct DecompositionBase {
 // The first character of the full canonical decomposition of a letter of U+0100-024F or
 // U+0370-058F, or -1 when it has none.
 int DecompositionBaseOf(int codePoint) {
-  const auto* begin = std::begin(kDecompositionBases);
-  const auto* end = std::end(kDecompositionBases);
-  const auto* found = std::lower_bound(
-      begin, end, codePoint,
-      [](const DecompositionBase& entry, int cp) { return entry.codePoint < cp; });
+  const auto *begin = std::begin(kDecompositionBases);
+  const auto *end = std::end(kDecompositionBases);
+  const auto *found =
+      std::lower_bound(begin, end, codePoint,
+                       [](const DecompositionBase &entry, int cp) { return entry.codePoint < cp; });
   if (found == end || found->codePoint != codePoint) {
     return -1;
   }
@@ -51,6 +51,8 @@ constexpr bool IsGreekToArmenian(int cp) { return cp >= 0x0370 && cp <= 0x058F; 
 
 constexpr bool IsLatinExtended(int cp) { return cp >= 0x0100 && cp <= 0x024F; }
 
+// The rules keep their lists of characters on few lines.
+// clang-format off
 CharNormForm NormCc(int cp, bool keepDelimiter) {
   return cp == 0x1F && keepDelimiter ? kSame : kDeleted;
 }
@@ -75,13 +77,10 @@ CharNormForm NormPs(int cp) {
 
 CharNormForm NormPo(int cp) {
   switch (cp) {
-    case 0x21: case 0x22: case 0x25: case 0x2A: case 0x2C: case 0x2E: case 0x2F: case 0x3A:
-    case 0x3B: case 0x3F: case 0x40: case 0x5C: case 0xA1: case 0xBF:
-      return kBlank;
-    case 0x27: case 0xB7:
-      return kDeleted;
-    default:
-      return kSame;
+  case 0x21: case 0x22: case 0x25: case 0x2A: case 0x2C: case 0x2E: case 0x2F: case 0x3A: case 0x3B:
+  case 0x3F: case 0x40: case 0x5C: case 0xA1: case 0xBF: return kBlank;
+  case 0x27: case 0xB7: return kDeleted;
+  default: return kSame;
   }
 }
 
@@ -111,15 +110,14 @@ CharNormForm NormSo(int cp) {
 CharNormForm SuperSubscriptNormForm(int cp) {
   constexpr std::string_view kDigits = "0123456789";
   switch (cp) {
-    case 0xB9: return CharNormForm::Text("1");
-    case 0xB2: return CharNormForm::Text("2");
-    case 0xB3: return CharNormForm::Text("3");
-    case 0x2070: return CharNormForm::Text("0");
-    case 0x207A: case 0x207B: case 0x207D: case 0x207E:
-    case 0x208A: case 0x208B: case 0x208D: case 0x208E:
-      return kBlank;
-    case 0x2113: return CharNormForm::Text("L");
-    default: break;
+  case 0xB9: return CharNormForm::Text("1");
+  case 0xB2: return CharNormForm::Text("2");
+  case 0xB3: return CharNormForm::Text("3");
+  case 0x2070: return CharNormForm::Text("0");
+  case 0x207A: case 0x207B: case 0x207D: case 0x207E: case 0x208A: case 0x208B: case 0x208D:
+  case 0x208E: return kBlank;
+  case 0x2113: return CharNormForm::Text("L");
+  default: break;
   }
   if (cp >= 0x2074 && cp <= 0x2079) {
     return CharNormForm::Text(kDigits.substr(static_cast<std::size_t>(cp - 0x2070), 1));
@@ -133,33 +131,32 @@ CharNormForm SuperSubscriptNormForm(int cp) {
 // Latin Extended-A and -B capitals without a canonical decomposition.
 CharNormForm LatinExtendedCapitalWithoutBase(int cp) {
   switch (cp) {
-    case 0x0181: case 0x0182: return CharNormForm::Text("B");
-    case 0x0187: return CharNormForm::Text("C");
-    case 0x0110: case 0x0189: case 0x018A: case 0x018B: return CharNormForm::Text("D");
-    case 0x018E: case 0x0190: return CharNormForm::Text("E");
-    case 0x0191: return CharNormForm::Text("F");
-    case 0x0193: case 0x01E4: return CharNormForm::Text("G");
-    case 0x0126: return CharNormForm::Text("H");
-    case 0x0197: return CharNormForm::Text("I");
-    case 0x0198: return CharNormForm::Text("K");
-    case 0x0141: return CharNormForm::Text("L");
-    case 0x019C: return CharNormForm::Text("M");
-    case 0x019D: return CharNormForm::Text("N");
-    case 0x014A: return CharNormForm::Text("NG");
-    case 0x0186: case 0x019F: return CharNormForm::Text("O");
-    case 0x0152: return CharNormForm::Text("OE");
-    case 0x01A2: return CharNormForm::Text("OI");
-    case 0x01A4: return CharNormForm::Text("P");
-    case 0x0166: case 0x01AC: case 0x01AE: return CharNormForm::Text("T");
-    case 0x01B2: return CharNormForm::Text("V");
-    case 0x01B3: return CharNormForm::Text("Y");
-    case 0x01A6: return CharNormForm::Text("YR");
-    case 0x01B5: case 0x0224: return CharNormForm::Text("Z");
-    case 0x0184: case 0x018F: case 0x0194: case 0x0196: case 0x01A7: case 0x01A9: case 0x01B1:
-    case 0x01B7: case 0x01B8: case 0x01BC: case 0x01F6: case 0x01F7: case 0x021C: case 0x0222:
-      return kDeleted;
-    default:
-      return kSame;
+  case 0x0181: case 0x0182: return CharNormForm::Text("B");
+  case 0x0187: return CharNormForm::Text("C");
+  case 0x0110: case 0x0189: case 0x018A: case 0x018B: return CharNormForm::Text("D");
+  case 0x018E: case 0x0190: return CharNormForm::Text("E");
+  case 0x0191: return CharNormForm::Text("F");
+  case 0x0193: case 0x01E4: return CharNormForm::Text("G");
+  case 0x0126: return CharNormForm::Text("H");
+  case 0x0197: return CharNormForm::Text("I");
+  case 0x0198: return CharNormForm::Text("K");
+  case 0x0141: return CharNormForm::Text("L");
+  case 0x019C: return CharNormForm::Text("M");
+  case 0x019D: return CharNormForm::Text("N");
+  case 0x014A: return CharNormForm::Text("NG");
+  case 0x0186: case 0x019F: return CharNormForm::Text("O");
+  case 0x0152: return CharNormForm::Text("OE");
+  case 0x01A2: return CharNormForm::Text("OI");
+  case 0x01A4: return CharNormForm::Text("P");
+  case 0x0166: case 0x01AC: case 0x01AE: return CharNormForm::Text("T");
+  case 0x01B2: return CharNormForm::Text("V");
+  case 0x01B3: return CharNormForm::Text("Y");
+  case 0x01A6: return CharNormForm::Text("YR");
+  case 0x01B5: case 0x0224: return CharNormForm::Text("Z");
+  case 0x0184: case 0x018F: case 0x0194: case 0x0196: case 0x01A7: case 0x01A9: case 0x01B1:
+  case 0x01B7: case 0x01B8: case 0x01BC: case 0x01F6: case 0x01F7: case 0x021C: case 0x0222:
+    return kDeleted;
+  default: return kSame;
   }
 }
 
@@ -169,10 +166,10 @@ CharNormForm NormLu(int cp) {
   }
   if (cp >= 0xC0 && cp <= 0xDE) {
     switch (cp) {
-      case 0xC6: return CharNormForm::Text("AE");
-      case 0xD8: return CharNormForm::Text("O");
-      case 0xDE: return CharNormForm::Text("TH");
-      default: return kDeleted;
+    case 0xC6: return CharNormForm::Text("AE");
+    case 0xD8: return CharNormForm::Text("O");
+    case 0xDE: return CharNormForm::Text("TH");
+    default: return kDeleted;
     }
   }
   if (IsLatinExtended(cp)) {
@@ -189,10 +186,10 @@ CharNormForm NormLu(int cp) {
   }
   if (IsGreekToArmenian(cp)) {
     switch (cp) {
-      case 0x03AA: case 0x03AB: case 0x0403: case 0x0419: return kSame;
-      case 0x03D3: case 0x03D4: return CharNormForm::Letter(0x03A5);
-      case 0x047C: return CharNormForm::Letter(0x0460);
-      default: break;
+    case 0x03AA: case 0x03AB: case 0x0403: case 0x0419: return kSame;
+    case 0x03D3: case 0x03D4: return CharNormForm::Letter(0x03A5);
+    case 0x047C: return CharNormForm::Letter(0x0460);
+    default: break;
     }
     // U+0401 takes this road too and gives U+0415, as U+0400 does.
     const int base = DecompositionBaseOf(cp);
@@ -210,39 +207,40 @@ CharNormForm NormLl(int cp) {
     return CharNormForm::Letter(static_cast<char16_t>(cp - 0x20));
   }
   switch (cp) {
-    case 0xDF: return CharNormForm::Text("SS");
-    case 0xE6: return CharNormForm::Text("AE");
-    case 0xF0: return CharNormForm::Text("D");
-    case 0xF8: return CharNormForm::Text("O");
-    case 0xFE: return CharNormForm::Text("TH");
-    case 0x0111: return CharNormForm::Text("D");
-    case 0x0131: return CharNormForm::Text("I");
-    case 0x0138: return CharNormForm::Text("K");
-    case 0x0142: return CharNormForm::Text("L");
-    case 0x0153: return CharNormForm::Text("OE");
-    case 0x01A1: return CharNormForm::Text("O");
-    case 0x01B0: return CharNormForm::Text("U");
-    default: break;
+  case 0xDF: return CharNormForm::Text("SS");
+  case 0xE6: return CharNormForm::Text("AE");
+  case 0xF0: return CharNormForm::Text("D");
+  case 0xF8: return CharNormForm::Text("O");
+  case 0xFE: return CharNormForm::Text("TH");
+  case 0x0111: return CharNormForm::Text("D");
+  case 0x0131: return CharNormForm::Text("I");
+  case 0x0138: return CharNormForm::Text("K");
+  case 0x0142: return CharNormForm::Text("L");
+  case 0x0153: return CharNormForm::Text("OE");
+  case 0x01A1: return CharNormForm::Text("O");
+  case 0x01B0: return CharNormForm::Text("U");
+  default: break;
   }
   if (IsGreekToArmenian(cp)) {
     switch (cp) {
-      case 0x03DB: return CharNormForm::Letter(0x03A3);
-      case 0x0439: return CharNormForm::Letter(0x0419);
-      case 0x04C2: return CharNormForm::Letter(0x04C1);
-      default: break;
+    case 0x03DB: return CharNormForm::Letter(0x03A3);
+    case 0x0439: return CharNormForm::Letter(0x0419);
+    case 0x04C2: return CharNormForm::Letter(0x04C1);
+    default: break;
     }
     // U+0451 takes this road too and gives U+0415, as U+0450 does.
     const int decomposed = DecompositionBaseOf(cp);
     const int base = decomposed < 0 ? cp : decomposed;
     const std::int32_t capital =
         charprops::SimpleUppercase(charprops::OctetValueOfCodePoint(static_cast<char16_t>(base)));
-    return capital == charprops::kNoCodePoint ? kSame
-                                              : CharNormForm::Letter(static_cast<char16_t>(capital));
+    return capital == charprops::kNoCodePoint
+               ? kSame
+               : CharNormForm::Letter(static_cast<char16_t>(capital));
   }
   return kDeleted;
 }
 
-}  // namespace
+} // namespace
 
 CharNormForm CharacterNormalForm(std::uint32_t octetValue, GeneralCategory category,
                                  bool keepDelimiter) noexcept {
@@ -251,27 +249,28 @@ CharNormForm CharacterNormalForm(std::uint32_t octetValue, GeneralCategory categ
     return kDeleted;
   }
   switch (category) {
-    case kCc: return NormCc(cp, keepDelimiter);
-    case kCf: case kCo: case kCs: case kLm: case kMn: return kDeleted;
-    case kLl: return NormLl(cp);
-    case kLu: return NormLu(cp);
-    case kLo: case kLt: case kMe: case kMc: case kNd: case kNl: case kNo: case kPf: case kPi:
-    case kZl: case kZp:
-      return kSame;
-    case kPc: return NormPc(cp);
-    case kPd: return NormPd(cp);
-    case kPe: return NormPe(cp);
-    case kPo: return NormPo(cp);
-    case kPs: return NormPs(cp);
-    case kZs: case kSc: return kBlank;
-    case kZZ: return SuperSubscriptNormForm(cp);
-    case kSk: return NormSk(cp);
-    case kSm: return NormSm(cp);
-    case kSo: return NormSo(cp);
-    case kNone: break;
+  case kCc: return NormCc(cp, keepDelimiter);
+  case kCf: case kCo: case kCs: case kLm: case kMn: return kDeleted;
+  case kLl: return NormLl(cp);
+  case kLu: return NormLu(cp);
+  case kLo: case kLt: case kMe: case kMc: case kNd: case kNl: case kNo: case kPf: case kPi:
+  case kZl: case kZp: return kSame;
+  case kPc: return NormPc(cp);
+  case kPd: return NormPd(cp);
+  case kPe: return NormPe(cp);
+  case kPo: return NormPo(cp);
+  case kPs: return NormPs(cp);
+  case kZs: case kSc: return kBlank;
+  case kZZ: return SuperSubscriptNormForm(cp);
+  case kSk: return NormSk(cp);
+  case kSm: return NormSm(cp);
+  case kSo: return NormSo(cp);
+  case kNone: break;
   }
   return kDeleted;
 }
+
+// clang-format on
 
 CharNormForm CharacterNormalFormOfOctetValue(std::uint32_t octetValue,
                                              bool keepDelimiter) noexcept {
@@ -279,7 +278,7 @@ CharNormForm CharacterNormalFormOfOctetValue(std::uint32_t octetValue,
                              keepDelimiter);
 }
 
-const std::array<CharNormForm, 128>& AsciiNormalForms(bool keepDelimiter) {
+const std::array<CharNormForm, 128> &AsciiNormalForms(bool keepDelimiter) {
   static const auto kTables = [] {
     std::array<std::array<CharNormForm, 128>, 2> tables{};
     for (std::uint32_t octet = 0; octet < 128; ++octet) {
@@ -301,7 +300,7 @@ GeneralCategory CategoryOfCode(std::string_view code) noexcept {
   return kNone;
 }
 
-}  // namespace vellum::normalize
+} // namespace vellum::normalize
 
 namespace vellum {
 
@@ -314,4 +313,4 @@ std::string Utf8CharClass::Utf8CharNorm() {
   return std::string(form.Of(CurrentUtf8Octets));
 }
 
-}  // namespace vellum
+} // namespace vellum

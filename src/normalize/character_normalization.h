@@ -17,7 +17,7 @@ namespace vellum::normalize {
 // A character's normal form: either the character's own octets, or a replacement of at most three
 // octets (deleted, one blank, ASCII capitals or digits, or the UTF-8 form of one capital letter).
 class CharNormForm {
- public:
+public:
   static constexpr CharNormForm Same() {
     CharNormForm form;
     form.same_ = true;
@@ -63,7 +63,7 @@ class CharNormForm {
     return same_ ? ownOctets : Replacement();
   }
 
- private:
+private:
   std::array<char, 3> octets_{};
   std::uint8_t length_ = 0;
   bool same_ = false;
@@ -76,13 +76,12 @@ CharNormForm CharacterNormalForm(std::uint32_t octetValue, charprops::GeneralCat
                                  bool keepDelimiter) noexcept;
 
 // The same with the category taken from the character tables.
-CharNormForm CharacterNormalFormOfOctetValue(std::uint32_t octetValue,
-                                             bool keepDelimiter) noexcept;
+CharNormForm CharacterNormalFormOfOctetValue(std::uint32_t octetValue, bool keepDelimiter) noexcept;
 
 // The normal forms of the 128 ASCII characters under one scheme, computed once.
-const std::array<CharNormForm, 128>& AsciiNormalForms(bool keepDelimiter);
+const std::array<CharNormForm, 128> &AsciiNormalForms(bool keepDelimiter);
 
 // The category whose two-letter code is given ("Lu", ..., "ZZ"); kNone for "" or anything else.
 charprops::GeneralCategory CategoryOfCode(std::string_view code) noexcept;
 
-}  // namespace vellum::normalize
+} // namespace vellum::normalize

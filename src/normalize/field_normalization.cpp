@@ -52,7 +52,8 @@ bool IsOneOf(std::string_view tag, std::initializer_list<std::string_view> tags)
 }
 
 bool IsBibliographicFormat(std::string_view format) {
-  return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
+  return format.size() == 1 &&
+         std::string_view("BDFMPSU").find(format[0]) != std::string_view::npos;
 }
 
 // A code takes part when it is one character that the list holds.
@@ -112,12 +113,14 @@ std::string BibliographicList(std::string_view tag) {
   return list;
 }
 
-bool IsDigitCode(std::string_view code) { return code.size() == 1 && code[0] >= '0' && code[0] <= '9'; }
+bool IsDigitCode(std::string_view code) {
+  return code.size() == 1 && code[0] >= '0' && code[0] <= '9';
+}
 
-}  // namespace
+} // namespace
 
-std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(const std::string& sFormat,
-                                                               const std::string& sTag) {
+std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(const std::string &sFormat,
+                                                               const std::string &sTag) {
   if (sFormat == "A") {
     return AuthorityList(sTag);
   }
@@ -128,15 +131,15 @@ std::string Utf8MarcRecordClass::ListSubfieldsForNormalization(const std::string
 }
 
 std::string Utf8MarcRecordClass::NormalizeWholeField(
-    const std::string& sNormalizationScheme, const std::string& sMarcFormat,
-    const std::string& sTag, const std::string& sIndicators, const std::string& sInputText,
-    std::string& sReturnedSubfieldsOfInterestButNotNormalized) {
+    const std::string &sNormalizationScheme, const std::string &sMarcFormat,
+    const std::string &sTag, const std::string &sIndicators, const std::string &sInputText,
+    std::string &sReturnedSubfieldsOfInterestButNotNormalized) {
   const bool naco = sNormalizationScheme == "P";
   const NormalizationSchemeGuard scheme(*this, naco ? "P" : "V");
   const std::string list = ListSubfieldsForNormalization(sMarcFormat, sTag);
   const std::string delimiter(1, kDelimiter);
   sReturnedSubfieldsOfInterestButNotNormalized.clear();
-  std::string& taken = sReturnedSubfieldsOfInterestButNotNormalized;
+  std::string &taken = sReturnedSubfieldsOfInterestButNotNormalized;
   // Removing the nonfiling part may set the counting indicator to "0" here, so that a later $a
   // of the same field keeps its leading characters; the caller's indicators stay as they were.
   std::string indicators = sIndicators;
@@ -161,7 +164,8 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
     } else if (at == 0) {
       hasSegment = false;
       nextCode = remaining.substr(1, 1);
-      remaining = TrimBlanks(std::string_view(remaining).substr(std::min<std::size_t>(2, remaining.size())));
+      remaining = TrimBlanks(
+          std::string_view(remaining).substr(std::min<std::size_t>(2, remaining.size())));
     } else {
       segment = TrimBlanks(std::string_view(remaining).substr(0, at));
       nextCode = remaining.substr(at + 1, 1);
@@ -188,18 +192,18 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
   return CollapseAndTrimBlanks(form);
 }
 
-std::string Utf8MarcRecordClass::NormalizeWholeField(const std::string& sNormalizationScheme,
-                                                     const std::string& sMarcFormat,
-                                                     const std::string& sTag,
-                                                     const std::string& sIndicators,
-                                                     const std::string& sInputText) {
+std::string Utf8MarcRecordClass::NormalizeWholeField(const std::string &sNormalizationScheme,
+                                                     const std::string &sMarcFormat,
+                                                     const std::string &sTag,
+                                                     const std::string &sIndicators,
+                                                     const std::string &sInputText) {
   std::string unused;
   return NormalizeWholeField(sNormalizationScheme, sMarcFormat, sTag, sIndicators, sInputText,
                              unused);
 }
 
 std::string Utf8MarcRecordClass::FldNorm() {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr) {
     return {};
   }
@@ -209,7 +213,7 @@ std::string Utf8MarcRecordClass::FldNorm() {
 }
 
 std::string Utf8MarcRecordClass::FldNormNACO() {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr) {
     return {};
   }
@@ -218,8 +222,8 @@ std::string Utf8MarcRecordClass::FldNormNACO() {
   return NormalizeWholeField("P", RecordFormatCode, tag, indicators, FldText());
 }
 
-std::string Utf8MarcRecordClass::GenerateNacoFormFromRaw(const std::string& /*sTag*/,
-                                                         const std::string& sField) {
+std::string Utf8MarcRecordClass::GenerateNacoFormFromRaw(const std::string & /*sTag*/,
+                                                         const std::string &sField) {
   std::string remaining = sField;
   std::string code = "a";
   if (!remaining.empty() && remaining[0] == kDelimiter) {
@@ -249,11 +253,11 @@ std::string Utf8MarcRecordClass::GenerateNacoFormFromRaw(const std::string& /*sT
 }
 
 std::string Utf8MarcRecordClass::FldTextNormalizable() {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr) {
     return {};
   }
-  const auto subfieldAt = [field](int slot) -> const SubfieldEntry* {
+  const auto subfieldAt = [field](int slot) -> const SubfieldEntry * {
     if (slot < 0 || slot > field->LastSubfieldSlot ||
         static_cast<std::size_t>(slot) >= field->Subfields.size()) {
       return nullptr;
@@ -261,14 +265,14 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() {
     return &field->Subfields[static_cast<std::size_t>(slot)];
   };
   if (field->Tag.starts_with("00")) {
-    const SubfieldEntry* first = subfieldAt(field->FirstSubfield);
+    const SubfieldEntry *first = subfieldAt(field->FirstSubfield);
     return first == nullptr ? std::string() : first->Text;
   }
   const std::string list = ListSubfieldsForNormalization(RecordFormatCode, field->Tag);
   std::string text;
   // A chain never holds more links than slots; the bound keeps a damaged chain from looping.
   std::size_t steps = 0;
-  for (const SubfieldEntry* subfield = subfieldAt(field->FirstSubfield);
+  for (const SubfieldEntry *subfield = subfieldAt(field->FirstSubfield);
        subfield != nullptr && steps < field->Subfields.size();
        subfield = subfieldAt(subfield->NextSubfield), ++steps) {
     if (!subfield->Deleted && CodeIsListed(list, subfield->Code)) {
@@ -280,11 +284,11 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() {
   return text;
 }
 
-void Utf8MarcRecordClass::FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators,
-                                                  std::string& sField) {
+void Utf8MarcRecordClass::FldLoadInfoNormalizable(std::string &sTag, std::string &sIndicators,
+                                                  std::string &sField) {
   sTag = FldTag();
   sIndicators = FldInd();
   sField = FldTextNormalizable();
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -18,14 +18,14 @@ namespace vellum::normalize {
 
 // Up to four octets; every form of these tables fits.
 class OctetForm {
- public:
+public:
   constexpr OctetForm() = default;
-  constexpr OctetForm(std::string_view text) {  // NOLINT: built from literals in the tables
+  constexpr OctetForm(std::string_view text) { // NOLINT: built from literals in the tables
     for (std::size_t i = 0; i < text.size() && i < octets_.size(); ++i) {
       octets_[i] = text[i];
     }
-    length_ = static_cast<std::uint8_t>(text.size() < octets_.size() ? text.size()
-                                                                      : octets_.size());
+    length_ =
+        static_cast<std::uint8_t>(text.size() < octets_.size() ? text.size() : octets_.size());
   }
   static constexpr OctetForm Octet(unsigned octet) {
     const char text[1] = {static_cast<char>(octet)};
@@ -43,7 +43,7 @@ class OctetForm {
     }
   }
 
- private:
+private:
   std::array<char, 4> octets_{};
   std::uint8_t length_ = 0;
 };
@@ -76,8 +76,10 @@ constexpr bool IsSpecialLetter(unsigned octet, unsigned capital, unsigned small)
   return octet == capital || octet == small;
 }
 
-}  // namespace marc8
+} // namespace marc8
 
+// The tables keep their lists of octets on few lines.
+// clang-format off
 // Intermediate form of one octet of the "V" set. Escape and delimiter never reach it.
 constexpr OctetForm NormalizeMarc8OctetVariantSet(unsigned octet) {
   using namespace marc8;
@@ -96,9 +98,9 @@ constexpr OctetForm NormalizeMarc8OctetVariantSet(unsigned octet) {
     if (IsSpecialLetter(octet, capital, capital + 0x10)) return OctetForm::Octet(capital);
   }
   switch (octet) {
-    case 0xA9: case 0xAA: case 0xAB: case 0xAE: case 0xB0: case 0xB9: case 0xBA:
-      return OctetForm::Octet(octet);
-    default: break;
+  case 0xA9: case 0xAA: case 0xAB: case 0xAE: case 0xB0: case 0xB9: case 0xBA:
+    return OctetForm::Octet(octet);
+  default: break;
   }
   if (IsSpecialLetter(octet, 0xAC, 0xBC)) return OctetForm::Octet(0xAC);
   if (IsSpecialLetter(octet, 0xAD, 0xBD)) return OctetForm::Octet(0xAD);
@@ -129,10 +131,9 @@ constexpr OctetForm NormalizeMarc8OctetStandardSet(unsigned octet) {
   if (IsSpecialLetter(octet, 0xA5, 0xB5)) return OctetForm("AE");
   if (IsSpecialLetter(octet, 0xA6, 0xB6)) return OctetForm("OE");
   switch (octet) {
-    case 0xA9: case 0xAA: case 0xAE: case 0xB0: case 0xB9: case 0xBA: case 0xC0: case 0xC2:
-    case 0xC3: case 0xC4: case 0xC5: case 0xC6:
-      return OctetForm::Octet(octet);
-    default: break;
+  case 0xA9: case 0xAA: case 0xAE: case 0xB0: case 0xB9: case 0xBA: case 0xC0: case 0xC2: case 0xC3:
+  case 0xC4: case 0xC5: case 0xC6: return OctetForm::Octet(octet);
+  default: break;
   }
   if (IsSpecialLetter(octet, 0xAC, 0xBC)) return OctetForm::Octet(0xAC);
   if (IsSpecialLetter(octet, 0xAD, 0xBD)) return OctetForm::Octet(0xAD);
@@ -145,37 +146,39 @@ constexpr OctetForm FinishNormalizedToken(unsigned token) {
   using namespace marc8;
   if (IsDigitOrCapital(token) || token == ' ') return OctetForm::Octet(token);
   switch (token) {
-    case 0xA1: return OctetForm("L");
-    case 0xA2: return OctetForm("O");
-    case 0xA3: return OctetForm("D");
-    case 0xA4: return OctetForm("TH");
-    case 0xA5: return OctetForm("AE");
-    case 0xA6: return OctetForm("OE");
-    case 0xAC: return OctetForm("O");
-    case 0xAD: return OctetForm("U");
-    case kTokenScriptSmallL: return OctetForm("L");
-    case 0xB9: case kTokenBlank: return OctetForm(" ");
-    case 0xBA: return OctetForm("D");
-    case kTokenAlpha: return OctetForm("A");
-    case kTokenBeta: return OctetForm("B");
-    case kTokenGamma: return OctetForm("G");
-    case 0xA9: return OctetForm::Octet(0xA9);
-    case 0xCA: case 0xCB: case 0xCC: case 0xCD: return OctetForm(" ");
-    case 0x23: case 0x26: case 0x2B: return OctetForm::Octet(token);
-    case 0x27: case 0x5B: case 0x5D: case 0x5E: case 0x5F: case 0x60: case 0x7C: case 0x7E:
-      return OctetForm();
-    default: break;
+  case 0xA1: return OctetForm("L");
+  case 0xA2: return OctetForm("O");
+  case 0xA3: return OctetForm("D");
+  case 0xA4: return OctetForm("TH");
+  case 0xA5: return OctetForm("AE");
+  case 0xA6: return OctetForm("OE");
+  case 0xAC: return OctetForm("O");
+  case 0xAD: return OctetForm("U");
+  case kTokenScriptSmallL: return OctetForm("L");
+  case 0xB9: case kTokenBlank: return OctetForm(" ");
+  case 0xBA: return OctetForm("D");
+  case kTokenAlpha: return OctetForm("A");
+  case kTokenBeta: return OctetForm("B");
+  case kTokenGamma: return OctetForm("G");
+  case 0xA9: return OctetForm::Octet(0xA9);
+  case 0xCA: case 0xCB: case 0xCC: case 0xCD: return OctetForm(" ");
+  case 0x23: case 0x26: case 0x2B: return OctetForm::Octet(token);
+  case 0x27: case 0x5B: case 0x5D: case 0x5E: case 0x5F: case 0x60: case 0x7C: case 0x7E:
+    return OctetForm();
+  default: break;
   }
   for (unsigned deleted : kDeletedSymbolTokens) {
     if (token == deleted) return OctetForm();
   }
   switch (token) {
-    case 0xA7: case 0xA8: case 0xAE: case 0xB0: case 0xB7: case 0xBB: return OctetForm();
-    default: break;
+  case 0xA7: case 0xA8: case 0xAE: case 0xB0: case 0xB7: case 0xBB: return OctetForm();
+  default: break;
   }
   if (token >= 0xE0) return OctetForm();
   return OctetForm(" ");
 }
+
+// clang-format on
 
 // The first pass of the "V" set: every octet but escape and delimiter goes through its table
 // (0xA0, the script small l of this set, is the one the table already turns into that token).
@@ -186,7 +189,8 @@ constexpr OctetForm Marc8VariantSetFirstPass(unsigned octet) {
 // The first pass of the "M" and "O" sets: the script small l of both (0xC1 in "M", 0xBE in "O")
 // becomes its token whichever of the two sets the text is in.
 constexpr OctetForm Marc8StandardSetFirstPass(unsigned octet) {
-  if (octet == 0xBE || octet == 0xC1) return OctetForm::Octet(marc8::kTokenScriptSmallL);
+  if (octet == 0xBE || octet == 0xC1)
+    return OctetForm::Octet(marc8::kTokenScriptSmallL);
   return NormalizeMarc8OctetStandardSet(octet);
 }
 
@@ -209,4 +213,4 @@ constexpr Marc8FormTable ComposeMarc8Forms(OctetForm (*intermediate)(unsigned)) 
 inline constexpr Marc8FormTable kVariantSetForms = ComposeMarc8Forms(Marc8VariantSetFirstPass);
 inline constexpr Marc8FormTable kStandardSetForms = ComposeMarc8Forms(Marc8StandardSetFirstPass);
 
-}  // namespace vellum::normalize
+} // namespace vellum::normalize

@@ -6,7 +6,7 @@ namespace vellum {
 
 std::string Utf8MarcRecordClass::NormalizationScheme() { return NormalizationSchemeCode; }
 
-void Utf8MarcRecordClass::NormalizationScheme(const std::string& vNewValue) {
+void Utf8MarcRecordClass::NormalizationScheme(const std::string &vNewValue) {
   const auto first = vNewValue.find_first_not_of(' ');
   char letter = first == std::string::npos ? '\0' : vNewValue[first];
   if (letter >= 'a' && letter <= 'z') {
@@ -21,4 +21,4 @@ void Utf8MarcRecordClass::NormalizationScheme(const std::string& vNewValue) {
   CharObj().NormalizationScheme(NormalizationSchemeCode);
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -9,19 +9,19 @@
 namespace vellum {
 
 class NormalizationSchemeGuard {
- public:
-  NormalizationSchemeGuard(Utf8MarcRecordClass& record, const std::string& scheme)
+public:
+  NormalizationSchemeGuard(Utf8MarcRecordClass &record, const std::string &scheme)
       : record_(record), saved_(record.NormalizationScheme()) {
     record_.NormalizationScheme(scheme);
   }
   ~NormalizationSchemeGuard() { record_.NormalizationScheme(saved_); }
 
-  NormalizationSchemeGuard(const NormalizationSchemeGuard&) = delete;
-  NormalizationSchemeGuard& operator=(const NormalizationSchemeGuard&) = delete;
+  NormalizationSchemeGuard(const NormalizationSchemeGuard &) = delete;
+  NormalizationSchemeGuard &operator=(const NormalizationSchemeGuard &) = delete;
 
- private:
-  Utf8MarcRecordClass& record_;
-  std::string saved_;  // always "V" or "P", so restoring it cannot throw
+private:
+  Utf8MarcRecordClass &record_;
+  std::string saved_; // always "V" or "P", so restoring it cannot throw
 };
 
-}  // namespace vellum
+} // namespace vellum

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kLettersDigitsBlank = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
 constexpr std::string_view kLettersDigitsHyphenBlank = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- ";
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimBlanks(const std::string &text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) {
     return {};
@@ -22,10 +22,10 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace
+} // namespace
 
-std::string Utf8MarcRecordClass::NormalizeStandardNumber(const std::string& sStandardNumberTag,
-                                                         const std::string& sStandardNumberText) {
+std::string Utf8MarcRecordClass::NormalizeStandardNumber(const std::string &sStandardNumberTag,
+                                                         const std::string &sStandardNumberText) {
   std::string number = sStandardNumberText;
   if (sStandardNumberTag == "010" || sStandardNumberTag == "020") {
     number = TrimBlanks(SafeUCase(number));
@@ -34,7 +34,7 @@ std::string Utf8MarcRecordClass::NormalizeStandardNumber(const std::string& sSta
   } else if (sStandardNumberTag == "022") {
     number = TrimBlanks(SafeUCase(number));
     RemoveCharactersNotInSet(number, std::string(kLettersDigitsHyphenBlank));
-    for (char& c : number) {
+    for (char &c : number) {
       if (c == '-') {
         c = ' ';
       }
@@ -50,4 +50,4 @@ std::string Utf8MarcRecordClass::NormalizeStandardNumber(const std::string& sSta
   return TrimBlanks(number);
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -21,7 +21,7 @@ constexpr char kDelimiter = '\x1F';
 
 // The result under construction: no two blanks in a row, and with trimming no blank in front.
 class NormalFormBuilder {
- public:
+public:
   NormalFormBuilder(std::size_t capacity, bool trim) : trim_(trim) { out_.reserve(capacity); }
 
   void Append(std::string_view piece) {
@@ -40,7 +40,7 @@ class NormalFormBuilder {
     return std::move(out_);
   }
 
- private:
+private:
   std::string out_;
   bool trim_;
 };
@@ -51,17 +51,19 @@ unsigned OctetAt(std::string_view text, std::size_t position) {
 
 // The octet count that a UTF-8 lead octet announces; any other octet stands alone.
 std::size_t AnnouncedOctetCount(unsigned lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
+  if (lead >= 0xF0)
+    return 4;
+  if (lead >= 0xE0)
+    return 3;
+  if (lead >= 0xC0)
+    return 2;
   return 1;
 }
 
 // After "escape g" (the Greek symbols set): a, b and c are alpha, beta and gamma and every other
 // octet is dropped, up to a further escape sequence (skipped), a delimiter (left for the caller)
 // or the end of the text. Returns the position to go on from.
-std::size_t ReadGreekSymbols(std::string_view text, std::size_t position,
-                             NormalFormBuilder& out) {
+std::size_t ReadGreekSymbols(std::string_view text, std::size_t position, NormalFormBuilder &out) {
   static constexpr auto kAlpha = normalize::FinishNormalizedToken(normalize::marc8::kTokenAlpha);
   static constexpr auto kBeta = normalize::FinishNormalizedToken(normalize::marc8::kTokenBeta);
   static constexpr auto kGamma = normalize::FinishNormalizedToken(normalize::marc8::kTokenGamma);
@@ -87,7 +89,7 @@ std::size_t ReadGreekSymbols(std::string_view text, std::size_t position,
 
 // MARC-8 text of one set. An escape sequence other than "escape g" is taken to be two octets
 // long: the octets of a longer one are read as text, and stored forms depend on that.
-std::string NormalizeMarc8Text(std::string_view text, const normalize::Marc8FormTable& forms,
+std::string NormalizeMarc8Text(std::string_view text, const normalize::Marc8FormTable &forms,
                                bool trim) {
   NormalFormBuilder out(text.size(), trim);
   std::size_t position = 0;
@@ -120,7 +122,7 @@ struct Utf8Normalized {
 // UTF-8 text, character by character. A lead octet whose count runs past the end makes the
 // octets that remain one character.
 Utf8Normalized NormalizeUtf8Text(std::string_view text, bool keepDelimiter, bool trim) {
-  const auto& asciiForms = normalize::AsciiNormalForms(keepDelimiter);
+  const auto &asciiForms = normalize::AsciiNormalForms(keepDelimiter);
   NormalFormBuilder out(text.size(), trim);
   Utf8Normalized result;
   std::size_t position = 0;
@@ -149,11 +151,11 @@ Utf8Normalized NormalizeUtf8Text(std::string_view text, bool keepDelimiter, bool
   return result;
 }
 
-}  // namespace
+} // namespace
 
-std::string Utf8MarcRecordClass::NormString(const std::string& sCharacterString, bool bTrim) {
+std::string Utf8MarcRecordClass::NormString(const std::string &sCharacterString, bool bTrim) {
   if (Utf8Mode) {
-    Utf8CharClass& character = CharObj();
+    Utf8CharClass &character = CharObj();
     const bool keepDelimiter = character.NormalizationScheme() == "P";
     Utf8Normalized result = NormalizeUtf8Text(sCharacterString, keepDelimiter, bTrim);
     if (!sCharacterString.empty()) {
@@ -174,4 +176,4 @@ std::string Utf8MarcRecordClass::NormString(const std::string& sCharacterString,
   return {};
 }
 
-}  // namespace vellum
+} // namespace vellum

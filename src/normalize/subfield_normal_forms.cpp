@@ -6,7 +6,7 @@
 
 namespace vellum {
 
-std::string Utf8MarcRecordClass::NacoCommaForm(const std::string& sText) {
+std::string Utf8MarcRecordClass::NacoCommaForm(const std::string &sText) {
   const auto comma = sText.find(',');
   if (comma == std::string::npos || comma + 1 == sText.size()) {
     return NormString(sText, true);
@@ -15,24 +15,24 @@ std::string Utf8MarcRecordClass::NacoCommaForm(const std::string& sText) {
          NormString(sText.substr(comma + 1), true);
 }
 
-std::string Utf8MarcRecordClass::SubfieldFilingText(const std::string& sCode,
-                                                    const std::string& sTag,
-                                                    const std::string& sIndicators,
-                                                    const std::string& sText) {
+std::string Utf8MarcRecordClass::SubfieldFilingText(const std::string &sCode,
+                                                    const std::string &sTag,
+                                                    const std::string &sIndicators,
+                                                    const std::string &sText) {
   if (sCode != "a") {
     return sText;
   }
   // The store files by the record's kind alone: an authority record ("z" at leader/06) or not.
   const std::string recordType = RecordLeader.size() > 6 && RecordLeader[6] == 'z' ? "A" : "B";
-  std::string indicators = sIndicators;  // the change to the indicators is not kept
+  std::string indicators = sIndicators; // the change to the indicators is not kept
   return RemoveNonfilingCharacters(recordType, sTag, indicators, sText);
 }
 
-void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string& sCode,
-                                                    const std::string& sFilingText,
-                                                    const std::string& sStoredText,
-                                                    std::string& sNormText,
-                                                    std::string& sNacoText) {
+void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string &sCode,
+                                                    const std::string &sFilingText,
+                                                    const std::string &sStoredText,
+                                                    std::string &sNormText,
+                                                    std::string &sNacoText) {
   {
     NormalizationSchemeGuard scheme(*this, "V");
     sNormText = NormString(sFilingText, true);
@@ -41,4 +41,4 @@ void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string& sCode,
   sNacoText = sCode == "a" ? NacoCommaForm(sFilingText) : NormString(sStoredText, true);
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -14,14 +14,14 @@ namespace vellum::platform {
 // gives "245=ab"). Empty lines are left out; every other line (comments and repeated keys
 // included) is given as it stands, so the caller's own line rules decide. A missing file or
 // section gives no lines. The section is read whole, however long it is.
-std::vector<std::string> ReadProfileSection(const std::string& sFilePath,
-                                            const std::string& sSectionName);
+std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
+                                            const std::string &sSectionName);
 
 // The path of the file named sFileName in sFolder, matching the name without regard to ASCII
 // case: the files come from a platform whose file names ignore case. The folder may end with "/",
 // with "\" or with neither. An exact match wins; among files that differ only by case, the one
 // that sorts first is taken. Without a match the exact path is returned (reading it then gives
 // nothing).
-std::string FindProfileFile(const std::string& sFolder, const std::string& sFileName);
+std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName);
 
-}  // namespace vellum::platform
+} // namespace vellum::platform

@@ -7,14 +7,14 @@ namespace vellum {
 namespace {
 
 struct BuiltInFieldRule {
-  const char* beginTag;
-  const char* endTag;
+  const char *beginTag;
+  const char *endTag;
   Integer method;
 };
 
 struct BuiltInSubfieldRule {
-  const char* tag;
-  const char* instruction;
+  const char *tag;
+  const char *instruction;
 };
 
 // The first rule that holds a tag decides, so 652-655 go by second indicator; the last rule of
@@ -32,14 +32,18 @@ constexpr BuiltInFieldRule kBibliographicFieldRules[] = {
 };
 
 constexpr BuiltInFieldRule kHoldingsFieldRules[] = {
-    {"001", "852", 6}, {"853", "869", 7}, {"870", "999", 6}, {"880", "880", 8},
+    {"001", "852", 6},
+    {"853", "869", 7},
+    {"870", "999", 6},
+    {"880", "880", 8},
 };
 
 constexpr BuiltInFieldRule kOtherFieldRules[] = {
-    {"001", "009", 6}, {"010", "999", 2},
+    {"001", "009", 6},
+    {"010", "999", 2},
 };
 
-constexpr const char* kHoldingsAndOtherSubfieldInstruction =
+constexpr const char *kHoldingsAndOtherSubfieldInstruction =
     "{#abcdefghijklmnopqrstuvwxyz0123456789}";
 
 // In ascending tag order, so the last rule (the one a tag without its own rule gets until the
@@ -284,32 +288,32 @@ constexpr BuiltInSubfieldRule kBibliographicSubfieldRules[] = {
     {"891", "9{638}{abcdefghijklmnouvwxyz]"},
 };
 
-}  // namespace
+} // namespace
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
   ClearFldOrder("A");
-  for (const BuiltInFieldRule& rule : kAuthorityFieldRules) {
+  for (const BuiltInFieldRule &rule : kAuthorityFieldRules) {
     SetFldOrder("A", rule.beginTag, rule.endTag, rule.method);
   }
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderBib() {
   ClearFldOrder("B");
-  for (const BuiltInFieldRule& rule : kBibliographicFieldRules) {
+  for (const BuiltInFieldRule &rule : kBibliographicFieldRules) {
     SetFldOrder("B", rule.beginTag, rule.endTag, rule.method);
   }
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderHold() {
   ClearFldOrder("H");
-  for (const BuiltInFieldRule& rule : kHoldingsFieldRules) {
+  for (const BuiltInFieldRule &rule : kHoldingsFieldRules) {
     SetFldOrder("H", rule.beginTag, rule.endTag, rule.method);
   }
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
   ClearFldOrder("O");
-  for (const BuiltInFieldRule& rule : kOtherFieldRules) {
+  for (const BuiltInFieldRule &rule : kOtherFieldRules) {
     SetFldOrder("O", rule.beginTag, rule.endTag, rule.method);
   }
   // The other group shares the holdings group's pairing flag, so its 880 rule is given as "H".
@@ -318,14 +322,14 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
   ClearSfdOrder("A");
-  for (const BuiltInSubfieldRule& rule : kAuthoritySubfieldRules) {
+  for (const BuiltInSubfieldRule &rule : kAuthoritySubfieldRules) {
     SetSfdOrder("A", rule.tag, rule.instruction);
   }
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
   ClearSfdOrder("B");
-  for (const BuiltInSubfieldRule& rule : kBibliographicSubfieldRules) {
+  for (const BuiltInSubfieldRule &rule : kBibliographicSubfieldRules) {
     SetSfdOrder("B", rule.tag, rule.instruction);
   }
 }
@@ -351,4 +355,4 @@ void Utf8MarcRecordClass::SetDefaultOrderRules() {
   SetDefaultSfdOrderOther();
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -19,7 +19,7 @@ struct MarkForms {
 
 struct CombiningMark {
   MarkForms forms;
-  const char* combiningClass;
+  const char *combiningClass;
 };
 
 // The 29 MARC-8 combining marks in ascending octet order (E0 to FB, then FE).
@@ -94,22 +94,23 @@ constexpr MarkForms kMarksBelow[] = {
 
 // Greek combining marks that have no MARC-8 octet but that UTF-8 text may carry.
 struct GreekMark {
-  const char* ucsHex;
-  const char* combiningClass;
+  const char *ucsHex;
+  const char *combiningClass;
 };
 constexpr GreekMark kGreekMarksAbove[] = {{"0342", "230"}, {"0343", "230"}, {"0344", "230"}};
 constexpr GreekMark kGreekMarkBelow = {"0345", "220"};
 
 // A default 008: "000000" for the date, then blanks with the given texts at their positions.
-std::string Default008(std::size_t length,
-                       std::initializer_list<std::pair<std::size_t, std::string>> texts) {
+std::string Default008Layout(std::size_t length,
+                             std::initializer_list<std::pair<std::size_t, std::string>> texts) {
   std::string pattern(length, ' ');
   pattern.replace(0, 6, "000000");
-  for (const auto& [position, text] : texts) pattern.replace(position, text.size(), text);
+  for (const auto &[position, text] : texts)
+    pattern.replace(position, text.size(), text);
   return pattern;
 }
 
-}  // namespace
+} // namespace
 
 Utf8MarcRecordClass::Utf8MarcRecordClass() {
   SortingIndicator653 = "9";
@@ -118,7 +119,7 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   LowestYearText = "0000";
 
   // A catch-all rule for each group until the built-in rules replace them at the end.
-  for (const char* letter : {"A", "B", "H"}) {
+  for (const char *letter : {"A", "B", "H"}) {
     ClearFldOrder(letter);
     SetFldOrder(letter, "000", "999", 9);
   }
@@ -135,7 +136,8 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   QuoteChar = "\"";
   // Tokens 13 to 18 are the octets that normalize to a blank.
   for (std::size_t i = 0; i < NacoBlankOctetCodes.size(); ++i) {
-    NacoBlankOctetCodes[i] = static_cast<Integer>(static_cast<unsigned char>(NacoOctetTokens[12 + i]));
+    NacoBlankOctetCodes[i] =
+        static_cast<Integer>(static_cast<unsigned char>(NacoOctetTokens[12 + i]));
   }
 
   AustralianSubdivisionPractice(false);
@@ -213,26 +215,29 @@ Utf8MarcRecordClass::~Utf8MarcRecordClass() = default;
 void Utf8MarcRecordClass::BuildDefault008Patterns() {
   const std::string fill = CharObj().MarcFill();
   Default008Patterns = {{
-      {"A", Default008(40, {{6, "n"}, {7, fill}, {9, "aaannaabn"}, {28, fill}, {29, "n"},
-                            {31, "ana"}, {39, "d"}})},
-      {"B", Default008(40, {{6, "n"}, {29, "000"}, {33, "0"}, {39, "d"}})},
-      {"D", Default008(40, {{6, "n"}, {26, fill}, {30, "000"}, {34, "0"}, {39, "d"}})},
-      {"F", Default008(40, {{6, "n"}, {18, fill + fill + fill}, {33, fill}, {39, "d"}})},
-      {"H", Default008(32, {{6, "0u"}, {12, "8"}, {16, "1001uu"}, {25, "0000000"}})},
-      {"M", Default008(40, {{6, "n"}, {18, fill + fill + fill}, {39, "d"}})},
-      {"P", Default008(40, {{6, "n"}, {25, fill}, {31, "0"}, {39, "d"}})},
-      {"Q", Default008(15, {{6, "uuuuuuunk"}})},
-      {"S", Default008(40, {{6, "n"}, {19, fill}, {29, "0"}, {39, "d"}})},
+      {"A",
+       Default008Layout(
+           40,
+           {{6, "n"}, {7, fill}, {9, "aaannaabn"}, {28, fill}, {29, "n"}, {31, "ana"}, {39, "d"}})},
+      {"B", Default008Layout(40, {{6, "n"}, {29, "000"}, {33, "0"}, {39, "d"}})},
+      {"D", Default008Layout(40, {{6, "n"}, {26, fill}, {30, "000"}, {34, "0"}, {39, "d"}})},
+      {"F", Default008Layout(40, {{6, "n"}, {18, fill + fill + fill}, {33, fill}, {39, "d"}})},
+      {"H", Default008Layout(32, {{6, "0u"}, {12, "8"}, {16, "1001uu"}, {25, "0000000"}})},
+      {"M", Default008Layout(40, {{6, "n"}, {18, fill + fill + fill}, {39, "d"}})},
+      {"P", Default008Layout(40, {{6, "n"}, {25, fill}, {31, "0"}, {39, "d"}})},
+      {"Q", Default008Layout(15, {{6, "uuuuuuunk"}})},
+      {"S", Default008Layout(40, {{6, "n"}, {19, fill}, {29, "0"}, {39, "d"}})},
       // Mixed materials have the bibliographic layout; like the other bibliographic defaults
       // they carry "n" at 06 and "d" at 39.
-      {"U", Default008(40, {{6, "n"}, {39, "d"}})},
-      {"W", Default008(14, {{6, "aaaaaaaa"}})},
+      {"U", Default008Layout(40, {{6, "n"}, {39, "d"}})},
+      {"W", Default008Layout(14, {{6, "aaaaaaaa"}})},
   }};
 }
 
-std::string Utf8MarcRecordClass::Default008Pattern(const std::string& sFormatLetter) const {
-  for (const auto& [letter, pattern] : Default008Patterns) {
-    if (letter == sFormatLetter) return pattern;
+std::string Utf8MarcRecordClass::Default008Pattern(const std::string &sFormatLetter) const {
+  for (const auto &[letter, pattern] : Default008Patterns) {
+    if (letter == sFormatLetter)
+      return pattern;
   }
   return {};
 }
@@ -240,17 +245,17 @@ std::string Utf8MarcRecordClass::Default008Pattern(const std::string& sFormatLet
 void Utf8MarcRecordClass::BuildCombiningMarkLists() {
   Marc8CombiningAbove.clear();
   Utf8CombiningAbove.clear();
-  for (const MarkForms& mark : kMarksAbove) {
+  for (const MarkForms &mark : kMarksAbove) {
     Marc8CombiningAbove += mark.marc8();
     Utf8CombiningAbove += mark.utf8();
   }
-  for (const GreekMark& mark : kGreekMarksAbove) {
+  for (const GreekMark &mark : kGreekMarksAbove) {
     Utf8CombiningAbove += Utf8CharClass::UcsHex2Utf8(mark.ucsHex);
   }
 
   Marc8CombiningBelow.clear();
   Utf8CombiningBelow.clear();
-  for (const MarkForms& mark : kMarksBelow) {
+  for (const MarkForms &mark : kMarksBelow) {
     Marc8CombiningBelow += mark.marc8();
     Utf8CombiningBelow += mark.utf8();
   }
@@ -258,15 +263,15 @@ void Utf8MarcRecordClass::BuildCombiningMarkLists() {
 
   Marc8CombiningClasses.clear();
   Utf8CombiningClasses.clear();
-  for (const CombiningMark& mark : kCombiningMarks) {
+  for (const CombiningMark &mark : kCombiningMarks) {
     Marc8CombiningClasses += mark.forms.marc8() + mark.combiningClass;
     Utf8CombiningClasses += mark.forms.utf8() + mark.combiningClass;
   }
-  for (const GreekMark& mark : kGreekMarksAbove) {
+  for (const GreekMark &mark : kGreekMarksAbove) {
     Utf8CombiningClasses += Utf8CharClass::UcsHex2Utf8(mark.ucsHex) + mark.combiningClass;
   }
   Utf8CombiningClasses +=
       Utf8CharClass::UcsHex2Utf8(kGreekMarkBelow.ucsHex) + kGreekMarkBelow.combiningClass;
 }
 
-}  // namespace vellum
+} // namespace vellum

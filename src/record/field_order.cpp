@@ -30,7 +30,7 @@ enum SortMethod : Integer {
   kPairedLc = 10,
 };
 
-bool IsBibliographicLetter(const std::string& letter) {
+bool IsBibliographicLetter(const std::string &letter) {
   return letter.size() == 1 && std::string_view("BDFMPSU").find(letter[0]) != std::string::npos;
 }
 
@@ -43,14 +43,17 @@ std::size_t FindSubfield(std::string_view text, char code, std::size_t from = 0)
 
 // The text from a position up to the next delimiter.
 std::string_view UpToDelimiter(std::string_view text, std::size_t from) {
-  if (from >= text.size()) return {};
+  if (from >= text.size())
+    return {};
   const auto rest = text.substr(from);
   return rest.substr(0, rest.find(kDelimiter));
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
   return text;
 }
 
@@ -58,7 +61,7 @@ std::string_view TrimBlanks(std::string_view text) {
 // have always been; beyond that the digits are preceded by a mark above "9" that grows with their
 // count (":" for four digits, ";" for five ...), so rule 1000 still sorts after rule 999 instead
 // of wrapping round to 000.
-void AppendOrderNumber(std::string& key, std::string_view digits) {
+void AppendOrderNumber(std::string &key, std::string_view digits) {
   if (digits.size() <= 3) {
     key.append(3 - digits.size(), '0');
   } else {
@@ -67,7 +70,7 @@ void AppendOrderNumber(std::string& key, std::string_view digits) {
   key += digits;
 }
 
-void AppendOrderNumber(std::string& key, int number) {
+void AppendOrderNumber(std::string &key, int number) {
   AppendOrderNumber(key, std::to_string(number));
 }
 
@@ -77,24 +80,27 @@ void AppendOrderNumber(std::string& key, int number) {
 std::string LeadingNumberDigits(std::string_view text) {
   std::size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+      ++i;
   };
   skipBlanks();
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+    ++i;
   std::string digits;
   for (skipBlanks(); i < text.size(); skipBlanks()) {
     const char c = text[i];
-    if (c < '0' || c > '9') break;
-    if (!(digits.empty() && c == '0')) digits += c;
+    if (c < '0' || c > '9')
+      break;
+    if (!(digits.empty() && c == '0'))
+      digits += c;
     ++i;
   }
   return digits;
 }
 
 bool IsNumericTag(std::string_view tag) {
-  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
-           return c >= '0' && c <= '9';
-         });
+  return tag.size() == 3 &&
+         std::all_of(tag.begin(), tag.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int NumericTagIndex(std::string_view tag) {
@@ -102,17 +108,20 @@ int NumericTagIndex(std::string_view tag) {
 }
 
 // The first rule holding the tag, else the last rule.
-int ScanForRule(const FieldOrderTable& table, std::string_view tag) {
+int ScanForRule(const FieldOrderTable &table, std::string_view tag) {
   for (int n = 1; n <= table.Count; ++n) {
-    const FieldOrderEntry& rule = table.Entries[static_cast<std::size_t>(n)];
-    if (std::string_view(rule.BeginTag) <= tag && std::string_view(rule.EndTag) >= tag) return n;
+    const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+    if (std::string_view(rule.BeginTag) <= tag && std::string_view(rule.EndTag) >= tag)
+      return n;
   }
   return table.Count;
 }
 
-int RuleNumberForTag(FieldOrderTable& table, std::string_view tag) {
-  if (table.Count == 0) return 0;
-  if (!IsNumericTag(tag)) return ScanForRule(table, tag);
+int RuleNumberForTag(FieldOrderTable &table, std::string_view tag) {
+  if (table.Count == 0)
+    return 0;
+  if (!IsNumericTag(tag))
+    return ScanForRule(table, tag);
   if (table.RuleOfNumericTag.empty()) {
     table.RuleOfNumericTag.resize(1000);
     char numeric[3];
@@ -127,7 +136,7 @@ int RuleNumberForTag(FieldOrderTable& table, std::string_view tag) {
   return table.RuleOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))];
 }
 
-void AppendRule(FieldOrderTable& table, const std::string& beginTag, const std::string& endTag,
+void AppendRule(FieldOrderTable &table, const std::string &beginTag, const std::string &endTag,
                 Integer method) {
   ++table.Count;
   table.Entries.resize(static_cast<std::size_t>(table.Count) + 1);
@@ -154,25 +163,34 @@ std::string_view MethodSummary(Integer method) {
 
 // The part that a $2 source code adds to a second-indicator key.
 std::string_view SourceCodeRank(std::string_view source) {
-  if (source == "lcsh") return "0";
-  if (source == "lcshac") return "1";
-  if (source == "mesh") return "2";
-  if (source == "nal") return "3";
-  if (source == "cash") return "5";
-  if (source == "rvm") return "6";
+  if (source == "lcsh")
+    return "0";
+  if (source == "lcshac")
+    return "1";
+  if (source == "mesh")
+    return "2";
+  if (source == "nal")
+    return "3";
+  if (source == "cash")
+    return "5";
+  if (source == "rvm")
+    return "6";
   return source;
 }
 
-}  // namespace
+} // namespace
 
-FormatGroup FormatGroupOf(const std::string& sMarcFormat) {
-  if (sMarcFormat == "A") return FormatGroup::Authority;
-  if (IsBibliographicLetter(sMarcFormat)) return FormatGroup::Bibliographic;
-  if (sMarcFormat == "H") return FormatGroup::Holdings;
+FormatGroup FormatGroupOf(const std::string &sMarcFormat) {
+  if (sMarcFormat == "A")
+    return FormatGroup::Authority;
+  if (IsBibliographicLetter(sMarcFormat))
+    return FormatGroup::Bibliographic;
+  if (sMarcFormat == "H")
+    return FormatGroup::Holdings;
   return FormatGroup::Other;
 }
 
-FieldOrderTable& Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
+FieldOrderTable &Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
     return AuthFldOrder;
@@ -186,7 +204,7 @@ FieldOrderTable& Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
   return OtherFldOrder;
 }
 
-bool& Utf8MarcRecordClass::PairingFlagOf(FormatGroup group) {
+bool &Utf8MarcRecordClass::PairingFlagOf(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
     return PairedAuth;
@@ -197,7 +215,7 @@ bool& Utf8MarcRecordClass::PairingFlagOf(FormatGroup group) {
   }
 }
 
-bool& Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
+bool &Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
     return PairedLcAuth;
@@ -210,11 +228,12 @@ bool& Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
 
 // ---- Rules ----
 
-void Utf8MarcRecordClass::ClearFldOrder(const std::string& sMarcFormat) {
-  if (FieldSlotCount != 0) return;
+void Utf8MarcRecordClass::ClearFldOrder(const std::string &sMarcFormat) {
+  if (FieldSlotCount != 0)
+    return;
   OrderRulesDirty = true;
   const FormatGroup group = FormatGroupOf(sMarcFormat);
-  FieldOrderTable& table = FldOrderTableOf(group);
+  FieldOrderTable &table = FldOrderTableOf(group);
   table.Count = 0;
   table.Entries.resize(1);
   table.RuleOfNumericTag.clear();
@@ -225,58 +244,76 @@ void Utf8MarcRecordClass::ClearFldOrder(const std::string& sMarcFormat) {
   }
 }
 
-void Utf8MarcRecordClass::SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag,
-                                      const std::string& sEndTag, Integer iSortMethod) {
-  if (FieldSlotCount != 0) return;
+void Utf8MarcRecordClass::SetFldOrder(const std::string &sMarcFormat, const std::string &sBeginTag,
+                                      const std::string &sEndTag, Integer iSortMethod) {
+  if (FieldSlotCount != 0)
+    return;
   const FormatGroup group = FormatGroupOf(sMarcFormat);
   if (iSortMethod == kPaired || iSortMethod == kPairedLc) {
     PairingFlagOf(group) = true;
-    if (iSortMethod == kPairedLc) LcPairingFlagOf(group) = true;
-    if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty())) return;
+    if (iSortMethod == kPairedLc)
+      LcPairingFlagOf(group) = true;
+    if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty()))
+      return;
     iSortMethod = kGeneric;
   }
   AppendRule(FldOrderTableOf(group), sBeginTag, sEndTag, iSortMethod);
 }
 
-void Utf8MarcRecordClass::EnsureGenericFldOrderEntry(FieldOrderTable& table) {
-  const FieldOrderEntry& last = table.Entries[static_cast<std::size_t>(table.Count)];
-  if (last.BeginTag == "001" && last.EndTag == "999") return;
+void Utf8MarcRecordClass::EnsureGenericFldOrderEntry(FieldOrderTable &table) {
+  const FieldOrderEntry &last = table.Entries[static_cast<std::size_t>(table.Count)];
+  if (last.BeginTag == "001" && last.EndTag == "999")
+    return;
   AppendRule(table, "001", "999", kGeneric);
 }
 
-Integer Utf8MarcRecordClass::ParseFldSortMethod(const std::string& sKeyword) {
+Integer Utf8MarcRecordClass::ParseFldSortMethod(const std::string &sKeyword) {
   std::string keyword = sKeyword;
-  for (char& c : keyword) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char &c : keyword) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
   }
   struct Keyword {
     std::string_view text;
     Integer method;
   };
   static constexpr Keyword kKeywords[] = {
-      {"7", kByTitleSubfield},     {"INDICATOR2", kBySecondIndicator},
-      {"2", kBySecondIndicator},   {"IND2", kBySecondIndicator},
-      {"INDIC2", kBySecondIndicator}, {"LOCAL", kLocalFirst},
-      {"5", kLocalFirst},          {"NUC", kLocalFirst},
-      {"REFERENCE", kReference},   {"REF", kReference},
-      {"TAG", kByTag},             {"T", kByTag},
-      {"SFD8", kByFieldLink},      {"PAIRED", kPaired},
-      {"P", kPaired},              {"PAIR", kPaired},
-      {"PAIRED LC", kPairedLc},    {"PAIREDLC", kPairedLc},
-      {"PLC", kPairedLc},          {"P LC", kPairedLc},
-      {"PAIRLC", kPairedLc},       {"PAIR LC", kPairedLc},
+      {"7", kByTitleSubfield},
+      {"INDICATOR2", kBySecondIndicator},
+      {"2", kBySecondIndicator},
+      {"IND2", kBySecondIndicator},
+      {"INDIC2", kBySecondIndicator},
+      {"LOCAL", kLocalFirst},
+      {"5", kLocalFirst},
+      {"NUC", kLocalFirst},
+      {"REFERENCE", kReference},
+      {"REF", kReference},
+      {"TAG", kByTag},
+      {"T", kByTag},
+      {"SFD8", kByFieldLink},
+      {"PAIRED", kPaired},
+      {"P", kPaired},
+      {"PAIR", kPaired},
+      {"PAIRED LC", kPairedLc},
+      {"PAIREDLC", kPairedLc},
+      {"PLC", kPairedLc},
+      {"P LC", kPairedLc},
+      {"PAIRLC", kPairedLc},
+      {"PAIR LC", kPairedLc},
   };
-  for (const Keyword& k : kKeywords) {
-    if (keyword == k.text) return k.method;
+  for (const Keyword &k : kKeywords) {
+    if (keyword == k.text)
+      return k.method;
   }
   return kGeneric;
 }
 
-std::string Utf8MarcRecordClass::SummarizeFldOrderTable(const FieldOrderTable& table) {
+std::string Utf8MarcRecordClass::SummarizeFldOrderTable(const FieldOrderTable &table) {
   std::string summary;
   for (int n = 1; n <= table.Count; ++n) {
-    const FieldOrderEntry& rule = table.Entries[static_cast<std::size_t>(n)];
-    if (n > 1) summary += "\r\n";
+    const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+    if (n > 1)
+      summary += "\r\n";
     summary += rule.BeginTag;
     summary += '-';
     summary += rule.EndTag;
@@ -285,18 +322,21 @@ std::string Utf8MarcRecordClass::SummarizeFldOrderTable(const FieldOrderTable& t
   return summary;
 }
 
-std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string& sType) {
-  if (sType == "A") return SummarizeFldOrderTable(AuthFldOrder);
-  if (sType == "B") return SummarizeFldOrderTable(BibFldOrder);
-  if (sType == "H") return SummarizeFldOrderTable(HoldFldOrder);
+std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string &sType) {
+  if (sType == "A")
+    return SummarizeFldOrderTable(AuthFldOrder);
+  if (sType == "B")
+    return SummarizeFldOrderTable(BibFldOrder);
+  if (sType == "H")
+    return SummarizeFldOrderTable(HoldFldOrder);
   return {};
 }
 
 // ---- Order keys ----
 
-std::string Utf8MarcRecordClass::FieldOrderKey(const std::string& sTag,
-                                               const std::string& sIndicators,
-                                               const std::string& sText) {
+std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
+                                               const std::string &sIndicators,
+                                               const std::string &sText) {
   SelectSfdOrderForTag(sTag);
 
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
@@ -338,19 +378,21 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string& sTag,
     }
   }
 
-  FieldOrderTable& table = FldOrderTableOf(group);
+  FieldOrderTable &table = FldOrderTableOf(group);
   const int rule = RuleNumberForTag(table, tagUsed);
   const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
   std::string key = FldOrderSortKey(rule, method, std::string(tagUsed), indicatorsUsed, sText);
-  if (key != "*") key += linkPart;
+  if (key != "*")
+    key += linkPart;
   return key;
 }
 
 std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortMethod,
-                                                 const std::string& sTag,
-                                                 const std::string& sIndicators,
-                                                 const std::string& sText) {
-  if (iSortMethod == kCatchAll) return "*";
+                                                 const std::string &sTag,
+                                                 const std::string &sIndicators,
+                                                 const std::string &sText) {
+  if (iSortMethod == kCatchAll)
+    return "*";
   std::string key;
   AppendOrderNumber(key, iRuleNumber);
   const std::string_view text = sText;
@@ -372,13 +414,15 @@ std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortM
     }
     if (sTag == "654" || second == "7") {
       const std::size_t source = FindSubfield(text, '2');
-      if (source != std::string::npos) key += SourceCodeRank(UpToDelimiter(text, source));
+      if (source != std::string::npos)
+        key += SourceCodeRank(UpToDelimiter(text, source));
     }
     break;
   }
   case kLocalFirst:
     key += sTag;
-    if (!InstitutionCodes.empty()) key += LocalInstitutionRank(text);
+    if (!InstitutionCodes.empty())
+      key += LocalInstitutionRank(text);
     break;
   case kReference:
     key += ReferenceSortPart(sTag, sText);
@@ -403,9 +447,11 @@ std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) con
        at = FindSubfield(text, '5', at)) {
     last = at;
   }
-  if (last == std::string::npos) return "9";
+  if (last == std::string::npos)
+    return "9";
   const std::string_view code = TrimBlanks(UpToDelimiter(text, last));
-  if (InstitutionCodes.find("(" + std::string(code) + ")") != std::string::npos) return "5";
+  if (InstitutionCodes.find("(" + std::string(code) + ")") != std::string::npos)
+    return "5";
   const std::string local = "\x1F"
                             "5" +
                             std::string(code.substr(0, code.find('-')));
@@ -413,8 +459,8 @@ std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) con
 }
 
 // First character of the tag, the $w code ("n" without $w) and the normalized heading.
-std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string& sTag,
-                                                   const std::string& sText) {
+std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
+                                                   const std::string &sText) {
   std::string part(std::string_view(sTag).substr(0, 1));
   const std::size_t w = FindSubfield(sText, 'w');
   if (w == std::string::npos) {
@@ -427,12 +473,14 @@ std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string& sTag,
   if (w == 2) {
     heading.remove_prefix(2);
     const auto next = heading.find(kDelimiter);
-    if (next != std::string_view::npos) heading.remove_prefix(next);
+    if (next != std::string_view::npos)
+      heading.remove_prefix(next);
   } else if (w != std::string::npos) {
     heading = heading.substr(0, w - 2);
   }
   const std::size_t five = FindSubfield(heading, '5', 1);
-  if (five != std::string::npos) heading = heading.substr(0, five - 2);
+  if (five != std::string::npos)
+    heading = heading.substr(0, five - 2);
   bool trim = true;
   part += NormString(RemoveDelimiters(std::string(heading), ""), trim);
   return part;
@@ -440,17 +488,18 @@ std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string& sTag,
 
 // The $8 field link and sequence number, so that linked fields sort together: "1.2" gives
 // "001.2" + tag, "12" gives "012"; without $8 the key is "000".
-std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string& sTag,
-                                                   std::string_view text) {
+std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string &sTag, std::string_view text) {
   std::string key;
   const std::size_t at = FindSubfield(text, '8');
   const std::string_view link = at == std::string::npos ? "0" : TrimBlanks(UpToDelimiter(text, at));
   const std::size_t dot = link.find('.');
   if (dot == std::string_view::npos) {
-    if (link.size() < 3) key.append(3 - link.size(), '0');
+    if (link.size() < 3)
+      key.append(3 - link.size(), '0');
     key += link;
   } else {
-    if (dot < 3) key.append(3 - dot, '0');
+    if (dot < 3)
+      key.append(3 - dot, '0');
     key += link;
     key += sTag;
   }
@@ -475,14 +524,12 @@ std::string Utf8MarcRecordClass::FldsWithSfdsOutOfOrder() const {
   return TagsWithSubfieldsOutOfOrder;
 }
 
-std::string Utf8MarcRecordClass::SortingIndicatorFor653Field() const {
-  return SortingIndicator653;
-}
+std::string Utf8MarcRecordClass::SortingIndicatorFor653Field() const { return SortingIndicator653; }
 
-void Utf8MarcRecordClass::SortingIndicatorFor653Field(const std::string& vNewValue) {
+void Utf8MarcRecordClass::SortingIndicatorFor653Field(const std::string &vNewValue) {
   const std::string_view value = TrimBlanks(vNewValue);
   const char first = value.empty() ? '\0' : value.front();
   SortingIndicator653 = first >= '0' && first <= '9' ? std::string(1, first) : std::string("9");
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -9,9 +9,9 @@ namespace vellum {
 
 namespace {
 
-// The lines of a section as the loaders take them: a TAB inside a line ends it too, so each piece
+// The lines of a section as the loaders take them: a TAB inside a line ends it too, so each part
 // between TABs counts as a line of its own.
-std::vector<std::string> SectionLines(const std::string& sFilePath, const std::string& sSection) {
+std::vector<std::string> SectionLines(const std::string &sFilePath, const std::string &sSection) {
   std::vector<std::string> lines;
   for (std::string text : platform::ReadProfileSection(sFilePath, sSection)) {
     while (!text.empty()) {
@@ -24,14 +24,14 @@ std::vector<std::string> SectionLines(const std::string& sFilePath, const std::s
 }
 
 // The value of a key=value line that the line rule accepts, with the position of its "=".
-bool KeyValueLine(const std::string& line, Integer& equalsPosition) {
+bool KeyValueLine(const std::string &line, Integer &equalsPosition) {
   equalsPosition = 0;
   return IniLineIsKeyValue(line, equalsPosition) && equalsPosition > 0;
 }
 
 struct ConfigurationFile {
-  const char* formatLetter;
-  const char* fileName;
+  const char *formatLetter;
+  const char *fileName;
 };
 
 constexpr ConfigurationFile kConfigurationFiles[] = {
@@ -40,17 +40,18 @@ constexpr ConfigurationFile kConfigurationFiles[] = {
     {"A", "authsup.cfg"},
 };
 
-}  // namespace
+} // namespace
 
-void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string& sMarcFormat,
-                                                 const std::string& sFilePath) {
+void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string &sMarcFormat,
+                                                 const std::string &sFilePath) {
   ClearFldOrder(sMarcFormat);
   const std::vector<std::string> extended = SectionLines(sFilePath, "ExtendedFieldOrder");
   if (!extended.empty()) {
     // key=range method: "600-699 TAG", "880 PAIRED"; the key is only a label.
-    for (const std::string& line : extended) {
+    for (const std::string &line : extended) {
       Integer equals = 0;
-      if (!KeyValueLine(line, equals)) continue;
+      if (!KeyValueLine(line, equals))
+        continue;
       const std::string value = line.substr(static_cast<std::size_t>(equals));
       const auto blank = value.find(' ');
       const std::string range = value.substr(0, blank);
@@ -62,9 +63,10 @@ void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string& sMarcFormat,
     }
   } else {
     // d=method: the tags d00-d99 by the method; 0 also orders the control fields by tag.
-    for (const std::string& line : SectionLines(sFilePath, "FieldOrder")) {
+    for (const std::string &line : SectionLines(sFilePath, "FieldOrder")) {
       Integer equals = 0;
-      if (!KeyValueLine(line, equals)) continue;
+      if (!KeyValueLine(line, equals))
+        continue;
       const Integer method = ParseFldSortMethod(line.substr(static_cast<std::size_t>(equals)));
       const std::string hundreds = line.substr(0, 1);
       if (hundreds == "0") {
@@ -78,26 +80,30 @@ void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string& sMarcFormat,
   SetFldOrder(sMarcFormat, "001", "999", ParseFldSortMethod("Generic"));
 }
 
-void Utf8MarcRecordClass::LoadSfdOrderFromConfig(const std::string& sMarcFormat,
-                                                 const std::string& sFilePath) {
-  SubfieldOrderTable& table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
+void Utf8MarcRecordClass::LoadSfdOrderFromConfig(const std::string &sMarcFormat,
+                                                 const std::string &sFilePath) {
+  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
   table.Count = 0;
   table.EntryOfNumericTag.clear();
   // tag=instruction; only a key of exactly three characters names a tag.
-  for (const std::string& line : SectionLines(sFilePath, "SubfieldOrder")) {
+  for (const std::string &line : SectionLines(sFilePath, "SubfieldOrder")) {
     Integer equals = 0;
-    if (!KeyValueLine(line, equals) || equals != 4) continue;
+    if (!KeyValueLine(line, equals) || equals != 4)
+      continue;
     SetSfdOrder(sMarcFormat, line.substr(0, 3), line.substr(4));
   }
 }
 
 std::string Utf8MarcRecordClass::FldOrderFolder() const { return FieldOrderFolder; }
 
-void Utf8MarcRecordClass::FldOrderFolder(const std::string& vNewValue) {
-  if (FieldSlotCount != 0) return;
+void Utf8MarcRecordClass::FldOrderFolder(const std::string &vNewValue) {
+  if (FieldSlotCount != 0)
+    return;
   std::string folder = vNewValue;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  if (folder == FieldOrderFolder) return;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+    folder += '/';
+  if (folder == FieldOrderFolder)
+    return;
 
   if (folder.empty()) {
     FieldOrderFolder.clear();
@@ -112,7 +118,7 @@ void Utf8MarcRecordClass::FldOrderFolder(const std::string& vNewValue) {
 
   OrderRulesDirty = true;
   FieldOrderFolder = folder;
-  for (const ConfigurationFile& file : kConfigurationFiles) {
+  for (const ConfigurationFile &file : kConfigurationFiles) {
     const std::string path = platform::FindProfileFile(folder, file.fileName);
     ClearFldOrder(file.formatLetter);
     LoadFldOrderFromConfig(file.formatLetter, path);
@@ -121,4 +127,4 @@ void Utf8MarcRecordClass::FldOrderFolder(const std::string& vNewValue) {
   }
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -39,14 +39,42 @@ int NumericTagIndex(std::string_view tag) {
   return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
 }
 
-// Entry number Count + 1, reusing the storage of an entry cleared earlier.
-SubfieldOrderEntry& NextFreeEntry(SubfieldOrderTable& table) {
-  ++table.Count;
-  if (static_cast<std::size_t>(table.Count) >= table.Entries.size()) table.Entries.emplace_back();
-  return table.Entries[static_cast<std::size_t>(table.Count)];
+// The number of the first entry of a tag, 0 when there is none. Tags "000" to "999" are looked up
+// in a table built once after each clearing and kept up to date as entries are added.
+int FindEntry(SubfieldOrderTable &table, std::string_view tag) {
+  if (!IsNumericTag(tag)) {
+    for (int n = 1; n <= table.Count; ++n) {
+      if (table.Entries[static_cast<std::size_t>(n)].Tag == tag)
+        return n;
+    }
+    return 0;
+  }
+  if (table.EntryOfNumericTag.empty()) {
+    table.EntryOfNumericTag.assign(1000, 0);
+    // From the last entry back, so that the first entry of a tag wins.
+    for (int n = table.Count; n >= 1; --n) {
+      const std::string &entryTag = table.Entries[static_cast<std::size_t>(n)].Tag;
+      if (IsNumericTag(entryTag))
+        table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(entryTag))] = n;
+    }
+  }
+  return table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))];
 }
 
-void MakeCatchAllEntry(SubfieldOrderEntry& entry) {
+// Entry number Count + 1 for a tag that has none yet, reusing the storage of an entry cleared
+// earlier.
+SubfieldOrderEntry &AppendEntry(SubfieldOrderTable &table, const std::string &tag) {
+  ++table.Count;
+  if (static_cast<std::size_t>(table.Count) >= table.Entries.size())
+    table.Entries.emplace_back();
+  if (!table.EntryOfNumericTag.empty() && IsNumericTag(tag))
+    table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))] = table.Count;
+  SubfieldOrderEntry &entry = table.Entries[static_cast<std::size_t>(table.Count)];
+  entry.Tag = tag;
+  return entry;
+}
+
+void MakeCatchAllEntry(SubfieldOrderEntry &entry) {
   entry.Tag = "XXX";
   entry.Groups.assign({SubfieldOrderGroup{kWrittenOrder, ""},
                        SubfieldOrderGroup{kAnyOrder, std::string(kAllCodes)}});
@@ -57,10 +85,11 @@ void MakeCatchAllEntry(SubfieldOrderEntry& entry) {
 // The rank of a code: the first of groups 0 to GroupCount - 1 that holds it (and "t" when a title
 // part is asked for), else GroupCount. The last group is never looked at, so its codes rank
 // together with codes of no group, after all others.
-int RankOf(const SubfieldOrderEntry& rule, std::string_view code, bool needsTitleGroup) {
+int RankOf(const SubfieldOrderEntry &rule, std::string_view code, bool needsTitleGroup) {
   for (int g = 0; g < rule.GroupCount; ++g) {
-    const std::string& codes = rule.Groups[static_cast<std::size_t>(g)].Codes;
-    if (Holds(codes, code) && (!needsTitleGroup || Holds(codes, "t"))) return g;
+    const std::string &codes = rule.Groups[static_cast<std::size_t>(g)].Codes;
+    if (Holds(codes, code) && (!needsTitleGroup || Holds(codes, "t")))
+      return g;
   }
   return rule.GroupCount;
 }
@@ -71,17 +100,17 @@ bool WrittenBefore(std::string_view codes, std::string_view first, std::string_v
   return a != std::string_view::npos && b != std::string_view::npos && a < b;
 }
 
-std::string_view CodeAt(const std::vector<SubfieldEntry>& subfields, int slot) {
+std::string_view CodeAt(const std::vector<SubfieldEntry> &subfields, int slot) {
   return subfields[static_cast<std::size_t>(slot)].Code;
 }
 
-bool ValidSlot(const std::vector<SubfieldEntry>& subfields, int slot) {
+bool ValidSlot(const std::vector<SubfieldEntry> &subfields, int slot) {
   return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
 }
 
-}  // namespace
+} // namespace
 
-SubfieldOrderTable& Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
+SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
     return AuthSfdOrder;
@@ -97,24 +126,25 @@ SubfieldOrderTable& Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
 
 // ---- Rules ----
 
-void Utf8MarcRecordClass::ClearSfdOrder(const std::string& sMarcFormat) {
+void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
   OrderRulesDirty = true;
-  SubfieldOrderTable& table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
+  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
   // The entries stay: the current rule may still refer to one of them.
   table.Count = 0;
   table.EntryOfNumericTag.clear();
 }
 
-void Utf8MarcRecordClass::SetSfdOrder(const std::string& sMarcFormat, const std::string& sTag,
-                                      const std::string& sInstruction) {
-  if (FieldSlotCount != 0) return;
+void Utf8MarcRecordClass::SetSfdOrder(const std::string &sMarcFormat, const std::string &sTag,
+                                      const std::string &sInstruction) {
+  if (FieldSlotCount != 0)
+    return;
   ParseSfdOrderInstruction(SfdOrderTableOf(FormatGroupOf(sMarcFormat)), sTag, sInstruction);
 }
 
 Integer Utf8MarcRecordClass::SfdMax() const { return static_cast<Integer>(BibSfdOrder.Count); }
 
-void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry& entry, Integer& iGroupType,
-                                           std::string& sCodes) {
+void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &iGroupType,
+                                           std::string &sCodes) {
   ++entry.GroupCount;
   entry.Groups.resize(static_cast<std::size_t>(entry.GroupCount) + 1);
   entry.Groups.back() = SubfieldOrderGroup{iGroupType, std::move(sCodes)};
@@ -122,18 +152,13 @@ void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry& entry, Integer& i
   sCodes.clear();
 }
 
-void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
-                                                   const std::string& sTag,
-                                                   const std::string& sInstruction) {
-  table.EntryOfNumericTag.clear();
+void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
+                                                   const std::string &sTag,
+                                                   const std::string &sInstruction) {
   // Setting a tag again replaces its rule and keeps its number.
-  SubfieldOrderEntry* entry = nullptr;
-  for (int n = 1; n <= table.Count && entry == nullptr; ++n) {
-    if (table.Entries[static_cast<std::size_t>(n)].Tag == sTag) {
-      entry = &table.Entries[static_cast<std::size_t>(n)];
-    }
-  }
-  if (entry == nullptr) entry = &NextFreeEntry(table);
+  const int existing = FindEntry(table, sTag);
+  SubfieldOrderEntry *entry = existing != 0 ? &table.Entries[static_cast<std::size_t>(existing)]
+                                            : &AppendEntry(table, sTag);
   entry->Tag = sTag;
   entry->Groups.clear();
   entry->GroupCount = -1;
@@ -157,13 +182,15 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
     const char c = sInstruction[i];
     if (c == '{') {
       open = true;
-      if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+      if (!pending.empty())
+        AddSfdOrderGroup(*entry, pendingType, pending);
       const char marker = i + 1 < length ? sInstruction[i + 1] : '\0';
       if (marker == '#' || marker == '!' || marker == '^' || marker == '@') {
         ++i;
-        pendingType = marker == '#' ? kAnyOrder : marker == '!' ? kFirstCodeFirst
-                                              : marker == '^' ? kAnyOrderCaret
-                                                              : kAtSign;
+        pendingType = marker == '#'   ? kAnyOrder
+                      : marker == '!' ? kFirstCodeFirst
+                      : marker == '^' ? kAnyOrderCaret
+                                      : kAtSign;
         if (marker == '@' && i + 1 < length &&
             atSignLeads.find(sInstruction[i + 1]) == std::string::npos) {
           atSignLeads += sInstruction[i + 1];
@@ -171,7 +198,8 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
       }
     } else if (c == '}') {
       // A "}" with nothing pending keeps the pending type for the next group.
-      if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+      if (!pending.empty())
+        AddSfdOrderGroup(*entry, pendingType, pending);
       open = false;
     } else if (open) {
       pending += c;
@@ -186,11 +214,12 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
     }
   }
   // A group left open still counts.
-  if (!pending.empty()) AddSfdOrderGroup(*entry, pendingType, pending);
+  if (!pending.empty())
+    AddSfdOrderGroup(*entry, pendingType, pending);
 
   for (const char lead : atSignLeads) {
     for (int g = entry->GroupCount; g >= 1; --g) {
-      SubfieldOrderGroup& group = entry->Groups[static_cast<std::size_t>(g)];
+      SubfieldOrderGroup &group = entry->Groups[static_cast<std::size_t>(g)];
       if (group.GroupType == kAtSign && group.Codes.find(lead) != std::string::npos) {
         group.GroupType = kAtSignLead;
         break;
@@ -199,66 +228,55 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable& table,
   }
 }
 
-void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable& table) {
-  table.EntryOfNumericTag.clear();
+void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable &table) {
   if (table.Count == 0) {
-    MakeCatchAllEntry(NextFreeEntry(table));
+    MakeCatchAllEntry(AppendEntry(table, "XXX"));
     return;
   }
-  if (table.Entries[static_cast<std::size_t>(table.Count)].Tag == "XXX") return;
+  if (table.Entries[static_cast<std::size_t>(table.Count)].Tag == "XXX")
+    return;
   for (int n = 1; n <= table.Count; ++n) {
-    SubfieldOrderEntry& entry = table.Entries[static_cast<std::size_t>(n)];
+    SubfieldOrderEntry &entry = table.Entries[static_cast<std::size_t>(n)];
     // An entry without any group gets the catch-all group as if its last group lacked it.
-    const bool complete = entry.GroupCount >= 0 &&
-                          entry.Groups[static_cast<std::size_t>(entry.GroupCount)].Codes == kAllCodes;
-    if (complete) continue;
+    const bool complete =
+        entry.GroupCount >= 0 &&
+        entry.Groups[static_cast<std::size_t>(entry.GroupCount)].Codes == kAllCodes;
+    if (complete)
+      continue;
     Integer type = kAnyOrder;
     std::string codes(kAllCodes);
     AddSfdOrderGroup(entry, type, codes);
   }
-  MakeCatchAllEntry(NextFreeEntry(table));
+  MakeCatchAllEntry(AppendEntry(table, "XXX"));
 }
 
 // ---- The current field's rule ----
 
-void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string& sTag) {
-  SubfieldOrderTable& table = SfdOrderTableOf(FormatGroupOf(RecordFormatCode));
+void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
+  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(RecordFormatCode));
   if (table.Count == 0) {
     CurrentSubfieldOrder = &kNoSubfieldOrder;
     return;
   }
-  int number = 0;
-  if (IsNumericTag(sTag)) {
-    if (table.EntryOfNumericTag.empty()) {
-      table.EntryOfNumericTag.assign(1000, 0);
-      // From the last entry back, so that the first entry of a tag wins.
-      for (int n = table.Count; n >= 1; --n) {
-        const std::string& tag = table.Entries[static_cast<std::size_t>(n)].Tag;
-        if (IsNumericTag(tag)) table.EntryOfNumericTag[NumericTagIndex(tag)] = n;
-      }
-    }
-    number = table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))];
-  } else {
-    for (int n = 1; n <= table.Count && number == 0; ++n) {
-      if (table.Entries[static_cast<std::size_t>(n)].Tag == sTag) number = n;
-    }
-  }
-  if (number == 0) number = table.Count;
+  int number = FindEntry(table, sTag);
+  if (number == 0)
+    number = table.Count;
   CurrentSubfieldOrder = &table.Entries[static_cast<std::size_t>(number)];
 }
 
-void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string& sCode, Integer& iGroupNumber,
-                                                 Integer& iGroupType, std::string& sGroupCodes,
-                                                 Integer& iMatchCount, bool bTitlePrecedes) const {
-  const SubfieldOrderEntry& rule = *CurrentSubfieldOrder;
+void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string &sCode, Integer &iGroupNumber,
+                                                 Integer &iGroupType, std::string &sGroupCodes,
+                                                 Integer &iMatchCount, bool bTitlePrecedes) const {
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   iGroupNumber = 1;
   iGroupType = kFirstCodeFirst;
   iMatchCount = 0;
   const bool repeated = Holds(rule.RepeatedCodes, sCode);
   int remembered = -1;
   for (int g = 1; g <= rule.GroupCount; ++g) {
-    const SubfieldOrderGroup& group = rule.Groups[static_cast<std::size_t>(g)];
-    if (!Holds(group.Codes, sCode)) continue;
+    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(g)];
+    if (!Holds(group.Codes, sCode))
+      continue;
     if (repeated && bTitlePrecedes && !Holds(group.Codes, "t")) {
       remembered = g;
       continue;
@@ -271,50 +289,62 @@ void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string& sCode, Integ
     ++iMatchCount;
   }
   if (iMatchCount == 0 && remembered >= 0) {
-    const SubfieldOrderGroup& group = rule.Groups[static_cast<std::size_t>(remembered)];
+    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(remembered)];
     iGroupNumber = static_cast<Integer>(remembered);
     iGroupType = group.GroupType;
     sGroupCodes = group.Codes;
   }
 }
 
-Integer Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry>& Subfields,
-                                                         int iSubfieldSlot) {
-  if (IgnoreSubfieldOrder || !ValidSlot(Subfields, iSubfieldSlot)) return 0;
-  const SubfieldEntry& tested = Subfields[static_cast<std::size_t>(iSubfieldSlot)];
+Integer
+Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry> &Subfields,
+                                                 int iSubfieldSlot) {
+  if (IgnoreSubfieldOrder || !ValidSlot(Subfields, iSubfieldSlot))
+    return 0;
+  const SubfieldEntry &tested = Subfields[static_cast<std::size_t>(iSubfieldSlot)];
   const bool hasPrevious = ValidSlot(Subfields, tested.PrevSubfield);
   const bool hasNext = ValidSlot(Subfields, tested.NextSubfield);
-  if (!hasPrevious && !hasNext) return 0;
+  if (!hasPrevious && !hasNext)
+    return 0;
 
-  const SubfieldOrderEntry& rule = *CurrentSubfieldOrder;
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   const std::string_view c = tested.Code;
-  const bool titlePart = Holds(rule.RepeatedCodes, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
+  const bool titlePart =
+      Holds(rule.RepeatedCodes, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
   const int rankC = RankOf(rule, c, titlePart);
-  auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup* {
+  auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup * {
     return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
                                                 : nullptr;
   };
 
   if (hasPrevious) {
     const std::string_view p = CodeAt(Subfields, tested.PrevSubfield);
-    if (p == "k" && c == "l" && SubfieldLAfterK(titlePart)) return -1;
+    if (p == "k" && c == "l" && SubfieldLAfterK(titlePart))
+      return -1;
     const int rankP = RankOf(rule, p, titlePart && Holds(rule.RepeatedCodes, p));
-    if (rankP > rankC) return -1;
-    const SubfieldOrderGroup* group = groupAt(rankC);
+    if (rankP > rankC)
+      return -1;
+    const SubfieldOrderGroup *group = groupAt(rankC);
     if (rankP == rankC && rankC > 0 && group != nullptr) {
-      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, c, p)) return -1;
-      if (group->GroupType == kFirstCodeFirst && c != p && group->Codes.starts_with(c)) return -1;
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, c, p))
+        return -1;
+      if (group->GroupType == kFirstCodeFirst && c != p && group->Codes.starts_with(c))
+        return -1;
     }
   }
   if (hasNext) {
     const std::string_view n = CodeAt(Subfields, tested.NextSubfield);
     const int rankN = RankOf(rule, n, titlePart && Holds(rule.RepeatedCodes, n));
-    if (rankC < rankN) return 0;
-    if (rankC > rankN) return 1;
-    const SubfieldOrderGroup* group = groupAt(rankC);
+    if (rankC < rankN)
+      return 0;
+    if (rankC > rankN)
+      return 1;
+    const SubfieldOrderGroup *group = groupAt(rankC);
     if (rankC > 0 && group != nullptr) {
-      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, n, c)) return 1;
-      if (group->GroupType == kFirstCodeFirst && n != c && group->Codes.starts_with(n)) return 1;
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, n, c))
+        return 1;
+      if (group->GroupType == kFirstCodeFirst && n != c && group->Codes.starts_with(n))
+        return 1;
     }
   }
   return 0;
@@ -322,14 +352,15 @@ Integer Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<Subfi
 
 // Whether a $t stands before the subfield in field order. The walk uses the record's subfield
 // cursor, as the subfield steps do, and leaves it on the tested subfield.
-bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry>& Subfields,
+bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry> &Subfields,
                                                 int iSubfieldSlot) {
   bool found = false;
   int guard = static_cast<int>(Subfields.size());
   for (int slot = Subfields[static_cast<std::size_t>(iSubfieldSlot)].PrevSubfield;
        ValidSlot(Subfields, slot) && guard-- > 0;
        slot = Subfields[static_cast<std::size_t>(slot)].PrevSubfield) {
-    if (Subfields[static_cast<std::size_t>(slot)].Code == "t") found = true;
+    if (Subfields[static_cast<std::size_t>(slot)].Code == "t")
+      found = true;
   }
   SubfieldCursorAtTop = false;
   SubfieldCursorAtBottom = false;
@@ -343,12 +374,16 @@ bool Utf8MarcRecordClass::SubfieldLAfterK(bool titlePart) const {
   const std::string tag = FldTag();
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
   std::string_view headingTags;
-  if (group == FormatGroup::Authority) headingTags = "145";
-  if (group == FormatGroup::Bibliographic) headingTags = "1678";
-  if (headingTags.empty()) return false;
+  if (group == FormatGroup::Authority)
+    headingTags = "145";
+  if (group == FormatGroup::Bibliographic)
+    headingTags = "1678";
+  if (headingTags.empty())
+    return false;
   const std::string_view whole = tag;
   const bool headingTag = Holds(headingTags, whole.substr(0, 1));
-  if (!whole.empty() && whole.substr(1, 2) == "30") return headingTag;
+  if (!whole.empty() && whole.substr(1, 2) == "30")
+    return headingTag;
   const std::string_view lastTwo = whole.substr(whole.size() >= 2 ? whole.size() - 2 : 0);
   return titlePart && Holds("00 10 11", lastTwo) && headingTag;
 }
@@ -362,4 +397,4 @@ void Utf8MarcRecordClass::PreserveLeadingNumericSubfields(bool vNewValue) {
   PreserveLeadingNumerics = vNewValue;
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -96,8 +96,8 @@ struct SubfieldOrderEntry {
 struct SubfieldOrderTable {
   std::deque<SubfieldOrderEntry> Entries = std::deque<SubfieldOrderEntry>(1);
   int Count = 0;
-  // The entry number of each tag "000" to "999" (0: none), built at the first selection after a
-  // change; empty while it needs rebuilding.
+  // The entry number of each tag "000" to "999" (0: none), built at the first lookup after the
+  // table is cleared and kept up to date as entries are added; empty while it needs rebuilding.
   std::vector<int> EntryOfNumericTag;
 };
 
@@ -342,6 +342,185 @@ class Utf8MarcRecordClass {
   void BuildCombiningMarkLists();
 
  public:
+  // ---- Field steps, finds and tests (src/record/field_*.cpp) ----
+  // Steps in record order. Passing over deleted fields yields to the host once per field passed;
+  // a host that re-enters the object meanwhile may move the cursor, and the step goes on from
+  // wherever the cursor then stands.
+  bool FldMoveFirst(bool bSkipDeletedFields);
+  bool FldMoveNext(bool bSkipDeletedFields);
+  bool FldMovePrev(bool bSkipDeletedFields);
+  bool FldMoveLast(bool bSkipDeletedFields);
+  // Park on the first (last) non-deleted field so that the next forward (backward) step or find
+  // lands on that field itself.
+  bool FldMoveTop();
+  bool FldMoveBottom();
+  // Finds by tag pattern list (blank-separated, "X" a wildcard, a short item a prefix) and by the
+  // start of the field's normal form; empty arguments reuse the remembered ones as each find says.
+  bool FldFindFirst(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
+  bool FldFindNext(const std::string& sTagToFind = "",
+                   const std::string& sNormalizedFieldText = "");
+  bool FldFindPrev(const std::string& sTagToFind = "",
+                   const std::string& sNormalizedFieldText = "");
+  bool FldFindLast(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
+  // Finds in the current field by a set of codes ("abc": a, b or c) and the start of the stored
+  // normal form.
+  bool SfdFindFirst(const std::string& sSubfieldCode,
+                    const std::string& sNormalizedSubfieldText = "");
+  bool SfdFindNext(const std::string& sSubfieldCode = "",
+                   const std::string& sNormalizedSubfieldText = "");
+  bool Sfdfindprev(const std::string& sSubfieldCode = "",
+                   const std::string& sNormalizedSubfieldText = "");
+  bool SfdFindLast(const std::string& sSubfieldCode,
+                   const std::string& sNormalizedSubfieldText = "");
+  // Tests: the find's answer, with the cursor put back where it was.
+  bool FldTestFirst(const std::string& sTag);
+  bool FldTestNext(const std::string& sTag);
+  bool FldTestPrev(const std::string& sTag);
+  bool FldTestLast(const std::string& sTag);
+  bool SfdTestFirst(const std::string& sSubfieldCode);
+  bool SfdTestNext(const std::string& sSubfieldCode);
+  bool SfdTestPrev(const std::string& sSubfieldCode);
+  // iTagWantedLength is accepted and ignored.
+  static bool TagCompare(const std::string& sTagWantedOrListOfTags,
+                         const std::string& sComparisonTag, Integer iTagWantedLength = 0);
+  // A diagnostic walk that writes nothing.
+  void DumpArray(const std::string& sTagList = "", bool bIncludeSubfieldDetails = false) const;
+
+ private:
+  bool FieldPassesFind(bool bApplyText);
+  bool SubfieldPassesFind(bool bApplyText) const;
+  void PassDeletedFields(bool bForward);
+  void ClearCursorMarks();
+
+ public:
+  // ---- Fixed fields (src/record/fixed_fields.cpp) ----
+  // Positions are 0-based. The 008 operations work on the record's live 008 wherever the cursor
+  // stands; the fixed-field operations on the current 006, 007 or 008.
+  std::string Get008Value(Integer Marc008Position, Integer Marc008Length) const;
+  void Change008Value(Integer iStartingPosition, const std::string& sNew008Value);
+  Integer Fld008Length() const;
+  std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
+  void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength,
+                        const std::string& sNewValue);
+  // Not offered by the automation interface: the 008 a new record of the format starts with; the
+  // date fills positions 00-05 (today's "yymmdd" unless exactly six characters are supplied).
+  std::string Default008(const std::string& sSingleCharacterMarcFormatCode,
+                         const std::string& sSuppliedDateOfCreation);
+  // The field that Field008Index designates while it is a live (not deleted) 008, else nullptr.
+  const FieldEntry* Live008Field() const;
+  FieldEntry* Live008Field();
+
+ private:
+  // Writes a control field's text into its one text entry (made when missing), with the normal
+  // forms a fresh store would give it. Changes no flag and no cursor.
+  void StoreControlFieldText(FieldEntry& field, const std::string& sText);
+
+ public:
+  // ---- Field store (src/record/field_store.cpp) ----
+  // Every field enters the store through FldAdd or an insert and is placed by its order key;
+  // every rewrite of a whole field goes through FldReplace. Tags must be three digits. An 008
+  // given while the record has a live 008 is written into that one instead of being added.
+  void FldAdd(const std::string& sNewTag, const std::string& sNewIndicators = "",
+              const std::string& sNewFieldText = "", bool bForceToFirstPosition = false);
+  // iForceTagLength is accepted and ignored.
+  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
+                     const std::string& sNewFieldText, Integer& iForceTagLength);
+  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
+                     const std::string& sNewFieldText);
+  // Directly after (before) the current field when the order keys allow it, else as FldAdd.
+  void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd,
+                      const std::string& sNewFieldText);
+  void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd,
+                       const std::string& sNewFieldText);
+  void FldChange(const std::string& sTag, const std::string& sIndicators,
+                 const std::string& sField);
+  void FldReset(const std::string& sTag, const std::string& sIndicators,
+                const std::string& sField);
+  void FldTag(const std::string& vNewValue);
+  void FldInd(const std::string& vNewValue);
+  void FldInd1(const std::string& vNewValue);
+  void FldInd2(const std::string& vNewValue);
+  void FldDelete();
+  void FldUndelete();  // a deleted field cannot be brought back: does nothing
+  void FldShiftUp();
+  void FldShiftDown();
+  // Not offered by the automation interface.
+  bool FldChanged() const;
+  void FldChanged(bool vNewValue);
+  void FldChangedClearAll();
+  bool FldBoolean1() const;
+  void FldBoolean1(bool vNewValue);
+  bool FldBoolean2() const;
+  void FldBoolean2(bool vNewValue);
+
+ private:
+  // Rewrites the current field in its slot while its order key still fits between its
+  // neighbours, else marks it deleted and adds it again at its ordered place. A tag that FldAdd
+  // would refuse, or a second 008, leaves the field as it was. An empty sTag re-stores the field
+  // from its own tag, indicators and text.
+  void FldReplace(const std::string& sTag, const std::string& sIndicators,
+                  const std::string& sText);
+  int NewFieldSlot();
+  // Splits the key into OrderKey and LinkKey; answers how OrderKey compared with the ceiling.
+  int StoreFieldOrderKey(FieldEntry& field, std::string key);
+  void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
+                         int iVersusCeiling);
+  void MoveLastFieldBefore(int iSlot, int iBeforeSlot);
+  void MoveLastFieldAfter(int iSlot, int iAfterSlot);
+  void InsertFieldNextToCurrent(const std::string& sNewTag, const std::string& sNewInd,
+                                const std::string& sNewFieldText, bool bAfter);
+  // Not below the order key of any field in the store (deleted ones included) since the store
+  // was last emptied, so that a new field whose key is not below it can simply stay last.
+  // Every change of a field's OrderKey goes through this store and raises it as needed.
+  std::string FieldOrderKeyCeiling;
+
+ public:
+  // ---- Subfield store (src/record/subfield_store.cpp) ----
+  // SfdAdd appends a subfield to the current field and moves it into subfield order; the inserts
+  // place it after (before) the current subfield and then move it. Without a current field they
+  // raise error 9; in a field that has subfields but no current one the inserts do nothing.
+  void SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdInsertBefore(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdInsertAfter(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  // One place left (right), then on as far as the subfield-order rules ask; a shift against the
+  // rules is taken back.
+  void SfdShiftLeft();
+  void SfdShiftRight();
+
+ private:
+  // Rebuilds the subfields of the field at the slot (made current) from field text.
+  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string& sFieldText);
+  void StoreFirstSubfield(FieldEntry& field, const std::string& sCode, const std::string& sText);
+  int TakeSubfieldSlot(FieldEntry& field);
+  void InsertSubfield(const std::string& sSubfieldCode, const std::string& sSubfieldText,
+                      bool bAfter);
+  void PlaceInsertedSubfield(bool bAfter);
+  bool SwapCurrentSubfield(bool bLeft);
+  void NoteTagWithSubfieldsOutOfOrder(const std::string& sTag, bool bTrim);
+  bool UsesLocalSortRule(const std::string& sOrderKey) const;
+
+ public:
+  // ---- Subfield and field text editing (src/record/field_text_editing.cpp) ----
+  // Changing a subfield rebuilds the field text from its live subfields and re-stores the whole
+  // field through FldReplace; the subfield cursor keeps its slot number.
+  void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdCode(const std::string& vNewValue);
+  void SfdText(const std::string& vNewValue);
+  void FldText(const std::string& vNewValue);
+  void SfdDelete();
+  void SfdUndelete();
+  std::string SfdDelim(const std::string& sSubfieldCode) const;
+  std::string SfdMake(std::string& sSubfieldCode, std::string& sSubfieldText) const;
+  // Not offered by the automation interface.
+  std::string FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
+                                              const std::string& sSubfieldsToExclude) const;
+  void FldInsertSubfieldH(const std::string& sSubfieldHText);
+  bool SfdBoolean1() const;
+  void SfdBoolean1(bool vNewValue);
+  bool Sfdboolean2() const;
+  void Sfdboolean2(bool vNewValue);
+
+ public:
   // ---- Cataloging settings (src/cataloging/cataloging_settings.cpp) ----
   std::string Nuc() const;
   void Nuc(const std::string& vNewValue);
@@ -411,6 +590,9 @@ class Utf8MarcRecordClass {
   void CharacterSetIn(const std::string& vNewValue);
   std::string CharacterSetOut();
   void CharacterSetOut(const std::string& vNewValue);
+  // Provisional: the verdict letter only ("U", "M", "O", "V", "X" or "Y"), no list of illegal
+  // octets. An empty text asks about the record that the last load accepted.
+  std::string CharacterizeCharacterSet(const std::string& sMarcRecord = "");
 
   // The record object's character object, created on first use.
   Utf8CharClass& CharObj();

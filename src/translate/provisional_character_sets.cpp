@@ -1,5 +1,7 @@
 // Provisional: the character-set settings without translation. The record keeps the set it
 // came in until the translators are built.
+#include <array>
+
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -34,6 +36,75 @@ void Utf8MarcRecordClass::CharacterSetOut(const std::string& vNewValue) {
   OutputCharacterSet = std::string(1, c);
   Utf8Mode = c == 'U';
   LcPatternOutput = c == 'U' && vNewValue == "ULC";
+}
+
+namespace {
+
+// What an octet after the leader says about the character set; octets of no interest are None.
+enum class OctetSign : unsigned char { None, Escape, VariantCode, OctetBE, Marc8Special };
+
+constexpr std::array<OctetSign, 256> kOctetSigns = [] {
+  std::array<OctetSign, 256> signs{};
+  signs[0x1B] = OctetSign::Escape;
+  for (int v : {0x90, 0xA0, 0xAF, 0xBB, 0xBF})
+    signs[v] = OctetSign::VariantCode;
+  for (int v = 0x92; v <= 0x96; ++v)
+    signs[v] = OctetSign::VariantCode;
+  for (int v = 0xC7; v <= 0xCD; ++v)
+    signs[v] = OctetSign::VariantCode;
+  for (int v = 0xD0; v <= 0xDD; ++v)
+    signs[v] = OctetSign::VariantCode;
+  signs[0xBE] = OctetSign::OctetBE;
+  for (int v = 0xC0; v <= 0xC6; ++v)
+    signs[v] = OctetSign::Marc8Special;
+  return signs;
+}();
+
+constexpr std::size_t kLeaderLength = 24;
+
+} // namespace
+
+// Provisional: the verdict letter without the list of illegal octets.
+std::string Utf8MarcRecordClass::CharacterizeCharacterSet(const std::string &sMarcRecord) {
+  const bool heldRecord = sMarcRecord.empty();
+  const std::string &text = heldRecord ? IncomingRecordText : sMarcRecord;
+  const std::string &scheme = heldRecord ? EncodingSchemeRead : sMarcRecord;
+  const std::size_t schemeAt = heldRecord ? 0 : 9;
+  if (scheme.size() > schemeAt && scheme[schemeAt] == 'a')
+    return "U";
+
+  bool escape = false, variant = false, octetBE = false, special = false;
+  for (std::size_t i = kLeaderLength; i < text.size(); ++i) {
+    switch (kOctetSigns[static_cast<unsigned char>(text[i])]) {
+    case OctetSign::Escape:
+      escape = true;
+      break;
+    case OctetSign::VariantCode:
+      variant = true;
+      break;
+    case OctetSign::OctetBE:
+      octetBE = true;
+      break;
+    case OctetSign::Marc8Special:
+      special = true;
+      break;
+    case OctetSign::None:
+      break;
+    }
+  }
+  if (special) {
+    if (escape)
+      return "O";
+    return variant ? "V" : "Y";
+  }
+  if (octetBE) {
+    if (variant)
+      return "V";
+    return escape ? "O" : "X";
+  }
+  if (variant)
+    return escape ? "X" : "V";
+  return "M";
 }
 
 }  // namespace vellum

@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 class IniProfileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
               (std::string("vellum_ini_") + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
@@ -28,7 +28,7 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  std::string Write(const std::string& name, const std::string& content) {
+  std::string Write(const std::string &name, const std::string &content) {
     const std::string path = (folder_ / name).string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
@@ -58,7 +58,7 @@ TEST_F(IniProfileTest, ReadsTheLinesOfOneSectionInFileOrder) {
 
 TEST_F(IniProfileTest, MatchesSectionNamesWithoutRegardToCase) {
   const std::string path = Write("a.cfg", "[SubfieldOrder]\n245=ab\n");
-  for (const char* name : {"SubfieldOrder", "subfieldorder", "SUBFIELDORDER"}) {
+  for (const char *name : {"SubfieldOrder", "subfieldorder", "SUBFIELDORDER"}) {
     EXPECT_EQ(ReadProfileSection(path, name), Lines{"245=ab"}) << name;
   }
   EXPECT_TRUE(ReadProfileSection(path, "Subfield").empty());
@@ -107,7 +107,7 @@ TEST_F(IniProfileTest, AcceptsTheFolderWithEitherSeparatorOrNone) {
   Write("bibsup.cfg", "[FieldOrder]\n");
   const std::string folder = folder_.string();
   const std::string expected = folder + "/bibsup.cfg";
-  for (const std::string& given : {folder, folder + "/", folder + "\\"}) {
+  for (const std::string &given : {folder, folder + "/", folder + "\\"}) {
     EXPECT_EQ(FindProfileFile(given, "bibsup.cfg"), expected) << given;
   }
 }

@@ -1,0 +1,66 @@
+// The file reader: steps through a file of ISO 2709 record texts, plain (each record led by its
+// own 5-digit length) or segmented (each record cut into segments led by a 5-character segment
+// control word), and hands out one record text per call. It loads nothing into a caller's record
+// object; its own record object serves only for the record terminator and the character-set
+// verdict on single records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vellumcrafter/automation_types.h"
+
+namespace vellum {
+
+class Utf8MarcRecordClass;
+
+class Utf8MarcFileClass {
+public:
+  Utf8MarcFileClass();
+  ~Utf8MarcFileClass(); // closes the open file
+  Utf8MarcFileClass(const Utf8MarcFileClass &) = delete;
+  Utf8MarcFileClass &operator=(const Utf8MarcFileClass &) = delete;
+
+  // Closes any open file, then opens the named one and decides whether it is segmented. A file
+  // that cannot be opened, or is too short to hold a leader, leaves no file open; nothing is
+  // reported (the caller sees EndOfFile() still True).
+  void OpenFile(const std::string &sMarcFileName);
+  // True with the next record text in sRecord; False with sRecord "" when no file is open or no
+  // further record can be read, which also closes the file. bDebug changes nothing.
+  bool ReadNextRecord(std::string &sRecord, bool bDebug = false);
+  void CloseFile();
+  // The character-set code of the whole file: "M", "O", "V" or "U"; "M" with no file open. The
+  // reader is left where it was: the next read returns the record it would have returned.
+  std::string CharacterizeCharacterSet();
+
+  // The path last given to OpenFile; it stays after CloseFile and after a failed open. Setting
+  // it opens that file, as OpenFile does.
+  std::string MarcFileName() const;
+  void MarcFileName(const std::string &vNewValue);
+  // The number of records returned since the last OpenFile.
+  Long RecordIndex() const;
+  // True when no record can be read now.
+  bool EndOfFile() const;
+  bool FileIsSegmented() const;
+
+private:
+  class BufferedInput;
+
+  bool ReadNextPlainRecord(std::string &sRecord);
+  bool ReadNextSegmentedRecord(std::string &sRecord);
+  void SniffSegmentedFile();
+  // Empties sRecord and closes the file: the end of a read that finds no record.
+  bool EndOfInput(std::string &sRecord);
+  void CountRecordReturned();
+  Utf8MarcRecordClass &RecordObject();
+
+  std::string MarcFileNameValue;
+  std::unique_ptr<BufferedInput> Input; // the open file; null when no file is open
+  bool FileIsSegmentedValue = false;
+  bool EndOfFileValue = true;
+  std::int64_t RecordIndexValue = 0;
+  std::unique_ptr<Utf8MarcRecordClass> RecordObjectValue; // created at its first use
+};
+
+} // namespace vellum

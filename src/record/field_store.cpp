@@ -1,0 +1,593 @@
+// The field store: adding, inserting, rewriting, retagging, shifting and deleting whole fields.
+//
+// Fields live in slots that are never freed; record order is a chain through the slots. A new
+// field joins the end of the chain and then moves before the first field whose order key is
+// greater, so equal keys keep their insertion order. Loading a record adds its fields one by one
+// in directory order, which is nearly always the ordered one, so the common case must not walk
+// the chain: a key that is not below FieldOrderKeyCeiling stays last at once.
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "platform/host_yield.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+constexpr std::string_view kSubfield6 = "\x1F"
+                                        "6";
+
+bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsThreeDigitTag(std::string_view tag) {
+  return tag.size() == 3 && IsDigit(tag[0]) && IsDigit(tag[1]) && IsDigit(tag[2]);
+}
+
+bool IsIndicatorCharacter(char c) { return IsDigit(c) || c == ' '; }
+
+bool BeginsWithDelimiter(std::string_view text) {
+  return !text.empty() && text.front() == kDelimiter;
+}
+
+bool HoldsSubfield6(std::string_view text) { return text.find(kSubfield6) != std::string::npos; }
+
+// Two indicator characters: the first two given, blanks for missing ones and for anything that
+// is not a digit or a blank.
+std::string RepairedIndicators(std::string_view given) {
+  std::string indicators(2, ' ');
+  for (std::size_t i = 0; i < 2 && i < given.size(); ++i) {
+    if (IsIndicatorCharacter(given[i])) indicators[i] = given[i];
+  }
+  return indicators;
+}
+
+// A data field's text starts with a delimiter; text given without one is its $a.
+std::string WithLeadingSubfieldA(const std::string& text) {
+  if (text.empty() || BeginsWithDelimiter(text)) return text;
+  std::string withA;
+  withA.reserve(text.size() + 2);
+  withA += kDelimiter;
+  withA += 'a';
+  withA += text;
+  return withA;
+}
+
+[[noreturn]] void ThrowSlotOverflow() {
+  throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
+}
+
+}  // namespace
+
+// ---- Slots and keys ----
+
+int Utf8MarcRecordClass::NewFieldSlot() {
+  // Slot numbers are 16-bit at the interface; refuse before anything changes.
+  if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+  const int slot = FieldSlotCount++;
+  // One spare element always stands above the last slot in use.
+  Fields.resize(static_cast<std::size_t>(FieldSlotCount) + 1);
+  Fields[static_cast<std::size_t>(slot)] = FieldEntry{};
+  return slot;
+}
+
+int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry& field, std::string key) {
+  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  if (marker == std::string::npos) {
+    field.LinkKey.clear();
+  } else {
+    field.LinkKey.assign(key, marker);
+    key.resize(marker);
+  }
+  field.OrderKey = std::move(key);
+  const int versusCeiling = field.OrderKey.compare(FieldOrderKeyCeiling);
+  if (versusCeiling > 0) FieldOrderKeyCeiling = field.OrderKey;
+  return versusCeiling;
+}
+
+// ---- Adding ----
+
+void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& sNewIndicators,
+                                 const std::string& sNewFieldText, bool bForceToFirstPosition) {
+  // A field whose $6 names its own tag is the alternate-script form of that field.
+  std::string tag = sNewTag;
+  const std::size_t link = sNewFieldText.find(kSubfield6);
+  if (sNewTag != "880" && sNewTag.size() == 3 && link != std::string::npos &&
+      sNewFieldText.compare(link + 2, 3, sNewTag) == 0) {
+    tag = "880";
+  }
+  const bool pairing = tag == "880" && PairingFlagOf(FormatGroupOf(RecordFormatCode));
+
+  if (tag == "008" && Live008Field() != nullptr) {
+    Change008Value(0, sNewFieldText);
+    return;
+  }
+  if (!IsThreeDigitTag(tag)) return;
+  if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+
+  std::string key = FieldOrderKey(tag, sNewIndicators, sNewFieldText);
+  const bool textPresent = !sNewFieldText.empty();
+  const bool control = IsControlTag(tag);
+
+  // The text to store: the caller's own unless it needs adjusting.
+  std::string adjusted;
+  const std::string* text = &sNewFieldText;
+  if (control) {
+    if (textPresent && BeginsWithDelimiter(sNewFieldText)) {
+      adjusted = sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size());
+      text = &adjusted;
+    }
+    if (tag == "008") {
+      const std::size_t length = RecordFormatCode == "H" ? 32 : 40;
+      if (text->size() != length) {
+        if (text != &adjusted) adjusted = *text;
+        adjusted.resize(length, ' ');
+        text = &adjusted;
+      }
+    }
+  } else if (textPresent && !BeginsWithDelimiter(sNewFieldText)) {
+    adjusted = WithLeadingSubfieldA(sNewFieldText);
+    text = &adjusted;
+  }
+
+  const int slot = NewFieldSlot();
+  int versusCeiling = 0;
+  {
+    FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+    field.Tag = tag;
+    field.IsControlField = control;
+    if (!control) field.Indicators = RepairedIndicators(sNewIndicators);
+    field.Changed = true;
+    if (slot == 0) FieldOrderKeyCeiling.clear();  // the store was emptied since the last add
+    versusCeiling = StoreFieldOrderKey(field, std::move(key));
+  }
+
+  FldPointer(static_cast<Integer>(slot));
+  if (tag == "008") Field008Index = slot;
+
+  FieldEntry* last = FieldAt(LastFieldIndex);
+  if (slot == 0 || last == nullptr || LastFieldIndex == slot) {
+    FirstFieldIndex = slot;
+    LastFieldIndex = slot;
+  } else {
+    last->NextField = slot;
+    Fields[static_cast<std::size_t>(slot)].PrevField = LastFieldIndex;
+    LastFieldIndex = slot;
+    PlaceNewLastField(slot, pairing, bForceToFirstPosition, versusCeiling);
+  }
+
+  if (textPresent) LoadSubfieldsFromFieldText(slot, *text);
+}
+
+void Utf8MarcRecordClass::FldAddGeneric(const std::string& sNewTag,
+                                        const std::string& sNewIndicators,
+                                        const std::string& sNewFieldText,
+                                        Integer& /*iForceTagLength*/) {
+  FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
+}
+
+void Utf8MarcRecordClass::FldAddGeneric(const std::string& sNewTag,
+                                        const std::string& sNewIndicators,
+                                        const std::string& sNewFieldText) {
+  FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
+}
+
+// Moves the field at the end of the chain to its ordered place. iVersusCeiling compares its key
+// with the ceiling as it stood before the field was added: above it, no other field's key can
+// be greater or equal, so no walk is needed.
+void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
+                                            int iVersusCeiling) {
+  const FieldEntry& added = Fields[static_cast<std::size_t>(iSlot)];
+  const std::string& key = added.OrderKey;
+  const bool linked = !added.LinkKey.empty();
+  const bool pairedWithoutLink = !linked && added.Tag == "880" && bPairing;
+  if (iVersusCeiling > 0) return;
+  if (iVersusCeiling == 0 && !linked && !pairedWithoutLink && !bForceToFirstPosition) return;
+
+  // The walks visit every other field once at most; a broken chain cannot make them loop.
+  const int limit = FieldSlotCount;
+
+  if (linked) {
+    int steps = 0;
+    for (int f = FirstFieldIndex; f != -1 && steps++ < limit;) {
+      const FieldEntry* other = FieldAt(f);
+      if (other == nullptr) break;
+      if (f != iSlot) {
+        const int order = other->OrderKey.compare(key);
+        if (order > 0 || (order == 0 && other->LinkKey == added.LinkKey)) {
+          RecordModified = true;
+          FieldOrderChanged = true;
+          MoveLastFieldBefore(iSlot, f);
+          return;
+        }
+        if (order == 0 && !other->LinkKey.empty()) {
+          if (std::string_view(added.LinkKey).starts_with(other->LinkKey)) {
+            MoveLastFieldAfter(iSlot, f);
+            return;
+          }
+          if (other->LinkKey > added.LinkKey) {
+            RecordModified = true;
+            FieldOrderChanged = true;
+            MoveLastFieldBefore(iSlot, f);
+            return;
+          }
+        }
+      }
+      f = other->NextField;
+    }
+    return;
+  }
+
+  int steps = 0;
+  for (int f = FirstFieldIndex; f != -1 && f != iSlot && steps++ < limit;) {
+    const FieldEntry* other = FieldAt(f);
+    if (other == nullptr) break;
+    if (pairedWithoutLink) {
+      // An 880 without a usable link follows the first live field of the same key.
+      if (!other->Deleted && other->OrderKey == key && other->LinkKey.empty()) {
+        MoveLastFieldAfter(iSlot, f);
+        return;
+      }
+    } else {
+      const int order = other->OrderKey.compare(key);
+      if ((!other->Deleted && order > 0) || (bForceToFirstPosition && order == 0)) {
+        if (!TestFieldOrder() || MakeNoChange()) {
+          FieldsOutOfOrder = true;
+          return;
+        }
+        RecordModified = true;
+        FieldOrderChanged = true;
+        MoveLastFieldBefore(iSlot, f);
+        return;
+      }
+    }
+    f = other->NextField;
+  }
+}
+
+void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
+  FieldEntry& moving = Fields[static_cast<std::size_t>(iSlot)];
+  const int previousLast = moving.PrevField;
+  Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
+  LastFieldIndex = previousLast;
+
+  FieldEntry& before = Fields[static_cast<std::size_t>(iBeforeSlot)];
+  const int previous = before.PrevField;
+  moving.PrevField = previous;
+  moving.NextField = iBeforeSlot;
+  before.PrevField = iSlot;
+  if (previous == -1) {
+    FirstFieldIndex = iSlot;
+  } else {
+    Fields[static_cast<std::size_t>(previous)].NextField = iSlot;
+  }
+}
+
+void Utf8MarcRecordClass::MoveLastFieldAfter(int iSlot, int iAfterSlot) {
+  FieldEntry& moving = Fields[static_cast<std::size_t>(iSlot)];
+  const int previousLast = moving.PrevField;
+  if (previousLast == iAfterSlot) return;
+  Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
+  LastFieldIndex = previousLast;
+
+  FieldEntry& after = Fields[static_cast<std::size_t>(iAfterSlot)];
+  const int next = after.NextField;
+  moving.PrevField = iAfterSlot;
+  moving.NextField = next;
+  Fields[static_cast<std::size_t>(next)].PrevField = iSlot;
+  after.NextField = iSlot;
+}
+
+// ---- Inserting next to the current field ----
+
+void Utf8MarcRecordClass::FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd,
+                                         const std::string& sNewFieldText) {
+  InsertFieldNextToCurrent(sNewTag, sNewInd, sNewFieldText, true);
+}
+
+void Utf8MarcRecordClass::FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd,
+                                          const std::string& sNewFieldText) {
+  InsertFieldNextToCurrent(sNewTag, sNewInd, sNewFieldText, false);
+}
+
+void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
+                                                   const std::string& sNewInd,
+                                                   const std::string& sNewFieldText,
+                                                   bool bAfter) {
+  if (FieldSlotCount == 0 || CurrentFieldEntry() == nullptr ||
+      (sNewTag == "880" && HoldsSubfield6(sNewFieldText))) {
+    FldAdd(sNewTag, sNewInd, sNewFieldText, false);
+    return;
+  }
+  if (sNewTag == "008" && Live008Field() != nullptr) {
+    Change008Value(0, sNewFieldText);
+    return;
+  }
+  if (!IsThreeDigitTag(sNewTag)) return;
+
+  const bool control = IsControlTag(sNewTag);
+  std::string indicators;
+  std::string text;
+  if (control) {
+    text = BeginsWithDelimiter(sNewFieldText)
+               ? sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size())
+               : sNewFieldText;
+  } else {
+    // Unlike FldAdd, an insert refuses indicators it would have to repair.
+    const bool acceptable =
+        sNewInd.empty() || (sNewInd.size() == 2 && IsIndicatorCharacter(sNewInd[0]) &&
+                            IsIndicatorCharacter(sNewInd[1]));
+    if (!acceptable) return;
+    indicators = sNewInd;
+    text = WithLeadingSubfieldA(sNewFieldText);
+  }
+
+  std::string key = FieldOrderKey(sNewTag, indicators, text);
+  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  const std::string_view orderKey = std::string_view(key).substr(0, marker);
+
+  const int current = CurrentFieldIndex;
+  const FieldEntry& here = Fields[static_cast<std::size_t>(current)];
+  const int neighbour = bAfter ? here.NextField : here.PrevField;
+  const FieldEntry* beside = FieldAt(neighbour);
+  const bool allowed =
+      bAfter ? here.OrderKey <= orderKey && (beside == nullptr || beside->OrderKey >= orderKey)
+             : here.OrderKey >= orderKey && (beside == nullptr || beside->OrderKey <= orderKey);
+  if (!allowed) {
+    FldAdd(sNewTag, indicators, text, false);
+    return;
+  }
+
+  const int slot = NewFieldSlot();
+  FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+  field.Tag = sNewTag;
+  field.IsControlField = control;
+  field.Indicators = indicators;
+  // Changed stays False until subfields are stored in the field.
+  StoreFieldOrderKey(field, std::move(key));
+  if (sNewTag == "008") Field008Index = slot;
+
+  FieldEntry& at = Fields[static_cast<std::size_t>(current)];
+  if (bAfter) {
+    field.PrevField = current;
+    field.NextField = at.NextField;
+    if (at.NextField == -1) {
+      LastFieldIndex = slot;
+    } else {
+      Fields[static_cast<std::size_t>(at.NextField)].PrevField = slot;
+    }
+    at.NextField = slot;
+  } else {
+    field.NextField = current;
+    field.PrevField = at.PrevField;
+    if (at.PrevField == -1) {
+      FirstFieldIndex = slot;
+    } else {
+      Fields[static_cast<std::size_t>(at.PrevField)].NextField = slot;
+    }
+    at.PrevField = slot;
+  }
+
+  FldPointer(static_cast<Integer>(slot));
+  if (!text.empty()) LoadSubfieldsFromFieldText(slot, text);
+}
+
+// ---- Rewriting the current field ----
+
+void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string& sIndicators,
+                                     const std::string& sText) {
+  if (CurrentFieldEntry() == nullptr) return;
+  const int slot = CurrentFieldIndex;
+  const Integer rememberedSubfield = SfdPointer();
+
+  // Copies: the arguments may be the field's own members, which the rewrite replaces.
+  std::string tag;
+  std::string indicators;
+  std::string text;
+  if (sTag.empty()) {
+    FldLoadInfo(tag, indicators, text);
+  } else {
+    tag = sTag;
+    indicators = sIndicators;
+    text = sText;
+  }
+
+  // Refuse what FldAdd would refuse before anything is marked, so the field is never lost.
+  if (!IsThreeDigitTag(tag)) return;
+  if (tag == "008") {
+    const FieldEntry* live = Live008Field();
+    if (live != nullptr && live != CurrentFieldEntry()) return;
+  }
+
+  std::string key = FieldOrderKey(tag, indicators, text);
+  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  const std::string_view orderKey = std::string_view(key).substr(0, marker);
+  const std::string_view linkKey =
+      marker == std::string::npos ? std::string_view() : std::string_view(key).substr(marker);
+
+  FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+  field.Changed = true;
+
+  bool inPlace = false;
+  if (HoldsSubfield6(text)) {
+    // Linked fields keep their place; only the link is brought up to date.
+    inPlace = true;
+    field.LinkKey = linkKey;
+  } else if (orderKey == field.OrderKey && linkKey == field.LinkKey) {
+    inPlace = true;
+  } else if (!linkKey.empty() && !field.LinkKey.empty() && linkKey != field.LinkKey) {
+    inPlace = false;
+  } else {
+    const FieldEntry* next = FieldAt(field.NextField);
+    const FieldEntry* previous = FieldAt(field.PrevField);
+    inPlace = (next == nullptr || next->OrderKey >= orderKey) &&
+              (previous == nullptr || previous->OrderKey <= orderKey);
+  }
+
+  if (inPlace) {
+    field.FirstSubfield = -1;
+    field.LastSubfield = -1;
+    field.LastSubfieldSlot = -1;
+    field.Tag = tag;
+    field.OrderKey = orderKey;
+    if (field.OrderKey > FieldOrderKeyCeiling) FieldOrderKeyCeiling = field.OrderKey;
+    field.IsControlField = IsControlTag(tag);
+    if (field.IsControlField) {
+      field.Indicators.clear();
+    } else {
+      field.Indicators = RepairedIndicators(indicators);
+    }
+    LoadSubfieldsFromFieldText(slot, text);
+    if (tag == "008") Field008Index = slot;
+  } else {
+    if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+    const bool wasControl = IsControlTag(field.Tag);
+    FldDelete();
+    FldAdd(tag, wasControl ? std::string() : indicators, text, false);
+    FldPointer(static_cast<Integer>(FieldSlotCount - 1));
+  }
+  SfdPointer(rememberedSubfield);
+}
+
+void Utf8MarcRecordClass::FldChange(const std::string& sTag, const std::string& sIndicators,
+                                    const std::string& sField) {
+  if (CurrentFieldEntry() == nullptr) return;
+  FldReplace(sTag, sIndicators, IsControlTag(sTag) ? sField : WithLeadingSubfieldA(sField));
+}
+
+void Utf8MarcRecordClass::FldReset(const std::string& sTag, const std::string& sIndicators,
+                                   const std::string& sField) {
+  FldChange(sTag, sIndicators, sField);
+}
+
+void Utf8MarcRecordClass::FldTag(const std::string& vNewValue) {
+  if (CurrentFieldEntry() == nullptr) return;
+  FldReplace(vNewValue, FldInd(), FldText());
+}
+
+void Utf8MarcRecordClass::FldInd(const std::string& vNewValue) {
+  const FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) return;
+  const bool control = field->IsControlField || IsControlTag(field->Tag);
+  FldReplace(FldTag(), control ? std::string() : vNewValue, FldText());
+}
+
+void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) {
+  const FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) return;
+  if (field->IsControlField || IsControlTag(field->Tag)) {
+    FldReplace(FldTag(), std::string(), FldText());
+    return;
+  }
+  std::string indicators(1, vNewValue.empty() ? ' ' : vNewValue.front());
+  indicators += FldInd2();
+  FldReplace(FldTag(), indicators, FldText());
+}
+
+void Utf8MarcRecordClass::FldInd2(const std::string& vNewValue) {
+  const FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) return;
+  if (field->IsControlField || IsControlTag(field->Tag)) {
+    FldReplace(FldTag(), std::string(), FldText());
+    return;
+  }
+  std::string indicators = FldInd1();
+  indicators += vNewValue.empty() ? ' ' : vNewValue.front();
+  FldReplace(FldTag(), indicators, FldText());
+}
+
+// ---- Deleting ----
+
+void Utf8MarcRecordClass::FldDelete() {
+  FieldEntry* field = CurrentFieldEntry();
+  // The field keeps its slot, its links and the cursor; Changed is left as it was.
+  if (field != nullptr) field->Deleted = true;
+}
+
+void Utf8MarcRecordClass::FldUndelete() {}
+
+// ---- Shifting ----
+
+void Utf8MarcRecordClass::FldShiftUp() {
+  FieldEntry* current = CurrentFieldEntry();
+  if (current == nullptr) return;
+  const int c = CurrentFieldIndex;
+  const int p = current->PrevField;
+  FieldEntry* previous = FieldAt(p);
+  // Only fields of equal keys may trade places: the order rules do not tell them apart.
+  if (previous == nullptr || previous->OrderKey != current->OrderKey) return;
+
+  const int beforeBoth = previous->PrevField;
+  const int afterBoth = current->NextField;
+  if (FieldEntry* outer = FieldAt(beforeBoth)) {
+    outer->NextField = c;
+  } else {
+    FirstFieldIndex = c;
+  }
+  if (FieldEntry* outer = FieldAt(afterBoth)) {
+    outer->PrevField = p;
+  } else {
+    LastFieldIndex = p;
+  }
+  current->PrevField = beforeBoth;
+  current->NextField = p;
+  previous->PrevField = c;
+  previous->NextField = afterBoth;
+}
+
+void Utf8MarcRecordClass::FldShiftDown() {
+  if (CurrentFieldEntry() == nullptr || NextFieldIndex() == -1) return;
+  const Integer current = FldPointer();
+  // Step from the current field itself, not from a top or bottom mark left by an earlier park.
+  FieldCursorAtTop = false;
+  FieldCursorAtBottom = false;
+  FldMoveNext(true);
+  FldShiftUp();
+  FldPointer(current);
+}
+
+// ---- Flags ----
+
+bool Utf8MarcRecordClass::FldChanged() const {
+  const FieldEntry* field = CurrentFieldEntry();
+  return field != nullptr && field->Changed;
+}
+
+void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
+  if (FieldEntry* field = CurrentFieldEntry()) field->Changed = vNewValue;
+}
+
+void Utf8MarcRecordClass::FldChangedClearAll() {
+  const Integer remembered = FldPointer();
+  FldMoveTop();
+  while (FldMoveNext(true)) {
+    FieldEntry* field = CurrentFieldEntry();
+    if (field != nullptr && !field->Deleted && field->Changed) FldChanged(false);
+    platform::YieldToHost();
+  }
+  FldPointer(remembered);
+}
+
+bool Utf8MarcRecordClass::FldBoolean1() const {
+  const FieldEntry* field = CurrentFieldEntry();
+  return field != nullptr && field->UserFlag1;
+}
+
+void Utf8MarcRecordClass::FldBoolean1(bool vNewValue) {
+  if (FieldEntry* field = CurrentFieldEntry()) field->UserFlag1 = vNewValue;
+}
+
+bool Utf8MarcRecordClass::FldBoolean2() const {
+  const FieldEntry* field = CurrentFieldEntry();
+  return field != nullptr && field->UserFlag2;
+}
+
+void Utf8MarcRecordClass::FldBoolean2(bool vNewValue) {
+  if (FieldEntry* field = CurrentFieldEntry()) field->UserFlag2 = vNewValue;
+}
+
+}  // namespace vellum

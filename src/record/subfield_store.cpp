@@ -1,0 +1,449 @@
+// The subfield store: a field's subfields built from field text, added, inserted and shifted.
+//
+// A field's subfields live in slots of its own array, in creation order, and are chained into
+// field order. Each carries its "V" and NACO normal forms, made once when it is stored. A new
+// subfield is linked next to its neighbour and then swapped, one neighbour at a time, until the
+// subfield-order rules of the field's tag accept its place.
+#include <cstddef>
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
+
+bool IsControl(const FieldEntry& field) { return field.IsControlField || IsControlTag(field.Tag); }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The part of a text from a 0-based position on, "" past its end.
+std::string_view From(std::string_view text, std::size_t position) {
+  return position < text.size() ? text.substr(position) : std::string_view();
+}
+
+bool ValidSlot(const FieldEntry& field, int slot) {
+  return slot >= 0 && slot <= field.LastSubfieldSlot &&
+         static_cast<std::size_t>(slot) < field.Subfields.size();
+}
+
+[[noreturn]] void ThrowNoCurrentField() {
+  throw AutomationError(errors::kNoCurrentObject, "MarcClass", "Subscript out of range");
+}
+
+[[noreturn]] void ThrowSlotOverflow() {
+  throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
+}
+
+// Sets a flag for the length of one call, also when the call throws.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+// ---- Building from field text ----
+
+void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
+                                                     const std::string& sFieldText) {
+  if (FieldAt(iFieldSlot) == nullptr) return;
+  if (iFieldSlot != CurrentFieldIndex) FldPointer(static_cast<Integer>(iFieldSlot));
+  FieldEntry& field = *FieldAt(iFieldSlot);
+  field.FirstSubfield = -1;
+  field.LastSubfield = -1;
+  field.LastSubfieldSlot = -1;
+  // Tags 001 to 010 keep the blanks of their texts: they are positional or numbers.
+  const bool trim = !(field.Tag < "011");
+
+  if (IsControl(field)) {
+    FlagScope loading(LoadingSubfields);
+    SfdAdd(std::string(), sFieldText);
+    return;
+  }
+
+  std::string_view rest = sFieldText;
+  const std::size_t first = rest.find(kDelimiter);
+  if (first == std::string_view::npos) return;
+  // Text before the first delimiter belongs to no subfield and is dropped.
+  std::string code(From(rest, first + 1).substr(0, 1));
+  rest = From(rest, first + 2);
+  if (trim) rest = TrimBlanks(rest);
+
+  std::string text;
+  std::string nextCode;
+  do {
+    const std::size_t next = rest.find(kDelimiter);
+    if (next == std::string_view::npos) {
+      text.assign(rest);
+      nextCode.clear();
+      rest = {};
+    } else {
+      std::string_view part = rest.substr(0, next);
+      std::string_view following = From(rest, next + 1).substr(0, 1);
+      rest = From(rest, next + 2);
+      if (trim) {
+        part = TrimBlanks(part);
+        following = TrimBlanks(following);
+        rest = TrimBlanks(rest);
+      }
+      text.assign(part);
+      nextCode.assign(following);
+    }
+    {
+      FlagScope loading(LoadingSubfields);
+      SfdAdd(code, text);
+    }
+    code.swap(nextCode);
+  } while (!rest.empty());
+}
+
+// ---- Adding ----
+
+void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode,
+                                 const std::string& sSubfieldText) {
+  FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) ThrowNoCurrentField();
+  const bool settleLink = sSubfieldCode == "6" && !LoadingSubfields;
+
+  std::string code = sSubfieldCode;
+  if (code == " " || code.size() != 1) {
+    // A missing or malformed code is stored as "9"; in a data field that changes the record.
+    code = "9";
+    if (!IsControlTag(field->Tag)) RecordModified = true;
+  }
+  const bool localFive =
+      code == "5" && MarcRecordFormat() == "A" && UsesLocalSortRule(field->OrderKey);
+
+  if (IsControl(*field) && ValidSlot(*field, field->FirstSubfield)) {
+    field->Changed = true;
+    SubfieldEntry& entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
+    entry.Text = sSubfieldText;
+    entry.NormText = NormString(sSubfieldText, true);
+    entry.NacoText = entry.NormText;
+    return;
+  }
+
+  if (field->LastSubfieldSlot == -1) {
+    StoreFirstSubfield(*field, code, sSubfieldText);
+  } else {
+    field->Changed = true;
+    SfdMoveLast();
+    InsertSubfield(code, sSubfieldText, true);
+
+    if (localFive && !LoadingSubfields && !InstitutionCodes.empty()) {
+      // A $5 of the cataloging institution's own moves the field among its LOCAL-sorted peers.
+      std::string_view institution = sSubfieldText;
+      const std::size_t delimiter = institution.find(kDelimiter);
+      if (delimiter != std::string_view::npos) {
+        institution = TrimBlanks(institution.substr(0, delimiter));
+      }
+      std::string inParentheses = "(";
+      inParentheses += institution;
+      inParentheses += ')';
+      std::string asSubfield = "\x1F"
+                               "5";
+      asSubfield += institution;
+      if (InstitutionCodes.find(inParentheses) != std::string::npos ||
+          LocalSubfield5List.find(asSubfield) != std::string::npos) {
+        std::string tag;
+        std::string indicators;
+        std::string text;
+        FldLoadInfo(tag, indicators, text);
+        FldDelete();
+        FldAdd(tag, indicators, text, false);
+      }
+    }
+  }
+
+  if (settleLink) {
+    // The $6 is stored like any other subfield; the field's link key then follows its text.
+    std::string tag;
+    std::string indicators;
+    std::string text;
+    FldLoadInfo(tag, indicators, text);
+    const std::string key = FieldOrderKey(tag, indicators, text);
+    const std::size_t marker =
+        Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+    FieldEntry* current = CurrentFieldEntry();
+    if (marker != std::string::npos && current != nullptr) current->LinkKey = key.substr(marker);
+  }
+}
+
+// Whether the authority field-order rule that an order key was made by sorts local $5 first.
+bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string& sOrderKey) const {
+  int number = 0;
+  for (std::size_t i = 0; i < 3 && i < sOrderKey.size(); ++i) {
+    const char c = sOrderKey[i];
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  constexpr Integer kLocalFirst = 4;
+  return number >= 1 && number <= AuthFldOrder.Count &&
+         static_cast<std::size_t>(number) < AuthFldOrder.Entries.size() &&
+         AuthFldOrder.Entries[static_cast<std::size_t>(number)].SortMethod == kLocalFirst;
+}
+
+int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry& field) {
+  const int slot = field.LastSubfieldSlot + 1;
+  // Slot numbers are 16-bit at the interface; refuse before anything changes.
+  if (slot >= kMaxSlots) ThrowSlotOverflow();
+  // The array grows in steps of 5 slots, so adding one by one does not resize every time.
+  if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity) field.SubfieldCapacity += 5;
+  const std::size_t wanted = static_cast<std::size_t>(field.SubfieldCapacity) + 1;
+  if (field.Subfields.size() < wanted) field.Subfields.resize(wanted);
+  field.LastSubfieldSlot = slot;
+  SubfieldEntry& entry = field.Subfields[static_cast<std::size_t>(slot)];
+  entry.Deleted = false;
+  entry.UserFlag1 = false;
+  entry.UserFlag2 = false;
+  entry.NextSubfield = -1;
+  entry.PrevSubfield = -1;
+  return slot;
+}
+
+// The first subfield keeps its text exactly as given; its normal forms are made from the filing
+// text ($a without its nonfiling characters) under the schemes they are named after.
+void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry& field, const std::string& sCode,
+                                             const std::string& sText) {
+  const int slot = TakeSubfieldSlot(field);
+  Integer group = 0;
+  Integer type = 0;
+  Integer matches = 0;
+  std::string codes;
+  FindSubfieldOrderGroup(sCode, group, type, codes, matches, false);
+
+  SubfieldEntry& entry = field.Subfields[static_cast<std::size_t>(slot)];
+  entry.OrderGroupIndex = group;
+  entry.OrderGroupType = type;
+  entry.OrderGroupCodes = codes;
+  entry.Code = sCode;
+  entry.Text = sText;
+  const std::string filing = SubfieldFilingText(sCode, field.Tag, field.Indicators, sText);
+  StoredSubfieldNormalForms(sCode, filing, sText, entry.NormText, entry.NacoText);
+
+  field.FirstSubfield = slot;
+  field.LastSubfield = slot;
+  SfdPointer(static_cast<Integer>(slot));
+}
+
+// ---- Inserting ----
+
+void Utf8MarcRecordClass::SfdInsertAfter(const std::string& sSubfieldCode,
+                                         const std::string& sSubfieldText) {
+  InsertSubfield(sSubfieldCode, sSubfieldText, true);
+}
+
+void Utf8MarcRecordClass::SfdInsertBefore(const std::string& sSubfieldCode,
+                                          const std::string& sSubfieldText) {
+  InsertSubfield(sSubfieldCode, sSubfieldText, false);
+}
+
+void Utf8MarcRecordClass::InsertSubfield(const std::string& sSubfieldCode,
+                                         const std::string& sSubfieldText, bool bAfter) {
+  FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) ThrowNoCurrentField();
+  if (IsControl(*field) || sSubfieldCode.empty()) return;
+  // An 853 caption may have an empty $a.
+  if (sSubfieldText.empty() && !(bAfter && sSubfieldCode == "a" && field->Tag == "853")) return;
+  const int anchor = CurrentSubfieldIndex;
+  const bool hasSubfields = field->LastSubfieldSlot >= 0;
+  // With subfields but none current there is nothing to insert next to.
+  if (hasSubfields && CurrentSubfieldEntry() == nullptr) return;
+  if (field->LastSubfieldSlot + 1 >= kMaxSlots) ThrowSlotOverflow();
+
+  field->Changed = true;
+  // A repeated code ranks in its title group once a $t stands before the new place.
+  bool titleBefore = false;
+  if (hasSubfields) {
+    int slot = bAfter ? anchor : field->Subfields[static_cast<std::size_t>(anchor)].PrevSubfield;
+    for (int steps = 0; ValidSlot(*field, slot) && steps <= field->LastSubfieldSlot; ++steps) {
+      const SubfieldEntry& before = field->Subfields[static_cast<std::size_t>(slot)];
+      if (before.Code == "t") {
+        titleBefore = true;
+        break;
+      }
+      slot = before.PrevSubfield;
+    }
+  }
+  SubfieldCursorAtTop = false;
+  SubfieldCursorAtBottom = false;
+
+  Integer group = 0;
+  Integer type = 0;
+  Integer matches = 0;
+  std::string codes;
+  FindSubfieldOrderGroup(sSubfieldCode, group, type, codes, matches, titleBefore);
+
+  const int slot = TakeSubfieldSlot(*field);
+  SubfieldEntry& entry = field->Subfields[static_cast<std::size_t>(slot)];
+  entry.OrderGroupIndex = group;
+  entry.OrderGroupType = type;
+  entry.OrderGroupCodes = codes;
+  entry.Code = sSubfieldCode;
+  // Tag 010 keeps the blanks of a number inserted after another subfield.
+  const bool keepBlanks = bAfter && field->Tag == "010";
+  entry.Text = keepBlanks ? std::string_view(sSubfieldText) : TrimBlanks(sSubfieldText);
+  entry.NormText = NormString(sSubfieldText, true);
+  const std::size_t comma = entry.Text.find(',');
+  const bool innerComma = comma != std::string::npos && comma + 1 < entry.Text.size();
+  if (sSubfieldCode == "a" && innerComma) {
+    entry.NacoText = NacoCommaForm(entry.Text);
+  } else {
+    entry.NacoText = entry.NormText;
+  }
+  SfdPointer(static_cast<Integer>(slot));
+
+  if (!hasSubfields) {
+    field->FirstSubfield = slot;
+    field->LastSubfield = slot;
+    return;
+  }
+
+  SubfieldEntry& neighbour = field->Subfields[static_cast<std::size_t>(anchor)];
+  if (bAfter) {
+    const int next = neighbour.NextSubfield;
+    entry.NextSubfield = next;
+    entry.PrevSubfield = anchor;
+    if (ValidSlot(*field, next)) {
+      field->Subfields[static_cast<std::size_t>(next)].PrevSubfield = slot;
+    } else {
+      field->LastSubfield = slot;
+    }
+    neighbour.NextSubfield = slot;
+  } else {
+    const int previous = neighbour.PrevSubfield;
+    entry.PrevSubfield = previous;
+    entry.NextSubfield = anchor;
+    if (ValidSlot(*field, previous)) {
+      field->Subfields[static_cast<std::size_t>(previous)].NextSubfield = slot;
+    } else {
+      field->FirstSubfield = slot;
+    }
+    neighbour.PrevSubfield = slot;
+  }
+  PlaceInsertedSubfield(bAfter);
+}
+
+// Moves the new (current) subfield until the rules accept its place, or only flags it when the
+// options say to leave it. Each round moves it, so rules that answer both ways for the same pair
+// of neighbours end after as many rounds as the field has subfields.
+void Utf8MarcRecordClass::PlaceInsertedSubfield(bool bAfter) {
+  FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr) return;
+  const int slot = CurrentSubfieldIndex;
+  const bool move = TestSubfieldOrder() && !MakeNoChange();
+  for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
+    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
+    if (answer == 0) return;
+    const SubfieldEntry& inserted = field->Subfields[static_cast<std::size_t>(slot)];
+    if ((answer < 0 && !ValidSlot(*field, inserted.PrevSubfield)) ||
+        (answer > 0 && !ValidSlot(*field, inserted.NextSubfield))) {
+      return;
+    }
+    // A $w (reference control) is put in order without being reported.
+    const bool reported = inserted.Code != "w";
+    if (!move) {
+      if (reported) {
+        SubfieldsOutOfOrderFlag = true;
+        NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
+      }
+      return;
+    }
+    if (answer < 0) {
+      SfdShiftLeft();
+    } else {
+      SfdShiftRight();
+    }
+    if (reported) {
+      SubfieldOrderChanged = true;
+      NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string& sTag, bool bTrim) {
+  if (TagsWithSubfieldsOutOfOrder.find(sTag) != std::string::npos) return;
+  TagsWithSubfieldsOutOfOrder += ' ';
+  TagsWithSubfieldsOutOfOrder += sTag;
+  if (bTrim) {
+    const std::string_view trimmed = TrimBlanks(TagsWithSubfieldsOutOfOrder);
+    TagsWithSubfieldsOutOfOrder = std::string(trimmed);
+  }
+}
+
+// ---- Shifting ----
+
+// Swaps the current subfield with its predecessor (bLeft) or successor; False when it has none.
+// The subfield stays current.
+bool Utf8MarcRecordClass::SwapCurrentSubfield(bool bLeft) {
+  FieldEntry* field = CurrentFieldEntry();
+  if (field == nullptr || CurrentSubfieldEntry() == nullptr) return false;
+  const int moving = CurrentSubfieldIndex;
+  const int other = bLeft ? field->Subfields[static_cast<std::size_t>(moving)].PrevSubfield
+                          : field->Subfields[static_cast<std::size_t>(moving)].NextSubfield;
+  if (!ValidSlot(*field, other)) return false;
+  // Name the pair by field order: first precedes second before the swap.
+  const int first = bLeft ? other : moving;
+  const int second = bLeft ? moving : other;
+  SubfieldEntry& a = field->Subfields[static_cast<std::size_t>(first)];
+  SubfieldEntry& b = field->Subfields[static_cast<std::size_t>(second)];
+  const int before = a.PrevSubfield;
+  const int after = b.NextSubfield;
+  if (ValidSlot(*field, before)) {
+    field->Subfields[static_cast<std::size_t>(before)].NextSubfield = second;
+  } else {
+    field->FirstSubfield = second;
+  }
+  if (ValidSlot(*field, after)) {
+    field->Subfields[static_cast<std::size_t>(after)].PrevSubfield = first;
+  } else {
+    field->LastSubfield = first;
+  }
+  b.PrevSubfield = before;
+  b.NextSubfield = first;
+  a.PrevSubfield = second;
+  a.NextSubfield = after;
+  return true;
+}
+
+void Utf8MarcRecordClass::SfdShiftLeft() {
+  if (!SwapCurrentSubfield(true)) return;
+  // Carry on while the rules want it further left; one step back when they want it right.
+  FieldEntry* field = CurrentFieldEntry();
+  const int slot = CurrentSubfieldIndex;
+  for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
+    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
+    if (answer < 0 && SwapCurrentSubfield(true)) continue;
+    if (answer > 0) SwapCurrentSubfield(false);
+    return;
+  }
+}
+
+void Utf8MarcRecordClass::SfdShiftRight() {
+  if (!SwapCurrentSubfield(false)) return;
+  FieldEntry* field = CurrentFieldEntry();
+  const int slot = CurrentSubfieldIndex;
+  for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
+    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
+    if (answer > 0 && SwapCurrentSubfield(false)) continue;
+    if (answer < 0) SwapCurrentSubfield(true);
+    return;
+  }
+}
+
+}  // namespace vellum

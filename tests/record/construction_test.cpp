@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+// The combining class that follows a mark in a class list, as the translators look it up.
+std::string ClassOf(const std::string &classes, const std::string &mark) {
+  const auto at = classes.find(mark);
+  return at == std::string::npos ? "" : classes.substr(at + mark.size(), 3);
+}
+
+TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.FldPointer(), -1);
+  EXPECT_FALSE(record.FldWasFound());
+  EXPECT_EQ(record.SfdPointer(), -1);
+  EXPECT_EQ(record.Leader(), "");
+  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(record.MarcRecordFormat(), "B");
+  EXPECT_EQ(record.CharacterSetIn(), "V");
+  EXPECT_EQ(record.CharacterSetOut(), "V");
+  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_EQ(record.NormalizationScheme(), "V");
+  EXPECT_EQ(record.SortingIndicatorFor653Field(), "9");
+  EXPECT_TRUE(record.TestFieldOrder());
+  EXPECT_TRUE(record.TestSubfieldOrder());
+  EXPECT_FALSE(record.MakeNoChange());
+  EXPECT_EQ(record.FldOrderFolder(), "");
+  EXPECT_EQ(record.SfdMax(), 167);
+  EXPECT_TRUE(record.OrderRulesDirty);
+  EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
+  EXPECT_EQ(record.Nuc(), "");
+  EXPECT_FALSE(record.AustralianSubdivisionPractice());
+  EXPECT_EQ(record.Subfield6Marker, "\x1F"
+                                    "6");
+  EXPECT_EQ(record.LocalSubfield5Text, "\x1F"
+                                       "5---");
+  EXPECT_EQ(record.NonUnicodeCharacterSet, "V");
+  EXPECT_EQ(record.NewLeaderTemplate, "00000n    2200000n  4500");
+  ASSERT_NE(record.CharObject, nullptr) << "the constructor asks it for its control characters";
+}
+
+TEST(ConstructionTest, ConstantTables) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.HighestYearValue, 9999);
+  EXPECT_EQ(record.LowestYearText + record.HighestYearText, "00009999");
+  ASSERT_EQ(record.NacoOctetTokens.size(), 26u);
+  EXPECT_EQ(record.NacoOctetTokens[18], '{');
+  EXPECT_EQ(record.NacoOctetTokens.substr(23), "\xB9\xBA\xA9");
+  EXPECT_EQ(record.NacoBlankOctetCodes, (std::array<Integer, 6>{192, 194, 195, 196, 197, 198}));
+  EXPECT_EQ(record.QuoteChar, "\"");
+  ASSERT_EQ(record.OclcScreenFontCodes.size(), 34u);
+  ASSERT_EQ(record.OclcScreenFontMarc8Codes.size(), 34u);
+  EXPECT_EQ(record.OclcScreenFontMarc8Codes.substr(31), "\xA0\x1F|");
+  EXPECT_EQ(record.OclcScreenFontLabels.size(), 48u);
+  EXPECT_TRUE(record.OclcScreenFontLabels.starts_with("\xAF[alpha] \xBE[beta] "));
+  EXPECT_EQ(record.OclcScreenFontDelimiter, "\xDF");
+  EXPECT_EQ(record.LegacySpecialOctets[0], "\xC1");
+  EXPECT_EQ(record.LegacySpecialOctets[21], "[dagger]");
+  EXPECT_EQ(record.LegacySpecialOctets[29], "[logical 'not' symbol]");
+  EXPECT_EQ(record.LegacySuperscripts.size(), 14u);
+  EXPECT_EQ(record.LegacySubscripts.back(), '\xDD');
+  EXPECT_EQ(record.AsciiUpperLetters.size(), record.AsciiLowerLetters.size());
+  EXPECT_EQ(record.Marc8SpecialUpperLetters.size(), record.Marc8SpecialLowerLetters.size());
+}
+
+TEST(ConstructionTest, CombiningMarkLists) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.Marc8CombiningAbove,
+            "\xE2\xEE\xEA\xE6\xEF\xE3\xFE\xED\xE7\xE1\xE9\xEB\xEC\xE5\xE0\xE4\xFA\xFB\xE8");
+  EXPECT_EQ(record.Marc8CombiningBelow, "\xF0\xF8\xF4\xF2\xF3\xF7\xF1\xF6\xF5\xF9");
+  EXPECT_TRUE(record.Utf8CombiningAbove.starts_with("\xCC\x81\xCC\x8B"));
+  EXPECT_TRUE(record.Utf8CombiningAbove.ends_with("\xCC\x88\xCD\x82\xCD\x83\xCD\x84"));
+  EXPECT_EQ(record.Utf8CombiningAbove.size(), 15 * 2 + 4 * 3 + 3 * 2u);
+  EXPECT_EQ(record.Utf8CombiningBelow, "\xCC\xA7\xCC\x9C\xCC\xA5\xCC\xA3\xCC\xA4\xCC\xA6\xCC\xA8"
+                                       "\xCC\xB2\xCC\xB3\xCC\xAE\xCD\x85");
+  EXPECT_EQ(record.Marc8CombiningClasses.size(), 29 * 4u);
+  EXPECT_TRUE(record.Marc8CombiningClasses.starts_with("\xE0"
+                                                       "230\xE1"
+                                                       "230"));
+
+  const std::map<std::string, std::string> marc8 = {
+      {"\xE2", "230"}, {"\xED", "232"}, {"\xF1", "202"}, {"\xF6", "220"},
+      {"\xFA", "220"}, {"\xFB", "220"}, {"\xFE", "230"}, {"\xEF", "230"},
+  };
+  for (const auto &[mark, combiningClass] : marc8) {
+    EXPECT_EQ(ClassOf(record.Marc8CombiningClasses, mark), combiningClass);
+  }
+  const std::map<std::string, std::string> utf8 = {
+      {"\xCD\x84", "230"}, {"\xCD\x85", "220"},     {"\xCC\x95", "232"},
+      {"\xCC\x81", "230"}, {"\xEF\xB8\xA2", "220"}, {"\xCC\x93", "230"},
+  };
+  for (const auto &[mark, combiningClass] : utf8) {
+    EXPECT_EQ(ClassOf(record.Utf8CombiningClasses, mark), combiningClass);
+  }
+}
+
+TEST(ConstructionTest, Default008Patterns) {
+  Utf8MarcRecordClass record;
+  struct Case {
+    const char *letter;
+    std::string pattern;
+  };
+  const std::string blank10(10, ' ');
+  const Case cases[] = {
+      {"A", "000000n| aaannaabn" + blank10 + "|n ana     d"},
+      {"B", "000000n" + std::string(22, ' ') + "000 0     d"},
+      {"D", "000000n" + std::string(19, ' ') + "|   000 0    d"},
+      {"F", "000000n" + std::string(11, ' ') + "|||" + std::string(12, ' ') + "|     d"},
+      {"H", "0000000u    8   1001uu   0000000"},
+      {"M", "000000n" + std::string(11, ' ') + "|||" + std::string(18, ' ') + "d"},
+      {"P", "000000n" + std::string(18, ' ') + "|     0       d"},
+      {"Q", "000000uuuuuuunk"},
+      {"S", "000000n" + std::string(12, ' ') + "|         0         d"},
+      {"U", "000000n" + std::string(32, ' ') + "d"},
+      {"W", "000000aaaaaaaa"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(record.Default008Pattern(c.letter), c.pattern) << c.letter;
+  for (const char *none : {"", "O", "b", "BB"})
+    EXPECT_EQ(record.Default008Pattern(none), "");
+  EXPECT_EQ(record.Default008Pattern("U").size(), 40u);
+  EXPECT_EQ(record.Default008Pattern("H").size(), 32u);
+}
+
+TEST(ConstructionTest, ObjectsDoNotShareState) {
+  Utf8MarcRecordClass first;
+  Utf8MarcRecordClass second;
+  first.SetSfdOrder("B", "245", "ba");
+  first.ClearFldOrder("A");
+  first.SortingIndicatorFor653Field("1");
+  first.Nuc("DLC");
+  std::string type = "A";
+  EXPECT_NE(second.SummarizeFieldOrderInstructions(type), "");
+  EXPECT_EQ(second.SortingIndicatorFor653Field(), "9");
+  EXPECT_EQ(second.Nuc(), "");
+  second.RecordFormatCode = "B";
+  second.SelectSfdOrderForTag("245");
+  EXPECT_EQ(second.CurrentSubfieldOrder->GroupCount, 2) << "6a{#bcfghknps}";
+}
+
+} // namespace
+} // namespace vellum

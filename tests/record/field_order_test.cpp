@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+const std::string D = "\x1F";
+
+// Text of subfields written as "$a..." with "$" for the delimiter.
+std::string Sfd(std::string text) {
+  for (char &c : text) {
+    if (c == '$')
+      c = '\x1F';
+  }
+  return text;
+}
+
+class FieldOrderTest : public ::testing::Test {
+protected:
+  std::string Key(const std::string &tag, const std::string &indicators, const std::string &text) {
+    return record.FieldOrderKey(tag, indicators, Sfd(text));
+  }
+  std::string Summary(std::string type) { return record.SummarizeFieldOrderInstructions(type); }
+
+  Utf8MarcRecordClass record;
+};
+
+TEST_F(FieldOrderTest, FormatLettersMapToTheirGroups) {
+  struct Case {
+    const char *letter;
+    FormatGroup group;
+  };
+  const Case cases[] = {
+      {"A", FormatGroup::Authority},     {"B", FormatGroup::Bibliographic},
+      {"D", FormatGroup::Bibliographic}, {"F", FormatGroup::Bibliographic},
+      {"M", FormatGroup::Bibliographic}, {"P", FormatGroup::Bibliographic},
+      {"S", FormatGroup::Bibliographic}, {"U", FormatGroup::Bibliographic},
+      {"H", FormatGroup::Holdings},      {"O", FormatGroup::Other},
+      {"Q", FormatGroup::Other},         {"b", FormatGroup::Other},
+      {"", FormatGroup::Other},          {"BB", FormatGroup::Other},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FormatGroupOf(c.letter), c.group) << c.letter;
+}
+
+TEST_F(FieldOrderTest, SummarizesTheBuiltInRules) {
+  EXPECT_EQ(Summary("B"), "001-399 by tag\r\n"
+                          "400-599 in generic order\r\n"
+                          "600-655 by second indicator\r\n"
+                          "652-699 by tag\r\n"
+                          "700-700 by LCRI 21.30J\r\n"
+                          "710-711 by LCRI 21.30J\r\n"
+                          "730-740 by tag\r\n"
+                          "741-799 in generic order\r\n"
+                          "800-840 in generic order\r\n"
+                          "850-999 in generic order");
+  EXPECT_TRUE(Summary("A").starts_with("001-399 by tag\r\n400-499 in reference order\r\n"));
+  EXPECT_TRUE(Summary("A").ends_with("642-642 local $5 comes first\r\n643-643 by tag\r\n"
+                                     "644-644 local $5 comes first\r\n645-645 local $5 comes first"
+                                     "\r\n646-646 local $5 comes first\r\n647-699 by tag\r\n"
+                                     "700-799 by second indicator\r\n800-999 by tag"));
+  EXPECT_EQ(Summary("H"), "001-852 by tag\r\n853-869 in generic order\r\n870-999 by tag");
+  // Only the three letters themselves select a table.
+  for (const char *other : {"D", "O", "a", "", "BB"})
+    EXPECT_EQ(Summary(other), "") << other;
+  record.ClearFldOrder("B");
+  EXPECT_EQ(Summary("B"), "");
+}
+
+TEST_F(FieldOrderTest, BuiltInRulesTurnPairingOnAndLcPairingOff) {
+  EXPECT_TRUE(record.PairedAuth);
+  EXPECT_TRUE(record.PairedBib);
+  EXPECT_TRUE(record.PairedHoldOther);
+  EXPECT_FALSE(record.PairedLcAuth);
+  EXPECT_FALSE(record.PairedLcBib);
+  EXPECT_FALSE(record.PairedLcHoldOther);
+  EXPECT_EQ(record.AuthFldOrder.Count, 12);
+  EXPECT_EQ(record.BibFldOrder.Count, 10);
+  EXPECT_EQ(record.HoldFldOrder.Count, 3);
+  EXPECT_EQ(record.OtherFldOrder.Count, 2);
+}
+
+TEST_F(FieldOrderTest, ClearingAGroupClearsItsPairingFlags) {
+  record.OrderRulesDirty = false;
+  record.ClearFldOrder("O");
+  EXPECT_TRUE(record.OrderRulesDirty);
+  EXPECT_EQ(record.OtherFldOrder.Count, 0);
+  EXPECT_TRUE(record.PairedHoldOther) << "only \"H\" clears the shared flag";
+
+  record.SetFldOrder("H", "880", "880", 10);
+  EXPECT_TRUE(record.PairedLcHoldOther);
+  record.ClearFldOrder("H");
+  EXPECT_FALSE(record.PairedHoldOther);
+  EXPECT_FALSE(record.PairedLcHoldOther);
+
+  record.ClearFldOrder("S");
+  EXPECT_FALSE(record.PairedBib);
+  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  record.ClearFldOrder("A");
+  EXPECT_FALSE(record.PairedAuth);
+}
+
+TEST_F(FieldOrderTest, PairingMethodsSetFlagsAndAddOtherRangesAsGeneric) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "880", "", 8);
+  EXPECT_TRUE(record.PairedBib);
+  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  record.SetFldOrder("B", "880", "880", 10);
+  EXPECT_TRUE(record.PairedLcBib);
+  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  record.SetFldOrder("B", "600", "699", 8);
+  ASSERT_EQ(record.BibFldOrder.Count, 1);
+  EXPECT_EQ(record.BibFldOrder.Entries[1].SortMethod, 2);
+  EXPECT_EQ(Summary("B"), "600-699 in generic order");
+}
+
+TEST_F(FieldOrderTest, RulesDoNotChangeWhileTheRecordHoldsFields) {
+  record.FieldSlotCount = 1;
+  record.OrderRulesDirty = false;
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "100", "199", 6);
+  EXPECT_EQ(record.BibFldOrder.Count, 10);
+  EXPECT_TRUE(record.PairedBib);
+  EXPECT_FALSE(record.OrderRulesDirty);
+  record.FieldSlotCount = 0;
+}
+
+TEST_F(FieldOrderTest, AnEmptyTableGivesTheKeyZeroForEveryTag) {
+  record.ClearFldOrder("B");
+  for (const char *tag : {"001", "245", "999", "85", ""}) {
+    EXPECT_EQ(Key(tag, "10", "$aText"), "000") << tag;
+  }
+}
+
+TEST_F(FieldOrderTest, TheFirstRuleHoldingATagDecidesAndTheLastCatchesTheRest) {
+  struct Case {
+    const char *tag;
+    const char *indicators;
+    const char *text;
+    const char *key;
+  };
+  const Case cases[] = {
+      {"001", "", "ocm123", "001001"},
+      {"245", "10", "$aTitle", "001245"},
+      {"500", "  ", "$aNote", "0025"},
+      {"652", " 0", "$aX", "0030"},    // 600-655 comes before 652-699
+      {"656", " 0", "$aX", "004656"},  // 652-699 by tag
+      {"701", "1 ", "$aName", "0107"}, // no rule: the last one (850-999 generic)
+      {"842", "  ", "$aX", "0108"},
+      {"85", "  ", "$aX", "0108"}, // a short tag sorts between 849 and 850
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Key(c.tag, c.indicators, c.text), c.key) << c.tag;
+
+  Utf8MarcRecordClass::EnsureGenericFldOrderEntry(record.BibFldOrder);
+  EXPECT_EQ(Key("701", "1 ", "$aName"), "0117");
+  EXPECT_EQ(Key("245", "10", "$aTitle"), "001245");
+}
+
+TEST_F(FieldOrderTest, CompletionAddsTheGenericRuleOnlyWhenItIsNotLast) {
+  FieldOrderTable table;
+  Utf8MarcRecordClass::EnsureGenericFldOrderEntry(table);
+  ASSERT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Entries[1].BeginTag, "001");
+  EXPECT_EQ(table.Entries[1].EndTag, "999");
+  EXPECT_EQ(table.Entries[1].SortMethod, 2);
+  Utf8MarcRecordClass::EnsureGenericFldOrderEntry(table);
+  EXPECT_EQ(table.Count, 1);
+}
+
+TEST_F(FieldOrderTest, KeysFollowRuleChanges) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "001", "999", 6);
+  EXPECT_EQ(Key("245", "10", "$aT"), "001245");
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "200", "299", 2);
+  record.SetFldOrder("B", "001", "999", 6);
+  EXPECT_EQ(Key("245", "10", "$aT"), "0012");
+  EXPECT_EQ(Key("100", "1 ", "$aN"), "002100");
+}
+
+TEST_F(FieldOrderTest, TitleMethodPutsFieldsWithoutTitleFirst) {
+  const std::string withTitle = Key("700", "1 ", "$aSmith$tWorks");
+  const std::string without = Key("700", "1 ", "$aSmith");
+  EXPECT_EQ(withTitle, "0057T");
+  EXPECT_EQ(without, "0057 ");
+  EXPECT_LT(without, withTitle);
+}
+
+TEST_F(FieldOrderTest, SecondIndicatorMethod) {
+  struct Case {
+    const char *tag;
+    const char *indicators;
+    const char *text;
+    std::string part;
+  };
+  const std::vector<Case> cases = {
+      {"650", " 0", "$aX", "0"},
+      {"650", " 7", "$aX$2mesh", "72"},
+      {"650", " 7", "$aX$2lcshac$5Y", "71"},
+      {"650", " 7", "$aX$2other", "7other"},
+      {"650", " 7", "$aX$2 mesh", "7 mesh"}, // the source is not trimmed
+      {"650", " 7", "$aX", "7"},
+      {"650", " 4", "$aX$2mesh", "4"},
+      {"654", "  ", "$aX$2lcsh",
+       "\xFF"
+       "0"},
+      {"654", "  ", "$aX$2cash",
+       "\xFF"
+       "5"},
+      {"651", " 7", "$aX$2nal$2rvm", "73"},
+      {"653", "  ", "$aX", "9"},
+      {"655", " ", "$aX", ""}, // no second indicator at all
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Key(c.tag, c.indicators, c.text), "003" + c.part) << c.tag << c.text;
+  }
+  EXPECT_LT(Key("650", " 0", "$aX"), Key("650", "  ", "$aX"))
+      << "a blank second indicator sorts last";
+
+  record.SortingIndicatorFor653Field("1");
+  EXPECT_EQ(Key("653", "  ", "$aX"), "0031");
+}
+
+TEST_F(FieldOrderTest, LocalMethodRanksTheCallersInstitutionsFirst) {
+  record.RecordFormatCode = "A";
+  EXPECT_EQ(Key("642", "  ", "$a1$5DLC"), "005642") << "no institution codes: the tag alone";
+
+  record.Nuc("(DLC) NjP");
+  struct Case {
+    const char *text;
+    const char *rank;
+  };
+  const Case cases[] = {
+      {"$aX", "9"},           {"$aX$5DLC", "5"},      {"$aX$5 DLC ", "5"},
+      {"$aX$5NjP", "6"},      {"$aX$5NjP-X", "6"},    {"$aX$5CtY", "9"},
+      {"$aX$5CtY$5DLC", "5"}, {"$aX$5DLC$5CtY", "9"}, {"$aX$5DLC$bY", "5"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Key("642", "  ", c.text), std::string("005642") + c.rank) << c.text;
+  }
+}
+
+TEST_F(FieldOrderTest, ReferenceMethodKeysByTheWCodeAndTheNormalizedHeading) {
+  record.RecordFormatCode = "A";
+  auto norm = [this](const std::string &text) {
+    bool trim = true;
+    return record.NormString(text, trim);
+  };
+  struct Case {
+    const char *text;
+    std::string part;
+  };
+  const std::vector<Case> cases = {
+      {"$aSmith, John", "4n" + norm("Smith, John")},
+      {"$wa$aSmith$dX", "4a" + norm("Smith X")},
+      {"$wnnaa", "4n" + norm("nnaa")},
+      {"$aSmith$wb", "4b" + norm("Smith")},
+      {"$aSmith$5DLC", "4n" + norm("Smith")},
+      {"$w", "4" + norm("")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Key("400", "1 ", c.text), "002" + c.part) << c.text;
+}
+
+TEST_F(FieldOrderTest, FieldLinkMethodKeepsLinkedFieldsTogether) {
+  record.RecordFormatCode = "H";
+  struct Case {
+    const char *text;
+    std::string part;
+  };
+  const std::vector<Case> cases = {
+      {"$81.2$aX", "001.2853"}, {"$812$aX", "012"},        {"$aX", "000"},
+      {"$8 3 $aX", "003"},      {"$81234.5", "1234.5853"}, {"$812.1", "012.1853"},
+      {"$8123.1", "123.1853"},  {"$8.5", "000.5853"},      {"$8", "000"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Key("853", "  ", c.text), "002" + c.part) << c.text;
+}
+
+TEST_F(FieldOrderTest, OtherMethodsGiveTheRuleNumberAlone) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "100", "199", 0);
+  record.SetFldOrder("B", "200", "299", 11);
+  record.SetFldOrder("B", "300", "399", -3);
+  record.SetFldOrder("B", "400", "499", 9);
+  record.SetFldOrder("B", "880", "880", 8);
+  EXPECT_EQ(Key("100", "  ", "$aX"), "001");
+  EXPECT_EQ(Key("245", "  ", "$aX"), "002");
+  EXPECT_EQ(Key("300", "  ", "$aX"), "003");
+  EXPECT_EQ(Key("400", "  ", "$aX$6880-01"), "*") << "a catch-all key stands alone";
+  EXPECT_EQ(Summary("B"), "100-199 in generic order\r\n200-299 in generic order\r\n"
+                          "300-399 in generic order\r\n400-499 in generic order");
+}
+
+TEST_F(FieldOrderTest, PairedFieldsGetLinkParts) {
+  const std::string field = Key("245", "10", "$6880-01$aTitle");
+  const std::string partner = Key("880", "10", "$6245-01/(N$aTitle");
+  EXPECT_EQ(field, "001245" + D + "6001");
+  EXPECT_EQ(partner, "001245" + D + "6001 G");
+  EXPECT_LT(field, partner);
+  EXPECT_LT(partner, Key("246", "10", "$aOther"));
+
+  struct Case {
+    const char *tag;
+    const char *text;
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {"880", "$6245-00$aT", "001245-00"},        // a zero number keeps the raw text
+      {"880", "$6245$aT", "001245" + D + "6000"}, // nothing after the tag
+      {"880", "$6 650-02 $aT", "0030" + D + "6002 G"},
+      {"100", "$6880-03", "001100" + D + "6003"},
+      {"100", "$6880", "001100"},
+      {"100", "$6880-00", "001100-00"},
+      {"100", "$6880-xx", "001100-xx"},
+      {"500", "$aNote$6880-04", "0025" + D + "6004"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Key(c.tag, " 0", c.text), c.key) << c.text;
+}
+
+TEST_F(FieldOrderTest, WithoutPairingLinkedFieldsHaveNoLinkPart) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "001", "999", 6);
+  EXPECT_FALSE(record.PairedBib);
+  EXPECT_EQ(Key("245", "10", "$6880-01$aT"), "001245");
+  EXPECT_EQ(Key("880", "10", "$6245-01$aT"), "001880");
+}
+
+TEST_F(FieldOrderTest, LcPairingKeysA600Partner880AsIfItsThesaurusWereLcsh) {
+  record.SetFldOrder("B", "880", "880", 10);
+  EXPECT_EQ(Key("880", " 4", "$6650-01$aX"), "0030" + D + "6001 G");
+  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0057 " + D + "6001 G");
+  record.RecordFormatCode = "A";
+  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0114" + D + "6001 G")
+      << "the LC variant is a bibliographic rule";
+}
+
+TEST_F(FieldOrderTest, LargeLinkNumbersStayInOrder) {
+  const std::string n999 = Key("100", "  ", "$6880-999");
+  const std::string n1000 = Key("100", "  ", "$6880-1000");
+  const std::string n12345 = Key("100", "  ", "$6880-12345");
+  EXPECT_EQ(n999, "001100" + D + "6999");
+  EXPECT_LT(n999, n1000);
+  EXPECT_LT(n1000, n12345);
+  EXPECT_NE(Key("100", "  ", "$6880-1001"), Key("100", "  ", "$6880-001"));
+}
+
+TEST_F(FieldOrderTest, MoreThan999RulesKeepTheirOrder) {
+  record.ClearFldOrder("B");
+  char tag[8];
+  for (int n = 1; n <= 1001; ++n) {
+    std::snprintf(tag, sizeof tag, "%04d", n);
+    record.SetFldOrder("B", tag, tag, 6);
+  }
+  const std::string rule999 = Key("0999", "  ", "$aX");
+  const std::string rule1000 = Key("1000", "  ", "$aX");
+  EXPECT_EQ(rule999, "9990999");
+  EXPECT_LT(Key("0001", "  ", "$aX"), rule999);
+  EXPECT_LT(rule999, rule1000);
+  EXPECT_LT(rule1000, Key("1001", "  ", "$aX"));
+}
+
+TEST_F(FieldOrderTest, SortMethodKeywords) {
+  struct Case {
+    const char *keyword;
+    Integer method;
+  };
+  const Case cases[] = {
+      {"7", 1},       {"INDICATOR2", 3}, {"2", 3},         {"ind2", 3},      {"Indic2", 3},
+      {"LOCAL", 4},   {"5", 4},          {"nuc", 4},       {"REFERENCE", 5}, {"ref", 5},
+      {"TAG", 6},     {"t", 6},          {"SFD8", 7},      {"PAIRED", 8},    {"p", 8},
+      {"Pair", 8},    {"PAIRED LC", 10}, {"pairedlc", 10}, {"PLC", 10},      {"P LC", 10},
+      {"PAIRLC", 10}, {"pair lc", 10},   {"Generic", 2},   {"", 2},          {" TAG", 2},
+      {"TAG ", 2},    {"9", 2},          {"1", 2},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Utf8MarcRecordClass::ParseFldSortMethod(c.keyword), c.method) << c.keyword;
+  }
+}
+
+TEST_F(FieldOrderTest, SortingIndicatorFor653Field) {
+  struct Case {
+    const char *value;
+    const char *stored;
+  };
+  const Case cases[] = {{"1", "1"}, {"12", "1"}, {" 5 ", "5"}, {"x", "9"},
+                        {"", "9"},  {"  ", "9"}, {"0", "0"},   {"a1", "9"}};
+  for (const Case &c : cases) {
+    record.SortingIndicatorFor653Field("3");
+    record.SortingIndicatorFor653Field(c.value);
+    EXPECT_EQ(record.SortingIndicatorFor653Field(), c.stored) << '"' << c.value << '"';
+  }
+}
+
+TEST_F(FieldOrderTest, OptionsAndFlags) {
+  EXPECT_TRUE(record.TestFieldOrder());
+  EXPECT_TRUE(record.TestSubfieldOrder());
+  EXPECT_FALSE(record.MakeNoChange());
+  record.TestFieldOrder(false);
+  record.TestSubfieldOrder(false);
+  record.MakeNoChange(true);
+  EXPECT_TRUE(record.SkipFieldOrderTest);
+  EXPECT_TRUE(record.SkipSubfieldOrderTest);
+  EXPECT_FALSE(record.TestFieldOrder());
+  EXPECT_FALSE(record.TestSubfieldOrder());
+  EXPECT_TRUE(record.MakeNoChange());
+
+  EXPECT_FALSE(record.FldsOutOfOrder());
+  EXPECT_FALSE(record.SubfieldsOutOfOrder());
+  EXPECT_FALSE(record.MarcRecordModified());
+  EXPECT_FALSE(record.FldOrderChanged());
+  EXPECT_FALSE(record.SfdOrderChanged());
+  EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "");
+  record.FieldsOutOfOrder = true;
+  record.SubfieldsOutOfOrderFlag = true;
+  record.RecordModified = true;
+  record.FieldOrderChanged = true;
+  record.SubfieldOrderChanged = true;
+  record.TagsWithSubfieldsOutOfOrder = "245 100";
+  EXPECT_TRUE(record.FldsOutOfOrder());
+  EXPECT_TRUE(record.SubfieldsOutOfOrder());
+  EXPECT_TRUE(record.MarcRecordModified());
+  EXPECT_TRUE(record.FldOrderChanged());
+  EXPECT_TRUE(record.SfdOrderChanged());
+  EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "245 100");
+}
+
+TEST_F(FieldOrderTest, EveryKeySelectsTheSubfieldRuleOfItsTag) {
+  Key("245", "10", "$aT");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  Key("880", "10", "$6100-01$aT");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "891") << "the tag received, not the linked one";
+}
+
+} // namespace
+} // namespace vellum

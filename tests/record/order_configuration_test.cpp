@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+const std::string kFolder = std::string(VELLUM_TEST_DATA_DIR) + "/order_config";
+
+class OrderConfigurationTest : public ::testing::Test {
+protected:
+  std::string Summary(std::string type) { return record.SummarizeFieldOrderInstructions(type); }
+
+  Utf8MarcRecordClass record;
+};
+
+TEST_F(OrderConfigurationTest, ExtendedFieldOrderReplacesTheBibliographicRules) {
+  record.FldOrderFolder(kFolder);
+  // The 880 line only sets the pairing flag; 700-799 PAIRED sets it and adds a generic rule; the
+  // line without "=" is skipped; "FieldOrder" is not read; the generic rule closes the table.
+  EXPECT_EQ(Summary("B"), "001-099 by tag\r\n"
+                          "100-199 in generic order\r\n"
+                          "600-699 by second indicator\r\n"
+                          "700-799 in generic order\r\n"
+                          "001-999 in generic order");
+  EXPECT_TRUE(record.PairedBib);
+  EXPECT_FALSE(record.PairedLcBib);
+}
+
+TEST_F(OrderConfigurationTest, FieldOrderGivesOneRuleForEachHundred) {
+  record.FldOrderFolder(kFolder);
+  // 0=TAG also orders the control fields by tag; a TAB ends a line, so "9=TAG" counts on its own.
+  EXPECT_EQ(Summary("H"), "001-009 by tag\r\n"
+                          "010-099 by tag\r\n"
+                          "800-899 in generic order\r\n"
+                          "900-999 by tag\r\n"
+                          "001-999 in generic order");
+  EXPECT_FALSE(record.PairedHoldOther) << "no pairing rule in the file";
+}
+
+TEST_F(OrderConfigurationTest, AMissingFileLeavesTheGenericRuleAndNoSubfieldRules) {
+  record.FldOrderFolder(kFolder);
+  EXPECT_EQ(Summary("A"), "001-999 in generic order");
+  EXPECT_FALSE(record.PairedAuth);
+  EXPECT_EQ(record.AuthSfdOrder.Count, 0);
+  // The other group has no file and keeps its rules.
+  EXPECT_EQ(record.OtherFldOrder.Count, 2);
+  EXPECT_EQ(record.OtherSfdOrder.Count, 1);
+}
+
+TEST_F(OrderConfigurationTest, SubfieldOrderSectionReplacesTheSubfieldRules) {
+  record.FldOrderFolder(kFolder);
+  // 245=ab, the four-character key 2450 skipped, 100, then 245 again replacing the first rule.
+  ASSERT_EQ(record.SfdMax(), 2);
+  const SubfieldOrderEntry &first = record.BibSfdOrder.Entries[1];
+  EXPECT_EQ(first.Tag, "245");
+  ASSERT_EQ(first.GroupCount, 1);
+  EXPECT_EQ(first.Groups[0].Codes, "a");
+  EXPECT_EQ(first.Groups[1].Codes, "bc");
+  EXPECT_EQ(record.BibSfdOrder.Entries[2].Tag, "100");
+
+  ASSERT_EQ(record.HoldSfdOrder.Count, 1);
+  EXPECT_EQ(record.HoldSfdOrder.Entries[1].Tag, "852");
+  EXPECT_EQ(record.HoldSfdOrder.Entries[1].GroupCount, 2);
+}
+
+TEST_F(OrderConfigurationTest, AnExtendedSectionOfRejectedLinesStillHidesFieldOrder) {
+  record.FldOrderFolder(kFolder + "/rejected_lines");
+  EXPECT_EQ(Summary("B"), "001-999 in generic order");
+}
+
+TEST_F(OrderConfigurationTest, TheFolderEndsWithASeparator) {
+  record.FldOrderFolder(kFolder);
+  EXPECT_EQ(record.FldOrderFolder(), kFolder + "/");
+  EXPECT_TRUE(record.OrderRulesDirty);
+
+  // The same folder again changes nothing.
+  record.OrderRulesDirty = false;
+  record.FldOrderFolder(kFolder + "/");
+  EXPECT_FALSE(record.OrderRulesDirty);
+
+  // A folder given with the other platform's separator is kept as given and read alike.
+  Utf8MarcRecordClass other;
+  other.FldOrderFolder(kFolder + "\\");
+  EXPECT_EQ(other.FldOrderFolder(), kFolder + "\\");
+  std::string type = "B";
+  EXPECT_EQ(other.SummarizeFieldOrderInstructions(type), Summary("B"));
+}
+
+TEST_F(OrderConfigurationTest, AnEmptyFolderRestoresTheBuiltInFieldOrders) {
+  Utf8MarcRecordClass fresh;
+  std::string b = "B", h = "H";
+  const std::string builtInB = fresh.SummarizeFieldOrderInstructions(b);
+  const std::string builtInH = fresh.SummarizeFieldOrderInstructions(h);
+
+  record.FldOrderFolder(kFolder);
+  record.FldOrderFolder("");
+  EXPECT_EQ(record.FldOrderFolder(), "");
+  EXPECT_EQ(Summary("B"), builtInB);
+  EXPECT_EQ(Summary("H"), builtInH);
+  EXPECT_TRUE(record.PairedBib);
+  EXPECT_TRUE(record.PairedAuth);
+  EXPECT_EQ(record.SfdMax(), 2) << "the subfield rules stay as loaded";
+}
+
+TEST_F(OrderConfigurationTest, TheFolderIsIgnoredWhileTheRecordHoldsFields) {
+  record.FieldSlotCount = 1;
+  record.FldOrderFolder(kFolder);
+  EXPECT_EQ(record.FldOrderFolder(), "");
+  EXPECT_EQ(record.SfdMax(), 167);
+  record.FieldSlotCount = 0;
+}
+
+TEST_F(OrderConfigurationTest, RulesOfOneObjectLeaveAnotherAlone) {
+  Utf8MarcRecordClass other;
+  record.FldOrderFolder(kFolder);
+  record.SetFldOrder("O", "100", "199", 6);
+  record.SetSfdOrder("O", "100", "ab");
+  EXPECT_EQ(other.FldOrderFolder(), "");
+  EXPECT_EQ(other.SfdMax(), 167);
+  EXPECT_EQ(other.OtherFldOrder.Count, 2);
+  EXPECT_EQ(other.OtherSfdOrder.Count, 1);
+  std::string type = "B";
+  EXPECT_TRUE(other.SummarizeFieldOrderInstructions(type).starts_with("001-399 by tag"));
+}
+
+} // namespace
+} // namespace vellum

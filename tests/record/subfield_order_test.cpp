@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+const std::string kAllCodes = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+using Groups = std::vector<std::pair<Integer, std::string>>;
+
+Groups GroupsOf(const SubfieldOrderEntry &entry) {
+  Groups groups;
+  for (int g = 0; g <= entry.GroupCount; ++g) {
+    groups.emplace_back(entry.Groups[static_cast<std::size_t>(g)].GroupType,
+                        entry.Groups[static_cast<std::size_t>(g)].Codes);
+  }
+  return groups;
+}
+
+class SubfieldOrderTest : public ::testing::Test {
+protected:
+  // Makes one field current whose subfields carry the given codes, one per character, chained in
+  // that order. Once it is there the rules can no longer be set.
+  void MakeCurrentField(const std::string &format, const std::string &tag,
+                        const std::string &codes) {
+    record.RecordFormatCode = format;
+    record.Fields.assign(2, FieldEntry{});
+    FieldEntry &field = record.Fields[0];
+    field.Tag = tag;
+    field.Indicators = "  ";
+    const int count = static_cast<int>(codes.size());
+    for (int i = 0; i < count; ++i) {
+      SubfieldEntry subfield;
+      subfield.Code = codes.substr(static_cast<std::size_t>(i), 1);
+      subfield.Text = "x";
+      subfield.PrevSubfield = i - 1;
+      subfield.NextSubfield = i + 1 < count ? i + 1 : -1;
+      field.Subfields.push_back(subfield);
+    }
+    field.FirstSubfield = count > 0 ? 0 : -1;
+    field.LastSubfield = count - 1;
+    field.LastSubfieldSlot = count - 1;
+    record.FieldSlotCount = 1;
+    record.FldPointer(0);
+  }
+
+  Integer Test(int slot) {
+    return record.TestSfdPositionAgainstOrder(record.Fields[0].Subfields, slot);
+  }
+
+  const SubfieldOrderEntry &Rule(SubfieldOrderTable &table, const std::string &tag) {
+    for (int n = 1; n <= table.Count; ++n) {
+      if (table.Entries[static_cast<std::size_t>(n)].Tag == tag) {
+        return table.Entries[static_cast<std::size_t>(n)];
+      }
+    }
+    ADD_FAILURE() << "no rule for " << tag;
+    return kNoSubfieldOrder;
+  }
+
+  Utf8MarcRecordClass record;
+};
+
+TEST_F(SubfieldOrderTest, InstructionsParseIntoGroups) {
+  struct Case {
+    std::string instruction;
+    Groups groups;
+    std::string repeated;
+  };
+  const std::vector<Case> cases = {
+      {"6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}",
+       {{0, "6"}, {0, "a"}, {1, "qbcdek"}, {0, "u4"}, {2, "tkfghlmnoprs"}, {1, "vxyz"}},
+       "k"},
+      {"{6}{w}{a}{#bcdgkn}{eu4}{!tfhldgknmoprs}{#vxyz}",
+       {{0, "6"}, {0, "w"}, {0, "a"}, {1, "bcdgkn"}, {0, "eu4"}, {2, "tfhldgknmoprs"}, {1, "vxyz"}},
+       "dgkn"},
+      {"9{638}{abcdefghijklmnouvwxyz]", {{0, "9"}, {0, "638"}, {0, "abcdefghijklmnouvwxyz]"}}, ""},
+      {"6a{#vxyz)", {{0, "6"}, {0, "a"}, {1, "vxyz)"}}, ""},
+      {"", {{0, ""}}, ""},
+      {"}", {}, ""},
+      {"{}", {}, ""},
+      {"{#}ab", {{1, "a"}, {0, "b"}}, ""},
+      {"ab}c", {{0, "a"}, {0, "b"}, {0, "c"}}, ""},
+      {"{^xy", {{3, "xy"}}, ""},
+      {"{ab{cd}", {{0, "ab"}, {0, "cd"}}, ""},
+      {"{#ab}{#bab}", {{1, "ab"}, {1, "bab"}}, "bab"},
+      {"{@abc}x{@bde}", {{4, "abc"}, {0, "x"}, {5, "bde"}}, "b"},
+      {"{@ab}{@ac}", {{4, "ab"}, {5, "ac"}}, "a"},
+      {"{@", {}, ""},
+  };
+  for (const Case &c : cases) {
+    SubfieldOrderTable table;
+    Utf8MarcRecordClass::ParseSfdOrderInstruction(table, "100", c.instruction);
+    ASSERT_EQ(table.Count, 1);
+    const SubfieldOrderEntry &entry = table.Entries[1];
+    EXPECT_EQ(entry.Tag, "100");
+    EXPECT_EQ(GroupsOf(entry), c.groups) << c.instruction;
+    EXPECT_EQ(entry.GroupCount, static_cast<int>(c.groups.size()) - 1) << c.instruction;
+    EXPECT_EQ(entry.RepeatedCodes, c.repeated) << c.instruction;
+  }
+}
+
+TEST_F(SubfieldOrderTest, SettingATagAgainReplacesItsRuleInPlace) {
+  const Integer before = record.SfdMax();
+  EXPECT_EQ(before, 167);
+  record.SetSfdOrder("B", "245", "ba");
+  EXPECT_EQ(record.SfdMax(), before);
+  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "245")), (Groups{{0, "b"}, {0, "a"}}));
+  EXPECT_EQ(record.BibSfdOrder.Entries[record.SfdMax()].Tag, "891");
+
+  record.OrderRulesDirty = false;
+  record.SetSfdOrder("B", "999", "a");
+  EXPECT_EQ(record.SfdMax(), before + 1);
+  EXPECT_FALSE(record.OrderRulesDirty) << "setting a rule does not call for completion";
+}
+
+TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
+  EXPECT_EQ(record.AuthSfdOrder.Count, 67);
+  EXPECT_EQ(record.AuthSfdOrder.Entries[67].Tag, "788");
+  EXPECT_EQ(record.BibSfdOrder.Entries[167].Tag, "891");
+  for (SubfieldOrderTable *table : {&record.HoldSfdOrder, &record.OtherSfdOrder}) {
+    ASSERT_EQ(table->Count, 1);
+    EXPECT_EQ(table->Entries[1].Tag, "999");
+    EXPECT_EQ(GroupsOf(table->Entries[1]), (Groups{{1, kAllCodes}}));
+  }
+  // Tags that share an instruction each get their own copy of it.
+  EXPECT_EQ(GroupsOf(Rule(record.AuthSfdOrder, "451")), GroupsOf(Rule(record.AuthSfdOrder, "555")));
+  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "773")),
+            (Groups{{0, "6"}, {0, "7"}, {0, "3"}, {1, "abdghikmnoprstuwxyz"}}));
+  EXPECT_EQ(Rule(record.AuthSfdOrder, "410").RepeatedCodes, "dgkn");
+}
+
+TEST_F(SubfieldOrderTest, RulesAreSetOnlyWithoutFieldsButClearedAtAnyTime) {
+  MakeCurrentField("B", "245", "ab");
+  record.SetSfdOrder("B", "245", "ba");
+  EXPECT_EQ(Rule(record.BibSfdOrder, "245").GroupCount, 2) << "unchanged";
+  record.OrderRulesDirty = false;
+  record.ClearSfdOrder("B");
+  EXPECT_EQ(record.SfdMax(), 0);
+  EXPECT_TRUE(record.OrderRulesDirty);
+  // The current field keeps its rule until a field becomes current again.
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  record.FldPointer(0);
+  EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
+}
+
+TEST_F(SubfieldOrderTest, SelectionTakesTheTagsRuleElseTheLastOne) {
+  struct Case {
+    const char *format;
+    const char *tag;
+    const char *selected;
+  };
+  const Case cases[] = {
+      {"B", "245", "245"}, {"M", "100", "100"}, {"B", "590", "891"},
+      {"B", "XYZ", "891"}, {"A", "100", "100"}, {"A", "245", "788"},
+      {"H", "852", "999"}, {"O", "245", "999"}, {"", "999", "999"},
+  };
+  for (const Case &c : cases) {
+    record.RecordFormatCode = c.format;
+    record.SelectSfdOrderForTag(c.tag);
+    EXPECT_EQ(record.CurrentSubfieldOrder->Tag, c.selected) << c.format << " " << c.tag;
+  }
+  // The first entry of a tag wins also for tags outside "000"-"999".
+  record.RecordFormatCode = "B";
+  record.SetSfdOrder("B", "XYZ", "a");
+  record.SetSfdOrder("B", "ABC", "b");
+  record.SelectSfdOrderForTag("XYZ");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XYZ");
+  record.SelectSfdOrderForTag("245");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  record.SelectSfdOrderForTag("590");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "ABC");
+}
+
+TEST_F(SubfieldOrderTest, CompletionAddsTheCatchAllRule) {
+  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  EXPECT_EQ(record.SfdMax(), 168);
+  const SubfieldOrderEntry &catchAll = record.BibSfdOrder.Entries[168];
+  EXPECT_EQ(catchAll.Tag, "XXX");
+  EXPECT_EQ(GroupsOf(catchAll), (Groups{{0, ""}, {1, kAllCodes}}));
+  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "245")),
+            (Groups{{0, "6"}, {0, "a"}, {1, "bcfghknps"}, {1, kAllCodes}}));
+
+  record.SelectSfdOrderForTag("891");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "891");
+  record.SelectSfdOrderForTag("590");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XXX");
+
+  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  EXPECT_EQ(record.SfdMax(), 168) << "a completed table stays as it is";
+  EXPECT_EQ(Rule(record.BibSfdOrder, "245").GroupCount, 3);
+
+  // A rule already ending with every code gets no second catch-all group.
+  Utf8MarcRecordClass::CompleteSfdOrderTable(record.HoldSfdOrder);
+  ASSERT_EQ(record.HoldSfdOrder.Count, 2);
+  EXPECT_EQ(record.HoldSfdOrder.Entries[1].GroupCount, 0);
+}
+
+TEST_F(SubfieldOrderTest, CompletionOfEmptyTablesAndOfRulesWithoutGroups) {
+  SubfieldOrderTable empty;
+  Utf8MarcRecordClass::CompleteSfdOrderTable(empty);
+  ASSERT_EQ(empty.Count, 1);
+  EXPECT_EQ(empty.Entries[1].Tag, "XXX");
+
+  SubfieldOrderTable table;
+  Utf8MarcRecordClass::ParseSfdOrderInstruction(table, "100", "}");
+  ASSERT_EQ(table.Entries[1].GroupCount, -1);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(table);
+  EXPECT_EQ(GroupsOf(table.Entries[1]), (Groups{{1, kAllCodes}}));
+  EXPECT_EQ(table.Entries[2].Tag, "XXX");
+}
+
+TEST_F(SubfieldOrderTest, TheCurrentRuleSurvivesTableGrowth) {
+  record.SelectSfdOrderForTag("245");
+  const SubfieldOrderEntry *selected = record.CurrentSubfieldOrder;
+  for (int i = 0; i < 500; ++i)
+    record.SetSfdOrder("B", "X" + std::to_string(i), "ab");
+  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  EXPECT_EQ(record.CurrentSubfieldOrder, selected);
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  EXPECT_EQ(record.CurrentSubfieldOrder->GroupCount, 3);
+}
+
+TEST_F(SubfieldOrderTest, GroupOfACode) {
+  record.RecordFormatCode = "A";
+  record.SelectSfdOrderForTag("100"); // 6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}
+  struct Case {
+    const char *code;
+    bool titlePrecedes;
+    Integer group;
+    Integer type;
+    const char *codes;
+    Integer matches;
+  };
+  const Case cases[] = {
+      {"a", false, 1, 0, "a", 1},
+      {"k", false, 2, 1, "qbcdek", 2},
+      {"k", true, 4, 2, "tkfghlmnoprs", 1},
+      {"4", true, 3, 0, "u4", 1},
+      {"z", false, 5, 1, "vxyz", 1},
+      {"6", false, 1, 2, "unchanged", 0}, // group 0 is never looked at
+      {"%", false, 1, 2, "unchanged", 0},
+  };
+  for (const Case &c : cases) {
+    Integer group = -9, type = -9, matches = -9;
+    std::string codes = "unchanged";
+    record.FindSubfieldOrderGroup(c.code, group, type, codes, matches, c.titlePrecedes);
+    EXPECT_EQ(group, c.group) << c.code;
+    EXPECT_EQ(type, c.type) << c.code;
+    EXPECT_EQ(codes, c.codes) << c.code;
+    EXPECT_EQ(matches, c.matches) << c.code;
+  }
+}
+
+TEST_F(SubfieldOrderTest, ARepeatedCodeAfterATitleFallsBackToARememberedGroup) {
+  record.SetSfdOrder("B", "100", "x{#ab}{#cb}");
+  record.SelectSfdOrderForTag("100");
+  Integer group = 0, type = 0, matches = 0;
+  std::string codes;
+  record.FindSubfieldOrderGroup("b", group, type, codes, matches, true);
+  EXPECT_EQ(group, 2);
+  EXPECT_EQ(codes, "cb");
+  EXPECT_EQ(matches, 0);
+}
+
+struct PositionCase {
+  const char *format;
+  const char *tag;
+  const char *instruction; // "" keeps the built-in rule
+  const char *codes;       // the field's subfield codes in field order
+  int slot;
+  Integer answer;
+};
+
+class SubfieldPositionTest : public SubfieldOrderTest,
+                             public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(SubfieldPositionTest, Answers) {
+  const PositionCase &c = GetParam();
+  if (*c.instruction != '\0')
+    record.SetSfdOrder(c.format, c.tag, c.instruction);
+  MakeCurrentField(c.format, c.tag, c.codes);
+  EXPECT_EQ(Test(c.slot), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubfieldPositionTest,
+    ::testing::Values(
+        // Authority 100: 6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}
+        PositionCase{"A", "100", "", "da", 1, -1}, PositionCase{"A", "100", "", "da", 0, 1},
+        PositionCase{"A", "100", "", "au4", 2, 0}, PositionCase{"A", "100", "", "a4u", 2, -1},
+        PositionCase{"A", "100", "", "atk", 2, 0}, PositionCase{"A", "100", "", "ak", 1, 0},
+        PositionCase{"A", "100", "", "a6", 1, -1}, PositionCase{"A", "100", "", "a", 0, 0},
+        PositionCase{"A", "100", "", "avd", 1, 1}, PositionCase{"A", "100", "", "adb", 1, 0},
+        // $l after $k of a uniform title, in authority and bibliographic records only.
+        PositionCase{"A", "130", "", "akl", 2, -1}, PositionCase{"H", "130", "", "akl", 2, 0},
+        PositionCase{"B", "630", "", "akl", 2, -1}, PositionCase{"B", "245", "", "akl", 2, 0},
+        // ... and of a name-title heading when $l is a repeated code and a $t precedes.
+        PositionCase{"B", "100", "6a{#kl}{!tkl}", "atkl", 3, -1},
+        PositionCase{"B", "100", "6a{#kl}{!tkl}", "akl", 2, 0},
+        PositionCase{"B", "120", "6a{#kl}{!tkl}", "atkl", 3, 0},
+        // Written order within a plain group, and the first code of a "!" group.
+        PositionCase{"B", "100", "q{xyz}r", "qyx", 2, -1},
+        PositionCase{"B", "100", "q{xyz}r", "qyx", 1, 1},
+        PositionCase{"B", "100", "q{xyz}r", "qxy", 2, 0},
+        PositionCase{"B", "100", "a{!tkf}z", "akt", 2, -1},
+        PositionCase{"B", "100", "a{!tkf}z", "akt", 1, 1},
+        PositionCase{"B", "100", "a{!tkf}z", "atk", 2, 0},
+        // The last group ranks with codes of no group; those stay where they are.
+        PositionCase{"B", "100", "6a{!tkf}", "akt", 2, -1},
+        PositionCase{"B", "100", "6a{xyz}", "ax%", 2, 0},
+        PositionCase{"B", "100", "6a{xyz}", "a%x", 1, 0},
+        PositionCase{"B", "100", "6a{xyz}", "%a", 1, -1},
+        // ")" is a code like any other: 150 has "6a{#vxyz)".
+        PositionCase{"A", "150", "", ")a", 1, -1}, PositionCase{"A", "150", "", "a)", 1, 0},
+        PositionCase{"A", "151", "", "xa", 1, -1}, PositionCase{"A", "150", "", "xa", 1, -1},
+        // Braced single codes rank as plain ones.
+        PositionCase{"A", "410", "", "aw", 1, -1}, PositionCase{"A", "410", "", "w6", 1, -1},
+        // Holdings and other records order every code alike.
+        PositionCase{"H", "852", "", "zba", 2, 0}, PositionCase{"O", "852", "", "zba", 1, 0}));
+
+TEST_F(SubfieldOrderTest, EveryPositionIsAcceptedUnderTheCatchAllAndTheEmptyRule) {
+  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  MakeCurrentField("B", "590", "zb6a");
+  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XXX");
+  for (int slot = 0; slot < 4; ++slot)
+    EXPECT_EQ(Test(slot), 0) << slot;
+
+  record.ClearSfdOrder("B");
+  record.FldPointer(0);
+  for (int slot = 0; slot < 4; ++slot)
+    EXPECT_EQ(Test(slot), 0) << slot;
+}
+
+TEST_F(SubfieldOrderTest, IgnoringTheOrderAcceptsEveryPosition) {
+  MakeCurrentField("A", "100", "da");
+  EXPECT_EQ(Test(1), -1);
+  record.IgnoreSfdOrder(true);
+  EXPECT_TRUE(record.IgnoreSfdOrder());
+  EXPECT_EQ(Test(1), 0);
+  EXPECT_EQ(Test(7), 0);
+}
+
+TEST_F(SubfieldOrderTest, TheTitleWalkLeavesTheCursorOnTheTestedSubfield) {
+  MakeCurrentField("A", "100", "atkf");
+  record.SfdPointer(0);
+  record.SubfieldCursorAtTop = true;
+  EXPECT_EQ(Test(2), 0); // k is a repeated code: the subfields before it are looked at
+  EXPECT_EQ(record.SfdPointer(), 2);
+  EXPECT_FALSE(record.SubfieldCursorAtTop);
+  EXPECT_FALSE(record.SubfieldCursorAtBottom);
+
+  record.SfdPointer(0);
+  EXPECT_EQ(Test(3), 0); // f is not repeated: nothing is walked
+  EXPECT_EQ(record.SfdPointer(), 0);
+}
+
+TEST_F(SubfieldOrderTest, PrivateOptions) {
+  EXPECT_FALSE(record.PreserveLeadingNumericSubfields());
+  record.PreserveLeadingNumericSubfields(true);
+  EXPECT_TRUE(record.PreserveLeadingNumerics);
+  EXPECT_FALSE(record.IgnoreSfdOrder());
+}
+
+} // namespace
+} // namespace vellum
