@@ -4,7 +4,12 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "call_steps.h"
+#include "convert.h"
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -12,6 +17,8 @@ namespace {
 
 void PrintUsage() {
   std::cerr << "usage: vellumcrafter call STEP...\n"
+               "       vellumcrafter convert [--to marc] [--charset-in CODE] [--charset-out CODE]\n"
+               "                             [--order-folder DIR] [-o OUT] FILE...\n"
                "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
                "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
                "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n";
@@ -29,15 +36,38 @@ int RunCall(int argc, char** argv) {
   return anyFailed ? 1 : 0;
 }
 
+int RunConvertCommand(int argc, char** argv) {
+  vellum::cli::ConvertOptions options;
+  std::string error;
+  if (!vellum::cli::ParseConvertArguments(std::vector<std::string>(argv + 2, argv + argc), options,
+                                          error)) {
+    std::cerr << "vellumcrafter convert: " << error << "\n";
+    PrintUsage();
+    return 2;
+  }
+  std::ofstream file;
+  if (!options.outputPath.empty()) {
+    file.open(options.outputPath, std::ios::binary);
+    if (!file) {
+      std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << "\n";
+      return 2;
+    }
+  }
+  std::ostream& out = options.outputPath.empty() ? std::cout : file;
+  return vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
   if (argc < 2) {
     PrintUsage();
     return 2;
   }
   const std::string command = argv[1];
   if (command == "call") return RunCall(argc, argv);
+  if (command == "convert") return RunConvertCommand(argc, argv);
   if (command == "--help" || command == "-h") {
     PrintUsage();
     return 0;

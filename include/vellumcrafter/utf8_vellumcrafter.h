@@ -71,6 +71,82 @@ class Utf8Vellumcrafter {
   bool SfdMoveTop();
   bool SfdMoveBottom();
 
+  // ---- The record, the field store, the subfield store ----
+  void FldAdd(const std::string& sNewTag, const std::string& sNewIndicators = "", const std::string& sNewFieldText = "", bool bForceToFirstPosition = false);
+  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText, Integer& iForceTagLength);
+  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText);
+  void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+  void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText);
+  void FldChange(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+  void FldReset(const std::string& sTag, const std::string& sIndicators, const std::string& sField);
+  void FldTag(const std::string& vNewValue);
+  void FldInd(const std::string& vNewValue);
+  void FldInd1(const Variant& vNewValue);
+  void FldInd2(const Variant& vNewValue);
+  void FldDelete();
+  void FldUndelete();
+  void FldShiftUp();
+  void FldShiftDown();
+  void SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdInsertBefore(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdInsertAfter(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdShiftLeft();
+  void SfdShiftRight();
+  void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdCode(const std::string& vNewValue);
+  void SfdText(const std::string& vNewValue);
+  void FldText(const std::string& vNewValue);
+  void SfdDelete();
+  void SfdUndelete();
+  std::string SfdDelim(const std::string& sSubfieldCode);
+  std::string SfdMake(std::string& sSubfieldCode, std::string& sSubfieldText);
+  // Record text in and out
+  std::string MarcRecordIn();
+  void MarcRecordIn(const std::string& vNewValue);
+  bool IsMarc(const std::string& sSuspect);
+  void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel = "m");
+  std::string MarcRecordOut();
+  void Leader(const std::string& vNewValue);
+  void ChangeLeaderValue(Integer iStartingPosition, const std::string& sNewLeaderValue);
+  std::string SetFormatCode(const std::string& sMarcLeader = "");
+  bool SerialBibliographicRecord(const std::string& sLeader = "");
+  bool IsAuthority();
+  std::string CharacterEncodingScheme();
+  // Not offered late bound: why the last record text was refused, for hosts such as the
+  // command-line tool.
+  std::string IsMarcErrorText();
+
+  // ---- Field steps, finds and tests ----
+  bool FldMoveFirst();
+  bool FldMoveNext();
+  bool FldMovePrev();
+  bool FldMoveLast();
+  bool FldMoveTop();
+  bool FldMoveBottom();
+  bool FldFindFirst(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
+  bool FldFindNext(const std::string& sTagToFind = "", const std::string& sNormalizedFieldText = "");
+  bool FldFindLast(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
+  bool FldFindPrev(const std::string& sTagToFind = "", const std::string& sNormalizedFieldText = "");
+  bool SfdFindFirst(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = "");
+  bool SfdFindNext(const std::string& sSubfieldCode = "", const std::string& sNormalizedSubfieldText = "");
+  bool SfdFindLast(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText = "");
+  bool Sfdfindprev(const std::string& sSubfieldCode = "", const std::string& sNormalizedSubfieldText = "");
+  bool FldTestNext(const std::string& sTag);
+  bool FldTestFirst(const std::string& sTag);
+  bool FldTestPrev(const std::string& sTag);
+  bool FldTestLast(const std::string& sTag);
+  bool SfdTestFirst(const std::string& sSubfieldCode);
+  bool SfdTestNext(const std::string& sSubfieldCode);
+  bool SfdTestPrev(const std::string& sSubfieldCode);
+  bool TagCompare(const std::string& sTagWantedOrListOfTags, const std::string& sComparisonTag, Integer iTagWantedLength = 0);
+  void DumpArray(const std::string& sTagList = "");
+  // Fixed fields
+  std::string Get008Value(Integer Marc008Position, Integer Marc008Length);
+  Integer Fld008Length();
+  std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
+  void Change008Value(Integer iStartingPosition, const std::string& sNew008Value);
+  void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength, const std::string& sNewValue);
+
   // ---- Field and subfield order rules, cataloging settings ----
   void SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag, const std::string& sEndTag, Integer iSortMethod);
   std::string FldOrderFolder();

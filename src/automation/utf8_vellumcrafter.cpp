@@ -148,4 +148,76 @@ std::string Utf8Vellumcrafter::Nuc() { return Record().Nuc(); }
 void Utf8Vellumcrafter::Nuc(const std::string& vNewValue) { Record().Nuc(vNewValue); }
 bool Utf8Vellumcrafter::AustralianSubdivisionPractice() { return Record().AustralianSubdivisionPractice(); }
 void Utf8Vellumcrafter::AustralianSubdivisionPractice(bool vNewValue) { Record().AustralianSubdivisionPractice(vNewValue); }
+// Field steps, finds and tests
+bool Utf8Vellumcrafter::FldMoveFirst() { return Record().FldMoveFirst(true); }
+bool Utf8Vellumcrafter::FldMoveNext() { return Record().FldMoveNext(true); }
+bool Utf8Vellumcrafter::FldMovePrev() { return Record().FldMovePrev(true); }
+bool Utf8Vellumcrafter::FldMoveLast() { return Record().FldMoveLast(true); }
+bool Utf8Vellumcrafter::FldMoveTop() { return Record().FldMoveTop(); }
+bool Utf8Vellumcrafter::FldMoveBottom() { return Record().FldMoveBottom(); }
+bool Utf8Vellumcrafter::FldFindFirst(const std::string& sTagToFind, const std::string& sNormalizedFieldText) { return Record().FldFindFirst(sTagToFind, sNormalizedFieldText); }
+bool Utf8Vellumcrafter::FldFindNext(const std::string& sTagToFind, const std::string& sNormalizedFieldText) { return Record().FldFindNext(sTagToFind, sNormalizedFieldText); }
+bool Utf8Vellumcrafter::FldFindLast(const std::string& sTagToFind, const std::string& sNormalizedFieldText) { return Record().FldFindLast(sTagToFind, sNormalizedFieldText); }
+bool Utf8Vellumcrafter::FldFindPrev(const std::string& sTagToFind, const std::string& sNormalizedFieldText) { return Record().FldFindPrev(sTagToFind, sNormalizedFieldText); }
+bool Utf8Vellumcrafter::SfdFindFirst(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText) { return Record().SfdFindFirst(sSubfieldCode, sNormalizedSubfieldText); }
+bool Utf8Vellumcrafter::SfdFindNext(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText) { return Record().SfdFindNext(sSubfieldCode, sNormalizedSubfieldText); }
+bool Utf8Vellumcrafter::SfdFindLast(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText) { return Record().SfdFindLast(sSubfieldCode, sNormalizedSubfieldText); }
+bool Utf8Vellumcrafter::Sfdfindprev(const std::string& sSubfieldCode, const std::string& sNormalizedSubfieldText) { return Record().Sfdfindprev(sSubfieldCode, sNormalizedSubfieldText); }
+bool Utf8Vellumcrafter::FldTestNext(const std::string& sTag) { return Record().FldTestNext(sTag); }
+bool Utf8Vellumcrafter::FldTestFirst(const std::string& sTag) { return Record().FldTestFirst(sTag); }
+bool Utf8Vellumcrafter::FldTestPrev(const std::string& sTag) { return Record().FldTestPrev(sTag); }
+bool Utf8Vellumcrafter::FldTestLast(const std::string& sTag) { return Record().FldTestLast(sTag); }
+bool Utf8Vellumcrafter::SfdTestFirst(const std::string& sSubfieldCode) { return Record().SfdTestFirst(sSubfieldCode); }
+bool Utf8Vellumcrafter::SfdTestNext(const std::string& sSubfieldCode) { return Record().SfdTestNext(sSubfieldCode); }
+bool Utf8Vellumcrafter::SfdTestPrev(const std::string& sSubfieldCode) { return Record().SfdTestPrev(sSubfieldCode); }
+bool Utf8Vellumcrafter::TagCompare(const std::string& sTagWantedOrListOfTags, const std::string& sComparisonTag, Integer iTagWantedLength) { return Record().TagCompare(sTagWantedOrListOfTags, sComparisonTag, iTagWantedLength); }
+void Utf8Vellumcrafter::DumpArray(const std::string& sTagList) { Record().DumpArray(sTagList, true); }
+// Fixed fields
+std::string Utf8Vellumcrafter::Get008Value(Integer Marc008Position, Integer Marc008Length) { return Record().Get008Value(Marc008Position, Marc008Length); }
+Integer Utf8Vellumcrafter::Fld008Length() { return Record().Fld008Length(); }
+std::string Utf8Vellumcrafter::GetFixedField(Integer iMarcStartingPosition, Integer iLength) { return Record().GetFixedField(iMarcStartingPosition, iLength); }
+void Utf8Vellumcrafter::Change008Value(Integer iStartingPosition, const std::string& sNew008Value) { Record().Change008Value(iStartingPosition, sNew008Value); }
+void Utf8Vellumcrafter::ChangeFixedField(Integer iMarcStartingPosition, Integer iLength, const std::string& sNewValue) { Record().ChangeFixedField(iMarcStartingPosition, iLength, sNewValue); }
+// The record, the field store, the subfield store
+void Utf8Vellumcrafter::FldAdd(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText, bool bForceToFirstPosition) { Record().FldAdd(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition); }
+void Utf8Vellumcrafter::FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText, Integer& iForceTagLength) { Record().FldAddGeneric(sNewTag, sNewIndicators, sNewFieldText, iForceTagLength); }
+void Utf8Vellumcrafter::FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText) { Record().FldInsertAfter(sNewTag, sNewInd, sNewFieldText); }
+void Utf8Vellumcrafter::FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd, const std::string& sNewFieldText) { Record().FldInsertBefore(sNewTag, sNewInd, sNewFieldText); }
+void Utf8Vellumcrafter::FldChange(const std::string& sTag, const std::string& sIndicators, const std::string& sField) { Record().FldChange(sTag, sIndicators, sField); }
+void Utf8Vellumcrafter::FldReset(const std::string& sTag, const std::string& sIndicators, const std::string& sField) { Record().FldReset(sTag, sIndicators, sField); }
+void Utf8Vellumcrafter::FldTag(const std::string& vNewValue) { Record().FldTag(vNewValue); }
+void Utf8Vellumcrafter::FldInd(const std::string& vNewValue) { Record().FldInd(vNewValue); }
+void Utf8Vellumcrafter::FldInd1(const Variant& vNewValue) { Record().FldInd1(vNewValue.ToString()); }
+void Utf8Vellumcrafter::FldInd2(const Variant& vNewValue) { Record().FldInd2(vNewValue.ToString()); }
+void Utf8Vellumcrafter::FldDelete() { Record().FldDelete(); }
+void Utf8Vellumcrafter::FldUndelete() { Record().FldUndelete(); }
+void Utf8Vellumcrafter::FldShiftUp() { Record().FldShiftUp(); }
+void Utf8Vellumcrafter::FldShiftDown() { Record().FldShiftDown(); }
+void Utf8Vellumcrafter::SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText) { Record().SfdAdd(sSubfieldCode, sSubfieldText); }
+void Utf8Vellumcrafter::SfdInsertBefore(const std::string& sSubfieldCode, const std::string& sSubfieldText) { Record().SfdInsertBefore(sSubfieldCode, sSubfieldText); }
+void Utf8Vellumcrafter::SfdInsertAfter(const std::string& sSubfieldCode, const std::string& sSubfieldText) { Record().SfdInsertAfter(sSubfieldCode, sSubfieldText); }
+void Utf8Vellumcrafter::SfdShiftLeft() { Record().SfdShiftLeft(); }
+void Utf8Vellumcrafter::SfdShiftRight() { Record().SfdShiftRight(); }
+void Utf8Vellumcrafter::SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText) { Record().SfdChange(sSubfieldCode, sSubfieldText); }
+void Utf8Vellumcrafter::SfdCode(const std::string& vNewValue) { Record().SfdCode(vNewValue); }
+void Utf8Vellumcrafter::SfdText(const std::string& vNewValue) { Record().SfdText(vNewValue); }
+void Utf8Vellumcrafter::FldText(const std::string& vNewValue) { Record().FldText(vNewValue); }
+void Utf8Vellumcrafter::SfdDelete() { Record().SfdDelete(); }
+void Utf8Vellumcrafter::SfdUndelete() { Record().SfdUndelete(); }
+std::string Utf8Vellumcrafter::SfdDelim(const std::string& sSubfieldCode) { return Record().SfdDelim(sSubfieldCode); }
+std::string Utf8Vellumcrafter::SfdMake(std::string& sSubfieldCode, std::string& sSubfieldText) { return Record().SfdMake(sSubfieldCode, sSubfieldText); }
+// Record text in and out
+std::string Utf8Vellumcrafter::MarcRecordIn() { return Record().MarcRecordIn(); }
+void Utf8Vellumcrafter::MarcRecordIn(const std::string& vNewValue) { Record().MarcRecordIn(vNewValue); }
+bool Utf8Vellumcrafter::IsMarc(const std::string& sSuspect) { return Record().IsMarc(sSuspect); }
+void Utf8Vellumcrafter::NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel) { Record().NewRecord(sRecordType, sBibliographicLevel); }
+std::string Utf8Vellumcrafter::MarcRecordOut() { return Record().MarcRecordOut(); }
+void Utf8Vellumcrafter::Leader(const std::string& vNewValue) { Record().Leader(vNewValue); }
+void Utf8Vellumcrafter::ChangeLeaderValue(Integer iStartingPosition, const std::string& sNewLeaderValue) { Record().ChangeLeaderValue(iStartingPosition, sNewLeaderValue); }
+std::string Utf8Vellumcrafter::SetFormatCode(const std::string& sMarcLeader) { return Record().SetFormatCode(sMarcLeader); }
+bool Utf8Vellumcrafter::SerialBibliographicRecord(const std::string& sLeader) { return Record().SerialBibliographicRecord(sLeader); }
+bool Utf8Vellumcrafter::IsAuthority() { return Record().IsAuthority(); }
+std::string Utf8Vellumcrafter::CharacterEncodingScheme() { return Record().CharacterEncodingScheme(); }
+void Utf8Vellumcrafter::FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators, const std::string& sNewFieldText) { Record().FldAddGeneric(sNewTag, sNewIndicators, sNewFieldText); }
+std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 }  // namespace vellum

@@ -41,14 +41,16 @@ bool HoldsSubfield6(std::string_view text) { return text.find(kSubfield6) != std
 std::string RepairedIndicators(std::string_view given) {
   std::string indicators(2, ' ');
   for (std::size_t i = 0; i < 2 && i < given.size(); ++i) {
-    if (IsIndicatorCharacter(given[i])) indicators[i] = given[i];
+    if (IsIndicatorCharacter(given[i]))
+      indicators[i] = given[i];
   }
   return indicators;
 }
 
 // A data field's text starts with a delimiter; text given without one is its $a.
-std::string WithLeadingSubfieldA(const std::string& text) {
-  if (text.empty() || BeginsWithDelimiter(text)) return text;
+std::string WithLeadingSubfieldA(const std::string &text) {
+  if (text.empty() || BeginsWithDelimiter(text))
+    return text;
   std::string withA;
   withA.reserve(text.size() + 2);
   withA += kDelimiter;
@@ -61,13 +63,14 @@ std::string WithLeadingSubfieldA(const std::string& text) {
   throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
 }
 
-}  // namespace
+} // namespace
 
 // ---- Slots and keys ----
 
 int Utf8MarcRecordClass::NewFieldSlot() {
   // Slot numbers are 16-bit at the interface; refuse before anything changes.
-  if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+  if (FieldSlotCount >= kMaxSlots)
+    ThrowSlotOverflow();
   const int slot = FieldSlotCount++;
   // One spare element always stands above the last slot in use.
   Fields.resize(static_cast<std::size_t>(FieldSlotCount) + 1);
@@ -75,8 +78,9 @@ int Utf8MarcRecordClass::NewFieldSlot() {
   return slot;
 }
 
-int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry& field, std::string key) {
-  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry &field, std::string key) {
+  const std::size_t marker =
+      Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
   if (marker == std::string::npos) {
     field.LinkKey.clear();
   } else {
@@ -85,14 +89,15 @@ int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry& field, std::string key) 
   }
   field.OrderKey = std::move(key);
   const int versusCeiling = field.OrderKey.compare(FieldOrderKeyCeiling);
-  if (versusCeiling > 0) FieldOrderKeyCeiling = field.OrderKey;
+  if (versusCeiling > 0)
+    FieldOrderKeyCeiling = field.OrderKey;
   return versusCeiling;
 }
 
 // ---- Adding ----
 
-void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& sNewIndicators,
-                                 const std::string& sNewFieldText, bool bForceToFirstPosition) {
+void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &sNewIndicators,
+                                 const std::string &sNewFieldText, bool bForceToFirstPosition) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
   std::string tag = sNewTag;
   const std::size_t link = sNewFieldText.find(kSubfield6);
@@ -106,8 +111,10 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     Change008Value(0, sNewFieldText);
     return;
   }
-  if (!IsThreeDigitTag(tag)) return;
-  if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+  if (!IsThreeDigitTag(tag))
+    return;
+  if (FieldSlotCount >= kMaxSlots)
+    ThrowSlotOverflow();
 
   std::string key = FieldOrderKey(tag, sNewIndicators, sNewFieldText);
   const bool textPresent = !sNewFieldText.empty();
@@ -115,7 +122,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
 
   // The text to store: the caller's own unless it needs adjusting.
   std::string adjusted;
-  const std::string* text = &sNewFieldText;
+  const std::string *text = &sNewFieldText;
   if (control) {
     if (textPresent && BeginsWithDelimiter(sNewFieldText)) {
       adjusted = sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size());
@@ -124,7 +131,8 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     if (tag == "008") {
       const std::size_t length = RecordFormatCode == "H" ? 32 : 40;
       if (text->size() != length) {
-        if (text != &adjusted) adjusted = *text;
+        if (text != &adjusted)
+          adjusted = *text;
         adjusted.resize(length, ' ');
         text = &adjusted;
       }
@@ -137,19 +145,22 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
   const int slot = NewFieldSlot();
   int versusCeiling = 0;
   {
-    FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+    FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
     field.Tag = tag;
     field.IsControlField = control;
-    if (!control) field.Indicators = RepairedIndicators(sNewIndicators);
+    if (!control)
+      field.Indicators = RepairedIndicators(sNewIndicators);
     field.Changed = true;
-    if (slot == 0) FieldOrderKeyCeiling.clear();  // the store was emptied since the last add
+    if (slot == 0)
+      FieldOrderKeyCeiling.clear(); // the store was emptied since the last add
     versusCeiling = StoreFieldOrderKey(field, std::move(key));
   }
 
   FldPointer(static_cast<Integer>(slot));
-  if (tag == "008") Field008Index = slot;
+  if (tag == "008")
+    Field008Index = slot;
 
-  FieldEntry* last = FieldAt(LastFieldIndex);
+  FieldEntry *last = FieldAt(LastFieldIndex);
   if (slot == 0 || last == nullptr || LastFieldIndex == slot) {
     FirstFieldIndex = slot;
     LastFieldIndex = slot;
@@ -160,19 +171,20 @@ void Utf8MarcRecordClass::FldAdd(const std::string& sNewTag, const std::string& 
     PlaceNewLastField(slot, pairing, bForceToFirstPosition, versusCeiling);
   }
 
-  if (textPresent) LoadSubfieldsFromFieldText(slot, *text);
+  if (textPresent)
+    LoadSubfieldsFromFieldText(slot, *text);
 }
 
-void Utf8MarcRecordClass::FldAddGeneric(const std::string& sNewTag,
-                                        const std::string& sNewIndicators,
-                                        const std::string& sNewFieldText,
-                                        Integer& /*iForceTagLength*/) {
+void Utf8MarcRecordClass::FldAddGeneric(const std::string &sNewTag,
+                                        const std::string &sNewIndicators,
+                                        const std::string &sNewFieldText,
+                                        Integer & /*iForceTagLength*/) {
   FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
 }
 
-void Utf8MarcRecordClass::FldAddGeneric(const std::string& sNewTag,
-                                        const std::string& sNewIndicators,
-                                        const std::string& sNewFieldText) {
+void Utf8MarcRecordClass::FldAddGeneric(const std::string &sNewTag,
+                                        const std::string &sNewIndicators,
+                                        const std::string &sNewFieldText) {
   FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
 }
 
@@ -181,12 +193,14 @@ void Utf8MarcRecordClass::FldAddGeneric(const std::string& sNewTag,
 // be greater or equal, so no walk is needed.
 void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
                                             int iVersusCeiling) {
-  const FieldEntry& added = Fields[static_cast<std::size_t>(iSlot)];
-  const std::string& key = added.OrderKey;
+  const FieldEntry &added = Fields[static_cast<std::size_t>(iSlot)];
+  const std::string &key = added.OrderKey;
   const bool linked = !added.LinkKey.empty();
   const bool pairedWithoutLink = !linked && added.Tag == "880" && bPairing;
-  if (iVersusCeiling > 0) return;
-  if (iVersusCeiling == 0 && !linked && !pairedWithoutLink && !bForceToFirstPosition) return;
+  if (iVersusCeiling > 0)
+    return;
+  if (iVersusCeiling == 0 && !linked && !pairedWithoutLink && !bForceToFirstPosition)
+    return;
 
   // The walks visit every other field once at most; a broken chain cannot make them loop.
   const int limit = FieldSlotCount;
@@ -194,8 +208,9 @@ void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForc
   if (linked) {
     int steps = 0;
     for (int f = FirstFieldIndex; f != -1 && steps++ < limit;) {
-      const FieldEntry* other = FieldAt(f);
-      if (other == nullptr) break;
+      const FieldEntry *other = FieldAt(f);
+      if (other == nullptr)
+        break;
       if (f != iSlot) {
         const int order = other->OrderKey.compare(key);
         if (order > 0 || (order == 0 && other->LinkKey == added.LinkKey)) {
@@ -224,8 +239,9 @@ void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForc
 
   int steps = 0;
   for (int f = FirstFieldIndex; f != -1 && f != iSlot && steps++ < limit;) {
-    const FieldEntry* other = FieldAt(f);
-    if (other == nullptr) break;
+    const FieldEntry *other = FieldAt(f);
+    if (other == nullptr)
+      break;
     if (pairedWithoutLink) {
       // An 880 without a usable link follows the first live field of the same key.
       if (!other->Deleted && other->OrderKey == key && other->LinkKey.empty()) {
@@ -250,12 +266,12 @@ void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForc
 }
 
 void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
-  FieldEntry& moving = Fields[static_cast<std::size_t>(iSlot)];
+  FieldEntry &moving = Fields[static_cast<std::size_t>(iSlot)];
   const int previousLast = moving.PrevField;
   Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
   LastFieldIndex = previousLast;
 
-  FieldEntry& before = Fields[static_cast<std::size_t>(iBeforeSlot)];
+  FieldEntry &before = Fields[static_cast<std::size_t>(iBeforeSlot)];
   const int previous = before.PrevField;
   moving.PrevField = previous;
   moving.NextField = iBeforeSlot;
@@ -268,13 +284,14 @@ void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
 }
 
 void Utf8MarcRecordClass::MoveLastFieldAfter(int iSlot, int iAfterSlot) {
-  FieldEntry& moving = Fields[static_cast<std::size_t>(iSlot)];
+  FieldEntry &moving = Fields[static_cast<std::size_t>(iSlot)];
   const int previousLast = moving.PrevField;
-  if (previousLast == iAfterSlot) return;
+  if (previousLast == iAfterSlot)
+    return;
   Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
   LastFieldIndex = previousLast;
 
-  FieldEntry& after = Fields[static_cast<std::size_t>(iAfterSlot)];
+  FieldEntry &after = Fields[static_cast<std::size_t>(iAfterSlot)];
   const int next = after.NextField;
   moving.PrevField = iAfterSlot;
   moving.NextField = next;
@@ -284,20 +301,19 @@ void Utf8MarcRecordClass::MoveLastFieldAfter(int iSlot, int iAfterSlot) {
 
 // ---- Inserting next to the current field ----
 
-void Utf8MarcRecordClass::FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd,
-                                         const std::string& sNewFieldText) {
+void Utf8MarcRecordClass::FldInsertAfter(const std::string &sNewTag, const std::string &sNewInd,
+                                         const std::string &sNewFieldText) {
   InsertFieldNextToCurrent(sNewTag, sNewInd, sNewFieldText, true);
 }
 
-void Utf8MarcRecordClass::FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd,
-                                          const std::string& sNewFieldText) {
+void Utf8MarcRecordClass::FldInsertBefore(const std::string &sNewTag, const std::string &sNewInd,
+                                          const std::string &sNewFieldText) {
   InsertFieldNextToCurrent(sNewTag, sNewInd, sNewFieldText, false);
 }
 
-void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
-                                                   const std::string& sNewInd,
-                                                   const std::string& sNewFieldText,
-                                                   bool bAfter) {
+void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
+                                                   const std::string &sNewInd,
+                                                   const std::string &sNewFieldText, bool bAfter) {
   if (FieldSlotCount == 0 || CurrentFieldEntry() == nullptr ||
       (sNewTag == "880" && HoldsSubfield6(sNewFieldText))) {
     FldAdd(sNewTag, sNewInd, sNewFieldText, false);
@@ -307,7 +323,8 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
     Change008Value(0, sNewFieldText);
     return;
   }
-  if (!IsThreeDigitTag(sNewTag)) return;
+  if (!IsThreeDigitTag(sNewTag))
+    return;
 
   const bool control = IsControlTag(sNewTag);
   std::string indicators;
@@ -321,19 +338,21 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
     const bool acceptable =
         sNewInd.empty() || (sNewInd.size() == 2 && IsIndicatorCharacter(sNewInd[0]) &&
                             IsIndicatorCharacter(sNewInd[1]));
-    if (!acceptable) return;
+    if (!acceptable)
+      return;
     indicators = sNewInd;
     text = WithLeadingSubfieldA(sNewFieldText);
   }
 
   std::string key = FieldOrderKey(sNewTag, indicators, text);
-  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  const std::size_t marker =
+      Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
   const std::string_view orderKey = std::string_view(key).substr(0, marker);
 
   const int current = CurrentFieldIndex;
-  const FieldEntry& here = Fields[static_cast<std::size_t>(current)];
+  const FieldEntry &here = Fields[static_cast<std::size_t>(current)];
   const int neighbour = bAfter ? here.NextField : here.PrevField;
-  const FieldEntry* beside = FieldAt(neighbour);
+  const FieldEntry *beside = FieldAt(neighbour);
   const bool allowed =
       bAfter ? here.OrderKey <= orderKey && (beside == nullptr || beside->OrderKey >= orderKey)
              : here.OrderKey >= orderKey && (beside == nullptr || beside->OrderKey <= orderKey);
@@ -343,15 +362,16 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
   }
 
   const int slot = NewFieldSlot();
-  FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+  FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
   field.Tag = sNewTag;
   field.IsControlField = control;
   field.Indicators = indicators;
   // Changed stays False until subfields are stored in the field.
   StoreFieldOrderKey(field, std::move(key));
-  if (sNewTag == "008") Field008Index = slot;
+  if (sNewTag == "008")
+    Field008Index = slot;
 
-  FieldEntry& at = Fields[static_cast<std::size_t>(current)];
+  FieldEntry &at = Fields[static_cast<std::size_t>(current)];
   if (bAfter) {
     field.PrevField = current;
     field.NextField = at.NextField;
@@ -373,14 +393,16 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string& sNewTag,
   }
 
   FldPointer(static_cast<Integer>(slot));
-  if (!text.empty()) LoadSubfieldsFromFieldText(slot, text);
+  if (!text.empty())
+    LoadSubfieldsFromFieldText(slot, text);
 }
 
 // ---- Rewriting the current field ----
 
-void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string& sIndicators,
-                                     const std::string& sText) {
-  if (CurrentFieldEntry() == nullptr) return;
+void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string &sIndicators,
+                                     const std::string &sText) {
+  if (CurrentFieldEntry() == nullptr)
+    return;
   const int slot = CurrentFieldIndex;
   const Integer rememberedSubfield = SfdPointer();
 
@@ -397,19 +419,22 @@ void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string&
   }
 
   // Refuse what FldAdd would refuse before anything is marked, so the field is never lost.
-  if (!IsThreeDigitTag(tag)) return;
+  if (!IsThreeDigitTag(tag))
+    return;
   if (tag == "008") {
-    const FieldEntry* live = Live008Field();
-    if (live != nullptr && live != CurrentFieldEntry()) return;
+    const FieldEntry *live = Live008Field();
+    if (live != nullptr && live != CurrentFieldEntry())
+      return;
   }
 
   std::string key = FieldOrderKey(tag, indicators, text);
-  const std::size_t marker = Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  const std::size_t marker =
+      Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
   const std::string_view orderKey = std::string_view(key).substr(0, marker);
   const std::string_view linkKey =
       marker == std::string::npos ? std::string_view() : std::string_view(key).substr(marker);
 
-  FieldEntry& field = Fields[static_cast<std::size_t>(slot)];
+  FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
   field.Changed = true;
 
   bool inPlace = false;
@@ -422,8 +447,8 @@ void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string&
   } else if (!linkKey.empty() && !field.LinkKey.empty() && linkKey != field.LinkKey) {
     inPlace = false;
   } else {
-    const FieldEntry* next = FieldAt(field.NextField);
-    const FieldEntry* previous = FieldAt(field.PrevField);
+    const FieldEntry *next = FieldAt(field.NextField);
+    const FieldEntry *previous = FieldAt(field.PrevField);
     inPlace = (next == nullptr || next->OrderKey >= orderKey) &&
               (previous == nullptr || previous->OrderKey <= orderKey);
   }
@@ -434,7 +459,8 @@ void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string&
     field.LastSubfieldSlot = -1;
     field.Tag = tag;
     field.OrderKey = orderKey;
-    if (field.OrderKey > FieldOrderKeyCeiling) FieldOrderKeyCeiling = field.OrderKey;
+    if (field.OrderKey > FieldOrderKeyCeiling)
+      FieldOrderKeyCeiling = field.OrderKey;
     field.IsControlField = IsControlTag(tag);
     if (field.IsControlField) {
       field.Indicators.clear();
@@ -442,9 +468,11 @@ void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string&
       field.Indicators = RepairedIndicators(indicators);
     }
     LoadSubfieldsFromFieldText(slot, text);
-    if (tag == "008") Field008Index = slot;
+    if (tag == "008")
+      Field008Index = slot;
   } else {
-    if (FieldSlotCount >= kMaxSlots) ThrowSlotOverflow();
+    if (FieldSlotCount >= kMaxSlots)
+      ThrowSlotOverflow();
     const bool wasControl = IsControlTag(field.Tag);
     FldDelete();
     FldAdd(tag, wasControl ? std::string() : indicators, text, false);
@@ -453,32 +481,36 @@ void Utf8MarcRecordClass::FldReplace(const std::string& sTag, const std::string&
   SfdPointer(rememberedSubfield);
 }
 
-void Utf8MarcRecordClass::FldChange(const std::string& sTag, const std::string& sIndicators,
-                                    const std::string& sField) {
-  if (CurrentFieldEntry() == nullptr) return;
+void Utf8MarcRecordClass::FldChange(const std::string &sTag, const std::string &sIndicators,
+                                    const std::string &sField) {
+  if (CurrentFieldEntry() == nullptr)
+    return;
   FldReplace(sTag, sIndicators, IsControlTag(sTag) ? sField : WithLeadingSubfieldA(sField));
 }
 
-void Utf8MarcRecordClass::FldReset(const std::string& sTag, const std::string& sIndicators,
-                                   const std::string& sField) {
+void Utf8MarcRecordClass::FldReset(const std::string &sTag, const std::string &sIndicators,
+                                   const std::string &sField) {
   FldChange(sTag, sIndicators, sField);
 }
 
-void Utf8MarcRecordClass::FldTag(const std::string& vNewValue) {
-  if (CurrentFieldEntry() == nullptr) return;
+void Utf8MarcRecordClass::FldTag(const std::string &vNewValue) {
+  if (CurrentFieldEntry() == nullptr)
+    return;
   FldReplace(vNewValue, FldInd(), FldText());
 }
 
-void Utf8MarcRecordClass::FldInd(const std::string& vNewValue) {
-  const FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return;
+void Utf8MarcRecordClass::FldInd(const std::string &vNewValue) {
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return;
   const bool control = field->IsControlField || IsControlTag(field->Tag);
   FldReplace(FldTag(), control ? std::string() : vNewValue, FldText());
 }
 
-void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) {
-  const FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return;
+void Utf8MarcRecordClass::FldInd1(const std::string &vNewValue) {
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return;
   if (field->IsControlField || IsControlTag(field->Tag)) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
@@ -488,9 +520,10 @@ void Utf8MarcRecordClass::FldInd1(const std::string& vNewValue) {
   FldReplace(FldTag(), indicators, FldText());
 }
 
-void Utf8MarcRecordClass::FldInd2(const std::string& vNewValue) {
-  const FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return;
+void Utf8MarcRecordClass::FldInd2(const std::string &vNewValue) {
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return;
   if (field->IsControlField || IsControlTag(field->Tag)) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
@@ -503,9 +536,10 @@ void Utf8MarcRecordClass::FldInd2(const std::string& vNewValue) {
 // ---- Deleting ----
 
 void Utf8MarcRecordClass::FldDelete() {
-  FieldEntry* field = CurrentFieldEntry();
+  FieldEntry *field = CurrentFieldEntry();
   // The field keeps its slot, its links and the cursor; Changed is left as it was.
-  if (field != nullptr) field->Deleted = true;
+  if (field != nullptr)
+    field->Deleted = true;
 }
 
 void Utf8MarcRecordClass::FldUndelete() {}
@@ -513,22 +547,24 @@ void Utf8MarcRecordClass::FldUndelete() {}
 // ---- Shifting ----
 
 void Utf8MarcRecordClass::FldShiftUp() {
-  FieldEntry* current = CurrentFieldEntry();
-  if (current == nullptr) return;
+  FieldEntry *current = CurrentFieldEntry();
+  if (current == nullptr)
+    return;
   const int c = CurrentFieldIndex;
   const int p = current->PrevField;
-  FieldEntry* previous = FieldAt(p);
+  FieldEntry *previous = FieldAt(p);
   // Only fields of equal keys may trade places: the order rules do not tell them apart.
-  if (previous == nullptr || previous->OrderKey != current->OrderKey) return;
+  if (previous == nullptr || previous->OrderKey != current->OrderKey)
+    return;
 
   const int beforeBoth = previous->PrevField;
   const int afterBoth = current->NextField;
-  if (FieldEntry* outer = FieldAt(beforeBoth)) {
+  if (FieldEntry *outer = FieldAt(beforeBoth)) {
     outer->NextField = c;
   } else {
     FirstFieldIndex = c;
   }
-  if (FieldEntry* outer = FieldAt(afterBoth)) {
+  if (FieldEntry *outer = FieldAt(afterBoth)) {
     outer->PrevField = p;
   } else {
     LastFieldIndex = p;
@@ -540,7 +576,8 @@ void Utf8MarcRecordClass::FldShiftUp() {
 }
 
 void Utf8MarcRecordClass::FldShiftDown() {
-  if (CurrentFieldEntry() == nullptr || NextFieldIndex() == -1) return;
+  if (CurrentFieldEntry() == nullptr || NextFieldIndex() == -1)
+    return;
   const Integer current = FldPointer();
   // Step from the current field itself, not from a top or bottom mark left by an earlier park.
   FieldCursorAtTop = false;
@@ -553,41 +590,45 @@ void Utf8MarcRecordClass::FldShiftDown() {
 // ---- Flags ----
 
 bool Utf8MarcRecordClass::FldChanged() const {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   return field != nullptr && field->Changed;
 }
 
 void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
-  if (FieldEntry* field = CurrentFieldEntry()) field->Changed = vNewValue;
+  if (FieldEntry *field = CurrentFieldEntry())
+    field->Changed = vNewValue;
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
   const Integer remembered = FldPointer();
   FldMoveTop();
   while (FldMoveNext(true)) {
-    FieldEntry* field = CurrentFieldEntry();
-    if (field != nullptr && !field->Deleted && field->Changed) FldChanged(false);
+    FieldEntry *field = CurrentFieldEntry();
+    if (field != nullptr && !field->Deleted && field->Changed)
+      FldChanged(false);
     platform::YieldToHost();
   }
   FldPointer(remembered);
 }
 
 bool Utf8MarcRecordClass::FldBoolean1() const {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   return field != nullptr && field->UserFlag1;
 }
 
 void Utf8MarcRecordClass::FldBoolean1(bool vNewValue) {
-  if (FieldEntry* field = CurrentFieldEntry()) field->UserFlag1 = vNewValue;
+  if (FieldEntry *field = CurrentFieldEntry())
+    field->UserFlag1 = vNewValue;
 }
 
 bool Utf8MarcRecordClass::FldBoolean2() const {
-  const FieldEntry* field = CurrentFieldEntry();
+  const FieldEntry *field = CurrentFieldEntry();
   return field != nullptr && field->UserFlag2;
 }
 
 void Utf8MarcRecordClass::FldBoolean2(bool vNewValue) {
-  if (FieldEntry* field = CurrentFieldEntry()) field->UserFlag2 = vNewValue;
+  if (FieldEntry *field = CurrentFieldEntry())
+    field->UserFlag2 = vNewValue;
 }
 
-}  // namespace vellum
+} // namespace vellum

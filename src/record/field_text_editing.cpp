@@ -19,11 +19,13 @@ constexpr std::string_view kClosingPunctuation = "., /:;=";
 
 bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
 
-bool IsControl(const FieldEntry& field) { return field.IsControlField || IsControlTag(field.Tag); }
+bool IsControl(const FieldEntry &field) { return field.IsControlField || IsControlTag(field.Tag); }
 
 std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
   return text;
 }
 
@@ -33,12 +35,12 @@ bool IsStorableCode(std::string_view code) {
 }
 
 // The live subfields of a data field as field text, in field order.
-std::string LiveSubfieldText(const FieldEntry& field) {
+std::string LiveSubfieldText(const FieldEntry &field) {
   std::string text;
   int steps = 0;
   for (int slot = field.FirstSubfield;
        slot >= 0 && slot <= field.LastSubfieldSlot && steps++ <= field.LastSubfieldSlot;) {
-    const SubfieldEntry& subfield = field.Subfields[static_cast<std::size_t>(slot)];
+    const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(slot)];
     if (!subfield.Deleted) {
       text += kDelimiter;
       text += subfield.Code;
@@ -49,18 +51,20 @@ std::string LiveSubfieldText(const FieldEntry& field) {
   return text;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Changing the current subfield ----
 
-void Utf8MarcRecordClass::SfdChange(const std::string& sSubfieldCode,
-                                    const std::string& sSubfieldText) {
-  FieldEntry* field = CurrentFieldEntry();
-  SubfieldEntry* subfield = CurrentSubfieldEntry();
-  if (field == nullptr || subfield == nullptr || IsControl(*field)) return;
+void Utf8MarcRecordClass::SfdChange(const std::string &sSubfieldCode,
+                                    const std::string &sSubfieldText) {
+  FieldEntry *field = CurrentFieldEntry();
+  SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (field == nullptr || subfield == nullptr || IsControl(*field))
+    return;
   // The code is written into the rebuilt text, which a code of any other shape would split
   // elsewhere.
-  if (!IsStorableCode(sSubfieldCode)) return;
+  if (!IsStorableCode(sSubfieldCode))
+    return;
 
   // Copies first: the arguments may be the subfield's own members.
   const std::string code = sSubfieldCode;
@@ -73,17 +77,19 @@ void Utf8MarcRecordClass::SfdChange(const std::string& sSubfieldCode,
   FldReplace(tag, indicators, LiveSubfieldText(*field));
 }
 
-void Utf8MarcRecordClass::SfdCode(const std::string& vNewValue) {
-  const SubfieldEntry* subfield = CurrentSubfieldEntry();
-  if (subfield == nullptr) return;
+void Utf8MarcRecordClass::SfdCode(const std::string &vNewValue) {
+  const SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (subfield == nullptr)
+    return;
   // The stored text, also while the cursor is parked before the first subfield.
   const std::string text = subfield->Text;
   SfdChange(vNewValue, text);
 }
 
-void Utf8MarcRecordClass::SfdText(const std::string& vNewValue) {
-  const SubfieldEntry* subfield = CurrentSubfieldEntry();
-  if (subfield == nullptr) return;
+void Utf8MarcRecordClass::SfdText(const std::string &vNewValue) {
+  const SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (subfield == nullptr)
+    return;
   if (!vNewValue.empty() && vNewValue.front() == kDelimiter) {
     SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : std::string());
     return;
@@ -92,9 +98,10 @@ void Utf8MarcRecordClass::SfdText(const std::string& vNewValue) {
   SfdChange(code, vNewValue);
 }
 
-void Utf8MarcRecordClass::FldText(const std::string& vNewValue) {
-  FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return;
+void Utf8MarcRecordClass::FldText(const std::string &vNewValue) {
+  FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return;
   if (vNewValue.empty()) {
     if (IsControl(*field)) {
       // A control field's text is its one entry: empty it, so the read and the output agree.
@@ -105,11 +112,13 @@ void Utf8MarcRecordClass::FldText(const std::string& vNewValue) {
     // Every subfield is marked deleted where it stands; the field keeps its place.
     SfdMoveFirst();
     for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
-      SubfieldEntry* subfield = CurrentSubfieldEntry();
-      if (subfield == nullptr) break;
+      SubfieldEntry *subfield = CurrentSubfieldEntry();
+      if (subfield == nullptr)
+        break;
       subfield->Deleted = true;
       field->Changed = true;
-      if (!SfdMoveNext()) break;
+      if (!SfdMoveNext())
+        break;
     }
     return;
   }
@@ -128,61 +137,69 @@ void Utf8MarcRecordClass::FldText(const std::string& vNewValue) {
 // ---- Deleting and restoring ----
 
 void Utf8MarcRecordClass::SfdDelete() {
-  FieldEntry* field = CurrentFieldEntry();
-  SubfieldEntry* subfield = CurrentSubfieldEntry();
-  if (field == nullptr || subfield == nullptr) return;
+  FieldEntry *field = CurrentFieldEntry();
+  SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (field == nullptr || subfield == nullptr)
+    return;
 
   // A title's general material designation carries the punctuation that introduces what follows
   // it ("[videorecording] :"); that punctuation stays with the title when the $h goes.
   std::string punctuation;
   if (field->Tag == "245" && subfield->Code == "h") {
     const std::size_t bracket = subfield->Text.rfind(']');
-    if (bracket != std::string::npos) punctuation = subfield->Text.substr(bracket + 1);
+    if (bracket != std::string::npos)
+      punctuation = subfield->Text.substr(bracket + 1);
   }
   subfield->Deleted = true;
   field->Changed = true;
 
-  if (punctuation.empty()) return;
+  if (punctuation.empty())
+    return;
   const Integer remembered = SfdPointer();
   if (SfdMovePrev()) {
-    const SubfieldEntry* previous = CurrentSubfieldEntry();
+    const SubfieldEntry *previous = CurrentSubfieldEntry();
     SfdText(previous->Text + punctuation);
   }
   SfdPointer(remembered);
 }
 
 void Utf8MarcRecordClass::SfdUndelete() {
-  FieldEntry* field = CurrentFieldEntry();
-  SubfieldEntry* subfield = CurrentSubfieldEntry();
-  if (field == nullptr || subfield == nullptr || !subfield->Deleted) return;
+  FieldEntry *field = CurrentFieldEntry();
+  SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (field == nullptr || subfield == nullptr || !subfield->Deleted)
+    return;
   subfield->Deleted = false;
   field->Changed = true;
 }
 
 // ---- Subfield text ----
 
-std::string Utf8MarcRecordClass::SfdDelim(const std::string& sSubfieldCode) const {
+std::string Utf8MarcRecordClass::SfdDelim(const std::string &sSubfieldCode) const {
   std::string delimited(1, kDelimiter);
   delimited += sSubfieldCode.substr(0, 1);
   return delimited;
 }
 
-std::string Utf8MarcRecordClass::SfdMake(std::string& sSubfieldCode,
-                                         std::string& sSubfieldText) const {
+std::string Utf8MarcRecordClass::SfdMake(std::string &sSubfieldCode,
+                                         std::string &sSubfieldText) const {
   sSubfieldCode = std::string(TrimBlanks(sSubfieldCode));
-  if (sSubfieldCode.empty()) return {};
+  if (sSubfieldCode.empty())
+    return {};
   if (sSubfieldCode.size() > 1) {
     sSubfieldCode = sSubfieldCode.front() == kDelimiter ? sSubfieldCode.substr(1, 1)
                                                         : sSubfieldCode.substr(0, 1);
   }
-  if (sSubfieldText.empty()) return {};
+  if (sSubfieldText.empty())
+    return {};
   return SfdDelim(sSubfieldCode) + sSubfieldText;
 }
 
-std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
-    const std::string& sSubfieldsToInclude, const std::string& sSubfieldsToExclude) const {
-  const FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return {};
+std::string
+Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::string &sSubfieldsToInclude,
+                                                     const std::string &sSubfieldsToExclude) const {
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return {};
   if (IsControlTag(field->Tag)) {
     const int first = field->FirstSubfield;
     return first >= 0 && first <= field->LastSubfieldSlot
@@ -196,7 +213,7 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
   int steps = 0;
   for (int slot = field->FirstSubfield;
        slot >= 0 && slot <= field->LastSubfieldSlot && steps++ <= field->LastSubfieldSlot;) {
-    const SubfieldEntry& subfield = field->Subfields[static_cast<std::size_t>(slot)];
+    const SubfieldEntry &subfield = field->Subfields[static_cast<std::size_t>(slot)];
     const std::string_view code = subfield.Code;
     if (!subfield.Deleted && !code.empty() && exclude.find(code) == std::string_view::npos &&
         include.find(code) != std::string_view::npos) {
@@ -209,8 +226,9 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
   return text;
 }
 
-void Utf8MarcRecordClass::FldInsertSubfieldH(const std::string& sSubfieldHText) {
-  if (CurrentFieldEntry() == nullptr || SfdFindFirst("h")) return;
+void Utf8MarcRecordClass::FldInsertSubfieldH(const std::string &sSubfieldHText) {
+  if (CurrentFieldEntry() == nullptr || SfdFindFirst("h"))
+    return;
 
   // In a title statement the designation follows the title proper, before any remainder ($b)
   // or statement of responsibility ($c).
@@ -225,17 +243,22 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(const std::string& sSubfieldHText) 
   }
 
   std::string text;
-  if (const SubfieldEntry* subfield = CurrentSubfieldEntry()) text = subfield->Text;
+  if (const SubfieldEntry *subfield = CurrentSubfieldEntry())
+    text = subfield->Text;
   std::size_t end = text.size();
-  while (end > 0 && kClosingPunctuation.find(text[end - 1]) != std::string_view::npos) --end;
+  while (end > 0 && kClosingPunctuation.find(text[end - 1]) != std::string_view::npos)
+    --end;
   std::string punctuation = text.substr(end);
   text.resize(end);
-  if (punctuation.empty() && defaultPunctuation) punctuation = ".";
+  if (punctuation.empty() && defaultPunctuation)
+    punctuation = ".";
   SfdText(text);
 
   std::string designation = sSubfieldHText;
-  if (!designation.starts_with('[')) designation.insert(0, "[");
-  if (designation.find(']') == std::string::npos) designation += ']';
+  if (!designation.starts_with('['))
+    designation.insert(0, "[");
+  if (designation.find(']') == std::string::npos)
+    designation += ']';
   if (!punctuation.empty()) {
     designation.resize(designation.rfind(']') + 1);
     designation += punctuation;
@@ -246,21 +269,23 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(const std::string& sSubfieldHText) 
 // ---- Free flags ----
 
 bool Utf8MarcRecordClass::SfdBoolean1() const {
-  const SubfieldEntry* subfield = CurrentSubfieldEntry();
+  const SubfieldEntry *subfield = CurrentSubfieldEntry();
   return subfield != nullptr && subfield->UserFlag1;
 }
 
 void Utf8MarcRecordClass::SfdBoolean1(bool vNewValue) {
-  if (SubfieldEntry* subfield = CurrentSubfieldEntry()) subfield->UserFlag1 = vNewValue;
+  if (SubfieldEntry *subfield = CurrentSubfieldEntry())
+    subfield->UserFlag1 = vNewValue;
 }
 
 bool Utf8MarcRecordClass::Sfdboolean2() const {
-  const SubfieldEntry* subfield = CurrentSubfieldEntry();
+  const SubfieldEntry *subfield = CurrentSubfieldEntry();
   return subfield != nullptr && subfield->UserFlag2;
 }
 
 void Utf8MarcRecordClass::Sfdboolean2(bool vNewValue) {
-  if (SubfieldEntry* subfield = CurrentSubfieldEntry()) subfield->UserFlag2 = vNewValue;
+  if (SubfieldEntry *subfield = CurrentSubfieldEntry())
+    subfield->UserFlag2 = vNewValue;
 }
 
-}  // namespace vellum
+} // namespace vellum

@@ -17,11 +17,13 @@ constexpr char kDelimiter = '\x1F';
 
 bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
 
-bool IsControl(const FieldEntry& field) { return field.IsControlField || IsControlTag(field.Tag); }
+bool IsControl(const FieldEntry &field) { return field.IsControlField || IsControlTag(field.Tag); }
 
 std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
   return text;
 }
 
@@ -30,7 +32,7 @@ std::string_view From(std::string_view text, std::size_t position) {
   return position < text.size() ? text.substr(position) : std::string_view();
 }
 
-bool ValidSlot(const FieldEntry& field, int slot) {
+bool ValidSlot(const FieldEntry &field, int slot) {
   return slot >= 0 && slot <= field.LastSubfieldSlot &&
          static_cast<std::size_t>(slot) < field.Subfields.size();
 }
@@ -45,25 +47,27 @@ bool ValidSlot(const FieldEntry& field, int slot) {
 
 // Sets a flag for the length of one call, also when the call throws.
 class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+public:
+  explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
   ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
+  FlagScope(const FlagScope &) = delete;
+  FlagScope &operator=(const FlagScope &) = delete;
 
- private:
-  bool& flag_;
+private:
+  bool &flag_;
 };
 
-}  // namespace
+} // namespace
 
 // ---- Building from field text ----
 
 void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
-                                                     const std::string& sFieldText) {
-  if (FieldAt(iFieldSlot) == nullptr) return;
-  if (iFieldSlot != CurrentFieldIndex) FldPointer(static_cast<Integer>(iFieldSlot));
-  FieldEntry& field = *FieldAt(iFieldSlot);
+                                                     const std::string &sFieldText) {
+  if (FieldAt(iFieldSlot) == nullptr)
+    return;
+  if (iFieldSlot != CurrentFieldIndex)
+    FldPointer(static_cast<Integer>(iFieldSlot));
+  FieldEntry &field = *FieldAt(iFieldSlot);
   field.FirstSubfield = -1;
   field.LastSubfield = -1;
   field.LastSubfieldSlot = -1;
@@ -78,11 +82,13 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
 
   std::string_view rest = sFieldText;
   const std::size_t first = rest.find(kDelimiter);
-  if (first == std::string_view::npos) return;
+  if (first == std::string_view::npos)
+    return;
   // Text before the first delimiter belongs to no subfield and is dropped.
   std::string code(From(rest, first + 1).substr(0, 1));
   rest = From(rest, first + 2);
-  if (trim) rest = TrimBlanks(rest);
+  if (trim)
+    rest = TrimBlanks(rest);
 
   std::string text;
   std::string nextCode;
@@ -114,24 +120,26 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
 
 // ---- Adding ----
 
-void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode,
-                                 const std::string& sSubfieldText) {
-  FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) ThrowNoCurrentField();
+void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
+                                 const std::string &sSubfieldText) {
+  FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    ThrowNoCurrentField();
   const bool settleLink = sSubfieldCode == "6" && !LoadingSubfields;
 
   std::string code = sSubfieldCode;
   if (code == " " || code.size() != 1) {
     // A missing or malformed code is stored as "9"; in a data field that changes the record.
     code = "9";
-    if (!IsControlTag(field->Tag)) RecordModified = true;
+    if (!IsControlTag(field->Tag))
+      RecordModified = true;
   }
   const bool localFive =
       code == "5" && MarcRecordFormat() == "A" && UsesLocalSortRule(field->OrderKey);
 
   if (IsControl(*field) && ValidSlot(*field, field->FirstSubfield)) {
     field->Changed = true;
-    SubfieldEntry& entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
+    SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
     entry.Text = sSubfieldText;
     entry.NormText = NormString(sSubfieldText, true);
     entry.NacoText = entry.NormText;
@@ -179,17 +187,19 @@ void Utf8MarcRecordClass::SfdAdd(const std::string& sSubfieldCode,
     const std::string key = FieldOrderKey(tag, indicators, text);
     const std::size_t marker =
         Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
-    FieldEntry* current = CurrentFieldEntry();
-    if (marker != std::string::npos && current != nullptr) current->LinkKey = key.substr(marker);
+    FieldEntry *current = CurrentFieldEntry();
+    if (marker != std::string::npos && current != nullptr)
+      current->LinkKey = key.substr(marker);
   }
 }
 
 // Whether the authority field-order rule that an order key was made by sorts local $5 first.
-bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string& sOrderKey) const {
+bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string &sOrderKey) const {
   int number = 0;
   for (std::size_t i = 0; i < 3 && i < sOrderKey.size(); ++i) {
     const char c = sOrderKey[i];
-    if (c < '0' || c > '9') break;
+    if (c < '0' || c > '9')
+      break;
     number = number * 10 + (c - '0');
   }
   constexpr Integer kLocalFirst = 4;
@@ -198,16 +208,20 @@ bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string& sOrderKey) const 
          AuthFldOrder.Entries[static_cast<std::size_t>(number)].SortMethod == kLocalFirst;
 }
 
-int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry& field) {
+int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   const int slot = field.LastSubfieldSlot + 1;
   // Slot numbers are 16-bit at the interface; refuse before anything changes.
-  if (slot >= kMaxSlots) ThrowSlotOverflow();
-  // The array grows in steps of 5 slots, so adding one by one does not resize every time.
-  if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity) field.SubfieldCapacity += 5;
-  const std::size_t wanted = static_cast<std::size_t>(field.SubfieldCapacity) + 1;
-  if (field.Subfields.size() < wanted) field.Subfields.resize(wanted);
+  if (slot >= kMaxSlots)
+    ThrowSlotOverflow();
+  // SubfieldCapacity keeps its steps of 5 slots; the array itself holds only the slots taken so
+  // far and grows geometrically, so no spare entries are built for a short field.
+  if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity)
+    field.SubfieldCapacity += 5;
+  if (field.Subfields.size() <= static_cast<std::size_t>(slot)) {
+    field.Subfields.resize(static_cast<std::size_t>(slot) + 1);
+  }
   field.LastSubfieldSlot = slot;
-  SubfieldEntry& entry = field.Subfields[static_cast<std::size_t>(slot)];
+  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   entry.Deleted = false;
   entry.UserFlag1 = false;
   entry.UserFlag2 = false;
@@ -218,8 +232,8 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry& field) {
 
 // The first subfield keeps its text exactly as given; its normal forms are made from the filing
 // text ($a without its nonfiling characters) under the schemes they are named after.
-void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry& field, const std::string& sCode,
-                                             const std::string& sText) {
+void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, const std::string &sCode,
+                                             const std::string &sText) {
   const int slot = TakeSubfieldSlot(field);
   Integer group = 0;
   Integer type = 0;
@@ -227,7 +241,7 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry& field, const std::strin
   std::string codes;
   FindSubfieldOrderGroup(sCode, group, type, codes, matches, false);
 
-  SubfieldEntry& entry = field.Subfields[static_cast<std::size_t>(slot)];
+  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   entry.OrderGroupIndex = group;
   entry.OrderGroupType = type;
   entry.OrderGroupCodes = codes;
@@ -243,36 +257,43 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry& field, const std::strin
 
 // ---- Inserting ----
 
-void Utf8MarcRecordClass::SfdInsertAfter(const std::string& sSubfieldCode,
-                                         const std::string& sSubfieldText) {
+void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
+                                         const std::string &sSubfieldText) {
   InsertSubfield(sSubfieldCode, sSubfieldText, true);
 }
 
-void Utf8MarcRecordClass::SfdInsertBefore(const std::string& sSubfieldCode,
-                                          const std::string& sSubfieldText) {
+void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
+                                          const std::string &sSubfieldText) {
   InsertSubfield(sSubfieldCode, sSubfieldText, false);
 }
 
-void Utf8MarcRecordClass::InsertSubfield(const std::string& sSubfieldCode,
-                                         const std::string& sSubfieldText, bool bAfter) {
-  FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) ThrowNoCurrentField();
-  if (IsControl(*field) || sSubfieldCode.empty()) return;
+void Utf8MarcRecordClass::InsertSubfield(const std::string &sSubfieldCode,
+                                         const std::string &sSubfieldText, bool bAfter) {
+  FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    ThrowNoCurrentField();
+  if (IsControl(*field) || sSubfieldCode.empty())
+    return;
   // An 853 caption may have an empty $a.
-  if (sSubfieldText.empty() && !(bAfter && sSubfieldCode == "a" && field->Tag == "853")) return;
+  if (sSubfieldText.empty() && !(bAfter && sSubfieldCode == "a" && field->Tag == "853"))
+    return;
   const int anchor = CurrentSubfieldIndex;
   const bool hasSubfields = field->LastSubfieldSlot >= 0;
   // With subfields but none current there is nothing to insert next to.
-  if (hasSubfields && CurrentSubfieldEntry() == nullptr) return;
-  if (field->LastSubfieldSlot + 1 >= kMaxSlots) ThrowSlotOverflow();
+  if (hasSubfields && CurrentSubfieldEntry() == nullptr)
+    return;
+  if (field->LastSubfieldSlot + 1 >= kMaxSlots)
+    ThrowSlotOverflow();
 
   field->Changed = true;
-  // A repeated code ranks in its title group once a $t stands before the new place.
+  // A repeated code ranks in its title group once a $t stands before the new place; for any
+  // other code the answer would change nothing, so the walk is spared.
   bool titleBefore = false;
-  if (hasSubfields) {
+  if (hasSubfields &&
+      CurrentSubfieldOrder->RepeatedCodes.find(sSubfieldCode) != std::string::npos) {
     int slot = bAfter ? anchor : field->Subfields[static_cast<std::size_t>(anchor)].PrevSubfield;
     for (int steps = 0; ValidSlot(*field, slot) && steps <= field->LastSubfieldSlot; ++steps) {
-      const SubfieldEntry& before = field->Subfields[static_cast<std::size_t>(slot)];
+      const SubfieldEntry &before = field->Subfields[static_cast<std::size_t>(slot)];
       if (before.Code == "t") {
         titleBefore = true;
         break;
@@ -290,7 +311,7 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string& sSubfieldCode,
   FindSubfieldOrderGroup(sSubfieldCode, group, type, codes, matches, titleBefore);
 
   const int slot = TakeSubfieldSlot(*field);
-  SubfieldEntry& entry = field->Subfields[static_cast<std::size_t>(slot)];
+  SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(slot)];
   entry.OrderGroupIndex = group;
   entry.OrderGroupType = type;
   entry.OrderGroupCodes = codes;
@@ -314,7 +335,7 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string& sSubfieldCode,
     return;
   }
 
-  SubfieldEntry& neighbour = field->Subfields[static_cast<std::size_t>(anchor)];
+  SubfieldEntry &neighbour = field->Subfields[static_cast<std::size_t>(anchor)];
   if (bAfter) {
     const int next = neighbour.NextSubfield;
     entry.NextSubfield = next;
@@ -343,14 +364,16 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string& sSubfieldCode,
 // options say to leave it. Each round moves it, so rules that answer both ways for the same pair
 // of neighbours end after as many rounds as the field has subfields.
 void Utf8MarcRecordClass::PlaceInsertedSubfield(bool bAfter) {
-  FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr) return;
+  FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return;
   const int slot = CurrentSubfieldIndex;
   const bool move = TestSubfieldOrder() && !MakeNoChange();
   for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
     const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-    if (answer == 0) return;
-    const SubfieldEntry& inserted = field->Subfields[static_cast<std::size_t>(slot)];
+    if (answer == 0)
+      return;
+    const SubfieldEntry &inserted = field->Subfields[static_cast<std::size_t>(slot)];
     if ((answer < 0 && !ValidSlot(*field, inserted.PrevSubfield)) ||
         (answer > 0 && !ValidSlot(*field, inserted.NextSubfield))) {
       return;
@@ -376,8 +399,9 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(bool bAfter) {
   }
 }
 
-void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string& sTag, bool bTrim) {
-  if (TagsWithSubfieldsOutOfOrder.find(sTag) != std::string::npos) return;
+void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim) {
+  if (TagsWithSubfieldsOutOfOrder.find(sTag) != std::string::npos)
+    return;
   TagsWithSubfieldsOutOfOrder += ' ';
   TagsWithSubfieldsOutOfOrder += sTag;
   if (bTrim) {
@@ -391,17 +415,19 @@ void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string& sTag
 // Swaps the current subfield with its predecessor (bLeft) or successor; False when it has none.
 // The subfield stays current.
 bool Utf8MarcRecordClass::SwapCurrentSubfield(bool bLeft) {
-  FieldEntry* field = CurrentFieldEntry();
-  if (field == nullptr || CurrentSubfieldEntry() == nullptr) return false;
+  FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr || CurrentSubfieldEntry() == nullptr)
+    return false;
   const int moving = CurrentSubfieldIndex;
   const int other = bLeft ? field->Subfields[static_cast<std::size_t>(moving)].PrevSubfield
                           : field->Subfields[static_cast<std::size_t>(moving)].NextSubfield;
-  if (!ValidSlot(*field, other)) return false;
+  if (!ValidSlot(*field, other))
+    return false;
   // Name the pair by field order: first precedes second before the swap.
   const int first = bLeft ? other : moving;
   const int second = bLeft ? moving : other;
-  SubfieldEntry& a = field->Subfields[static_cast<std::size_t>(first)];
-  SubfieldEntry& b = field->Subfields[static_cast<std::size_t>(second)];
+  SubfieldEntry &a = field->Subfields[static_cast<std::size_t>(first)];
+  SubfieldEntry &b = field->Subfields[static_cast<std::size_t>(second)];
   const int before = a.PrevSubfield;
   const int after = b.NextSubfield;
   if (ValidSlot(*field, before)) {
@@ -422,28 +448,34 @@ bool Utf8MarcRecordClass::SwapCurrentSubfield(bool bLeft) {
 }
 
 void Utf8MarcRecordClass::SfdShiftLeft() {
-  if (!SwapCurrentSubfield(true)) return;
+  if (!SwapCurrentSubfield(true))
+    return;
   // Carry on while the rules want it further left; one step back when they want it right.
-  FieldEntry* field = CurrentFieldEntry();
+  FieldEntry *field = CurrentFieldEntry();
   const int slot = CurrentSubfieldIndex;
   for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
     const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-    if (answer < 0 && SwapCurrentSubfield(true)) continue;
-    if (answer > 0) SwapCurrentSubfield(false);
+    if (answer < 0 && SwapCurrentSubfield(true))
+      continue;
+    if (answer > 0)
+      SwapCurrentSubfield(false);
     return;
   }
 }
 
 void Utf8MarcRecordClass::SfdShiftRight() {
-  if (!SwapCurrentSubfield(false)) return;
-  FieldEntry* field = CurrentFieldEntry();
+  if (!SwapCurrentSubfield(false))
+    return;
+  FieldEntry *field = CurrentFieldEntry();
   const int slot = CurrentSubfieldIndex;
   for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
     const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-    if (answer > 0 && SwapCurrentSubfield(false)) continue;
-    if (answer < 0) SwapCurrentSubfield(true);
+    if (answer > 0 && SwapCurrentSubfield(false))
+      continue;
+    if (answer < 0)
+      SwapCurrentSubfield(true);
     return;
   }
 }
 
-}  // namespace vellum
+} // namespace vellum

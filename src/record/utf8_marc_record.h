@@ -521,6 +521,42 @@ class Utf8MarcRecordClass {
   void Sfdboolean2(bool vNewValue);
 
  public:
+  // ---- Record text in and out (src/record/record_text*.cpp) ----
+  // MarcRecordIn checks ISO 2709 record text (repairing a leader that lost octets before its
+  // entry map when only that makes the text acceptable), loads its fields in order and leaves the
+  // first live field current; a rejected text leaves an empty record. The directory is never
+  // trusted: entries are clamped to the data. MarcRecordOut writes the live fields with a fresh
+  // directory, base address and record length, or "" when no valid record text can be written.
+  std::string MarcRecordIn() const;
+  void MarcRecordIn(const std::string& vNewValue);
+  // The first failed test's message is kept for IsMarcErrorText.
+  bool IsMarc(const std::string& sSuspect);
+  void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel = "m");
+  std::string MarcRecordOut();
+  // The leader is always 24 octets: a shorter value is ignored, a longer one cut to 24.
+  void Leader(const std::string& vNewValue);
+  // Positions are 0-based; a change that would leave the leader, or start before it, is ignored.
+  void ChangeLeaderValue(Integer iStartingPosition, const std::string& sNewLeaderValue);
+  std::string SetFormatCode(const std::string& sMarcLeader = "") const;
+  bool SerialBibliographicRecord(const std::string& sLeader = "") const;
+  bool IsAuthority() const;
+  std::string CharacterEncodingScheme() const;
+  // Not offered by the automation interface.
+  std::string IsMarcErrorText() const;
+  std::string Directory() const;
+
+ private:
+  void LoadFieldsFromDirectory();
+  void FlagModifiedIfResequenced();
+  // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
+  // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).
+  const std::string* AcceptedRecordText(const std::string& sText, std::string& sRepaired);
+  // Completes the order rules of the loaded record's format group, as the first load after a
+  // change of the rules needs them.
+  void CompleteOrderRulesOfFormatGroup();
+  void SetDefaultFldOrderOf(FormatGroup group);
+
+ public:
   // ---- Cataloging settings (src/cataloging/cataloging_settings.cpp) ----
   std::string Nuc() const;
   void Nuc(const std::string& vNewValue);
@@ -594,6 +630,12 @@ class Utf8MarcRecordClass {
   // octets. An empty text asks about the record that the last load accepted.
   std::string CharacterizeCharacterSet(const std::string& sMarcRecord = "");
 
+ private:
+  // Provisional: does nothing until decomposition is built; a UTF-8 record keeps the characters
+  // it came with.
+  void AutoDecomposeRecord();
+
+ public:
   // The record object's character object, created on first use.
   Utf8CharClass& CharObj();
 

@@ -38,6 +38,10 @@ void Utf8MarcRecordClass::CharacterSetOut(const std::string& vNewValue) {
   LcPatternOutput = c == 'U' && vNewValue == "ULC";
 }
 
+// Provisional: decomposition of precomposed characters comes with the translators; until then a
+// loaded UTF-8 record keeps the characters it came with.
+void Utf8MarcRecordClass::AutoDecomposeRecord() {}
+
 namespace {
 
 // What an octet after the leader says about the character set; octets of no interest are None.

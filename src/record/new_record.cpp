@@ -1,0 +1,65 @@
+// Starting a new record: an empty store under a fresh leader, with the 005 and the 008 that every
+// record begins with.
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+// The local date and time as "yyyymmddhhnnss".
+std::string LocalDateAndTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr)
+    return std::string(14, '0');
+  char text[32] = {};
+  if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) != 14) {
+    return std::string(14, '0');
+  }
+  return text;
+}
+
+} // namespace
+
+void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
+                                    const std::string &sBibliographicLevel) {
+  IncomingRecordText.clear();
+  CreatedByNewRecord = true;
+  FieldOrderChanged = false;
+  SubfieldOrderChanged = false;
+  FirstFieldIndex = -1;
+  LastFieldIndex = -1;
+  Fields.assign(1, FieldEntry{});
+  Field008Index = -1;
+  FieldSlotCount = 0;
+
+  RecordLeader = NewLeaderTemplate;
+  ChangeLeaderValue(6, sRecordType);
+  // Classification, holdings and authority records have no bibliographic level; an empty type
+  // counts among them.
+  const bool withoutLevel = std::string_view("wuvxyz").find(sRecordType) != std::string_view::npos;
+  ChangeLeaderValue(7, withoutLevel ? std::string(" ") : sBibliographicLevel);
+  ChangeLeaderValue(9, Utf8Mode ? "a" : " ");
+  RecordFormatCode = SetFormatCode("");
+
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  FieldOrderTable &fieldRules = FldOrderTableOf(group);
+  if (fieldRules.Count > 0) {
+    EnsureGenericFldOrderEntry(fieldRules);
+  } else {
+    SetDefaultFldOrderOf(group);
+  }
+
+  FldAdd("005", "", LocalDateAndTime() + ".0", false);
+  const std::string text005 = FldText();
+  const std::string date = text005.size() > 2 ? text005.substr(2, 6) : std::string();
+  FldAdd("008", "", Default008(RecordFormatCode, date), false);
+  if (RecordFormatCode == "H")
+    Change008Value(26, date);
+}
+
+} // namespace vellum

@@ -1,0 +1,50 @@
+// The layout of ISO 2709 record text as the record object reads and writes it: leader, directory
+// entries and the numbers they hold.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellum::record_text {
+
+inline constexpr char kEndOfField = '\x1E';
+inline constexpr char kEndOfRecord = '\x1D';
+inline constexpr std::size_t kLeaderLength = 24;
+inline constexpr std::size_t kDirectoryEntryLength = 12;
+// The widest numbers the directory and the leader can hold.
+inline constexpr std::size_t kLongestField = 9999;
+inline constexpr std::size_t kLongestRecord = 99999;
+
+// A number of the leader or of a directory entry: blanks are skipped and the first other
+// character that is not a digit ends it; no digit at all reads as 0.
+inline std::int64_t NumberIn(std::string_view digits) {
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    if (c == ' ')
+      continue;
+    if (c < '0' || c > '9')
+      break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The part of a text at a 0-based position, cut short (or empty) where the text ends.
+inline std::string_view Slice(std::string_view text, std::size_t position, std::size_t length) {
+  return position < text.size() ? text.substr(position, length) : std::string_view();
+}
+
+// Replaces every occurrence of one octet sequence by another of the same length, in place.
+inline void ReplaceSameLengthInPlace(std::string &text, std::string_view from,
+                                     std::string_view to) {
+  if (from.size() != to.size() || from.empty())
+    return;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, to.size(), to);
+  }
+}
+
+} // namespace vellum::record_text

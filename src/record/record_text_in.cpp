@@ -1,0 +1,277 @@
+// Loading record text into the store: the check and the leader repair, the character set the
+// fields are stored in, and the fields themselves, entry by entry of the directory.
+//
+// The directory of a text that passed IsMarc is still not trusted: entries may point anywhere,
+// so every read is clamped to the data and an entry that cannot be read whole is skipped.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "record/record_text_format.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+using record_text::kDirectoryEntryLength;
+using record_text::kLeaderLength;
+using record_text::NumberIn;
+using record_text::ReplaceSameLengthInPlace;
+using record_text::Slice;
+
+// The 1-based position that the entry map's "45" has in a sound leader.
+constexpr std::size_t kEntryMapPosition = 21;
+
+// The text with blanks put in before the last "45" of its first 24 octets, so that the "45"
+// stands at leader/20-21: the mend for a leader that lost octets before its entry map. A text
+// whose last "45" already stands there, or further right, or that has none, comes back as it is.
+std::string WithEntryMapInPlace(const std::string &text) {
+  const std::size_t found = Slice(text, 0, kLeaderLength).rfind("45");
+  if (found == std::string_view::npos || found + 1 >= kEntryMapPosition)
+    return text;
+  std::string repaired;
+  repaired.reserve(text.size() + kEntryMapPosition);
+  repaired.append(text, 0, found)
+      .append(kEntryMapPosition - 1 - found, ' ')
+      .append(text, found, std::string::npos);
+  return repaired;
+}
+
+} // namespace
+
+// ---- Loading ----
+
+std::string Utf8MarcRecordClass::MarcRecordIn() const { return IncomingRecordText; }
+
+void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
+  IncomingRecordText.clear();
+  RecordLeader.clear();
+  RecordDirectory.clear();
+  RecordData.clear();
+  TagsWithSubfieldsOutOfOrder.clear();
+  EncodingSchemeRead = " ";
+  Fields.assign(1, FieldEntry{});
+  FieldSlotCount = 0;
+  RecordIsAuthority = false;
+  Field008Index = -1;
+  FirstFieldIndex = -1;
+  LastFieldIndex = -1;
+  FieldsOutOfOrder = false;
+  SubfieldsOutOfOrderFlag = false;
+  RecordModified = false;
+  CreatedByNewRecord = false;
+  FieldOrderChanged = false;
+  SubfieldOrderChanged = false;
+
+  if (vNewValue.empty()) {
+    FldPointer(-1);
+    return;
+  }
+
+  RecordLeader = vNewValue.substr(0, kLeaderLength);
+  std::string repaired;
+  const std::string *text = AcceptedRecordText(vNewValue, repaired);
+  if (text == nullptr) {
+    // The record stays empty; the leader keeps the text's first octets as they came.
+    FldChangedClearAll();
+    return;
+  }
+
+  CurrentFieldIndex = 0;
+  CurrentSubfieldIndex = 0;
+  FieldFindTags.clear();
+  RecordCharacterSet = CharacterSetInSetting;
+  RecordLeader = text->substr(0, kLeaderLength);
+  RecordIsAuthority = RecordLeader[6] == 'z';
+  RecordFormatCode = SetFormatCode(RecordLeader);
+  if (OrderRulesDirty) {
+    OrderRulesDirty = false;
+    CompleteOrderRulesOfFormatGroup();
+  }
+
+  EncodingSchemeRead = RecordLeader.substr(9, 1);
+  if (EncodingSchemeRead == "a") {
+    RecordCharacterSet = "U";
+  } else if (RecordCharacterSet == "U") {
+    // The setting asks for detection; the verdicts "X" and "Y" stand for "V" and "M".
+    const std::string verdict = CharacterizeCharacterSet(*text).substr(0, 1);
+    if (verdict == "X") {
+      RecordCharacterSet = "V";
+    } else if (verdict == "Y") {
+      RecordCharacterSet = "M";
+    } else if (!verdict.empty()) {
+      RecordCharacterSet = verdict;
+    }
+  }
+  const std::int64_t base = NumberIn(std::string_view(RecordLeader).substr(12, 5));
+
+  // The fields are stored in the set they come in; the output set is restored afterwards.
+  const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
+  CharacterSetOut(CharacterSetIn());
+
+  IncomingRecordText = text == &repaired ? std::move(repaired) : *text;
+  // IsMarc guarantees 1 <= base < the text's length and a record terminator at the end.
+  const std::size_t dataStart = static_cast<std::size_t>(base);
+  const std::size_t directoryEnd = dataStart - 1;
+  if (directoryEnd > kLeaderLength) {
+    RecordDirectory.assign(IncomingRecordText, kLeaderLength, directoryEnd - kLeaderLength);
+  }
+  const std::size_t dataEnd = IncomingRecordText.size() - 1;
+  if (dataEnd > dataStart) {
+    RecordData.assign(IncomingRecordText, dataStart, dataEnd - dataStart);
+  }
+  if (RecordCharacterSet == "U") {
+    ReplaceSameLengthInPlace(RecordData, Utf8RightHalfRing, Utf8ModifierApostrophe);
+  }
+
+  LoadFieldsFromDirectory();
+  if (RecordCharacterSet == "U")
+    AutoDecomposeRecord();
+  if (saved != CharacterSetOut())
+    CharacterSetOut(saved);
+  FlagModifiedIfResequenced();
+  FldMoveFirst(true);
+  FldChangedClearAll();
+}
+
+const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sText,
+                                                           std::string &sRepaired) {
+  // A text that passes as it is stays as it is, even when a "45" stands early in its leader.
+  if (IsMarc(sText))
+    return &sText;
+  const std::string asGivenMessage = IsMarcMessage;
+  sRepaired = WithEntryMapInPlace(sText);
+  if (sRepaired.size() != sText.size() && IsMarc(sRepaired))
+    return &sRepaired;
+  IsMarcMessage = asGivenMessage;
+  return nullptr;
+}
+
+void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  FieldOrderTable &fieldRules = FldOrderTableOf(group);
+  if (fieldRules.Count > 0) {
+    EnsureGenericFldOrderEntry(fieldRules);
+  } else {
+    SetDefaultFldOrderOf(group);
+  }
+  SubfieldOrderTable &subfieldRules = SfdOrderTableOf(group);
+  if (subfieldRules.Count > 0) {
+    CompleteSfdOrderTable(subfieldRules);
+    return;
+  }
+  switch (group) {
+  case FormatGroup::Authority:
+    SetDefaultSfdOrderAuth();
+    break;
+  case FormatGroup::Bibliographic:
+    SetDefaultSfdOrderBib();
+    break;
+  case FormatGroup::Holdings:
+    SetDefaultSfdOrderHold();
+    break;
+  case FormatGroup::Other:
+    SetDefaultSfdOrderOther();
+    break;
+  }
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    SetDefaultFldOrderAuth();
+    break;
+  case FormatGroup::Bibliographic:
+    SetDefaultFldOrderBib();
+    break;
+  case FormatGroup::Holdings:
+    SetDefaultFldOrderHold();
+    break;
+  case FormatGroup::Other:
+    SetDefaultFldOrderOther();
+    break;
+  }
+}
+
+void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
+  FirstFieldIndex = -1;
+  LastFieldIndex = -1;
+  Fields.assign(1, FieldEntry{});
+  FieldSlotCount = 0;
+
+  const std::string_view directory = RecordDirectory;
+  const std::string_view data = RecordData;
+  // Room for every entry at once; adding a field then never moves the store.
+  Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
+
+  std::string tag;
+  std::string indicators;
+  std::string text;
+  // A partial entry at the end of the directory is not read.
+  for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+       at += kDirectoryEntryLength) {
+    const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
+    const std::int64_t length = NumberIn(entry.substr(3, 4)) - 1; // less the field terminator
+    if (length <= 0)
+      continue;
+    const std::int64_t start = NumberIn(entry.substr(7, 5));
+    if (start >= static_cast<std::int64_t>(data.size()))
+      continue; // nothing of it in the data
+    const std::string_view field =
+        data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+
+    tag.assign(entry.substr(0, 3));
+    const int slotsBefore = FieldSlotCount;
+    if (!tag.starts_with("00")) {
+      indicators.assign(Slice(field, 0, 2));
+      text.assign(Slice(field, 2, std::string_view::npos));
+      FldAdd(tag, indicators, text, false);
+    } else {
+      text.assign(field);
+      FldAdd(tag, std::string(), text, false);
+      if (tag == "008")
+        Field008Length = static_cast<Integer>(text.size());
+    }
+    // No field is made for a tag that is not three digits, nor for a second 008, which is
+    // written into the first.
+    if (FieldSlotCount > slotsBefore) {
+      Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::FlagModifiedIfResequenced() {
+  // Fields and subfields loaded in order stand each linked to the next slot; any other link
+  // means the load moved something.
+  for (int i = 0; i < FieldSlotCount; ++i) {
+    const FieldEntry &field = Fields[static_cast<std::size_t>(i)];
+    if (field.NextField != i + 1 && field.NextField != -1) {
+      RecordModified = true;
+      return;
+    }
+    const int subfieldSlots = static_cast<int>(field.Subfields.size());
+    for (int j = 0; j < field.LastSubfieldSlot && j < subfieldSlots; ++j) {
+      const int next = field.Subfields[static_cast<std::size_t>(j)].NextSubfield;
+      if (next == -1)
+        break;
+      if (next != j + 1) {
+        RecordModified = true;
+        return;
+      }
+    }
+    if (field.NextField == -1)
+      return;
+  }
+}
+
+// ---- Read-only properties of the last load ----
+
+bool Utf8MarcRecordClass::IsAuthority() const { return RecordIsAuthority; }
+
+std::string Utf8MarcRecordClass::CharacterEncodingScheme() const { return EncodingSchemeRead; }
+
+std::string Utf8MarcRecordClass::Directory() const { return RecordDirectory; }
+
+} // namespace vellum

@@ -1,0 +1,567 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record/store_walk.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+using store_walk::GoToTag;
+using store_walk::Marc;
+using store_walk::RecordOrder;
+using store_walk::Shown;
+
+// A record built field by field; the built-in bibliographic rules order it.
+void AddAll(Utf8MarcRecordClass &record, const std::vector<std::vector<std::string>> &fields) {
+  for (const auto &f : fields)
+    record.FldAdd(f[0], f[1], Marc(f[2]));
+}
+
+// ---- Adding: tags, indicators and text as stored ----
+
+struct StoredCase {
+  std::string tag, indicators, text;
+  std::string storedTag, storedIndicators, storedText; // storedTag "" means nothing was added
+};
+
+TEST(FieldStoreAdd, StoresTagIndicatorsAndTextAsRepaired) {
+  const std::vector<StoredCase> cases = {
+      {"245", "10", "$aTitle", "245", "10", "$aTitle"},
+      {"245", "1", "Title", "245", "1 ", "$aTitle"},
+      {"245", "x9", "$aT", "245", " 9", "$aT"},
+      {"245", "", "$aT", "245", "  ", "$aT"},
+      {"001", "12", "$a12345", "001", "", "12345"},
+      {"005", "", "20240101", "005", "", "20240101"},
+      {"24", "10", "$aT", "", "", ""},
+      {"24a", "10", "$aT", "", "", ""},
+      {"", "10", "$aT", "", "", ""},
+      {"2450", "10", "$aT", "", "", ""},
+      // A field whose $6 names its own tag is the alternate-script 880.
+      {"245", "10", "$6245-01$aTitle", "880", "10", "$6245-01$aTitle"},
+      {"100", "1 ", "$6245-01$aName", "100", "1 ", "$6245-01$aName"},
+  };
+  for (const StoredCase &c : cases) {
+    SCOPED_TRACE(c.tag + " " + c.text);
+    Utf8MarcRecordClass record;
+    record.FldAdd(c.tag, c.indicators, Marc(c.text));
+    if (c.storedTag.empty()) {
+      EXPECT_EQ(record.FieldSlotCount, 0);
+      EXPECT_EQ(record.FldPointer(), -1);
+      continue;
+    }
+    ASSERT_EQ(record.FieldSlotCount, 1);
+    EXPECT_EQ(record.FldPointer(), 0);
+    EXPECT_EQ(record.FldTag(), c.storedTag);
+    EXPECT_EQ(record.FldInd(), c.storedIndicators);
+    EXPECT_EQ(Shown(record.FldText()), c.storedText);
+    EXPECT_TRUE(record.FldChanged());
+  }
+}
+
+TEST(FieldStoreAdd, RefusedTagLeavesTheCursorWhereItWas) {
+  Utf8MarcRecordClass record;
+  record.FldAdd("245", "10", Marc("$aT"));
+  record.FldAdd("650", " 0", Marc("$aS"));
+  record.FldPointer(0);
+  record.FldAdd("6x0", " 0", Marc("$aS"));
+  EXPECT_EQ(record.FldPointer(), 0);
+  EXPECT_EQ(record.FieldSlotCount, 2);
+}
+
+TEST(FieldStoreAdd, Pads008ToItsFormatLength) {
+  struct Case {
+    std::string format;
+    std::size_t given, stored;
+  };
+  for (const Case &c : std::vector<Case>{{"B", 35, 40}, {"B", 44, 40}, {"H", 38, 32}}) {
+    Utf8MarcRecordClass record;
+    record.RecordFormatCode = c.format;
+    record.FldAdd("008", "", std::string(c.given, 'x'));
+    EXPECT_EQ(record.FldText().size(), c.stored) << c.format << " " << c.given;
+  }
+  // An 008 added without text has no text at all.
+  Utf8MarcRecordClass record;
+  record.FldAdd("008");
+  EXPECT_EQ(record.FldText(), "");
+  EXPECT_EQ(record.Field008Index, 0);
+}
+
+TEST(FieldStoreAdd, SecondLive008IsWrittenIntoTheFirst) {
+  Utf8MarcRecordClass record;
+  record.FldAdd("008", "", std::string(40, 'n'));
+  record.FldAdd("245", "10", Marc("$aT"));
+  const int current = record.FldPointer();
+
+  record.FldAdd("008", "", "0123456789");
+  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(record.FldPointer(), current);
+  EXPECT_EQ(record.Get008Value(0, 12), "0123456789nn");
+
+  // A value that does not fit in 40 positions changes nothing.
+  record.FldAdd("008", "", std::string(41, 'z'));
+  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(record.Get008Value(0, 12), "0123456789nn");
+}
+
+TEST(FieldStoreAdd, New008IsAddedOnceTheOldOneIsNoLongerALive008) {
+  // Deleted, or retagged in its slot: either way a new 008 must become a field of its own
+  // instead of vanishing into the old slot.
+  for (const bool retag : {false, true}) {
+    SCOPED_TRACE(retag ? "retagged" : "deleted");
+    Utf8MarcRecordClass record;
+    record.FldAdd("008", "", std::string(40, 'o'));
+    if (retag) {
+      record.FldTag("006");
+      ASSERT_EQ(record.FldTag(), "006");
+    } else {
+      record.FldDelete();
+    }
+    record.FldAdd("008", "", std::string(40, 'n'));
+    EXPECT_EQ(record.FieldSlotCount, 2);
+    EXPECT_EQ(record.FldTag(), "008");
+    EXPECT_EQ(record.FldText(), std::string(40, 'n'));
+    EXPECT_EQ(record.Field008Index, 1);
+    EXPECT_EQ(record.Get008Value(0, 3), "nnn");
+  }
+}
+
+// ---- Adding: placement by order key ----
+
+TEST(FieldStorePlacement, MovesALowerKeyIntoOrderOrOnlyFlagsIt) {
+  struct Case {
+    bool testFieldOrder, makeNoChange;
+    std::string order;
+    bool modified, orderChanged, outOfOrder;
+  };
+  const std::vector<Case> cases = {
+      {true, false, "001 100 245 650", true, true, false},
+      {true, true, "001 245 650 100", false, false, true},
+      {false, false, "001 245 650 100", false, false, true},
+  };
+  for (const Case &c : cases) {
+    Utf8MarcRecordClass record;
+    record.TestFieldOrder(c.testFieldOrder);
+    record.MakeNoChange(c.makeNoChange);
+    AddAll(record, {{"001", "", "1"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+    EXPECT_FALSE(record.MarcRecordModified());
+    record.FldAdd("100", "1 ", Marc("$aN"));
+    EXPECT_EQ(RecordOrder(record), c.order);
+    EXPECT_EQ(record.FldTag(), "100");
+    EXPECT_EQ(record.MarcRecordModified(), c.modified);
+    EXPECT_EQ(record.FldOrderChanged(), c.orderChanged);
+    EXPECT_EQ(record.FldsOutOfOrder(), c.outOfOrder);
+  }
+}
+
+TEST(FieldStorePlacement, EqualKeysKeepInsertionOrderUnlessForcedFirst) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"245", "10", "$aT"}, {"650", " 0", "$aOne"}, {"650", " 0", "$aTwo"}});
+  record.FldAdd("650", " 0", Marc("$aLast"));
+  record.FldAdd("650", " 0", Marc("$aFirst"), true);
+  std::vector<std::string> texts;
+  for (int i = 1; GoToTag(record, "650", i); ++i)
+    texts.push_back(Shown(record.FldText()));
+  EXPECT_EQ(texts, (std::vector<std::string>{"$aFirst", "$aOne", "$aTwo", "$aLast"}));
+  EXPECT_FALSE(record.FldsOutOfOrder());
+
+  // Forcing a key above every other changes nothing and sets no flag.
+  Utf8MarcRecordClass plain;
+  AddAll(plain, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}});
+  plain.FldAdd("650", " 0", Marc("$aS"), true);
+  EXPECT_EQ(RecordOrder(plain), "100 245 650");
+  EXPECT_FALSE(plain.MarcRecordModified());
+}
+
+TEST(FieldStorePlacement, LowestKeyBecomesTheFirstField) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"245", "10", "$aT"}, {"300", "  ", "$ap"}});
+  record.FldAdd("020", "  ", Marc("$a123"));
+  EXPECT_EQ(RecordOrder(record), "020 245 300");
+  EXPECT_EQ(record.FirstFieldIndex, record.FldPointer());
+  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.FirstFieldIndex)].PrevField, -1);
+  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField, -1);
+}
+
+TEST(FieldStorePlacement, DeletedFieldsDoNotAttractUnforcedFields) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"650", " 0", "$aS"}});
+  record.FldDelete(); // the 650
+  record.FldAdd("245", "10", Marc("$aT"));
+  // A deleted field with a greater key gives no place: the 245 stays last.
+  EXPECT_EQ(RecordOrder(record), "100 (650) 245");
+  EXPECT_FALSE(record.MarcRecordModified());
+}
+
+TEST(FieldStorePlacement, LinkedFieldFollowsItsPartner) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"},
+                  {"245", "10", "$6880-01$aTitle"},
+                  {"300", "  ", "$ap."},
+                  {"650", " 0", "$aS"}});
+  record.FldAdd("880", "10", Marc("$6245-01$aTitle in script"));
+  EXPECT_EQ(RecordOrder(record), "100 245 880 300 650");
+  EXPECT_EQ(record.FldTag(), "880");
+  // The partner comes later: the 880 waits before where it will stand.
+  Utf8MarcRecordClass late;
+  AddAll(late, {{"100", "1 ", "$aN"}, {"880", "10", "$6245-01$aScript"}, {"300", "  ", "$ap."}});
+  late.FldAdd("245", "10", Marc("$6880-01$aTitle"));
+  EXPECT_EQ(RecordOrder(late), "100 245 880 300");
+}
+
+TEST(FieldStorePlacement, OrderedLoadOfManyFieldsAppendsEachAtTheEnd) {
+  // Thousands of fields in order, as a record loader adds them, stay in order and keep every
+  // link consistent; each joins the end of the chain.
+  Utf8MarcRecordClass record;
+  for (int i = 0; i < 3000; ++i) {
+    record.FldAdd(i < 1000 ? "500" : i < 2000 ? "650" : "700", " 0", Marc("$aText"));
+    ASSERT_EQ(record.LastFieldIndex, i);
+  }
+  EXPECT_FALSE(record.MarcRecordModified());
+  int previous = -1;
+  int count = 0;
+  for (int slot = record.FirstFieldIndex; slot != -1; ++count) {
+    ASSERT_EQ(record.Fields[static_cast<std::size_t>(slot)].PrevField, previous);
+    previous = slot;
+    slot = record.Fields[static_cast<std::size_t>(slot)].NextField;
+  }
+  EXPECT_EQ(count, 3000);
+}
+
+TEST(FieldStorePlacement, FieldSlotsBeyondTheLimitRaiseOverflowBeforeChangingTheStore) {
+  Utf8MarcRecordClass record;
+  for (int i = 0; i < kMaxSlots; ++i)
+    record.FldAdd("500", "  ", Marc("$ax"));
+  ASSERT_EQ(record.FieldSlotCount, kMaxSlots);
+  const int last = record.LastFieldIndex;
+  try {
+    record.FldAdd("500", "  ", Marc("$ay"));
+    FAIL() << "no error";
+  } catch (const AutomationError &error) {
+    EXPECT_EQ(error.Number(), errors::kOverflow);
+  }
+  EXPECT_EQ(record.FieldSlotCount, kMaxSlots);
+  EXPECT_EQ(record.LastFieldIndex, last);
+  // A rewrite that would need a new slot is refused the same way and keeps the field live.
+  GoToTag(record, "500");
+  EXPECT_THROW(record.FldTag("700"), AutomationError);
+  EXPECT_FALSE(record.FldDeleted());
+  EXPECT_EQ(record.FldTag(), "500");
+}
+
+// ---- Inserting next to the current field ----
+
+TEST(FieldStoreInsert, PlacesNextToTheCurrentFieldOnlyWhereTheKeysAllow) {
+  struct Case {
+    bool after;
+    std::string at, tag, indicators, order;
+  };
+  const std::vector<Case> cases = {
+      {false, "245", "240", "10", "100 240 245 650"},
+      {false, "245", "700", "1 ", "100 245 650 700"}, // not allowed there: added in order
+      {true, "650", "651", " 0", "100 245 650 651"},
+      {true, "650", "246", "1 ", "100 245 246 650"}, // not allowed there: added in order
+      {true, "100", "240", "10", "100 240 245 650"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag);
+    Utf8MarcRecordClass record;
+    AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+    ASSERT_TRUE(GoToTag(record, c.at));
+    if (c.after) {
+      record.FldInsertAfter(c.tag, c.indicators, "new");
+    } else {
+      record.FldInsertBefore(c.tag, c.indicators, "new");
+    }
+    EXPECT_EQ(RecordOrder(record), c.order);
+    EXPECT_EQ(record.FldTag(), c.tag);
+    EXPECT_EQ(Shown(record.FldText()), "$anew");
+    EXPECT_EQ(record.FieldSlotCount, 4);
+  }
+}
+
+TEST(FieldStoreInsert, RefusesIndicatorsThatFldAddWouldRepair) {
+  for (const std::string indicators : {"1", "1x", "123"}) {
+    Utf8MarcRecordClass record;
+    record.FldAdd("245", "10", Marc("$aT"));
+    record.FldInsertAfter("650", indicators, Marc("$aS"));
+    EXPECT_EQ(record.FieldSlotCount, 1) << indicators;
+  }
+  Utf8MarcRecordClass record;
+  record.FldAdd("245", "10", Marc("$aT"));
+  record.FldAdd("650", "1", Marc("$aS"));
+  EXPECT_EQ(record.FldInd(), "1 ");
+}
+
+TEST(FieldStoreInsert, EmptyTextGivesAFieldWithoutSubfieldsThatIsNotChanged) {
+  Utf8MarcRecordClass record;
+  record.FldAdd("245", "10", Marc("$aT"));
+  record.FldInsertAfter("650", "", "");
+  EXPECT_EQ(RecordOrder(record), "245 650");
+  EXPECT_EQ(record.FldText(), "");
+  EXPECT_EQ(record.FldInd(), "");
+  EXPECT_FALSE(record.FldChanged());
+}
+
+TEST(FieldStoreInsert, WithoutCurrentFieldAddsAsFldAdd) {
+  Utf8MarcRecordClass record;
+  record.FldInsertBefore("245", "10", "T");
+  EXPECT_EQ(Shown(record.FldText()), "$aT");
+  record.FldPointer(-1);
+  record.FldInsertAfter("100", "1", "N");
+  EXPECT_EQ(RecordOrder(record), "100 245");
+  EXPECT_EQ(record.FldInd(), "1 "); // repaired as FldAdd repairs
+}
+
+// ---- Rewriting: tags, indicators, whole fields ----
+
+TEST(FieldStoreReplace, RetagMovesTheFieldOnlyWhenItsKeyNoLongerFits) {
+  Utf8MarcRecordClass record;
+  AddAll(record,
+         {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"300", "  ", "$ap"}, {"700", "1 ", "$aA"}});
+  GoToTag(record, "245");
+  const int oldSlot = record.FldPointer();
+  record.FldTag("650");
+  EXPECT_EQ(RecordOrder(record), "100 (245) 300 650 700");
+  EXPECT_EQ(record.FldPointer(), record.FieldSlotCount - 1);
+  EXPECT_EQ(Shown(record.FldText()), "$aT");
+  EXPECT_EQ(record.Fields[static_cast<std::size_t>(oldSlot)].Tag, "245");
+
+  Utf8MarcRecordClass fits;
+  AddAll(fits, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"700", "1 ", "$aA"}});
+  GoToTag(fits, "245");
+  const int slot = fits.FldPointer();
+  fits.FldTag("650");
+  EXPECT_EQ(RecordOrder(fits), "100 650 700");
+  EXPECT_EQ(fits.FldPointer(), slot);
+  EXPECT_EQ(fits.FieldSlotCount, 3);
+}
+
+TEST(FieldStoreReplace, RewriteInPlaceKeepsBothCursors) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT$bsub$cresp"}, {"700", "1 ", "$aA"}});
+  GoToTag(record, "245");
+  record.SfdMoveNext();
+  record.SfdMoveNext();
+  const int field = record.FldPointer();
+  record.FldInd("04");
+  EXPECT_EQ(record.FldPointer(), field);
+  EXPECT_EQ(record.SfdPointer(), 2);
+  EXPECT_EQ(record.SfdText(), "resp");
+  EXPECT_EQ(record.FldInd(), "04");
+  EXPECT_TRUE(record.FldChanged());
+}
+
+TEST(FieldStoreReplace, IndicatorSetters) {
+  struct Case {
+    std::string tag, before;
+    int which; // 0 both, 1 first, 2 second
+    std::string value, after;
+  };
+  const std::vector<Case> cases = {
+      {"245", "10", 1, "", " 0"},   {"245", "10", 2, "4", "14"},  {"245", "10", 2, "", "1 "},
+      {"245", "10", 1, "37", "30"}, {"245", "10", 0, "x1", " 1"}, // repaired as FldAdd does
+      {"245", "10", 0, "2", "2 "},  {"001", "", 0, "12", ""},     {"001", "", 1, "1", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag + " " + c.value);
+    Utf8MarcRecordClass record;
+    record.FldAdd(c.tag, c.before, c.tag == "001" ? "123" : Marc("$aT"));
+    if (c.which == 0)
+      record.FldInd(c.value);
+    if (c.which == 1)
+      record.FldInd1(c.value);
+    if (c.which == 2)
+      record.FldInd2(c.value);
+    EXPECT_EQ(record.FldInd(), c.after);
+    EXPECT_EQ(record.Fields[0].Indicators, c.after);
+    EXPECT_EQ(record.FieldSlotCount, 1);
+  }
+}
+
+TEST(FieldStoreReplace, RefusedRetagKeepsTheFieldAsItWas) {
+  // A bad tag, or a second 008, must leave the field live, in its slot, with its content.
+  struct Case {
+    std::string from, to;
+  };
+  for (const Case &c :
+       std::vector<Case>{{"245", "24"}, {"245", "2x5"}, {"245", ""}, {"007", "008"}}) {
+    SCOPED_TRACE(c.to);
+    Utf8MarcRecordClass record;
+    AddAll(record, {{"008", "", std::string(40, 'n')}, {"100", "1 ", "$aN"}, {"650", " 0", "$aS"}});
+    record.FldAdd(c.from, "10", c.from == "007" ? "ta" : Marc("$aT"));
+    const int slot = record.FldPointer();
+    const std::string text = record.FldText();
+    const std::string order = RecordOrder(record);
+    record.FldChanged(false);
+    record.FldTag(c.to);
+    EXPECT_EQ(record.FldPointer(), slot);
+    EXPECT_EQ(record.FldTag(), c.from);
+    EXPECT_EQ(record.FldText(), text);
+    EXPECT_FALSE(record.FldDeleted());
+    EXPECT_EQ(RecordOrder(record), order);
+    EXPECT_EQ(record.Get008Value(0, 2), "nn");
+    if (!c.to.empty()) {
+      EXPECT_FALSE(record.FldChanged());
+    }
+  }
+}
+
+TEST(FieldStoreReplace, EmptyTagReStoresTheFieldUnderItsOwnKey) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+  GoToTag(record, "245");
+  const int slot = record.FldPointer();
+  const std::string key = record.Fields[static_cast<std::size_t>(slot)].OrderKey;
+  record.FldChange("", "", "");
+  EXPECT_EQ(record.FldPointer(), slot);
+  EXPECT_EQ(RecordOrder(record), "100 245 650");
+  EXPECT_EQ(record.Fields[static_cast<std::size_t>(slot)].OrderKey, key);
+  EXPECT_EQ(Shown(record.FldText()), "$aT");
+}
+
+TEST(FieldStoreReplace, ChangeAndResetGiveTextWithoutDelimiterASubfieldA) {
+  for (const bool reset : {false, true}) {
+    Utf8MarcRecordClass record;
+    record.FldAdd("245", "10", Marc("$aOld"));
+    if (reset) {
+      record.FldReset("245", "10", "New title");
+    } else {
+      record.FldChange("245", "10", "New title");
+    }
+    EXPECT_EQ(Shown(record.FldText()), "$aNew title");
+  }
+  Utf8MarcRecordClass control;
+  control.FldAdd("001", "", "old");
+  control.FldChange("001", "", "new");
+  EXPECT_EQ(control.FldText(), "new");
+}
+
+TEST(FieldStoreReplace, ChangeMovesTheFieldToItsNewPlace) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+  GoToTag(record, "100");
+  record.FldChange("700", "1 ", Marc("$aAdded"));
+  EXPECT_EQ(RecordOrder(record), "(100) 245 650 700");
+  EXPECT_EQ(record.FldTag(), "700");
+}
+
+TEST(FieldStoreReplace, LinkedFieldIsRewrittenWhereItStands) {
+  // A field with a $6 keeps its place (and its partner next to it); only its link is updated.
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+  GoToTag(record, "100");
+  record.FldChange("700", "1 ", Marc("$6880-02$aX"));
+  EXPECT_EQ(RecordOrder(record), "700 245 650");
+  EXPECT_EQ(record.FldPointer(), 0);
+  EXPECT_EQ(record.Fields[0].LinkKey, Marc("$6002"));
+}
+
+// ---- Deleting, shifting, flags ----
+
+TEST(FieldStoreDelete, DeletedFieldStaysReadableAndCannotBeUndeleted) {
+  Utf8MarcRecordClass record;
+  record.FldAdd("245", "10", Marc("$aT"));
+  record.FldChanged(false);
+  record.FldDelete();
+  EXPECT_TRUE(record.FldDeleted());
+  EXPECT_FALSE(record.FldChanged());
+  record.FldUndelete();
+  EXPECT_TRUE(record.FldDeleted());
+  EXPECT_EQ(Shown(record.FldText()), "$aT");
+  EXPECT_EQ(record.FldPointer(), 0);
+}
+
+TEST(FieldStoreShift, OnlyFieldsOfEqualKeysTradePlaces) {
+  Utf8MarcRecordClass record;
+  AddAll(
+      record,
+      {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aOne"}, {"650", " 0", "$aTwo"}});
+  GoToTag(record, "650", 2);
+  const int two = record.FldPointer();
+  record.FldShiftUp();
+  EXPECT_EQ(record.FldPointer(), two);
+  GoToTag(record, "650", 1);
+  EXPECT_EQ(Shown(record.FldText()), "$aTwo");
+  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].Tag, "650");
+
+  GoToTag(record, "245");
+  record.FldShiftUp();
+  EXPECT_EQ(RecordOrder(record), "100 245 650 650");
+
+  // Down: the first 650 ("Two") changes places with the next one again.
+  GoToTag(record, "650", 1);
+  record.FldShiftDown();
+  EXPECT_EQ(record.FldPointer(), two);
+  GoToTag(record, "650", 1);
+  EXPECT_EQ(Shown(record.FldText()), "$aOne");
+  // The last field has nothing below it.
+  GoToTag(record, "650", 2);
+  record.FldShiftDown();
+  EXPECT_EQ(Shown(record.FldText()), "$aTwo");
+}
+
+TEST(FieldStoreShift, SecondFieldOfEqualKeyBecomesFirstOfRecord) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"650", " 0", "$aOne"}, {"650", " 0", "$aTwo"}});
+  record.FldShiftUp();
+  EXPECT_EQ(record.FirstFieldIndex, 1);
+  EXPECT_EQ(record.LastFieldIndex, 0);
+  EXPECT_EQ(record.Fields[1].PrevField, -1);
+  EXPECT_EQ(record.Fields[0].NextField, -1);
+}
+
+TEST(FieldStoreShift, ShiftDownAfterParkingAtTopMovesTheFirstFieldDown) {
+  // FldMoveTop parks on the first field; shifting it down must swap it with the field below,
+  // not step from the park mark back onto itself.
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"650", " 0", "$aOne"}, {"650", " 0", "$aTwo"}});
+  ASSERT_TRUE(record.FldMoveTop());
+  record.FldShiftDown();
+  EXPECT_EQ(record.FldPointer(), 0);
+  EXPECT_EQ(record.FirstFieldIndex, 1);
+}
+
+TEST(FieldStoreFlags, ClearAllClearsEveryLiveFieldAndKeepsTheCurrentOne) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
+  GoToTag(record, "245");
+  const int current = record.FldPointer();
+  record.FldChangedClearAll();
+  EXPECT_EQ(record.FldPointer(), current);
+  for (const char *tag : {"100", "245", "650"}) {
+    GoToTag(record, tag);
+    EXPECT_FALSE(record.FldChanged()) << tag;
+  }
+}
+
+TEST(FieldStoreFlags, WithoutCurrentFieldNothingChanges) {
+  Utf8MarcRecordClass record;
+  AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}});
+  record.FldPointer(-1);
+  EXPECT_FALSE(record.FldChanged());
+  record.FldTag("650");
+  record.FldInd("00");
+  record.FldInd1("0");
+  record.FldChange("650", " 0", Marc("$aS"));
+  record.FldReset("650", " 0", Marc("$aS"));
+  record.FldDelete();
+  record.FldShiftUp();
+  record.FldShiftDown();
+  EXPECT_EQ(RecordOrder(record), "100 245");
+  EXPECT_EQ(record.FieldSlotCount, 2);
+}
+
+TEST(FieldStoreFlags, GenericAddIgnoresTheTagLength) {
+  Utf8MarcRecordClass record;
+  Integer length = 2;
+  record.FldAddGeneric("066", "  ", Marc("$c(3"), length);
+  record.FldAddGeneric("245", "10", Marc("$aT"));
+  EXPECT_EQ(RecordOrder(record), "066 245");
+  EXPECT_EQ(length, 2);
+}
+
+} // namespace
+} // namespace vellum

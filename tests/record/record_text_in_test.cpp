@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "record/record_text_builder.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+using namespace record_text_test;
+
+// Tag and text of every field in record order, deleted fields included; the cursor moves.
+std::vector<std::string> FieldsInRecordOrder(Utf8MarcRecordClass &record) {
+  std::vector<std::string> fields;
+  for (int slot = record.FirstFieldIndex; slot != -1;
+       slot = record.Fields[static_cast<std::size_t>(slot)].NextField) {
+    record.FldPointer(static_cast<Integer>(slot));
+    fields.push_back(record.FldTag() + " " + record.FldInd() + record.FldText());
+  }
+  return fields;
+}
+
+std::vector<std::string> TagsInRecordOrder(const Utf8MarcRecordClass &record) {
+  std::vector<std::string> tags;
+  for (int slot = record.FirstFieldIndex; slot != -1;
+       slot = record.Fields[static_cast<std::size_t>(slot)].NextField) {
+    tags.push_back(record.Fields[static_cast<std::size_t>(slot)].Tag);
+  }
+  return tags;
+}
+
+// ---- Accepted texts ----
+
+TEST(MarcRecordInTest, LoadsFieldsAndRecordState) {
+  const std::string text = SmallBookRecord();
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+
+  EXPECT_EQ(record.MarcRecordIn(), text);
+  EXPECT_EQ(record.Leader(), text.substr(0, 24));
+  EXPECT_EQ(record.Directory(), text.substr(24, 48));
+  EXPECT_EQ(record.CharacterEncodingScheme(), " ");
+  EXPECT_FALSE(record.IsAuthority());
+  EXPECT_EQ(record.MarcRecordFormat(), "B");
+  EXPECT_FALSE(record.MarcRecordModified());
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"001 ocm00000001", "008 " + Book008(),
+                                      "100 1 " + kSf + "aSmith, John.",
+                                      "245 10" + kSf + "aA title /" + kSf + "cJohn Smith."}));
+}
+
+TEST(MarcRecordInTest, FirstFieldIsCurrentAndNoFieldIsMarkedChanged) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  EXPECT_EQ(record.FldPointer(), 0);
+  EXPECT_TRUE(record.FldWasFound());
+  EXPECT_EQ(record.FldTag(), "001");
+  for (Integer slot = 0; slot < record.FieldSlotCount; ++slot) {
+    record.FldPointer(slot);
+    EXPECT_FALSE(record.FldChanged()) << record.FldTag();
+  }
+}
+
+TEST(MarcRecordInTest, EveryLoadedFieldKeepsItsDirectoryEntry) {
+  const std::string text = SmallBookRecord();
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  ASSERT_EQ(record.FieldSlotCount, 4);
+  for (Integer slot = 0; slot < 4; ++slot) {
+    record.FldPointer(slot);
+    EXPECT_EQ(record.FldDirectory(), text.substr(24 + 12 * static_cast<std::size_t>(slot), 12));
+  }
+}
+
+TEST(MarcRecordInTest, FieldsOutOfOrderArePlacedAndTheRecordMarkedModified) {
+  const std::string text = BuildRecordText(
+      kBookLeader, {{"245", "10" + kSf + "aTitle"}, {"001", "id"}, {"100", "1 " + kSf + "aName"}});
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "100", "245"}));
+  EXPECT_TRUE(record.MarcRecordModified());
+  // The first field in record order is current, whatever its slot.
+  EXPECT_EQ(record.FldTag(), "001");
+}
+
+TEST(MarcRecordInTest, ALoadClearsTheOrderStateOfTheRecordBefore) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.FieldsOutOfOrder = true;
+  record.SubfieldsOutOfOrderFlag = true;
+  record.RecordModified = true;
+  record.FieldOrderChanged = true;
+  record.SubfieldOrderChanged = true;
+  record.TagsWithSubfieldsOutOfOrder = " 245";
+  record.FieldFindTags = "245";
+  record.MarcRecordIn(SmallBookRecord());
+  EXPECT_FALSE(record.FldsOutOfOrder());
+  EXPECT_FALSE(record.SubfieldsOutOfOrder());
+  EXPECT_FALSE(record.MarcRecordModified());
+  EXPECT_FALSE(record.FldOrderChanged());
+  EXPECT_FALSE(record.SfdOrderChanged());
+  EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "");
+  EXPECT_EQ(record.FieldFindTags, "");
+  EXPECT_EQ(record.FieldSlotCount, 4);
+}
+
+TEST(MarcRecordInTest, AuthorityRecord) {
+  std::string leader = kUtf8BookLeader;
+  leader[6] = 'z';
+  leader[7] = ' ';
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordText(leader, {{"001", "n00000001"}, {"100", "1 " + kSf + "aX"}}));
+  EXPECT_TRUE(record.IsAuthority());
+  EXPECT_EQ(record.MarcRecordFormat(), "A");
+  EXPECT_EQ(record.CharacterEncodingScheme(), "a");
+}
+
+TEST(MarcRecordInTest, FirstLoadCompletesTheOrderRulesOfTheRecordsGroup) {
+  Utf8MarcRecordClass record;
+  ASSERT_TRUE(record.OrderRulesDirty);
+  record.MarcRecordIn(SmallBookRecord());
+  EXPECT_FALSE(record.OrderRulesDirty);
+  const FieldOrderEntry &last =
+      record.BibFldOrder.Entries[static_cast<std::size_t>(record.BibFldOrder.Count)];
+  EXPECT_EQ(last.BeginTag, "001");
+  EXPECT_EQ(last.EndTag, "999");
+  const SubfieldOrderTable &subfieldRules = record.BibSfdOrder;
+  EXPECT_EQ(subfieldRules.Entries[static_cast<std::size_t>(subfieldRules.Count)].Tag, "XXX");
+}
+
+// ---- Character sets ----
+
+TEST(MarcRecordInTest, Utf8RecordIsStoredAsItCameAndTheOutputSetRestored) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord(kUtf8BookLeader));
+  EXPECT_EQ(record.CharacterSetIn(), "U");
+  EXPECT_EQ(record.CharacterSetOut(), "V");
+  EXPECT_FALSE(record.Utf8Mode);
+}
+
+TEST(MarcRecordInTest, DetectionSettlesTheSetOfARecordWithoutCodingScheme) {
+  struct Case {
+    const char *name;
+    std::string text;
+    const char *set;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "Title", "M"},
+      {"octet BE alone reads as V", "Ti\xBEtle", "V"},
+      {"octet C0 alone reads as M", "Ti\xC0tle", "M"},
+      {"C0 with an escape", "Ti\xC0tle\x1B(B", "O"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetIn("U");
+    record.MarcRecordIn(
+        BuildRecordText(kBookLeader, {{"001", "id"}, {"245", "10" + kSf + "a" + c.text}}));
+    EXPECT_EQ(record.CharacterSetIn(), c.set);
+    EXPECT_EQ(record.CharacterSetOut(), "V");
+  }
+}
+
+TEST(MarcRecordInTest, LcPatternOutputSurvivesALoad) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("ULC");
+  record.MarcRecordIn(SmallBookRecord());
+  EXPECT_EQ(record.CharacterSetIn(), "V");
+  EXPECT_EQ(record.CharacterSetOut(), "U");
+  EXPECT_TRUE(record.LcPatternOutput);
+  EXPECT_TRUE(record.Utf8Mode);
+}
+
+TEST(MarcRecordInTest, RightHalfRingBecomesModifierApostropheInUtf8RecordsOnly) {
+  const std::string ring = "\xCA\xBE";
+  const std::string apostrophe = "\xCA\xBC";
+  const std::vector<RawField> fields = {{"001", "id"}, {"245", "10" + kSf + "aQur" + ring + "an"}};
+  struct Case {
+    const std::string *leader;
+    std::string stored;
+  };
+  const Case cases[] = {{&kUtf8BookLeader, "Qur" + apostrophe + "an"},
+                        {&kBookLeader, "Qur" + ring + "an"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(*c.leader);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(BuildRecordText(*c.leader, fields));
+    ASSERT_TRUE(record.FldFindFirst("245"));
+    ASSERT_TRUE(record.SfdMoveFirst());
+    EXPECT_EQ(record.SfdText(), c.stored);
+  }
+}
+
+// ---- Empty and rejected texts ----
+
+TEST(MarcRecordInTest, EmptyTextEmptiesTheRecord) {
+  Utf8MarcRecordClass record;
+  std::string leader = kBookLeader;
+  leader[6] = 'c';
+  record.MarcRecordIn(SmallBookRecord(leader));
+  ASSERT_EQ(record.MarcRecordFormat(), "M");
+  record.MarcRecordIn("");
+  EXPECT_EQ(record.Leader(), "");
+  EXPECT_EQ(record.MarcRecordIn(), "");
+  EXPECT_EQ(record.MarcRecordOut(), "");
+  EXPECT_EQ(record.FldPointer(), -1);
+  EXPECT_FALSE(record.FldMoveFirst(false));
+  EXPECT_EQ(record.CharacterEncodingScheme(), " ");
+  // The format letter is the previous record's.
+  EXPECT_EQ(record.MarcRecordFormat(), "M");
+}
+
+TEST(MarcRecordInTest, RejectedTextLeavesAnEmptyRecordWithItsLeaderAsItCame) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.CharacterEncodingScheme(), ""); // nothing loaded yet
+  record.MarcRecordIn(SmallBookRecord());
+  std::string broken = SmallBookRecord();
+  broken.back() = 'x';
+  broken.replace(5, 3, "czz");
+  record.MarcRecordIn(broken);
+  EXPECT_EQ(record.MarcRecordIn(), "");
+  EXPECT_EQ(record.IsMarcErrorText(), "Record does not end with end-of-record character");
+  EXPECT_EQ(record.Leader(), broken.substr(0, 24));
+  EXPECT_EQ(record.FldPointer(), -1);
+  EXPECT_FALSE(record.FldWasFound());
+  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(record.CharacterEncodingScheme(), " ");
+  EXPECT_EQ(record.MarcRecordFormat(), "B"); // not taken from the rejected leader
+}
+
+TEST(MarcRecordInTest, ShortRejectedTextBecomesTheWholeLeader) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn("00012");
+  EXPECT_EQ(record.Leader(), "00012");
+  EXPECT_EQ(record.IsMarcErrorText(), "Too short to be a MARC record");
+}
+
+// ---- The leader repair ----
+
+// A record whose leader lost leader/18-19, with the numbers of the complete record.
+std::string RecordMissingTwoLeaderOctets() {
+  std::string text = SmallBookRecord();
+  text.erase(18, 2);
+  return text;
+}
+
+TEST(MarcRecordInTest, LeaderThatLostOctetsBeforeItsEntryMapIsRepaired) {
+  const std::string shifted = RecordMissingTwoLeaderOctets();
+  std::string repaired = SmallBookRecord();
+  repaired.replace(18, 2, "  ");
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(shifted);
+  EXPECT_EQ(record.MarcRecordIn(), repaired);
+  EXPECT_EQ(record.MarcRecordIn().size(), shifted.size() + 2);
+  EXPECT_EQ(record.Leader(), repaired.substr(0, 24));
+  EXPECT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "008", "100", "245"}));
+}
+
+TEST(MarcRecordInTest, ValidRecordWithAnEarly45IsLeftAlone) {
+  // Ten fields put the base address at 145, and the entry map holds no "45": the last "45" of
+  // the leader is in the base address, where a repair would wreck a sound record.
+  std::vector<RawField> fields;
+  for (int i = 0; i < 10; ++i)
+    fields.push_back({"50" + std::to_string(i), "  " + kSf + "aNote"});
+  std::string leader = kBookLeader;
+  leader.replace(20, 4, "0000");
+  const std::string text = BuildRecordText(leader, fields);
+  ASSERT_EQ(text.substr(12, 5), "00145");
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  EXPECT_EQ(record.MarcRecordIn(), text);
+  EXPECT_EQ(record.Leader(), text.substr(0, 24));
+  EXPECT_EQ(record.FieldSlotCount, 10);
+}
+
+TEST(MarcRecordInTest, RepairThatDoesNotHelpRejectsWithTheMessageOfTheTextAsGiven) {
+  std::string shifted = RecordMissingTwoLeaderOctets();
+  shifted.back() = 'x';
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(shifted);
+  EXPECT_EQ(record.MarcRecordIn(), "");
+  EXPECT_EQ(record.IsMarcErrorText(),
+            "Record length in leader does not match actual record length");
+  EXPECT_EQ(record.Leader(), shifted.substr(0, 24));
+}
+
+// ---- The directory ----
+
+TEST(MarcRecordInTest, EntriesWithoutTextOrWithABadTagAddNoField) {
+  const std::string data =
+      "id" + kFt + "10" + kSf + "aTitle" + kFt + "1 " + kSf + "aName" + kFt + "not a field" + kFt;
+  const std::string directory = std::string("001000300000") + // 001 "id"
+                                "245001100003" +              // 245
+                                "100000100014" +              // field length 1: nothing
+                                "100abcd00014" +              // length not a number
+                                "10X000900014" +              // tag not three digits
+                                "100000900014";               // 100
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "100", "245"}));
+}
+
+TEST(MarcRecordInTest, SecondFixedFieldChangesTheFirst) {
+  const std::string first = Book008();
+  std::string second = first;
+  second.replace(0, 6, "990101");
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(
+      BuildRecordText(kBookLeader, {{"008", first}, {"008", second.substr(0, 38)}}));
+  EXPECT_EQ(record.FieldSlotCount, 1);
+  record.FldPointer(0);
+  EXPECT_EQ(record.FldText().substr(0, 6), "990101");
+  EXPECT_EQ(record.Fld008Length(), 38); // as the directory gave the last 008
+}
+
+// Entries that point outside the data are clamped or skipped; none reads out of range (the
+// sanitizers watch this test).
+TEST(MarcRecordInTest, DirectoryIsClampedToTheData) {
+  const std::string data = "10" + kSf + "aFirst" + kFt + "  " + kSf + "aSecond" + kFt; // 21
+  const std::string directory = std::string("100001000000") +                          // 100, exact
+                                "500009900010" + // runs past the end: clamped
+                                "600001000021" + // starts at the end of the data
+                                "650001099999" + // starts far past it
+                                "700001";        // a partial entry
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(
+      FieldsInRecordOrder(record),
+      (std::vector<std::string>{"100 10" + kSf + "aFirst", "500   " + kSf + "aSecond" + kFt}));
+}
+
+TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {
+  // Leader/23 is the field terminator and the base address 24 points just past it.
+  std::string text = kBookLeader;
+  text.replace(23, 1, kFt);
+  text += std::string(30, 'x') + kFt + kRt;
+  text.replace(0, 5, Digits(text.size(), 5));
+  text.replace(12, 5, "00024");
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  EXPECT_EQ(record.MarcRecordIn(), text);
+  EXPECT_EQ(record.Directory(), "");
+  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(record.MarcRecordOut(), "");
+}
+
+TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.MarcRecordIn(OneFieldRecord());
+  EXPECT_EQ(FieldsInRecordOrder(record), (std::vector<std::string>{"001 " + kControlNumber}));
+  EXPECT_EQ(record.Field008Index, -1);
+}
+
+} // namespace
+} // namespace vellum

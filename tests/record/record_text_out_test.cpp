@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "record/record_text_builder.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+namespace {
+
+using namespace record_text_test;
+
+TEST(MarcRecordOutTest, OrderedRecordIsWrittenAsItCame) {
+  const std::string text = SmallBookRecord();
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  EXPECT_EQ(record.MarcRecordOut(), text);
+}
+
+TEST(MarcRecordOutTest, WritesAFreshDirectoryForTheStoreAsItNowIs) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.FldAdd("500", "  ", kSf + "aA note.");
+  ASSERT_TRUE(record.FldFindFirst("100"));
+  record.FldDelete();
+  record.FldAdd("650", " 0", ""); // no subfields: no text to write
+
+  const std::string expected =
+      BuildRecordText(kBookLeader, {{"001", "ocm00000001"},
+                                    {"008", Book008()},
+                                    {"245", "10" + kSf + "aA title /" + kSf + "cJohn Smith."},
+                                    {"500", "  " + kSf + "aA note."}});
+  EXPECT_EQ(record.MarcRecordOut(), expected);
+}
+
+TEST(MarcRecordOutTest, LeaderOfTheStoreGetsEntryMapEndingButKeepsItsNumbers) {
+  std::string leader = kBookLeader;
+  leader.replace(22, 2, "12");
+  const std::string text = SmallBookRecord(leader);
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  record.FldAdd("500", "  ", kSf + "aA note.");
+
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out.substr(20, 4), "4500");
+  EXPECT_NE(out.substr(0, 5), text.substr(0, 5));
+  std::string expectedLeader = text.substr(0, 24);
+  expectedLeader.replace(22, 2, "00");
+  EXPECT_EQ(record.Leader(), expectedLeader); // positions 00-04 and 12-16 as loaded
+}
+
+TEST(MarcRecordOutTest, RecordWithOnlyDeletedFieldsIsItsLeaderAndTerminators) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  for (Integer slot = 0; slot < 4; ++slot) {
+    record.FldPointer(slot);
+    record.FldDelete();
+  }
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out, "00026nam  2200025 a 4500" + kFt + kRt);
+}
+
+TEST(MarcRecordOutTest, CurrentFieldStaysCurrent) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.FldPointer(2);
+  record.MarcRecordOut();
+  EXPECT_EQ(record.FldPointer(), 2);
+  EXPECT_EQ(record.FldTag(), "100");
+}
+
+TEST(MarcRecordOutTest, FieldTextEndingInATerminatorGetsNoSecondOne) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(OneFieldRecord());
+  record.FldAdd("500", "  ", kSf + "aNote" + kFt);
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out,
+            BuildRecordText(kBookLeader, {{"001", kControlNumber}, {"500", "  " + kSf + "aNote"}}));
+}
+
+TEST(MarcRecordOutTest, RightHalfRingIsWrittenAsModifierApostropheInUtf8Mode) {
+  const std::string ring = "\xCA\xBE";
+  const std::string apostrophe = "\xCA\xBC";
+  struct Case {
+    const char *set;
+    std::string written;
+  };
+  const Case cases[] = {{"U", "Qur" + apostrophe + "an"}, {"V", "Qur" + ring + "an"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.set);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(OneFieldRecord());
+    record.CharacterSetOut(c.set);
+    record.FldAdd("245", "10", kSf + "aQur" + ring + "an");
+    const std::string out = record.MarcRecordOut();
+    EXPECT_NE(out.find(c.written), std::string::npos);
+  }
+}
+
+// A record of n fields whose total length is exactly the given one; the last field takes up the
+// rest. Every field but the last is 9,000 octets long.
+std::string FieldTextOfLength(std::size_t length) {
+  // Indicators, delimiter and code, text; the terminator is added on output.
+  return kSf + "a" + std::string(length - 5, 'x');
+}
+
+TEST(MarcRecordOutTest, FieldOfMoreThan9999OctetsCannotBeWritten) {
+  struct Case {
+    std::size_t fieldLength; // terminator included
+    bool written;
+  };
+  for (const Case c : {Case{9999, true}, Case{10000, false}}) {
+    SCOPED_TRACE(c.fieldLength);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(OneFieldRecord());
+    record.FldAdd("500", "  ", FieldTextOfLength(c.fieldLength));
+    const std::string out = record.MarcRecordOut();
+    if (c.written) {
+      EXPECT_TRUE(record.IsMarc(out)) << record.IsMarcErrorText();
+      EXPECT_EQ(out.substr(39, 4), "9999"); // the length in the second entry
+    } else {
+      EXPECT_TRUE(out.empty()) << out.size();
+      // Nothing was written, so the leader is left as it was.
+      EXPECT_EQ(record.Leader().substr(22, 2), "00");
+    }
+  }
+}
+
+TEST(MarcRecordOutTest, RecordOfMoreThan99999OctetsCannotBeWritten) {
+  // Twelve fields: leader 24 + directory 144 + 1 + data + 1 octets.
+  for (const std::size_t extra : {0u, 1u}) {
+    SCOPED_TRACE(extra);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(OneFieldRecord());
+    for (int i = 0; i < 10; ++i)
+      record.FldAdd("500", "  ", FieldTextOfLength(9000));
+    const std::size_t rest =
+        99999 - (24 + 144 + 1 + 1) - (kControlNumber.size() + 1) - 10 * 9000 + extra;
+    record.FldAdd("900", "  ", FieldTextOfLength(rest));
+    const std::string out = record.MarcRecordOut();
+    if (extra == 0) {
+      EXPECT_EQ(out.size(), 99999u);
+      EXPECT_TRUE(record.IsMarc(out)) << record.IsMarcErrorText();
+    } else {
+      EXPECT_TRUE(out.empty()) << out.size();
+    }
+  }
+}
+
+TEST(MarcRecordOutTest, StoreWithoutAFullLeaderIsNotWritten) {
+  // Fields added to a record object that never had a leader, or whose last text was rejected
+  // before the leader was complete, have no leader to carry the base address and length.
+  Utf8MarcRecordClass fresh;
+  fresh.FldAdd("245", "10", kSf + "aTitle");
+  EXPECT_EQ(fresh.MarcRecordOut(), "");
+  EXPECT_EQ(fresh.Leader(), "");
+
+  Utf8MarcRecordClass rejected;
+  rejected.MarcRecordIn("00012nam");
+  rejected.FldAdd("245", "10", kSf + "aTitle");
+  EXPECT_EQ(rejected.MarcRecordOut(), "");
+  EXPECT_EQ(rejected.Leader(), "00012nam");
+}
+
+TEST(MarcRecordOutTest, NewObjectWritesNothing) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.MarcRecordOut(), "");
+}
+
+} // namespace
+} // namespace vellum

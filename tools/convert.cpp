@@ -1,0 +1,110 @@
+#include "convert.h"
+
+#include <fstream>
+
+#include "vellumcrafter/automation_types.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
+
+namespace vellum::cli {
+
+namespace {
+
+bool TakesValue(const std::string& option) {
+  return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
+         option == "--order-folder" || option == "-o";
+}
+
+// Settings go to the instance before the first record, exactly as a caller would set them.
+void ApplySettings(const ConvertOptions& options, Utf8Vellumcrafter& object) {
+  if (!options.orderFolder.empty()) object.FldOrderFolder(options.orderFolder);
+  if (!options.charsetIn.empty()) object.CharacterSetIn(options.charsetIn);
+  if (!options.charsetOut.empty()) object.CharacterSetOut(options.charsetOut);
+}
+
+bool Readable(const std::string& path) {
+  std::ifstream probe(path, std::ios::binary);
+  return static_cast<bool>(probe);
+}
+
+}  // namespace
+
+bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options,
+                           std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (TakesValue(a)) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--to") options.to = v;
+      if (a == "--charset-in") options.charsetIn = v;
+      if (a == "--charset-out") options.charsetOut = v;
+      if (a == "--order-folder") options.orderFolder = v;
+      if (a == "-o") options.outputPath = v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option " + a;
+      return false;
+    } else {
+      options.files.push_back(a);
+    }
+  }
+  if (options.to != "marc") {
+    error = "unknown output form '" + options.to + "' (known: marc)";
+    return false;
+  }
+  if (options.files.empty()) {
+    error = "no input file";
+    return false;
+  }
+  return true;
+}
+
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err,
+               bool showProgress) {
+  Utf8Vellumcrafter object;
+  try {
+    ApplySettings(options, object);
+  } catch (const AutomationError& e) {
+    err << "vellumcrafter convert: " << e.Description() << "\n";
+    return 2;
+  }
+  long written = 0;
+  long rejected = 0;
+  bool unopened = false;
+  std::string record;
+  for (const std::string& path : options.files) {
+    // The reader is silent about a file it cannot open; the tool is not.
+    if (!Readable(path)) {
+      err << path << ": cannot open file\n";
+      unopened = true;
+      continue;
+    }
+    object.FileOpen(path);
+    long number = 0;
+    while (object.FileReadNextRecord(record)) {
+      ++number;
+      object.MarcRecordIn(record);
+      if (object.MarcRecordIn().empty()) {
+        ++rejected;
+        err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
+        continue;
+      }
+      const std::string text = object.MarcRecordOut();
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      ++written;
+      if (showProgress && written % 1000 == 0) err << "\r" << written << " records" << std::flush;
+    }
+    object.FileClose();
+  }
+  if (showProgress && written >= 1000) err << "\r";
+  if (rejected > 0) {
+    err << "vellumcrafter convert: " << written << " records written, " << rejected
+        << " rejected\n";
+  }
+  if (unopened) return 2;
+  return rejected > 0 ? 1 : 0;
+}
+
+}  // namespace vellum::cli
