@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the command-line tool and runs it on a sample.
+# Builds the command-line tool and runs it on a sample: converts a small file of records, then
+# reads the converted file back through the late-bound interface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF >/dev/null
 cmake --build "$build" --target vellumcrafter
-"$build/vellumcrafter" call 'SafeStuff abc 2 1 X' 'Rat abcabc bc' \
-  'SafeMid "a\xC3\xA9bc" 2 2' 'MarcRecordFormat' 'CharacterSetOut=U' 'CharacterSetOut'
+"$build/vellumcrafter" convert --to marc -o "$build/sample-out.mrc" tests/data/sample.mrc
+echo "converted tests/data/sample.mrc into $build/sample-out.mrc"
+"$build/vellumcrafter" call "MarcRecordIn=@$build/sample-out.mrc" Leader MarcRecordFormat \
+  'FldFindFirst 245' FldText FldNorm 'SfdFindFirst c' SfdText 'Get008Value 35 3'

@@ -79,3 +79,54 @@ TEST(Dispatch, PassesOnTheMembersOwnErrorAndStaysUsable) {
 
 }  // namespace
 }  // namespace vellum
+
+namespace vellum {
+namespace {
+
+std::vector<Variant> PlainArguments(const MemberSpec& m) {
+  std::vector<Variant> args;
+  for (const ParamSpec& p : m.params) {
+    if (p.optional) break;
+    switch (p.type) {
+      case VarType::Integer:
+      case VarType::Long:
+        args.emplace_back(Long{1});
+        break;
+      case VarType::Boolean:
+        args.emplace_back(false);
+        break;
+      default:
+        args.emplace_back("245");
+    }
+  }
+  return args;
+}
+
+// Every member can be called late bound, on a fresh instance and on one holding a record,
+// with plain arguments: it answers or raises an automation error, and nothing else happens.
+TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
+  const std::string record =
+      "00094nam  2200049 a 4500001000800000245003000008\x1E" "12345\x1E"
+      "10\x1F" "aThe title /\x1F" "cby someone.\x1E\x1D";
+  for (bool loaded : {false, true}) {
+    for (const MemberSpec& m : MemberTable()) {
+      Utf8Vellumcrafter o;
+      if (loaded) {
+        std::vector<Variant> text{Variant(record)};
+        Invoke(o, "MarcRecordIn", InvokeKind::Put, text);
+        std::vector<Variant> none;
+        Invoke(o, "FldMoveLast", InvokeKind::Call, none);
+      }
+      std::vector<Variant> args = PlainArguments(m);
+      const InvokeKind kind =
+          m.kind == MemberKind::PropertyLet ? InvokeKind::Put : InvokeKind::Call;
+      try {
+        Invoke(o, m.name, kind, args);
+      } catch (const AutomationError&) {
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vellum
