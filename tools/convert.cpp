@@ -1,6 +1,8 @@
 #include "convert.h"
 
+#include <cstddef>
 #include <fstream>
+#include <string>
 
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -25,6 +27,33 @@ bool Readable(const std::string& path) {
   std::ifstream probe(path, std::ios::binary);
   return static_cast<bool>(probe);
 }
+
+// Gathers record texts and writes them in large pieces: a file stream hands any write of a
+// kilobyte or more straight to the system, and a record is about that long. Whatever is gathered
+// is written when the writer goes, also when an error ends the run.
+class BatchedWriter {
+ public:
+  explicit BatchedWriter(std::ostream& out) : out_(out) { pending_.reserve(kBatchSize); }
+  ~BatchedWriter() { Flush(); }
+  BatchedWriter(const BatchedWriter&) = delete;
+  BatchedWriter& operator=(const BatchedWriter&) = delete;
+
+  void Write(const std::string& text) {
+    pending_ += text;
+    if (pending_.size() >= kBatchSize) Flush();
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBatchSize = std::size_t{1} << 16;
+  std::ostream& out_;
+  std::string pending_;
+};
 
 }  // namespace
 
@@ -74,6 +103,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   long rejected = 0;
   bool unopened = false;
   std::string record;
+  BatchedWriter writer(out);
   for (const std::string& path : options.files) {
     // The reader is silent about a file it cannot open; the tool is not.
     if (!Readable(path)) {
@@ -86,18 +116,21 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     while (object.FileReadNextRecord(record)) {
       ++number;
       object.MarcRecordIn(record);
-      if (object.MarcRecordIn().empty()) {
+      // A load that rejects the text keeps no text, and only a rejected text leaves a message
+      // (an empty text is rejected without one); asking for the message spares copying the
+      // record back out.
+      if (record.empty() || !object.IsMarcErrorText().empty()) {
         ++rejected;
         err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
         continue;
       }
-      const std::string text = object.MarcRecordOut();
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      writer.Write(object.MarcRecordOut());
       ++written;
       if (showProgress && written % 1000 == 0) err << "\r" << written << " records" << std::flush;
     }
     object.FileClose();
   }
+  writer.Flush();
   if (showProgress && written >= 1000) err << "\r";
   if (rejected > 0) {
     err << "vellumcrafter convert: " << written << " records written, " << rejected

@@ -28,9 +28,13 @@ int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) 
                                              {"740", 1}, {"830", 2}};
   static constexpr Entry kSerialsAndSimilar[] = {
       {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
+  // Every listed tag has three octets; they are compared octet by octet.
+  if (tag.size() != 3) {
+    return 0;
+  }
   const auto find = [tag](const auto &entries) {
     for (const Entry &entry : entries) {
-      if (entry.tag == tag) {
+      if (entry.tag[0] == tag[0] && entry.tag[1] == tag[1] && entry.tag[2] == tag[2]) {
         return entry.indicator;
       }
     }
@@ -53,10 +57,45 @@ bool BeginsAt(const std::string &text, std::size_t position, const std::string &
   return text.compare(position, mark.size(), mark) == 0;
 }
 
+// The non-sort marks of the character object, by mode: U+0098 and U+009C in UTF-8, 0x88 and 0x89
+// in MARC-8.
+constexpr std::string_view kUtf8NonSortBegin = "\xC2\x98";
+constexpr std::string_view kUtf8NonSortEnd = "\xC2\x9C";
+constexpr std::string_view kMarc8NonSortBegin = "\x88";
+constexpr std::string_view kMarc8NonSortEnd = "\x89";
+
+bool HoldsNonSortMark(std::string_view text, bool utf8) {
+  if (utf8) {
+    return text.find(kUtf8NonSortBegin) != std::string_view::npos ||
+           text.find(kUtf8NonSortEnd) != std::string_view::npos;
+  }
+  return text.find(kMarc8NonSortBegin[0]) != std::string_view::npos ||
+         text.find(kMarc8NonSortEnd[0]) != std::string_view::npos;
+}
+
 } // namespace
+
+bool Utf8MarcRecordClass::FilingTextIsWholeText(std::string_view sRecordType, std::string_view sTag,
+                                                std::string_view sIndicators,
+                                                std::string_view sText) const {
+  if (HoldsNonSortMark(sText, Utf8Mode)) {
+    return false;
+  }
+  const int indicator = NonfilingIndicatorNumber(sRecordType, sTag);
+  if (indicator == 0) {
+    return true;
+  }
+  const auto index = static_cast<std::size_t>(indicator - 1);
+  const char digit = index < sIndicators.size() ? sIndicators[index] : '\0';
+  return !(digit >= '1' && digit <= '9');
+}
 
 bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string &sTextIn) {
   Utf8CharClass &character = CharObj();
+  // Most texts hold no mark at all: nothing to scan for.
+  if (!HoldsNonSortMark(sTextIn, Utf8Mode)) {
+    return false;
+  }
   const std::string begin = Utf8Mode ? character.Utf8NonSortBegin() : character.MarcNonSortBegin();
   const std::string end = Utf8Mode ? character.Utf8NonSortEnd() : character.MarcNonSortEnd();
   bool removed = false;

@@ -1,18 +1,50 @@
 // The normal forms that every stored subfield carries, and the NACO comma rule of $a that both the
 // subfield store and field normalization use: a personal name keeps the comma between surname and
 // forenames in its NACO form, so "Smith, John" and "Smithjohn" stay apart.
+//
+// The store makes these forms for every subfield it loads, so it names the scheme of each form
+// instead of switching the record's scheme back and forth, and writes into the entry's own strings.
+#include <string_view>
+
 #include "normalize/normalization_scheme_guard.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
-std::string Utf8MarcRecordClass::NacoCommaForm(const std::string &sText) {
+namespace {
+
+constexpr char kDelimiter = '\x1F';
+
+// The record type that the store files by: an authority record ("z" at leader/06) or not.
+std::string_view FilingRecordType(const std::string &leader) {
+  return leader.size() > 6 && leader[6] == 'z' ? "A" : "B";
+}
+
+// Whether the NACO comma rule splits the text: a comma that is not its last octet.
+bool HoldsInnerComma(std::string_view text) {
+  const auto comma = text.find(',');
+  return comma != std::string_view::npos && comma + 1 != text.size();
+}
+
+} // namespace
+
+void Utf8MarcRecordClass::NacoCommaFormInto(std::string_view sText, bool bNacoScheme,
+                                            std::string &sOut) {
+  sOut.clear();
   const auto comma = sText.find(',');
-  if (comma == std::string::npos || comma + 1 == sText.size()) {
-    return NormString(sText, true);
+  if (!HoldsInnerComma(sText)) {
+    AppendNormString(sText, true, bNacoScheme, sOut);
+    return;
   }
-  return NormString(sText.substr(0, comma), true) + ", " +
-         NormString(sText.substr(comma + 1), true);
+  AppendNormString(sText.substr(0, comma), true, bNacoScheme, sOut);
+  sOut += ", ";
+  AppendNormString(sText.substr(comma + 1), true, bNacoScheme, sOut);
+}
+
+std::string Utf8MarcRecordClass::NacoCommaForm(const std::string &sText) {
+  std::string form;
+  NacoCommaFormInto(sText, NacoSchemeInForce(), form);
+  return form;
 }
 
 std::string Utf8MarcRecordClass::SubfieldFilingText(const std::string &sCode,
@@ -22,10 +54,67 @@ std::string Utf8MarcRecordClass::SubfieldFilingText(const std::string &sCode,
   if (sCode != "a") {
     return sText;
   }
-  // The store files by the record's kind alone: an authority record ("z" at leader/06) or not.
-  const std::string recordType = RecordLeader.size() > 6 && RecordLeader[6] == 'z' ? "A" : "B";
   std::string indicators = sIndicators; // the change to the indicators is not kept
-  return RemoveNonfilingCharacters(recordType, sTag, indicators, sText);
+  return RemoveNonfilingCharacters(std::string(FilingRecordType(RecordLeader)), sTag, indicators,
+                                   sText);
+}
+
+std::string_view Utf8MarcRecordClass::SubfieldFilingTextOf(std::string_view sCode,
+                                                           const FieldEntry &field,
+                                                           std::string_view sText,
+                                                           std::string &sScratch) {
+  if (sCode != "a" ||
+      FilingTextIsWholeText(FilingRecordType(RecordLeader), field.Tag, field.Indicators, sText)) {
+    return sText;
+  }
+  sScratch =
+      SubfieldFilingText(std::string(sCode), field.Tag, field.Indicators, std::string(sText));
+  return sScratch;
+}
+
+void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
+                                                std::string_view sFilingText,
+                                                std::string_view sStoredText,
+                                                std::string &sNormText, std::string &sNacoText) {
+  const std::string &schemeCode = NormalizationSchemeCode;
+  if (schemeCode.size() != 1 || (schemeCode[0] != 'V' && schemeCode[0] != 'P')) {
+    // A scheme that the setter would not have taken: switching through the setter is what
+    // happens to it, so switch.
+    const std::string code(sCode);
+    const std::string filing(sFilingText);
+    const std::string stored(sStoredText);
+    {
+      NormalizationSchemeGuard scheme(*this, "V");
+      sNormText = NormString(filing, true);
+    }
+    NormalizationSchemeGuard scheme(*this, "P");
+    sNacoText = code == "a" ? NacoCommaForm(filing) : NormString(stored, true);
+    return;
+  }
+  NormStringInto(sFilingText, true, false, sNormText);
+  // The schemes differ only in the delimiter, which UTF-8 text may keep. Where the NACO form is
+  // the same form of the same text it is copied; the character object is then already on the
+  // text's last character, as making the form again would leave it.
+  const bool sameUnderBothSchemes =
+      !Utf8Mode || sFilingText.find(kDelimiter) == std::string_view::npos;
+  if (sCode == "a") {
+    if (HoldsInnerComma(sFilingText) || !sameUnderBothSchemes) {
+      NacoCommaFormInto(sFilingText, true, sNacoText);
+    } else {
+      sNacoText = sNormText;
+    }
+  } else if (sFilingText == sStoredText && sameUnderBothSchemes) {
+    sNacoText = sNormText;
+  } else {
+    NormStringInto(sStoredText, true, true, sNacoText);
+  }
+  // The character object keeps its copy of the scheme in step with the record's, as switching
+  // the scheme there and back would leave it.
+  Utf8CharClass &character = CharObj();
+  const std::string characterScheme = character.NormalizationScheme();
+  if (characterScheme.size() != 1 || characterScheme[0] != schemeCode[0]) {
+    character.NormalizationScheme(schemeCode);
+  }
 }
 
 void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string &sCode,
@@ -33,12 +122,16 @@ void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string &sCode,
                                                     const std::string &sStoredText,
                                                     std::string &sNormText,
                                                     std::string &sNacoText) {
-  {
-    NormalizationSchemeGuard scheme(*this, "V");
-    sNormText = NormString(sFilingText, true);
+  const bool aliased = &sFilingText == &sNormText || &sFilingText == &sNacoText ||
+                       &sStoredText == &sNormText || &sStoredText == &sNacoText;
+  if (aliased) {
+    // The forms are written while the texts are read.
+    const std::string filing = sFilingText;
+    const std::string stored = sStoredText;
+    MakeStoredNormalForms(sCode, filing, stored, sNormText, sNacoText);
+    return;
   }
-  NormalizationSchemeGuard scheme(*this, "P");
-  sNacoText = sCode == "a" ? NacoCommaForm(sFilingText) : NormString(sStoredText, true);
+  MakeStoredNormalForms(sCode, sFilingText, sStoredText, sNormText, sNacoText);
 }
 
 } // namespace vellum

@@ -25,4 +25,6 @@ void YieldToHost() {
   g_inHook = false;
 }
 
+bool YieldDoesNothing() { return !g_hook || g_inHook; }
+
 }  // namespace vellum::platform

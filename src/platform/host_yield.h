@@ -15,4 +15,8 @@ YieldHook SetYieldHook(YieldHook hook);
 
 void YieldToHost();
 
+// Whether YieldToHost would do nothing now: no hook is installed, or the hook is already running.
+// A walk may then take shortcuts that a re-entering host would notice.
+bool YieldDoesNothing();
+
 }  // namespace vellum::platform

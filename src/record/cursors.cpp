@@ -6,6 +6,7 @@
 // a caller that re-entered the object (or a damaged link) reads as "nothing current" instead of
 // indexing past the store.
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "record/utf8_marc_record.h"
@@ -75,9 +76,8 @@ void Utf8MarcRecordClass::FldPointer(Integer vNewValue) {
   CurrentFieldIndex = vNewValue;
   SfdPointer(static_cast<Integer>(field->FirstSubfield));
   FieldFound = true;
-  // Copy the tag: selecting the order rule must not depend on the entry staying where it is.
-  const std::string tag = field->Tag;
-  SelectSfdOrderForTag(tag);
+  // Selecting the order rule changes no field, so the tag is read where it stands.
+  SelectSfdOrderForTag(field->Tag);
 }
 
 Integer Utf8MarcRecordClass::SfdPointer() const {
@@ -217,33 +217,63 @@ std::string Utf8MarcRecordClass::FldText() {
   const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return {};
-  const auto &subfields = field->Subfields;
+  std::string text;
+  AppendFieldText(*field, text);
+  return text;
+}
+
+bool Utf8MarcRecordClass::AppendFieldText(const FieldEntry &field, std::string &sOut) {
+  const auto &subfields = field.Subfields;
   const auto readable = [&](int slot) {
     return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
   };
+  const std::size_t start = sOut.size();
 
-  if (IsControlTag(field->Tag)) {
-    const int first = field->FirstSubfield;
-    return readable(first) ? subfields[static_cast<std::size_t>(first)].Text : std::string();
+  if (IsControlTag(field.Tag)) {
+    const int first = field.FirstSubfield;
+    if (readable(first))
+      sOut += subfields[static_cast<std::size_t>(first)].Text;
+    return sOut.size() > start;
   }
 
+  // The delimiter is the character object's, which is made on first use.
   const std::string delimiter = CharObj().MarcDelimiter();
-  std::string text;
-  // A sound chain visits each slot at most once; more steps than slots means a cycle, which is
+  // The chain is walked twice: to check it and measure the text, then to write it in place. A
+  // sound chain visits each slot at most once; more steps than slots means a cycle, which is
   // treated like any other broken link.
   std::size_t steps = 0;
-  for (int slot = field->FirstSubfield; slot != -1;) {
+  std::size_t length = 0;
+  for (int slot = field.FirstSubfield; slot != -1;) {
     if (!readable(slot) || ++steps > subfields.size())
-      return {};
+      return false;
+    const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
+    if (!subfield.Deleted)
+      length += delimiter.size() + subfield.Code.size() + subfield.Text.size();
+    slot = subfield.NextSubfield;
+  }
+  if (length == 0)
+    return false;
+  sOut.resize(start + length);
+  char *at = sOut.data() + start;
+  const auto put = [&at](const std::string &piece) {
+    // Delimiter and code are single octets but for odd stores.
+    if (piece.size() == 1) {
+      *at++ = piece.front();
+      return;
+    }
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  for (int slot = field.FirstSubfield; slot != -1;) {
     const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
     if (!subfield.Deleted) {
-      text += delimiter;
-      text += subfield.Code;
-      text += subfield.Text;
+      put(delimiter);
+      put(subfield.Code);
+      put(subfield.Text);
     }
     slot = subfield.NextSubfield;
   }
-  return text;
+  return true;
 }
 
 bool Utf8MarcRecordClass::FldIsControl() const {

@@ -30,10 +30,6 @@ enum SortMethod : Integer {
   kPairedLc = 10,
 };
 
-bool IsBibliographicLetter(const std::string &letter) {
-  return letter.size() == 1 && std::string_view("BDFMPSU").find(letter[0]) != std::string::npos;
-}
-
 // The position just after "delimiter + code" in text, or npos.
 std::size_t FindSubfield(std::string_view text, char code, std::size_t from = 0) {
   const char marker[2] = {kDelimiter, code};
@@ -71,6 +67,14 @@ void AppendOrderNumber(std::string &key, std::string_view digits) {
 }
 
 void AppendOrderNumber(std::string &key, int number) {
+  if (number >= 0 && number <= 999) {
+    // Rule numbers nearly always have three digits at most: written without a detour.
+    const char digits[3] = {static_cast<char>('0' + number / 100),
+                            static_cast<char>('0' + number / 10 % 10),
+                            static_cast<char>('0' + number % 10)};
+    key.append(digits, 3);
+    return;
+  }
   AppendOrderNumber(key, std::to_string(number));
 }
 
@@ -181,13 +185,25 @@ std::string_view SourceCodeRank(std::string_view source) {
 } // namespace
 
 FormatGroup FormatGroupOf(const std::string &sMarcFormat) {
-  if (sMarcFormat == "A")
+  // Every group but Other is named by one letter.
+  if (sMarcFormat.size() != 1)
+    return FormatGroup::Other;
+  switch (sMarcFormat[0]) {
+  case 'A':
     return FormatGroup::Authority;
-  if (IsBibliographicLetter(sMarcFormat))
+  case 'B':
+  case 'D':
+  case 'F':
+  case 'M':
+  case 'P':
+  case 'S':
+  case 'U':
     return FormatGroup::Bibliographic;
-  if (sMarcFormat == "H")
+  case 'H':
     return FormatGroup::Holdings;
-  return FormatGroup::Other;
+  default:
+    return FormatGroup::Other;
+  }
 }
 
 FieldOrderTable &Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
@@ -337,54 +353,78 @@ std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string &sT
 std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
                                                const std::string &sIndicators,
                                                const std::string &sText) {
+  std::string key;
+  FieldOrderKeyInto(sTag, sIndicators, sText, FindSubfield(sText, '6'), key);
+  return key;
+}
+
+void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, const std::string &sIndicators,
+                                            const std::string &sText, std::size_t iAfterLink,
+                                            std::string &sKey) {
+  std::string &key = sKey;
+  key.clear();
   SelectSfdOrderForTag(sTag);
 
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
-  std::string_view tagUsed = sTag;
-  std::string indicatorsUsed = sIndicators;
-  std::string linkPart;
-
   const std::size_t afterLink =
-      sText.empty() || !PairingFlagOf(group) ? std::string::npos : FindSubfield(sText, '6');
-  if (afterLink != std::string::npos) {
-    const std::string_view linkText = TrimBlanks(std::string_view(sText).substr(afterLink));
-    const std::string_view linkedTag = linkText.substr(0, 3);
-    const std::string_view rest = UpToDelimiter(linkText, 3);
-    const std::string digits = LeadingNumberDigits(rest);
-    if (sTag == "880") {
-      // An 880 is keyed as the field it is linked to, right after it.
-      tagUsed = linkedTag;
-      if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
-          sIndicators.size() >= 2 && sIndicators[1] == '4') {
-        indicatorsUsed = sIndicators.substr(0, 1) + "0";
-      }
-      if (rest.empty()) {
-        linkPart = "\x1F"
-                   "6000";
-      } else if (!digits.empty()) {
-        linkPart = "\x1F"
-                   "6";
-        AppendOrderNumber(linkPart, digits);
-        linkPart += " G";
-      } else {
-        linkPart = rest;
-      }
-    } else if (!rest.empty() && !digits.empty()) {
+      sText.empty() || !PairingFlagOf(group) ? std::string::npos : iAfterLink;
+  if (afterLink == std::string::npos) {
+    // No link to key by: the key is the tag's own.
+    FieldOrderTable &table = FldOrderTableOf(group);
+    const int rule = RuleNumberForTag(table, sTag);
+    const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+    if (method == kCatchAll) {
+      key = "*";
+      return;
+    }
+    AppendFldOrderSortKey(key, rule, method, sTag, sIndicators, sText);
+    return;
+  }
+
+  std::string_view tagUsed = sTag;
+  std::string_view indicatorsUsed = sIndicators;
+  std::string pairedIndicators;
+  std::string linkPart;
+  const std::string_view linkText = TrimBlanks(std::string_view(sText).substr(afterLink));
+  const std::string_view linkedTag = linkText.substr(0, 3);
+  const std::string_view rest = UpToDelimiter(linkText, 3);
+  const std::string digits = LeadingNumberDigits(rest);
+  if (sTag == "880") {
+    // An 880 is keyed as the field it is linked to, right after it.
+    tagUsed = linkedTag;
+    if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
+        sIndicators.size() >= 2 && sIndicators[1] == '4') {
+      pairedIndicators = sIndicators.substr(0, 1) + "0";
+      indicatorsUsed = pairedIndicators;
+    }
+    if (rest.empty()) {
+      linkPart = "\x1F"
+                 "6000";
+    } else if (!digits.empty()) {
       linkPart = "\x1F"
                  "6";
       AppendOrderNumber(linkPart, digits);
+      linkPart += " G";
     } else {
       linkPart = rest;
     }
+  } else if (!rest.empty() && !digits.empty()) {
+    linkPart = "\x1F"
+               "6";
+    AppendOrderNumber(linkPart, digits);
+  } else {
+    linkPart = rest;
   }
 
   FieldOrderTable &table = FldOrderTableOf(group);
   const int rule = RuleNumberForTag(table, tagUsed);
   const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
-  std::string key = FldOrderSortKey(rule, method, std::string(tagUsed), indicatorsUsed, sText);
-  if (key != "*")
-    key += linkPart;
-  return key;
+  if (method == kCatchAll) {
+    key = "*";
+    return;
+  }
+  AppendFldOrderSortKey(key, rule, method, tagUsed, indicatorsUsed, sText);
+  key += linkPart;
 }
 
 std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortMethod,
@@ -394,6 +434,15 @@ std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortM
   if (iSortMethod == kCatchAll)
     return "*";
   std::string key;
+  AppendFldOrderSortKey(key, iRuleNumber, iSortMethod, sTag, sIndicators, sText);
+  return key;
+}
+
+void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumber,
+                                                Integer iSortMethod, std::string_view sTag,
+                                                std::string_view sIndicators,
+                                                const std::string &sText) {
+  std::string &key = sKey;
   AppendOrderNumber(key, iRuleNumber);
   const std::string_view text = sText;
   switch (iSortMethod) {
@@ -401,11 +450,11 @@ std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortM
     key += FindSubfield(text, 't') == std::string::npos ? "7 " : "7T";
     break;
   case kGeneric:
-    key += std::string_view(sTag).substr(0, 1);
+    key += sTag.substr(0, 1);
     break;
   case kBySecondIndicator: {
     const std::string_view second =
-        sIndicators.size() >= 2 ? std::string_view(sIndicators).substr(1, 1) : std::string_view();
+        sIndicators.size() >= 2 ? sIndicators.substr(1, 1) : std::string_view();
     if (second == " ") {
       // Fields without a second indicator sort after all others.
       key += sTag == "653" ? SortingIndicator653 : std::string("\xFF");
@@ -425,18 +474,17 @@ std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortM
       key += LocalInstitutionRank(text);
     break;
   case kReference:
-    key += ReferenceSortPart(sTag, sText);
+    key += ReferenceSortPart(std::string(sTag), sText);
     break;
   case kByTag:
     key += sTag;
     break;
   case kByFieldLink:
-    key += FieldLinkSortPart(sTag, text);
+    key += FieldLinkSortPart(std::string(sTag), text);
     break;
   default:
     break;
   }
-  return key;
 }
 
 // "5" for a field whose last $5 names one of the caller's institutions in parentheses, "6" for one

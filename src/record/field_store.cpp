@@ -5,7 +5,9 @@
 // greater, so equal keys keep their insertion order. Loading a record adds its fields one by one
 // in directory order, which is nearly always the ordered one, so the common case must not walk
 // the chain: a key that is not below FieldOrderKeyCeiling stays last at once.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +32,31 @@ bool IsThreeDigitTag(std::string_view tag) {
 
 bool IsIndicatorCharacter(char c) { return IsDigit(c) || c == ' '; }
 
+// std::string::compare's sign for two short texts, without a library call.
+int CompareOctets(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Tag comparisons as views, which compare a few octets in place.
+bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
+
+// The position of the first "delimiter 6" in a text, or npos.
+std::size_t FindSubfield6(std::string_view text) {
+  for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos;
+       at = text.find(kDelimiter, at + 1)) {
+    if (at + 1 < text.size() && text[at + 1] == kSubfield6[1])
+      return at;
+  }
+  return std::string_view::npos;
+}
+
 bool BeginsWithDelimiter(std::string_view text) {
   return !text.empty() && text.front() == kDelimiter;
 }
@@ -45,6 +72,15 @@ std::string RepairedIndicators(std::string_view given) {
       indicators[i] = given[i];
   }
   return indicators;
+}
+
+// RepairedIndicators written into a string that keeps its room.
+void SetRepairedIndicators(std::string &indicators, std::string_view given) {
+  indicators.assign(2, ' ');
+  for (std::size_t i = 0; i < 2 && i < given.size(); ++i) {
+    if (IsIndicatorCharacter(given[i]))
+      indicators[i] = given[i];
+  }
 }
 
 // A data field's text starts with a delimiter; text given without one is its $a.
@@ -72,23 +108,68 @@ int Utf8MarcRecordClass::NewFieldSlot() {
   if (FieldSlotCount >= kMaxSlots)
     ThrowSlotOverflow();
   const int slot = FieldSlotCount++;
-  // One spare element always stands above the last slot in use.
-  Fields.resize(static_cast<std::size_t>(FieldSlotCount) + 1);
-  Fields[static_cast<std::size_t>(slot)] = FieldEntry{};
+  // One spare element always stands above the last slot in use. Elements above it may remain
+  // from a larger record loaded before; no slot reaches them.
+  if (Fields.size() < static_cast<std::size_t>(FieldSlotCount) + 1)
+    Fields.resize(static_cast<std::size_t>(FieldSlotCount) + 1);
+  ResetFieldEntry(Fields[static_cast<std::size_t>(slot)]);
   return slot;
 }
 
+// A slot used before keeps the subfield entries it had, with the room of their strings, for
+// TakeSubfieldSlot to fill again; every other member starts afresh. The entries beyond the slots
+// taken are out of reach, as those of a field rebuilt in its slot are.
+void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
+  // Every member but Subfields, as FieldEntry{} has it; clearing keeps the strings' room.
+  field.Tag.clear();
+  field.Indicators.clear();
+  field.IsControlField = false;
+  field.OrderKey.clear();
+  field.LinkKey.clear();
+  field.Changed = false;
+  field.Deleted = false;
+  field.UserFlag1 = false;
+  field.UserFlag2 = false;
+  field.DirectoryEntry.clear();
+  field.NextField = -1;
+  field.PrevField = -1;
+  field.FirstSubfield = -1;
+  field.LastSubfield = -1;
+  field.SubfieldCapacity = 0;
+  field.LastSubfieldSlot = -1;
+}
+
+void Utf8MarcRecordClass::EmptyFieldStore() {
+  if (Fields.empty())
+    Fields.emplace_back();
+  ResetFieldEntry(Fields.front());
+}
+
 int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry &field, std::string key) {
-  const std::size_t marker =
-      Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
+  field.OrderKey = std::move(key);
+  return SplitFieldOrderKey(field);
+}
+
+int Utf8MarcRecordClass::SplitFieldOrderKey(FieldEntry &field) {
+  std::string &key = field.OrderKey;
+  // Keys are short and most hold no delimiter at all, so no marker can start in them.
+  const auto holdsOctet = [&key](char octet) {
+    for (const char c : key) {
+      if (c == octet)
+        return true;
+    }
+    return false;
+  };
+  const std::size_t marker = Subfield6Marker.empty() || !holdsOctet(Subfield6Marker.front())
+                                 ? std::string::npos
+                                 : key.find(Subfield6Marker);
   if (marker == std::string::npos) {
     field.LinkKey.clear();
   } else {
     field.LinkKey.assign(key, marker);
     key.resize(marker);
   }
-  field.OrderKey = std::move(key);
-  const int versusCeiling = field.OrderKey.compare(FieldOrderKeyCeiling);
+  const int versusCeiling = CompareOctets(field.OrderKey, FieldOrderKeyCeiling);
   if (versusCeiling > 0)
     FieldOrderKeyCeiling = field.OrderKey;
   return versusCeiling;
@@ -99,15 +180,33 @@ int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry &field, std::string key) 
 void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &sNewIndicators,
                                  const std::string &sNewFieldText, bool bForceToFirstPosition) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
-  std::string tag = sNewTag;
-  const std::size_t link = sNewFieldText.find(kSubfield6);
-  if (sNewTag != "880" && sNewTag.size() == 3 && link != std::string::npos &&
-      sNewFieldText.compare(link + 2, 3, sNewTag) == 0) {
-    tag = "880";
+  static const std::string kAlternateScriptTag = "880";
+  // The delimiters of the text are found once, for its link and for its subfields.
+  std::array<std::uint32_t, 64> delimiters;
+  std::size_t delimiterCount = 0;
+  bool allDelimiters = true;
+  std::size_t link = std::string::npos;
+  const std::string_view whole = sNewFieldText;
+  for (std::size_t at = whole.find(kDelimiter); at != std::string_view::npos;
+       at = whole.find(kDelimiter, at + 1)) {
+    if (delimiterCount == delimiters.size()) {
+      allDelimiters = false;
+      link = FindSubfield6(whole);
+      break;
+    }
+    delimiters[delimiterCount++] = static_cast<std::uint32_t>(at);
+    if (link == std::string::npos && at + 1 < whole.size() && whole[at + 1] == kSubfield6[1])
+      link = at;
   }
-  const bool pairing = tag == "880" && PairingFlagOf(FormatGroupOf(RecordFormatCode));
+  const bool alternateScript = !TagIs(sNewTag, "880") && sNewTag.size() == 3 &&
+                               link != std::string::npos &&
+                               sNewFieldText.compare(link + 2, 3, sNewTag) == 0;
+  const std::string &tag = alternateScript ? kAlternateScriptTag : sNewTag;
+  const bool is880 = TagIs(tag, "880");
+  const bool is008 = TagIs(tag, "008");
+  const bool pairing = is880 && PairingFlagOf(FormatGroupOf(RecordFormatCode));
 
-  if (tag == "008" && Live008Field() != nullptr) {
+  if (is008 && Live008Field() != nullptr) {
     Change008Value(0, sNewFieldText);
     return;
   }
@@ -116,7 +215,6 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
   if (FieldSlotCount >= kMaxSlots)
     ThrowSlotOverflow();
 
-  std::string key = FieldOrderKey(tag, sNewIndicators, sNewFieldText);
   const bool textPresent = !sNewFieldText.empty();
   const bool control = IsControlTag(tag);
 
@@ -128,7 +226,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
       adjusted = sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size());
       text = &adjusted;
     }
-    if (tag == "008") {
+    if (is008) {
       const std::size_t length = RecordFormatCode == "H" ? 32 : 40;
       if (text->size() != length) {
         if (text != &adjusted)
@@ -146,18 +244,26 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
   int versusCeiling = 0;
   {
     FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
+    // The key is made in place; nothing it reads is in the store.
+    FieldOrderKeyInto(tag, sNewIndicators, sNewFieldText,
+                      link == std::string::npos ? link : link + kSubfield6.size(), field.OrderKey);
     field.Tag = tag;
     field.IsControlField = control;
     if (!control)
-      field.Indicators = RepairedIndicators(sNewIndicators);
+      SetRepairedIndicators(field.Indicators, sNewIndicators);
     field.Changed = true;
     if (slot == 0)
       FieldOrderKeyCeiling.clear(); // the store was emptied since the last add
-    versusCeiling = StoreFieldOrderKey(field, std::move(key));
+    versusCeiling = SplitFieldOrderKey(field);
   }
 
-  FldPointer(static_cast<Integer>(slot));
-  if (tag == "008")
+  // FldPointer without selecting the subfield-order rule again: making the key selected the rule
+  // of this tag, and nothing since has changed the rules.
+  CurrentFieldIndex = slot;
+  PointAtSubfield(Fields[static_cast<std::size_t>(slot)],
+                  Fields[static_cast<std::size_t>(slot)].FirstSubfield);
+  FieldFound = true;
+  if (is008)
     Field008Index = slot;
 
   FieldEntry *last = FieldAt(LastFieldIndex);
@@ -171,8 +277,13 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
     PlaceNewLastField(slot, pairing, bForceToFirstPosition, versusCeiling);
   }
 
-  if (textPresent)
+  if (!textPresent)
+    return;
+  if (text == &sNewFieldText && allDelimiters) {
+    LoadSubfieldsFromFieldText(slot, *text, delimiters.data(), delimiterCount);
+  } else {
     LoadSubfieldsFromFieldText(slot, *text);
+  }
 }
 
 void Utf8MarcRecordClass::FldAddGeneric(const std::string &sNewTag,
@@ -193,12 +304,12 @@ void Utf8MarcRecordClass::FldAddGeneric(const std::string &sNewTag,
 // be greater or equal, so no walk is needed.
 void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
                                             int iVersusCeiling) {
+  if (iVersusCeiling > 0)
+    return;
   const FieldEntry &added = Fields[static_cast<std::size_t>(iSlot)];
   const std::string &key = added.OrderKey;
   const bool linked = !added.LinkKey.empty();
-  const bool pairedWithoutLink = !linked && added.Tag == "880" && bPairing;
-  if (iVersusCeiling > 0)
-    return;
+  const bool pairedWithoutLink = !linked && TagIs(added.Tag, "880") && bPairing;
   if (iVersusCeiling == 0 && !linked && !pairedWithoutLink && !bForceToFirstPosition)
     return;
 
@@ -600,6 +711,8 @@ void Utf8MarcRecordClass::FldChanged(bool vNewValue) {
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
+  if (platform::YieldDoesNothing() && ClearChangedFlagsOfChain())
+    return;
   const Integer remembered = FldPointer();
   FldMoveTop();
   while (FldMoveNext(true)) {
@@ -609,6 +722,37 @@ void Utf8MarcRecordClass::FldChangedClearAll() {
     platform::YieldToHost();
   }
   FldPointer(remembered);
+}
+
+// The walk of FldChangedClearAll when no host can notice its steps: the chain from the first field
+// is followed once, and the cursor is left as the walk would leave it. A chain that runs in a
+// circle is left to the walk itself (False); the flags cleared on the way are flags that the walk
+// clears as well.
+bool Utf8MarcRecordClass::ClearChangedFlagsOfChain() {
+  // FieldAt, on the spot.
+  const auto at = [this](int slot) -> FieldEntry * {
+    return slot >= 0 && slot < FieldSlotCount && static_cast<std::size_t>(slot) < Fields.size()
+               ? &Fields[static_cast<std::size_t>(slot)]
+               : nullptr;
+  };
+  int last = -1;
+  int steps = 0;
+  for (FieldEntry *field = at(FirstFieldIndex); field != nullptr; field = at(field->NextField)) {
+    // More steps than slots means a slot came round again.
+    if (++steps > FieldSlotCount)
+      return false;
+    if (!field->Deleted && field->Changed)
+      field->Changed = false;
+    last = static_cast<int>(field - Fields.data());
+  }
+  const Integer remembered = FldPointer();
+  ClearCursorMarks();
+  // The walk's last stop on a field sets the subfield cursor and rule that a cursor put back on
+  // no field keeps.
+  if (FieldAt(remembered) == nullptr && last != -1)
+    FldPointer(static_cast<Integer>(last));
+  FldPointer(remembered);
+  return true;
 }
 
 bool Utf8MarcRecordClass::FldBoolean1() const {

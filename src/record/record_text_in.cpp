@@ -52,7 +52,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   RecordData.clear();
   TagsWithSubfieldsOutOfOrder.clear();
   EncodingSchemeRead = " ";
-  Fields.assign(1, FieldEntry{});
+  EmptyFieldStore();
   FieldSlotCount = 0;
   RecordIsAuthority = false;
   Field008Index = -1;
@@ -70,7 +70,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
     return;
   }
 
-  RecordLeader = vNewValue.substr(0, kLeaderLength);
+  RecordLeader.assign(vNewValue, 0, kLeaderLength);
   std::string repaired;
   const std::string *text = AcceptedRecordText(vNewValue, repaired);
   if (text == nullptr) {
@@ -83,7 +83,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   CurrentSubfieldIndex = 0;
   FieldFindTags.clear();
   RecordCharacterSet = CharacterSetInSetting;
-  RecordLeader = text->substr(0, kLeaderLength);
+  RecordLeader.assign(*text, 0, kLeaderLength);
   RecordIsAuthority = RecordLeader[6] == 'z';
   RecordFormatCode = SetFormatCode(RecordLeader);
   if (OrderRulesDirty) {
@@ -198,7 +198,7 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
 void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   FirstFieldIndex = -1;
   LastFieldIndex = -1;
-  Fields.assign(1, FieldEntry{});
+  EmptyFieldStore();
   FieldSlotCount = 0;
 
   const std::string_view directory = RecordDirectory;

@@ -22,12 +22,22 @@ using record_text::kLongestField;
 using record_text::kLongestRecord;
 using record_text::ReplaceSameLengthInPlace;
 
-// Appends a value as decimal digits with leading zeros; the caller keeps it within the width.
-void AppendDigits(std::string &text, std::size_t value, std::size_t width) {
-  const std::size_t end = text.size() + width;
-  text.append(width, '0');
-  for (std::size_t at = end; value != 0 && at-- > end - width; value /= 10) {
-    text[at] = static_cast<char>('0' + value % 10);
+// Appends a directory entry: the tag, then length and start as decimal digits with leading
+// zeros; the caller keeps them within their widths.
+void AppendDirectoryEntry(std::string &directory, const std::string &tag, std::size_t length,
+                          std::size_t start) {
+  // Written in place, octet by octet.
+  const std::size_t from = directory.size();
+  directory.resize(from + kDirectoryEntryLength);
+  char *entry = directory.data() + from;
+  entry[0] = tag[0];
+  entry[1] = tag[1];
+  entry[2] = tag[2];
+  for (std::size_t at = 7; at-- > 3; length /= 10) {
+    entry[at] = static_cast<char>('0' + length % 10);
+  }
+  for (std::size_t at = kDirectoryEntryLength; at-- > 7; start /= 10) {
+    entry[at] = static_cast<char>('0' + start % 10);
   }
 }
 
@@ -53,23 +63,28 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   directory.reserve(static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
   data.reserve(IncomingRecordText.size());
   bool fits = true;
+  // The walk reads each field where it stands instead of making it current; the cursor ends as
+  // stepping through them would leave it (see below).
+  int lastVisited = -1;
   // A sound chain visits each slot once; the bound keeps a damaged one from looping.
   int steps = 0;
   for (int slot = FirstFieldIndex; slot != -1 && steps++ < FieldSlotCount;) {
-    FldPointer(static_cast<Integer>(slot));
-    const FieldEntry *field = CurrentFieldEntry();
+    const FieldEntry *field = FieldAt(slot);
     if (field == nullptr)
       break;
+    lastVisited = slot;
     slot = field->NextField;
     if (field->Deleted || field->Tag.size() != 3)
       continue;
-    const std::string text = FldText();
-    if (text.empty())
-      continue;
 
     const std::size_t start = data.size();
-    data += FldInd();
-    data += text;
+    // The indicators, as FldInd gives them, and the text, unless FldText would give "".
+    if (!field->IsControlField && !field->Tag.starts_with("00"))
+      data += field->Indicators;
+    if (!AppendFieldText(*field, data)) {
+      data.resize(start);
+      continue;
+    }
     if (data.back() != kEndOfField)
       data += kEndOfField;
     const std::size_t length = data.size() - start;
@@ -77,10 +92,12 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       fits = false;
       break;
     }
-    directory += field->Tag;
-    AppendDigits(directory, length, 4);
-    AppendDigits(directory, start, 5);
+    AppendDirectoryEntry(directory, field->Tag, length, start);
   }
+  // Put back on no field, the cursor keeps the subfield cursor and rule of the last field that
+  // the walk stood on.
+  if (FieldAt(remembered) == nullptr && lastVisited != -1)
+    FldPointer(static_cast<Integer>(lastVisited));
   FldPointer(remembered);
 
   const std::size_t baseAddress = kLeaderLength + directory.size() + 1;

@@ -5,6 +5,7 @@
 // ordered groups. A code ranks by the first group that holds it; a code held by several groups
 // (a repeated code, like the "k" above) ranks in a group with "t" once a $t stands before it, so
 // that a title part keeps its own order.
+#include <cstdint>
 #include <string_view>
 
 #include "record/utf8_marc_record.h"
@@ -26,8 +27,23 @@ enum GroupType : Integer {
 
 // Whether a code occurs in a text; an empty code occurs in any non-empty text, as a substring
 // search finds it.
-bool Holds(std::string_view text, std::string_view code) {
+bool HoldsLongCode(std::string_view text, std::string_view code) {
   return code.empty() ? !text.empty() : text.find(code) != std::string_view::npos;
+}
+
+inline bool Holds(std::string_view text, std::string_view code) {
+  if (code.size() != 1)
+    return HoldsLongCode(text, code);
+  // Codes are nearly always one octet and most group texts short: a plain scan is quickest, but
+  // a long text (the catch-all group of every code) is searched in wider steps.
+  const char wanted = code[0];
+  if (text.size() >= 16)
+    return text.find(wanted) != std::string_view::npos;
+  for (const char c : text) {
+    if (c == wanted)
+      return true;
+  }
+  return false;
 }
 
 bool IsNumericTag(std::string_view tag) {
@@ -74,24 +90,88 @@ SubfieldOrderEntry &AppendEntry(SubfieldOrderTable &table, const std::string &ta
   return entry;
 }
 
+// The summary index of a one-octet code a-z or 0-9, -1 for any other code.
+inline int SummaryIndex(std::string_view code) {
+  if (code.size() != 1)
+    return -1;
+  const char c = code[0];
+  if (c >= 'a' && c <= 'z')
+    return c - 'a';
+  if (c >= '0' && c <= '9')
+    return 26 + (c - '0');
+  return -1;
+}
+
+// The largest group count whose ranks a summary holds.
+constexpr int kLargestSummarizedGroupCount = 100;
+
+// Works out the summary of a rule's codes, as every change of its groups must.
+void SummarizeCodes(SubfieldOrderEntry &entry) {
+  const int count = entry.GroupCount;
+  entry.CodesSummarized = count >= -1 && count <= kLargestSummarizedGroupCount &&
+                          (count < 0 || static_cast<std::size_t>(count) < entry.Groups.size());
+  if (!entry.CodesSummarized)
+    return;
+  entry.RepeatedCodeBits = 0;
+  for (const char c : entry.RepeatedCodes) {
+    const int index = SummaryIndex(std::string_view(&c, 1));
+    if (index >= 0)
+      entry.RepeatedCodeBits |= std::uint64_t{1} << index;
+  }
+  // From the last group back, so that the first group holding a code is the one kept.
+  entry.CodeRank.fill(static_cast<std::int8_t>(count));
+  for (int g = count - 1; g >= 0; --g) {
+    for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
+      const int index = SummaryIndex(std::string_view(&c, 1));
+      if (index >= 0)
+        entry.CodeRank[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
+    }
+  }
+  entry.CodeGroup.fill(0);
+  for (int g = count; g >= 1; --g) {
+    for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
+      const int index = SummaryIndex(std::string_view(&c, 1));
+      if (index >= 0)
+        entry.CodeGroup[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
+    }
+  }
+}
+
+// Whether the rule's RepeatedCodes holds the code.
+inline bool Repeats(const SubfieldOrderEntry &rule, std::string_view code) {
+  const int index = rule.CodesSummarized ? SummaryIndex(code) : -1;
+  if (index < 0)
+    return Holds(rule.RepeatedCodes, code);
+  return (rule.RepeatedCodeBits >> index & 1U) != 0;
+}
+
 void MakeCatchAllEntry(SubfieldOrderEntry &entry) {
   entry.Tag = "XXX";
   entry.Groups.assign({SubfieldOrderGroup{kWrittenOrder, ""},
                        SubfieldOrderGroup{kAnyOrder, std::string(kAllCodes)}});
   entry.GroupCount = 1;
   entry.RepeatedCodes.clear();
+  SummarizeCodes(entry);
 }
 
-// The rank of a code: the first of groups 0 to GroupCount - 1 that holds it (and "t" when a title
-// part is asked for), else GroupCount. The last group is never looked at, so its codes rank
-// together with codes of no group, after all others.
-int RankOf(const SubfieldOrderEntry &rule, std::string_view code, bool needsTitleGroup) {
+// RankOf, read from the groups themselves.
+int RankBySearch(const SubfieldOrderEntry &rule, std::string_view code, bool needsTitleGroup) {
   for (int g = 0; g < rule.GroupCount; ++g) {
     const std::string &codes = rule.Groups[static_cast<std::size_t>(g)].Codes;
     if (Holds(codes, code) && (!needsTitleGroup || Holds(codes, "t")))
       return g;
   }
   return rule.GroupCount;
+}
+
+// The rank of a code: the first of groups 0 to GroupCount - 1 that holds it (and "t" when a title
+// part is asked for), else GroupCount. The last group is never looked at, so its codes rank
+// together with codes of no group, after all others.
+inline int RankOf(const SubfieldOrderEntry &rule, std::string_view code, bool needsTitleGroup) {
+  const int index = rule.CodesSummarized && !needsTitleGroup ? SummaryIndex(code) : -1;
+  if (index >= 0)
+    return rule.CodeRank[static_cast<std::size_t>(index)];
+  return RankBySearch(rule, code, needsTitleGroup);
 }
 
 bool WrittenBefore(std::string_view codes, std::string_view first, std::string_view second) {
@@ -106,6 +186,42 @@ std::string_view CodeAt(const std::vector<SubfieldEntry> &subfields, int slot) {
 
 bool ValidSlot(const std::vector<SubfieldEntry> &subfields, int slot) {
   return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
+}
+
+// MatchSubfieldOrderGroup, read from the groups themselves.
+SubfieldOrderGroupMatch SearchSubfieldOrderGroup(const SubfieldOrderEntry &rule,
+                                                 std::string_view sCode, bool bTitlePrecedes,
+                                                 bool bCountMatches) {
+  SubfieldOrderGroupMatch match;
+  match.GroupNumber = 1;
+  match.GroupType = kFirstCodeFirst;
+  match.MatchCount = 0;
+  const bool repeated = Repeats(rule, sCode);
+  int remembered = -1;
+  for (int g = 1; g <= rule.GroupCount; ++g) {
+    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(g)];
+    if (!Holds(group.Codes, sCode))
+      continue;
+    if (repeated && bTitlePrecedes && !Holds(group.Codes, "t")) {
+      remembered = g;
+      continue;
+    }
+    if (match.MatchCount == 0) {
+      match.GroupNumber = static_cast<Integer>(g);
+      match.GroupType = group.GroupType;
+      match.Codes = &group.Codes;
+    }
+    ++match.MatchCount;
+    if (!bCountMatches)
+      return match;
+  }
+  if (match.MatchCount == 0 && remembered >= 0) {
+    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(remembered)];
+    match.GroupNumber = static_cast<Integer>(remembered);
+    match.GroupType = group.GroupType;
+    match.Codes = &group.Codes;
+  }
+  return match;
 }
 
 } // namespace
@@ -150,6 +266,7 @@ void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &i
   entry.Groups.back() = SubfieldOrderGroup{iGroupType, std::move(sCodes)};
   iGroupType = kWrittenOrder;
   sCodes.clear();
+  SummarizeCodes(entry);
 }
 
 void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
@@ -163,6 +280,7 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
   entry->Groups.clear();
   entry->GroupCount = -1;
   entry->RepeatedCodes.clear();
+  SummarizeCodes(*entry);
 
   if (sInstruction.empty()) {
     // An empty instruction is one empty group: the rule exists and orders nothing.
@@ -226,6 +344,7 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
       }
     }
   }
+  SummarizeCodes(*entry);
 }
 
 void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable &table) {
@@ -267,33 +386,36 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
 void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string &sCode, Integer &iGroupNumber,
                                                  Integer &iGroupType, std::string &sGroupCodes,
                                                  Integer &iMatchCount, bool bTitlePrecedes) const {
+  const SubfieldOrderGroupMatch match = MatchSubfieldOrderGroup(sCode, bTitlePrecedes, true);
+  iGroupNumber = match.GroupNumber;
+  iGroupType = match.GroupType;
+  iMatchCount = match.MatchCount;
+  if (match.Codes != nullptr)
+    sGroupCodes = *match.Codes;
+}
+
+SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string_view sCode,
+                                                                     bool bTitlePrecedes,
+                                                                     bool bCountMatches) const {
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
-  iGroupNumber = 1;
-  iGroupType = kFirstCodeFirst;
-  iMatchCount = 0;
-  const bool repeated = Holds(rule.RepeatedCodes, sCode);
-  int remembered = -1;
-  for (int g = 1; g <= rule.GroupCount; ++g) {
-    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(g)];
-    if (!Holds(group.Codes, sCode))
-      continue;
-    if (repeated && bTitlePrecedes && !Holds(group.Codes, "t")) {
-      remembered = g;
-      continue;
-    }
-    if (iMatchCount == 0) {
-      iGroupNumber = static_cast<Integer>(g);
-      iGroupType = group.GroupType;
-      sGroupCodes = group.Codes;
-    }
-    ++iMatchCount;
+  // A repeated code after a title part looks for a title group: that is read from the groups.
+  const int index = rule.CodesSummarized && !bCountMatches ? SummaryIndex(sCode) : -1;
+  if (index < 0 || (bTitlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
+    return SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, bCountMatches);
+  // The first group that holds the code, from the summary.
+  SubfieldOrderGroupMatch match;
+  match.GroupNumber = 1;
+  match.GroupType = kFirstCodeFirst;
+  match.MatchCount = 0;
+  const int group = rule.CodeGroup[static_cast<std::size_t>(index)];
+  if (group != 0) {
+    const SubfieldOrderGroup &found = rule.Groups[static_cast<std::size_t>(group)];
+    match.GroupNumber = static_cast<Integer>(group);
+    match.GroupType = found.GroupType;
+    match.Codes = &found.Codes;
+    match.MatchCount = 1;
   }
-  if (iMatchCount == 0 && remembered >= 0) {
-    const SubfieldOrderGroup &group = rule.Groups[static_cast<std::size_t>(remembered)];
-    iGroupNumber = static_cast<Integer>(remembered);
-    iGroupType = group.GroupType;
-    sGroupCodes = group.Codes;
-  }
+  return match;
 }
 
 Integer
@@ -309,8 +431,7 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
 
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   const std::string_view c = tested.Code;
-  const bool titlePart =
-      Holds(rule.RepeatedCodes, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
+  const bool titlePart = Repeats(rule, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
   const int rankC = RankOf(rule, c, titlePart);
   auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup * {
     return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
@@ -321,7 +442,7 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
     const std::string_view p = CodeAt(Subfields, tested.PrevSubfield);
     if (p == "k" && c == "l" && SubfieldLAfterK(titlePart))
       return -1;
-    const int rankP = RankOf(rule, p, titlePart && Holds(rule.RepeatedCodes, p));
+    const int rankP = RankOf(rule, p, titlePart && Repeats(rule, p));
     if (rankP > rankC)
       return -1;
     const SubfieldOrderGroup *group = groupAt(rankC);
@@ -334,7 +455,7 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
   }
   if (hasNext) {
     const std::string_view n = CodeAt(Subfields, tested.NextSubfield);
-    const int rankN = RankOf(rule, n, titlePart && Holds(rule.RepeatedCodes, n));
+    const int rankN = RankOf(rule, n, titlePart && Repeats(rule, n));
     if (rankC < rankN)
       return 0;
     if (rankC > rankN)

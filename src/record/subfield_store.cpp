@@ -5,6 +5,7 @@
 // subfield is linked next to its neighbour and then swapped, one neighbour at a time, until the
 // subfield-order rules of the field's tag accept its place.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "record/utf8_marc_record.h"
@@ -15,9 +16,24 @@ namespace {
 
 constexpr char kDelimiter = '\x1F';
 
-bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
+inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
 
-bool IsControl(const FieldEntry &field) { return field.IsControlField || IsControlTag(field.Tag); }
+inline bool IsControl(const FieldEntry &field) {
+  return field.IsControlField || IsControlTag(field.Tag);
+}
+
+bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
+
+// a < b as std::string compares them (octets as unsigned values), without a library call for
+// the few octets of a tag.
+bool OrdersBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i])
+      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return a.size() < b.size();
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ')
@@ -32,7 +48,7 @@ std::string_view From(std::string_view text, std::size_t position) {
   return position < text.size() ? text.substr(position) : std::string_view();
 }
 
-bool ValidSlot(const FieldEntry &field, int slot) {
+inline bool ValidSlot(const FieldEntry &field, int slot) {
   return slot >= 0 && slot <= field.LastSubfieldSlot &&
          static_cast<std::size_t>(slot) < field.Subfields.size();
 }
@@ -63,40 +79,69 @@ private:
 
 void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
                                                      const std::string &sFieldText) {
-  if (FieldAt(iFieldSlot) == nullptr)
+  LoadSubfieldsFromFieldText(iFieldSlot, sFieldText, nullptr, 0);
+}
+
+void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText,
+                                                     const std::uint32_t *pDelimiters,
+                                                     std::size_t iDelimiterCount) {
+  FieldEntry *slot = FieldAt(iFieldSlot);
+  if (slot == nullptr)
     return;
+  // Making the field current moves nothing in the store.
   if (iFieldSlot != CurrentFieldIndex)
     FldPointer(static_cast<Integer>(iFieldSlot));
-  FieldEntry &field = *FieldAt(iFieldSlot);
+  FieldEntry &field = *slot;
   field.FirstSubfield = -1;
   field.LastSubfield = -1;
   field.LastSubfieldSlot = -1;
   // Tags 001 to 010 keep the blanks of their texts: they are positional or numbers.
-  const bool trim = !(field.Tag < "011");
+  const bool trim = !OrdersBefore(field.Tag, "011");
 
   if (IsControl(field)) {
     FlagScope loading(LoadingSubfields);
-    SfdAdd(std::string(), sFieldText);
+    AddSubfield(std::string_view(), sFieldText);
     return;
   }
 
-  std::string_view rest = sFieldText;
-  const std::size_t first = rest.find(kDelimiter);
+  // The pieces are views of the field text, which nothing changes while they are stored.
+  const std::string_view whole = sFieldText;
+  // The first delimiter at or after a position of the text, from the caller's list when given.
+  std::size_t listed = 0;
+  const auto delimiterFrom = [&](std::size_t from) {
+    if (pDelimiters == nullptr)
+      return whole.find(kDelimiter, from);
+    while (listed < iDelimiterCount && pDelimiters[listed] < from)
+      ++listed;
+    return listed < iDelimiterCount ? std::size_t{pDelimiters[listed]} : std::string_view::npos;
+  };
+  // The next delimiter in rest, a view into the text.
+  const auto delimiterIn = [&](std::string_view rest) {
+    if (rest.empty())
+      return std::string_view::npos;
+    const auto offset = static_cast<std::size_t>(rest.data() - whole.data());
+    const std::size_t found = delimiterFrom(offset);
+    return found == std::string_view::npos || found >= offset + rest.size() ? std::string_view::npos
+                                                                            : found - offset;
+  };
+
+  std::string_view rest = whole;
+  const std::size_t first = delimiterIn(rest);
   if (first == std::string_view::npos)
     return;
   // Text before the first delimiter belongs to no subfield and is dropped.
-  std::string code(From(rest, first + 1).substr(0, 1));
+  std::string_view code = From(rest, first + 1).substr(0, 1);
   rest = From(rest, first + 2);
   if (trim)
     rest = TrimBlanks(rest);
 
-  std::string text;
-  std::string nextCode;
+  std::string_view text;
+  std::string_view nextCode;
   do {
-    const std::size_t next = rest.find(kDelimiter);
+    const std::size_t next = delimiterIn(rest);
     if (next == std::string_view::npos) {
-      text.assign(rest);
-      nextCode.clear();
+      text = rest;
+      nextCode = {};
       rest = {};
     } else {
       std::string_view part = rest.substr(0, next);
@@ -107,27 +152,39 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
         following = TrimBlanks(following);
         rest = TrimBlanks(rest);
       }
-      text.assign(part);
-      nextCode.assign(following);
+      text = part;
+      nextCode = following;
     }
     {
       FlagScope loading(LoadingSubfields);
-      SfdAdd(code, text);
+      AddSubfield(code, text);
     }
-    code.swap(nextCode);
+    code = nextCode;
   } while (!rest.empty());
+}
+
+// SfdPointer, for the current field at hand.
+void Utf8MarcRecordClass::PointAtSubfield(const FieldEntry &field, int iSlot) {
+  const bool valid = ValidSlot(field, iSlot);
+  CurrentSubfieldIndex = valid ? iSlot : -1;
+  SubfieldFound = valid;
 }
 
 // ---- Adding ----
 
 void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
                                  const std::string &sSubfieldText) {
+  AddSubfield(sSubfieldCode, sSubfieldText);
+}
+
+void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
+                                      std::string_view sSubfieldText) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     ThrowNoCurrentField();
   const bool settleLink = sSubfieldCode == "6" && !LoadingSubfields;
 
-  std::string code = sSubfieldCode;
+  std::string_view code = sSubfieldCode;
   if (code == " " || code.size() != 1) {
     // A missing or malformed code is stored as "9"; in a data field that changes the record.
     code = "9";
@@ -135,13 +192,13 @@ void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
       RecordModified = true;
   }
   const bool localFive =
-      code == "5" && MarcRecordFormat() == "A" && UsesLocalSortRule(field->OrderKey);
+      code == "5" && RecordFormatCode == "A" && UsesLocalSortRule(field->OrderKey);
 
   if (IsControl(*field) && ValidSlot(*field, field->FirstSubfield)) {
     field->Changed = true;
     SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
     entry.Text = sSubfieldText;
-    entry.NormText = NormString(sSubfieldText, true);
+    NormStringInto(entry.Text, true, NacoSchemeInForce(), entry.NormText);
     entry.NacoText = entry.NormText;
     return;
   }
@@ -150,8 +207,11 @@ void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
     StoreFirstSubfield(*field, code, sSubfieldText);
   } else {
     field->Changed = true;
-    SfdMoveLast();
-    InsertSubfield(code, sSubfieldText, true);
+    // SfdMoveLast, on the field at hand.
+    PointAtSubfield(*field, field->LastSubfield);
+    SubfieldCursorAtTop = false;
+    SubfieldCursorAtBottom = false;
+    InsertSubfield(field, code, sSubfieldText, true);
 
     if (localFive && !LoadingSubfields && !InstitutionCodes.empty()) {
       // A $5 of the cataloging institution's own moves the field among its LOCAL-sorted peers.
@@ -217,6 +277,8 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   // far and grows geometrically, so no spare entries are built for a short field.
   if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity)
     field.SubfieldCapacity += 5;
+  // An entry that the slot held before is reused: the callers set all its members, and its
+  // strings keep their room.
   if (field.Subfields.size() <= static_cast<std::size_t>(slot)) {
     field.Subfields.resize(static_cast<std::size_t>(slot) + 1);
   }
@@ -230,57 +292,63 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   return slot;
 }
 
+// Sets the order group of a new entry as FindSubfieldOrderGroup finds it; the codes stay empty
+// when no group holds the code.
+void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
+                                                bool bTitlePrecedes) const {
+  const SubfieldOrderGroupMatch match = MatchSubfieldOrderGroup(sCode, bTitlePrecedes);
+  entry.OrderGroupIndex = match.GroupNumber;
+  entry.OrderGroupType = match.GroupType;
+  if (match.Codes == nullptr) {
+    entry.OrderGroupCodes.clear();
+  } else {
+    entry.OrderGroupCodes = *match.Codes;
+  }
+}
+
 // The first subfield keeps its text exactly as given; its normal forms are made from the filing
 // text ($a without its nonfiling characters) under the schemes they are named after.
-void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, const std::string &sCode,
-                                             const std::string &sText) {
+void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view sCode,
+                                             std::string_view sText) {
   const int slot = TakeSubfieldSlot(field);
-  Integer group = 0;
-  Integer type = 0;
-  Integer matches = 0;
-  std::string codes;
-  FindSubfieldOrderGroup(sCode, group, type, codes, matches, false);
-
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
-  entry.OrderGroupIndex = group;
-  entry.OrderGroupType = type;
-  entry.OrderGroupCodes = codes;
+  SetSubfieldOrderGroup(entry, sCode, false);
   entry.Code = sCode;
   entry.Text = sText;
-  const std::string filing = SubfieldFilingText(sCode, field.Tag, field.Indicators, sText);
-  StoredSubfieldNormalForms(sCode, filing, sText, entry.NormText, entry.NacoText);
+  std::string scratch;
+  const std::string_view filing = SubfieldFilingTextOf(sCode, field, entry.Text, scratch);
+  MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
 
   field.FirstSubfield = slot;
   field.LastSubfield = slot;
-  SfdPointer(static_cast<Integer>(slot));
+  PointAtSubfield(field, slot);
 }
 
 // ---- Inserting ----
 
 void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
                                          const std::string &sSubfieldText) {
-  InsertSubfield(sSubfieldCode, sSubfieldText, true);
+  InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
                                           const std::string &sSubfieldText) {
-  InsertSubfield(sSubfieldCode, sSubfieldText, false);
+  InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, false);
 }
 
-void Utf8MarcRecordClass::InsertSubfield(const std::string &sSubfieldCode,
-                                         const std::string &sSubfieldText, bool bAfter) {
-  FieldEntry *field = CurrentFieldEntry();
+void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
+                                         std::string_view sSubfieldText, bool bAfter) {
   if (field == nullptr)
     ThrowNoCurrentField();
   if (IsControl(*field) || sSubfieldCode.empty())
     return;
   // An 853 caption may have an empty $a.
-  if (sSubfieldText.empty() && !(bAfter && sSubfieldCode == "a" && field->Tag == "853"))
+  if (sSubfieldText.empty() && !(bAfter && sSubfieldCode == "a" && TagIs(field->Tag, "853")))
     return;
   const int anchor = CurrentSubfieldIndex;
   const bool hasSubfields = field->LastSubfieldSlot >= 0;
   // With subfields but none current there is nothing to insert next to.
-  if (hasSubfields && CurrentSubfieldEntry() == nullptr)
+  if (hasSubfields && !ValidSlot(*field, anchor))
     return;
   if (field->LastSubfieldSlot + 1 >= kMaxSlots)
     ThrowSlotOverflow();
@@ -289,8 +357,8 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string &sSubfieldCode,
   // A repeated code ranks in its title group once a $t stands before the new place; for any
   // other code the answer would change nothing, so the walk is spared.
   bool titleBefore = false;
-  if (hasSubfields &&
-      CurrentSubfieldOrder->RepeatedCodes.find(sSubfieldCode) != std::string::npos) {
+  if (hasSubfields && std::string_view(CurrentSubfieldOrder->RepeatedCodes).find(sSubfieldCode) !=
+                          std::string_view::npos) {
     int slot = bAfter ? anchor : field->Subfields[static_cast<std::size_t>(anchor)].PrevSubfield;
     for (int steps = 0; ValidSlot(*field, slot) && steps <= field->LastSubfieldSlot; ++steps) {
       const SubfieldEntry &before = field->Subfields[static_cast<std::size_t>(slot)];
@@ -304,30 +372,25 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string &sSubfieldCode,
   SubfieldCursorAtTop = false;
   SubfieldCursorAtBottom = false;
 
-  Integer group = 0;
-  Integer type = 0;
-  Integer matches = 0;
-  std::string codes;
-  FindSubfieldOrderGroup(sSubfieldCode, group, type, codes, matches, titleBefore);
-
   const int slot = TakeSubfieldSlot(*field);
   SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(slot)];
-  entry.OrderGroupIndex = group;
-  entry.OrderGroupType = type;
-  entry.OrderGroupCodes = codes;
+  SetSubfieldOrderGroup(entry, sSubfieldCode, titleBefore);
   entry.Code = sSubfieldCode;
   // Tag 010 keeps the blanks of a number inserted after another subfield.
-  const bool keepBlanks = bAfter && field->Tag == "010";
-  entry.Text = keepBlanks ? std::string_view(sSubfieldText) : TrimBlanks(sSubfieldText);
-  entry.NormText = NormString(sSubfieldText, true);
-  const std::size_t comma = entry.Text.find(',');
-  const bool innerComma = comma != std::string::npos && comma + 1 < entry.Text.size();
-  if (sSubfieldCode == "a" && innerComma) {
-    entry.NacoText = NacoCommaForm(entry.Text);
+  const bool keepBlanks = bAfter && TagIs(field->Tag, "010");
+  entry.Text = keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText);
+  const bool nacoScheme = NacoSchemeInForce();
+  NormStringInto(sSubfieldText, true, nacoScheme, entry.NormText);
+  const auto innerComma = [&entry] {
+    const std::size_t comma = entry.Text.find(',');
+    return comma != std::string::npos && comma + 1 < entry.Text.size();
+  };
+  if (sSubfieldCode == "a" && innerComma()) {
+    NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
   } else {
     entry.NacoText = entry.NormText;
   }
-  SfdPointer(static_cast<Integer>(slot));
+  PointAtSubfield(*field, slot);
 
   if (!hasSubfields) {
     field->FirstSubfield = slot;
@@ -357,18 +420,16 @@ void Utf8MarcRecordClass::InsertSubfield(const std::string &sSubfieldCode,
     }
     neighbour.PrevSubfield = slot;
   }
-  PlaceInsertedSubfield(bAfter);
+  PlaceInsertedSubfield(*field, bAfter);
 }
 
 // Moves the new (current) subfield until the rules accept its place, or only flags it when the
 // options say to leave it. Each round moves it, so rules that answer both ways for the same pair
 // of neighbours end after as many rounds as the field has subfields.
-void Utf8MarcRecordClass::PlaceInsertedSubfield(bool bAfter) {
-  FieldEntry *field = CurrentFieldEntry();
-  if (field == nullptr)
-    return;
+void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter) {
+  FieldEntry *field = &current;
   const int slot = CurrentSubfieldIndex;
-  const bool move = TestSubfieldOrder() && !MakeNoChange();
+  const bool move = !SkipSubfieldOrderTest && !MakeNoChangeSetting; // the order options
   for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
     const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
     if (answer == 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -16,40 +17,42 @@
 namespace vellum {
 
 // One subfield of a field; a control field's whole text is its one subfield with code "9".
+// The members that walks and position tests read stand first, so that they share a cache line.
 struct SubfieldEntry {
   std::string Code;
-  std::string Text;
-  std::string NormText;  // "V" normal form
-  std::string NacoText;  // NACO ("P") normal form
   int NextSubfield = -1;
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
-  std::string OrderGroupCodes;
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
+  std::string Text;
+  std::string NormText;  // "V" normal form
+  std::string NacoText;  // NACO ("P") normal form
+  std::string OrderGroupCodes;
 };
 
 // One field; slots are creation order and are never freed or reused.
+// The links and flags that walks read stand first, so that they share a cache line.
 struct FieldEntry {
-  std::string Tag;
-  std::string Indicators;  // "" for a control field
-  bool IsControlField = false;
-  std::string OrderKey;
-  std::string LinkKey;
-  bool Changed = false;
-  bool Deleted = false;
-  bool UserFlag1 = false;
-  bool UserFlag2 = false;
-  std::string DirectoryEntry;
   int NextField = -1;
   int PrevField = -1;
   int FirstSubfield = -1;
   int LastSubfield = -1;
   int SubfieldCapacity = 0;
   int LastSubfieldSlot = -1;
+  bool IsControlField = false;
+  bool Changed = false;
+  bool Deleted = false;
+  bool UserFlag1 = false;
+  bool UserFlag2 = false;
   std::vector<SubfieldEntry> Subfields;
+  std::string Tag;
+  std::string Indicators;  // "" for a control field
+  std::string OrderKey;
+  std::string LinkKey;
+  std::string DirectoryEntry;
 };
 
 // The four format groups that order rules are kept for.
@@ -82,12 +85,20 @@ struct SubfieldOrderGroup {
   std::string Codes;
 };
 
-// The subfield-order rule of one tag.
+// The subfield-order rule of one tag. Change its groups only through the record object's order
+// operations, which keep the summary of the codes in step.
 struct SubfieldOrderEntry {
   std::string Tag;
   std::vector<SubfieldOrderGroup> Groups;
   int GroupCount = -1;  // number of the last group, -1 when there is none
   std::string RepeatedCodes;
+  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: their rank (title
+  // parts aside) and the first group from 1 on that holds them (0 for none), and which of them
+  // RepeatedCodes holds. Valid only while CodesSummarized.
+  bool CodesSummarized = false;
+  std::uint64_t RepeatedCodeBits = 0;
+  std::array<std::int8_t, 36> CodeRank{};
+  std::array<std::int8_t, 36> CodeGroup{};
 };
 
 // A format group's subfield-order rules, numbered 1 to Count; element 0 never holds a rule.
@@ -103,6 +114,15 @@ struct SubfieldOrderTable {
 
 // The rule in force while a table holds none: no groups, so every position is acceptable.
 inline const SubfieldOrderEntry kNoSubfieldOrder{};
+
+// The group of a code in a subfield-order rule, as FindSubfieldOrderGroup reports it; Codes points
+// into the rule, nullptr when no group holds the code.
+struct SubfieldOrderGroupMatch {
+  Integer GroupNumber = 1;
+  Integer GroupType = 2;
+  Integer MatchCount = 0;
+  const std::string* Codes = nullptr;
+};
 
 // The default 008 of one format letter; its first six characters stand for the date.
 struct Default008PatternEntry {
@@ -242,6 +262,9 @@ class Utf8MarcRecordClass {
   FieldEntry* CurrentFieldEntry();
   const SubfieldEntry* CurrentSubfieldEntry() const;
   SubfieldEntry* CurrentSubfieldEntry();
+  // Appends what FldText gives for the field, whether current or not; False, with nothing
+  // appended, when that is "".
+  bool AppendFieldText(const FieldEntry& field, std::string& sOut);
 
  public:
 
@@ -325,11 +348,22 @@ class Utf8MarcRecordClass {
   bool& LcPairingFlagOf(FormatGroup group);
 
  private:
+  // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos
+  // for none).
+  void FieldOrderKeyInto(const std::string& sTag, const std::string& sIndicators,
+                         const std::string& sText, std::size_t iAfterLink, std::string& sKey);
+  void AppendFldOrderSortKey(std::string& sKey, int iRuleNumber, Integer iSortMethod,
+                             std::string_view sTag, std::string_view sIndicators,
+                             const std::string& sText);
   std::string LocalInstitutionRank(std::string_view text) const;
   std::string ReferenceSortPart(const std::string& sTag, const std::string& sText);
   static std::string FieldLinkSortPart(const std::string& sTag, std::string_view text);
   bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry>& Subfields, int iSubfieldSlot);
   bool SubfieldLAfterK(bool titlePart) const;
+  // FindSubfieldOrderGroup without copying the codes; without bCountMatches it stops at the
+  // first group that matches, and MatchCount is then at most 1.
+  SubfieldOrderGroupMatch MatchSubfieldOrderGroup(std::string_view sCode, bool bTitlePrecedes,
+                                                  bool bCountMatches = false) const;
 
  public:
   // ---- Construction (src/record/construction.cpp) ----
@@ -461,8 +495,15 @@ class Utf8MarcRecordClass {
   void FldReplace(const std::string& sTag, const std::string& sIndicators,
                   const std::string& sText);
   int NewFieldSlot();
+  // Empties the store as Fields.assign(1, FieldEntry{}) would, but keeps the entries (and the
+  // room of their strings) for the fields of the next record; no slot reaches them meanwhile.
+  void EmptyFieldStore();
+  static void ResetFieldEntry(FieldEntry& field);
+  bool ClearChangedFlagsOfChain();
   // Splits the key into OrderKey and LinkKey; answers how OrderKey compared with the ceiling.
   int StoreFieldOrderKey(FieldEntry& field, std::string key);
+  // The same for a key made in field.OrderKey.
+  int SplitFieldOrderKey(FieldEntry& field);
   void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
                          int iVersusCeiling);
   void MoveLastFieldBefore(int iSlot, int iBeforeSlot);
@@ -490,11 +531,20 @@ class Utf8MarcRecordClass {
  private:
   // Rebuilds the subfields of the field at the slot (made current) from field text.
   void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string& sFieldText);
-  void StoreFirstSubfield(FieldEntry& field, const std::string& sCode, const std::string& sText);
+  // The same with the positions of all the text's delimiters, in order, found by the caller.
+  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string& sFieldText,
+                                  const std::uint32_t* pDelimiters, std::size_t iDelimiterCount);
+  // SfdAdd's work, on views of the code and text.
+  void AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void StoreFirstSubfield(FieldEntry& field, std::string_view sCode, std::string_view sText);
   int TakeSubfieldSlot(FieldEntry& field);
-  void InsertSubfield(const std::string& sSubfieldCode, const std::string& sSubfieldText,
-                      bool bAfter);
-  void PlaceInsertedSubfield(bool bAfter);
+  void PointAtSubfield(const FieldEntry& field, int iSlot);
+  void SetSubfieldOrderGroup(SubfieldEntry& entry, std::string_view sCode,
+                             bool bTitlePrecedes) const;
+  // Inserts next to the current subfield of the field, which is the current one (or nullptr).
+  void InsertSubfield(FieldEntry* field, std::string_view sSubfieldCode,
+                      std::string_view sSubfieldText, bool bAfter);
+  void PlaceInsertedSubfield(FieldEntry& current, bool bAfter);
   bool SwapCurrentSubfield(bool bLeft);
   void NoteTagWithSubfieldsOutOfOrder(const std::string& sTag, bool bTrim);
   bool UsesLocalSortRule(const std::string& sOrderKey) const;
@@ -608,6 +658,27 @@ class Utf8MarcRecordClass {
                                  const std::string& sStoredText, std::string& sNormText,
                                  std::string& sNacoText);
 
+ private:
+  // The loading path's forms of the above: written into the caller's strings (their room is
+  // reused), with the scheme named (bNacoScheme: "P") instead of read from the character object.
+  // AppendNormString appends the form as if it were a text of its own.
+  void AppendNormString(std::string_view sText, bool bTrim, bool bNacoScheme, std::string& sOut);
+  void NormStringInto(std::string_view sText, bool bTrim, bool bNacoScheme, std::string& sOut);
+  void NacoCommaFormInto(std::string_view sText, bool bNacoScheme, std::string& sOut);
+  // Whether NormString runs under the scheme "P".
+  bool NacoSchemeInForce();
+  // The filing text of a subfield of the field: sText itself, or one made in sScratch.
+  std::string_view SubfieldFilingTextOf(std::string_view sCode, const FieldEntry& field,
+                                        std::string_view sText, std::string& sScratch);
+  void MakeStoredNormalForms(std::string_view sCode, std::string_view sFilingText,
+                             std::string_view sStoredText, std::string& sNormText,
+                             std::string& sNacoText);
+  // True when RemoveNonfilingCharacters would give sText back as it is: no non-sort mark in it
+  // and no count of nonfiling characters in the tag's indicator. (nonfiling.cpp)
+  bool FilingTextIsWholeText(std::string_view sRecordType, std::string_view sTag,
+                             std::string_view sIndicators, std::string_view sText) const;
+
+ public:
   // Nonfiling characters (src/cataloging/nonfiling.cpp): the text without its non-sort zones or,
   // failing those, without the characters that the tag's nonfiling indicator counts; that
   // indicator in sIndicators becomes "0".
