@@ -8,9 +8,9 @@
 
 #include "automation/utf8_marc_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const std::string path = "/tmp/vellum_fuzz_reader_" + std::to_string(getpid()) + ".mrc";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+  if (FILE *f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   } else {

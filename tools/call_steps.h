@@ -23,9 +23,9 @@ ParsedStep ParseStep(std::string_view step);
 
 // The result as the tool prints it: strings quoted with non-printable octets as \xNN, Booleans
 // True/False, numbers in decimal, nothing for no result.
-std::string FormatValue(const Variant& value);
+std::string FormatValue(const Variant &value);
 
 // Runs the step and appends its output lines to `output`; returns false when it failed.
-bool RunStep(Utf8Vellumcrafter& object, std::string_view step, std::string& output);
+bool RunStep(Utf8Vellumcrafter &object, std::string_view step, std::string &output);
 
-}  // namespace vellum::cli
+} // namespace vellum::cli

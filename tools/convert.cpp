@@ -11,19 +11,22 @@ namespace vellum::cli {
 
 namespace {
 
-bool TakesValue(const std::string& option) {
+bool TakesValue(const std::string &option) {
   return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
          option == "--order-folder" || option == "-o";
 }
 
 // Settings go to the instance before the first record, exactly as a caller would set them.
-void ApplySettings(const ConvertOptions& options, Utf8Vellumcrafter& object) {
-  if (!options.orderFolder.empty()) object.FldOrderFolder(options.orderFolder);
-  if (!options.charsetIn.empty()) object.CharacterSetIn(options.charsetIn);
-  if (!options.charsetOut.empty()) object.CharacterSetOut(options.charsetOut);
+void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
+  if (!options.orderFolder.empty())
+    object.FldOrderFolder(options.orderFolder);
+  if (!options.charsetIn.empty())
+    object.CharacterSetIn(options.charsetIn);
+  if (!options.charsetOut.empty())
+    object.CharacterSetOut(options.charsetOut);
 }
 
-bool Readable(const std::string& path) {
+bool Readable(const std::string &path) {
   std::ifstream probe(path, std::ios::binary);
   return static_cast<bool>(probe);
 }
@@ -32,46 +35,53 @@ bool Readable(const std::string& path) {
 // kilobyte or more straight to the system, and a record is about that long. Whatever is gathered
 // is written when the writer goes, also when an error ends the run.
 class BatchedWriter {
- public:
-  explicit BatchedWriter(std::ostream& out) : out_(out) { pending_.reserve(kBatchSize); }
+public:
+  explicit BatchedWriter(std::ostream &out) : out_(out) { pending_.reserve(kBatchSize); }
   ~BatchedWriter() { Flush(); }
-  BatchedWriter(const BatchedWriter&) = delete;
-  BatchedWriter& operator=(const BatchedWriter&) = delete;
+  BatchedWriter(const BatchedWriter &) = delete;
+  BatchedWriter &operator=(const BatchedWriter &) = delete;
 
-  void Write(const std::string& text) {
+  void Write(const std::string &text) {
     pending_ += text;
-    if (pending_.size() >= kBatchSize) Flush();
+    if (pending_.size() >= kBatchSize)
+      Flush();
   }
 
   void Flush() {
-    if (pending_.empty()) return;
+    if (pending_.empty())
+      return;
     out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     pending_.clear();
   }
 
- private:
+private:
   static constexpr std::size_t kBatchSize = std::size_t{1} << 16;
-  std::ostream& out_;
+  std::ostream &out_;
   std::string pending_;
 };
 
-}  // namespace
+} // namespace
 
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options,
-                           std::string& error) {
+bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
+                           std::string &error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    const std::string &a = args[i];
     if (TakesValue(a)) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
       }
-      const std::string& v = args[++i];
-      if (a == "--to") options.to = v;
-      if (a == "--charset-in") options.charsetIn = v;
-      if (a == "--charset-out") options.charsetOut = v;
-      if (a == "--order-folder") options.orderFolder = v;
-      if (a == "-o") options.outputPath = v;
+      const std::string &v = args[++i];
+      if (a == "--to")
+        options.to = v;
+      if (a == "--charset-in")
+        options.charsetIn = v;
+      if (a == "--charset-out")
+        options.charsetOut = v;
+      if (a == "--order-folder")
+        options.orderFolder = v;
+      if (a == "-o")
+        options.outputPath = v;
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option " + a;
       return false;
@@ -90,12 +100,12 @@ bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions&
   return true;
 }
 
-int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err,
+int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress) {
   Utf8Vellumcrafter object;
   try {
     ApplySettings(options, object);
-  } catch (const AutomationError& e) {
+  } catch (const AutomationError &e) {
     err << "vellumcrafter convert: " << e.Description() << "\n";
     return 2;
   }
@@ -104,7 +114,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   bool unopened = false;
   std::string record;
   BatchedWriter writer(out);
-  for (const std::string& path : options.files) {
+  for (const std::string &path : options.files) {
     // The reader is silent about a file it cannot open; the tool is not.
     if (!Readable(path)) {
       err << path << ": cannot open file\n";
@@ -126,18 +136,21 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       }
       writer.Write(object.MarcRecordOut());
       ++written;
-      if (showProgress && written % 1000 == 0) err << "\r" << written << " records" << std::flush;
+      if (showProgress && written % 1000 == 0)
+        err << "\r" << written << " records" << std::flush;
     }
     object.FileClose();
   }
   writer.Flush();
-  if (showProgress && written >= 1000) err << "\r";
+  if (showProgress && written >= 1000)
+    err << "\r";
   if (rejected > 0) {
     err << "vellumcrafter convert: " << written << " records written, " << rejected
         << " rejected\n";
   }
-  if (unopened) return 2;
+  if (unopened)
+    return 2;
   return rejected > 0 ? 1 : 0;
 }
 
-}  // namespace vellum::cli
+} // namespace vellum::cli

@@ -13,17 +13,17 @@ struct ConvertOptions {
   std::string charsetIn;
   std::string charsetOut;
   std::string orderFolder;
-  std::string outputPath;  // "" for standard output
+  std::string outputPath; // "" for standard output
   std::vector<std::string> files;
 };
 
 // Parses the arguments after "convert"; returns false with a message on a usage error.
-bool ParseConvertArguments(const std::vector<std::string>& args, ConvertOptions& options,
-                           std::string& error);
+bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
+                           std::string &error);
 
 // Runs the conversion. Exit status: 0 when every record was written, 1 when some were rejected,
 // 2 for a usage error or a file that cannot be opened.
-int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err,
+int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 
-}  // namespace vellum::cli
+} // namespace vellum::cli

@@ -16,27 +16,29 @@
 namespace {
 
 void PrintUsage() {
-  std::cerr << "usage: vellumcrafter call STEP...\n"
-               "       vellumcrafter convert [--to marc] [--charset-in CODE] [--charset-out CODE]\n"
-               "                             [--order-folder DIR] [-o OUT] FILE...\n"
-               "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
-               "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
-               "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n";
+  std::cerr
+      << "usage: vellumcrafter call STEP...\n"
+         "       vellumcrafter convert [--to marc] [--charset-in CODE] [--charset-out CODE]\n"
+         "                             [--order-folder DIR] [-o OUT] FILE...\n"
+         "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
+         "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
+         "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n";
 }
 
-int RunCall(int argc, char** argv) {
+int RunCall(int argc, char **argv) {
   vellum::Utf8Vellumcrafter object;
   bool anyFailed = false;
   for (int i = 2; i < argc; ++i) {
     std::string output;
-    if (!vellum::cli::RunStep(object, argv[i], output)) anyFailed = true;
+    if (!vellum::cli::RunStep(object, argv[i], output))
+      anyFailed = true;
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fflush(stdout);
   }
   return anyFailed ? 1 : 0;
 }
 
-int RunConvertCommand(int argc, char** argv) {
+int RunConvertCommand(int argc, char **argv) {
   vellum::cli::ConvertOptions options;
   std::string error;
   if (!vellum::cli::ParseConvertArguments(std::vector<std::string>(argv + 2, argv + argc), options,
@@ -53,21 +55,23 @@ int RunConvertCommand(int argc, char** argv) {
       return 2;
     }
   }
-  std::ostream& out = options.outputPath.empty() ? std::cout : file;
+  std::ostream &out = options.outputPath.empty() ? std::cout : file;
   return vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   std::ios::sync_with_stdio(false);
   if (argc < 2) {
     PrintUsage();
     return 2;
   }
   const std::string command = argv[1];
-  if (command == "call") return RunCall(argc, argv);
-  if (command == "convert") return RunConvertCommand(argc, argv);
+  if (command == "call")
+    return RunCall(argc, argv);
+  if (command == "convert")
+    return RunConvertCommand(argc, argv);
   if (command == "--help" || command == "-h") {
     PrintUsage();
     return 0;

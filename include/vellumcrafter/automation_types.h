@@ -17,18 +17,16 @@ inline constexpr Integer kAutomationTrue = -1;
 inline constexpr Integer kAutomationFalse = 0;
 
 class AutomationError : public std::runtime_error {
- public:
+public:
   AutomationError(Long number, std::string source, std::string description)
-      : std::runtime_error(description),
-        number_(number),
-        source_(std::move(source)),
+      : std::runtime_error(description), number_(number), source_(std::move(source)),
         description_(std::move(description)) {}
 
   Long Number() const { return number_; }
-  const std::string& Source() const { return source_; }
-  const std::string& Description() const { return description_; }
+  const std::string &Source() const { return source_; }
+  const std::string &Description() const { return description_; }
 
- private:
+private:
   Long number_;
   std::string source_;
   std::string description_;
@@ -36,19 +34,19 @@ class AutomationError : public std::runtime_error {
 
 // Standard automation error numbers used across the library.
 namespace errors {
-inline constexpr Long kInvalidCall = 5;      // invalid procedure call or argument
-inline constexpr Long kOverflow = 6;         // overflow
-inline constexpr Long kNoCurrentObject = 9;  // subscript out of range
+inline constexpr Long kInvalidCall = 5;     // invalid procedure call or argument
+inline constexpr Long kOverflow = 6;        // overflow
+inline constexpr Long kNoCurrentObject = 9; // subscript out of range
 inline constexpr Long kTypeMismatch = 13;
 inline constexpr Long kInvalidUseOfNull = 94;
 inline constexpr Long kInvalidPropertyValue = 380;
-}  // namespace errors
+} // namespace errors
 
 struct Empty {
-  bool operator==(const Empty&) const = default;
+  bool operator==(const Empty &) const = default;
 };
 struct Null {
-  bool operator==(const Null&) const = default;
+  bool operator==(const Null &) const = default;
 };
 
 enum class VarType { Empty, Null, Boolean, Integer, Long, Double, String };
@@ -56,7 +54,7 @@ enum class VarType { Empty, Null, Boolean, Integer, Long, Double, String };
 // The library's own Variant: Empty, Null, Boolean, Integer, Long, Double or String (an octet
 // string).
 class Variant {
- public:
+public:
   Variant() = default;
   Variant(Null) : value_(Null{}) {}
   Variant(bool b) : value_(b) {}
@@ -64,7 +62,7 @@ class Variant {
   Variant(Long l) : value_(l) {}
   Variant(double d) : value_(d) {}
   Variant(std::string s) : value_(std::move(s)) {}
-  Variant(const char* s) : value_(std::string(s)) {}
+  Variant(const char *s) : value_(std::string(s)) {}
 
   VarType Type() const { return static_cast<VarType>(value_.index()); }
   bool IsEmpty() const { return Type() == VarType::Empty; }
@@ -74,7 +72,7 @@ class Variant {
   Integer AsIntegerValue() const { return std::get<Integer>(value_); }
   Long AsLongValue() const { return std::get<Long>(value_); }
   double AsDoubleValue() const { return std::get<double>(value_); }
-  const std::string& AsStringValue() const { return std::get<std::string>(value_); }
+  const std::string &AsStringValue() const { return std::get<std::string>(value_); }
 
   // Conversions as automation performs them (errors 13, 6, 94 on failure).
   Long ToLong() const;
@@ -83,10 +81,10 @@ class Variant {
   double ToDouble() const;
   std::string ToString() const;
 
-  bool operator==(const Variant&) const = default;
+  bool operator==(const Variant &) const = default;
 
- private:
+private:
   std::variant<Empty, Null, bool, Integer, Long, double, std::string> value_;
 };
 
-}  // namespace vellum
+} // namespace vellum

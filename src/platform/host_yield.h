@@ -19,4 +19,4 @@ void YieldToHost();
 // A walk may then take shortcuts that a re-entering host would notice.
 bool YieldDoesNothing();
 
-}  // namespace vellum::platform
+} // namespace vellum::platform

@@ -2,9 +2,10 @@
 
 namespace vellum {
 
-Utf8CharClass& Utf8MarcRecordClass::CharObj() {
-  if (!CharObject) CharObject = std::make_unique<Utf8CharClass>();
+Utf8CharClass &Utf8MarcRecordClass::CharObj() {
+  if (!CharObject)
+    CharObject = std::make_unique<Utf8CharClass>();
   return *CharObject;
 }
 
-}  // namespace vellum
+} // namespace vellum

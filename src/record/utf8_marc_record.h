@@ -28,8 +28,8 @@ struct SubfieldEntry {
   bool UserFlag1 = false;
   bool UserFlag2 = false;
   std::string Text;
-  std::string NormText;  // "V" normal form
-  std::string NacoText;  // NACO ("P") normal form
+  std::string NormText; // "V" normal form
+  std::string NacoText; // NACO ("P") normal form
   std::string OrderGroupCodes;
 };
 
@@ -49,7 +49,7 @@ struct FieldEntry {
   bool UserFlag2 = false;
   std::vector<SubfieldEntry> Subfields;
   std::string Tag;
-  std::string Indicators;  // "" for a control field
+  std::string Indicators; // "" for a control field
   std::string OrderKey;
   std::string LinkKey;
   std::string DirectoryEntry;
@@ -60,7 +60,7 @@ enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
 
 // The group of a format letter, by exact comparison: "A"; "B" "D" "F" "M" "P" "S" "U"; "H"; any
 // other string.
-FormatGroup FormatGroupOf(const std::string& sMarcFormat);
+FormatGroup FormatGroupOf(const std::string &sMarcFormat);
 
 // One field-order rule: the tags from BeginTag to EndTag (compared as strings) sort by SortMethod.
 struct FieldOrderEntry {
@@ -81,7 +81,7 @@ struct FieldOrderTable {
 };
 
 struct SubfieldOrderGroup {
-  Integer GroupType = 0;  // 0 written order, 2 first code first, 1 3 4 5 any order
+  Integer GroupType = 0; // 0 written order, 2 first code first, 1 3 4 5 any order
   std::string Codes;
 };
 
@@ -90,7 +90,7 @@ struct SubfieldOrderGroup {
 struct SubfieldOrderEntry {
   std::string Tag;
   std::vector<SubfieldOrderGroup> Groups;
-  int GroupCount = -1;  // number of the last group, -1 when there is none
+  int GroupCount = -1; // number of the last group, -1 when there is none
   std::string RepeatedCodes;
   // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: their rank (title
   // parts aside) and the first group from 1 on that holds them (0 for none), and which of them
@@ -121,7 +121,7 @@ struct SubfieldOrderGroupMatch {
   Integer GroupNumber = 1;
   Integer GroupType = 2;
   Integer MatchCount = 0;
-  const std::string* Codes = nullptr;
+  const std::string *Codes = nullptr;
 };
 
 // The default 008 of one format letter; its first six characters stand for the date.
@@ -145,69 +145,69 @@ struct PendingMark {
 inline constexpr int kMaxSlots = 32767;
 
 class Utf8MarcRecordClass {
- public:
+public:
   Utf8MarcRecordClass();
   ~Utf8MarcRecordClass();
-  Utf8MarcRecordClass(const Utf8MarcRecordClass&) = delete;
-  Utf8MarcRecordClass& operator=(const Utf8MarcRecordClass&) = delete;
+  Utf8MarcRecordClass(const Utf8MarcRecordClass &) = delete;
+  Utf8MarcRecordClass &operator=(const Utf8MarcRecordClass &) = delete;
 
   // ---- String utilities (src/record/string_utilities.cpp) ----
   // Positions are 1-based. Those marked "mode" count UTF-8 characters while Utf8Mode is set and
   // octets otherwise; all others count octets. Parameters that are by reference but never written
   // are const references.
-  std::string SafeStuff(const std::string& sOriginalText, Long lStartingPositionInOctets,
-                        Integer iLengthToRemoveInOctets, const std::string& sReplacementText);
-  std::string SafeMid(const std::string& sSourceString, Long lStart, Long lLengthInCharacters = -1,
-                      bool bStartIsGivenInUtf8CharactersNotOctets = false);  // mode
-  std::string SafeRight(const std::string& sSourceString, Long lLengthInCharacters);  // mode
-  Long Rat(const std::string& sSourceString, const std::string& sStringToFind);
-  Long CLCL(const std::string& sString1, const std::string& sString2);  // mode
-  Long LengthInCharacters(const std::string& sString);                  // mode
-  Long SafeLen(const std::string& sString);                             // mode
-  std::string ReplaceCharacters(const std::string& sIn, const std::string& sCharacterToRemove,
-                                const std::string& sReplacementCharacter = "",
+  std::string SafeStuff(const std::string &sOriginalText, Long lStartingPositionInOctets,
+                        Integer iLengthToRemoveInOctets, const std::string &sReplacementText);
+  std::string SafeMid(const std::string &sSourceString, Long lStart, Long lLengthInCharacters = -1,
+                      bool bStartIsGivenInUtf8CharactersNotOctets = false);          // mode
+  std::string SafeRight(const std::string &sSourceString, Long lLengthInCharacters); // mode
+  Long Rat(const std::string &sSourceString, const std::string &sStringToFind);
+  Long CLCL(const std::string &sString1, const std::string &sString2); // mode
+  Long LengthInCharacters(const std::string &sString);                 // mode
+  Long SafeLen(const std::string &sString);                            // mode
+  std::string ReplaceCharacters(const std::string &sIn, const std::string &sCharacterToRemove,
+                                const std::string &sReplacementCharacter = "",
                                 bool bReplaceMultipleSpacesWithSingle = false);
-  std::string RemoveRepeatedCharacters(const std::string& sOriginalString,
-                                       const std::string& sSingleCharToRemoveIfMultiple = " ");
-  std::string RemoveSpaces(const std::string& sText);
-  std::string RemoveDelimiters(const std::string& sMarcText,
-                               const std::string& sDelimiterReplacement = "");
-  std::string AddSpacesAroundDelimiters(const std::string& sInputMarcString);
-  std::string RemoveSpacesAroundDelimiters(const std::string& sText);
-  std::string LeftPad(const std::string& sIn, Integer iFinishedLengthInOctets,
-                      const std::string& sPaddingCharacter = "0");
-  Long ExtractSubfield(const std::string& sOriginalField,
-                       const std::string& sSubfieldCodeWithoutDelimiter,
-                       std::string& sReturnedSubfieldText, Long lStartingPosition = 1);
-  bool IsTrue(const std::string& sInput);
+  std::string RemoveRepeatedCharacters(const std::string &sOriginalString,
+                                       const std::string &sSingleCharToRemoveIfMultiple = " ");
+  std::string RemoveSpaces(const std::string &sText);
+  std::string RemoveDelimiters(const std::string &sMarcText,
+                               const std::string &sDelimiterReplacement = "");
+  std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
+  std::string RemoveSpacesAroundDelimiters(const std::string &sText);
+  std::string LeftPad(const std::string &sIn, Integer iFinishedLengthInOctets,
+                      const std::string &sPaddingCharacter = "0");
+  Long ExtractSubfield(const std::string &sOriginalField,
+                       const std::string &sSubfieldCodeWithoutDelimiter,
+                       std::string &sReturnedSubfieldText, Long lStartingPosition = 1);
+  bool IsTrue(const std::string &sInput);
   // Not offered by the automation interface.
-  std::string RemoveLeadingCharacter(const std::string& sOriginalString,
-                                     const std::string& sCharacterToRemove);
-  std::string RemoveTrailingCharacter(const std::string& sOriginalString,
-                                      const std::string& sCharacterToRemove);
+  std::string RemoveLeadingCharacter(const std::string &sOriginalString,
+                                     const std::string &sCharacterToRemove);
+  std::string RemoveTrailingCharacter(const std::string &sOriginalString,
+                                      const std::string &sCharacterToRemove);
 
   // ---- Case-changing string functions (src/record/case_functions.cpp) ----
   // Per UTF-8 character through the Unicode 3.0 case tables in UTF-8 mode, per octet through the
   // letter lists otherwise. The first-word functions skip a leading delimiter and code.
-  std::string SafeUCase(const std::string& sSourceString);
-  std::string SafeLCase(const std::string& sSourceString);
-  std::string UCaseFirstWord(const std::string& sString, bool bUppercaseAtHyphens = false);
-  std::string LCaseFirstWord(const std::string& sString);
+  std::string SafeUCase(const std::string &sSourceString);
+  std::string SafeLCase(const std::string &sSourceString);
+  std::string UCaseFirstWord(const std::string &sString, bool bUppercaseAtHyphens = false);
+  std::string LCaseFirstWord(const std::string &sString);
 
   // ---- Character tests (src/charprops/character_tests.cpp) ----
   // Tests of the first character of a text (all of it for StringIsNumeric), by general category
   // in UTF-8 mode and by the MARC-8 letter and digit lists otherwise.
-  std::string CharCategory(const std::string& sChar);
-  bool CharIsAlpha(const std::string& sInChar);
-  bool CharIsUpper(const std::string& sInChar);
-  bool CharIsLower(const std::string& sInChar);
+  std::string CharCategory(const std::string &sChar);
+  bool CharIsAlpha(const std::string &sInChar);
+  bool CharIsUpper(const std::string &sInChar);
+  bool CharIsLower(const std::string &sInChar);
   // iReturnValue -99 asks for no value; otherwise it receives the digit's value (plus one for
   // MARC-8 text) when the result is True.
-  bool CharIsNumeric(const std::string& sInChar, Integer& iReturnValue);
-  bool CharIsNumeric(const std::string& sInChar);
-  bool StringIsNumeric(const std::string& sInString,
-                       const std::string& sAdditionalAllowedCharacters = "");
-  std::string LastNondiacriticCharacter(const std::string& sMarcString);
+  bool CharIsNumeric(const std::string &sInChar, Integer &iReturnValue);
+  bool CharIsNumeric(const std::string &sInChar);
+  bool StringIsNumeric(const std::string &sInString,
+                       const std::string &sAdditionalAllowedCharacters = "");
+  std::string LastNondiacriticCharacter(const std::string &sMarcString);
 
   // ---- Cursor state and accessors (src/record/cursors.cpp) ----
   // Positioning by slot number; slots are 0-based, -1 for none.
@@ -237,8 +237,8 @@ class Utf8MarcRecordClass {
   bool FldIsControl() const;
   bool FldDeleted() const;
   std::string FldDirectory() const;
-  void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
-  void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField);
+  void FldLoadInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
+  void FldGetInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
   std::string SfdCode() const;
   std::string SfdText() const;
   std::string SfdNorm() const;
@@ -248,7 +248,7 @@ class Utf8MarcRecordClass {
   std::string GetLeaderValue(Integer MarcLeaderPosition, Integer MarcLeaderLength) const;
   std::string MarcRecordFormat() const;
 
- private:
+private:
   // Slots linked after or before the current field or subfield; -1 for none.
   int NextFieldIndex() const;
   int PrevFieldIndex() const;
@@ -256,33 +256,32 @@ class Utf8MarcRecordClass {
   int PrevSubfieldIndex() const;
   // The field or subfield entry at a slot in use, or nullptr; every store access that starts
   // from a cursor or a link goes through these so a stale slot can never index past the arrays.
-  const FieldEntry* FieldAt(int slot) const;
-  FieldEntry* FieldAt(int slot);
-  const FieldEntry* CurrentFieldEntry() const;
-  FieldEntry* CurrentFieldEntry();
-  const SubfieldEntry* CurrentSubfieldEntry() const;
-  SubfieldEntry* CurrentSubfieldEntry();
+  const FieldEntry *FieldAt(int slot) const;
+  FieldEntry *FieldAt(int slot);
+  const FieldEntry *CurrentFieldEntry() const;
+  FieldEntry *CurrentFieldEntry();
+  const SubfieldEntry *CurrentSubfieldEntry() const;
+  SubfieldEntry *CurrentSubfieldEntry();
   // Appends what FldText gives for the field, whether current or not; False, with nothing
   // appended, when that is "".
-  bool AppendFieldText(const FieldEntry& field, std::string& sOut);
+  bool AppendFieldText(const FieldEntry &field, std::string &sOut);
 
- public:
-
+public:
   // ---- Order rules (src/record/field_order.cpp, subfield_order.cpp) ----
   // Field-order and subfield-order rules of the four format groups, the order keys, the position
   // test of the subfield store, and the order options and flags. Rules change only while the
   // record holds no fields; ClearSfdOrder works at any time.
-  void ClearFldOrder(const std::string& sMarcFormat);
-  void SetFldOrder(const std::string& sMarcFormat, const std::string& sBeginTag,
-                   const std::string& sEndTag, Integer iSortMethod);
-  std::string SummarizeFieldOrderInstructions(std::string& sType);
-  void ClearSfdOrder(const std::string& sMarcFormat);
-  void SetSfdOrder(const std::string& sMarcFormat, const std::string& sTag,
-                   const std::string& sInstruction);
+  void ClearFldOrder(const std::string &sMarcFormat);
+  void SetFldOrder(const std::string &sMarcFormat, const std::string &sBeginTag,
+                   const std::string &sEndTag, Integer iSortMethod);
+  std::string SummarizeFieldOrderInstructions(std::string &sType);
+  void ClearSfdOrder(const std::string &sMarcFormat);
+  void SetSfdOrder(const std::string &sMarcFormat, const std::string &sTag,
+                   const std::string &sInstruction);
   Integer SfdMax() const;
   // The folder of the order configuration files; setting it loads them at once.
   std::string FldOrderFolder() const;
-  void FldOrderFolder(const std::string& vNewValue);
+  void FldOrderFolder(const std::string &vNewValue);
   bool TestFieldOrder() const;
   void TestFieldOrder(bool vNewValue);
   bool TestSubfieldOrder() const;
@@ -296,7 +295,7 @@ class Utf8MarcRecordClass {
   bool SfdOrderChanged() const;
   std::string FldsWithSfdsOutOfOrder() const;
   std::string SortingIndicatorFor653Field() const;
-  void SortingIndicatorFor653Field(const std::string& vNewValue);
+  void SortingIndicatorFor653Field(const std::string &vNewValue);
   // Not offered by the automation interface; nothing sets them.
   bool IgnoreSfdOrder() const;
   void IgnoreSfdOrder(bool vNewValue);
@@ -305,19 +304,19 @@ class Utf8MarcRecordClass {
 
   // For the field and subfield stores and the loaders. The order key of a field; callers split
   // it at Subfield6Marker into OrderKey and LinkKey. Every key selects the tag's subfield rule.
-  std::string FieldOrderKey(const std::string& sTag, const std::string& sIndicators,
-                            const std::string& sText);
-  std::string FldOrderSortKey(int iRuleNumber, Integer iSortMethod, const std::string& sTag,
-                              const std::string& sIndicators, const std::string& sText);
+  std::string FieldOrderKey(const std::string &sTag, const std::string &sIndicators,
+                            const std::string &sText);
+  std::string FldOrderSortKey(int iRuleNumber, Integer iSortMethod, const std::string &sTag,
+                              const std::string &sIndicators, const std::string &sText);
   // Makes the subfield-order rule of the tag (in the loaded record's group) the current one.
-  void SelectSfdOrderForTag(const std::string& sTag);
+  void SelectSfdOrderForTag(const std::string &sTag);
   // The group of a code in the current subfield-order rule.
-  void FindSubfieldOrderGroup(const std::string& sCode, Integer& iGroupNumber, Integer& iGroupType,
-                              std::string& sGroupCodes, Integer& iMatchCount,
+  void FindSubfieldOrderGroup(const std::string &sCode, Integer &iGroupNumber, Integer &iGroupType,
+                              std::string &sGroupCodes, Integer &iMatchCount,
                               bool bTitlePrecedes) const;
   // -1: the subfield at the slot belongs before its predecessor; 1: after its successor; 0: it
   // may stay. Subfields is the current field's array.
-  Integer TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry>& Subfields,
+  Integer TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry> &Subfields,
                                       int iSubfieldSlot);
   // Built-in rules: one group's, or all of them.
   void SetDefaultFldOrderAuth();
@@ -330,52 +329,51 @@ class Utf8MarcRecordClass {
   void SetDefaultSfdOrderOther();
   void SetDefaultOrderRules();
   // Completion that a load applies to the rules of the record's group.
-  static void EnsureGenericFldOrderEntry(FieldOrderTable& table);
-  static void CompleteSfdOrderTable(SubfieldOrderTable& table);
+  static void EnsureGenericFldOrderEntry(FieldOrderTable &table);
+  static void CompleteSfdOrderTable(SubfieldOrderTable &table);
   // The configuration loaders, the keyword table of the sort methods and the instruction parser.
-  void LoadFldOrderFromConfig(const std::string& sMarcFormat, const std::string& sFilePath);
-  void LoadSfdOrderFromConfig(const std::string& sMarcFormat, const std::string& sFilePath);
-  static Integer ParseFldSortMethod(const std::string& sKeyword);
-  static std::string SummarizeFldOrderTable(const FieldOrderTable& table);
-  static void ParseSfdOrderInstruction(SubfieldOrderTable& table, const std::string& sTag,
-                                       const std::string& sInstruction);
-  static void AddSfdOrderGroup(SubfieldOrderEntry& entry, Integer& iGroupType,
-                               std::string& sCodes);
+  void LoadFldOrderFromConfig(const std::string &sMarcFormat, const std::string &sFilePath);
+  void LoadSfdOrderFromConfig(const std::string &sMarcFormat, const std::string &sFilePath);
+  static Integer ParseFldSortMethod(const std::string &sKeyword);
+  static std::string SummarizeFldOrderTable(const FieldOrderTable &table);
+  static void ParseSfdOrderInstruction(SubfieldOrderTable &table, const std::string &sTag,
+                                       const std::string &sInstruction);
+  static void AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &iGroupType, std::string &sCodes);
   // The tables and pairing flags of a format group.
-  FieldOrderTable& FldOrderTableOf(FormatGroup group);
-  SubfieldOrderTable& SfdOrderTableOf(FormatGroup group);
-  bool& PairingFlagOf(FormatGroup group);
-  bool& LcPairingFlagOf(FormatGroup group);
+  FieldOrderTable &FldOrderTableOf(FormatGroup group);
+  SubfieldOrderTable &SfdOrderTableOf(FormatGroup group);
+  bool &PairingFlagOf(FormatGroup group);
+  bool &LcPairingFlagOf(FormatGroup group);
 
- private:
+private:
   // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos
   // for none).
-  void FieldOrderKeyInto(const std::string& sTag, const std::string& sIndicators,
-                         const std::string& sText, std::size_t iAfterLink, std::string& sKey);
-  void AppendFldOrderSortKey(std::string& sKey, int iRuleNumber, Integer iSortMethod,
+  void FieldOrderKeyInto(const std::string &sTag, const std::string &sIndicators,
+                         const std::string &sText, std::size_t iAfterLink, std::string &sKey);
+  void AppendFldOrderSortKey(std::string &sKey, int iRuleNumber, Integer iSortMethod,
                              std::string_view sTag, std::string_view sIndicators,
-                             const std::string& sText);
+                             const std::string &sText);
   std::string LocalInstitutionRank(std::string_view text) const;
-  std::string ReferenceSortPart(const std::string& sTag, const std::string& sText);
-  static std::string FieldLinkSortPart(const std::string& sTag, std::string_view text);
-  bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry>& Subfields, int iSubfieldSlot);
+  std::string ReferenceSortPart(const std::string &sTag, const std::string &sText);
+  static std::string FieldLinkSortPart(const std::string &sTag, std::string_view text);
+  bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry> &Subfields, int iSubfieldSlot);
   bool SubfieldLAfterK(bool titlePart) const;
   // FindSubfieldOrderGroup without copying the codes; without bCountMatches it stops at the
   // first group that matches, and MatchCount is then at most 1.
   SubfieldOrderGroupMatch MatchSubfieldOrderGroup(std::string_view sCode, bool bTitlePrecedes,
                                                   bool bCountMatches = false) const;
 
- public:
+public:
   // ---- Construction (src/record/construction.cpp) ----
   // The default 008 pattern of a format letter ("" for a letter without one); its first six
   // characters stand for the date.
-  std::string Default008Pattern(const std::string& sFormatLetter) const;
+  std::string Default008Pattern(const std::string &sFormatLetter) const;
 
- private:
+private:
   void BuildDefault008Patterns();
   void BuildCombiningMarkLists();
 
- public:
+public:
   // ---- Field steps, finds and tests (src/record/field_*.cpp) ----
   // Steps in record order. Passing over deleted fields yields to the host once per field passed;
   // a host that re-enters the object meanwhile may move the cursor, and the step goes on from
@@ -390,92 +388,91 @@ class Utf8MarcRecordClass {
   bool FldMoveBottom();
   // Finds by tag pattern list (blank-separated, "X" a wildcard, a short item a prefix) and by the
   // start of the field's normal form; empty arguments reuse the remembered ones as each find says.
-  bool FldFindFirst(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
-  bool FldFindNext(const std::string& sTagToFind = "",
-                   const std::string& sNormalizedFieldText = "");
-  bool FldFindPrev(const std::string& sTagToFind = "",
-                   const std::string& sNormalizedFieldText = "");
-  bool FldFindLast(const std::string& sTagToFind, const std::string& sNormalizedFieldText = "");
+  bool FldFindFirst(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
+  bool FldFindNext(const std::string &sTagToFind = "",
+                   const std::string &sNormalizedFieldText = "");
+  bool FldFindPrev(const std::string &sTagToFind = "",
+                   const std::string &sNormalizedFieldText = "");
+  bool FldFindLast(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
   // Finds in the current field by a set of codes ("abc": a, b or c) and the start of the stored
   // normal form.
-  bool SfdFindFirst(const std::string& sSubfieldCode,
-                    const std::string& sNormalizedSubfieldText = "");
-  bool SfdFindNext(const std::string& sSubfieldCode = "",
-                   const std::string& sNormalizedSubfieldText = "");
-  bool Sfdfindprev(const std::string& sSubfieldCode = "",
-                   const std::string& sNormalizedSubfieldText = "");
-  bool SfdFindLast(const std::string& sSubfieldCode,
-                   const std::string& sNormalizedSubfieldText = "");
+  bool SfdFindFirst(const std::string &sSubfieldCode,
+                    const std::string &sNormalizedSubfieldText = "");
+  bool SfdFindNext(const std::string &sSubfieldCode = "",
+                   const std::string &sNormalizedSubfieldText = "");
+  bool Sfdfindprev(const std::string &sSubfieldCode = "",
+                   const std::string &sNormalizedSubfieldText = "");
+  bool SfdFindLast(const std::string &sSubfieldCode,
+                   const std::string &sNormalizedSubfieldText = "");
   // Tests: the find's answer, with the cursor put back where it was.
-  bool FldTestFirst(const std::string& sTag);
-  bool FldTestNext(const std::string& sTag);
-  bool FldTestPrev(const std::string& sTag);
-  bool FldTestLast(const std::string& sTag);
-  bool SfdTestFirst(const std::string& sSubfieldCode);
-  bool SfdTestNext(const std::string& sSubfieldCode);
-  bool SfdTestPrev(const std::string& sSubfieldCode);
+  bool FldTestFirst(const std::string &sTag);
+  bool FldTestNext(const std::string &sTag);
+  bool FldTestPrev(const std::string &sTag);
+  bool FldTestLast(const std::string &sTag);
+  bool SfdTestFirst(const std::string &sSubfieldCode);
+  bool SfdTestNext(const std::string &sSubfieldCode);
+  bool SfdTestPrev(const std::string &sSubfieldCode);
   // iTagWantedLength is accepted and ignored.
-  static bool TagCompare(const std::string& sTagWantedOrListOfTags,
-                         const std::string& sComparisonTag, Integer iTagWantedLength = 0);
+  static bool TagCompare(const std::string &sTagWantedOrListOfTags,
+                         const std::string &sComparisonTag, Integer iTagWantedLength = 0);
   // A diagnostic walk that writes nothing.
-  void DumpArray(const std::string& sTagList = "", bool bIncludeSubfieldDetails = false) const;
+  void DumpArray(const std::string &sTagList = "", bool bIncludeSubfieldDetails = false) const;
 
- private:
+private:
   bool FieldPassesFind(bool bApplyText);
   bool SubfieldPassesFind(bool bApplyText) const;
   void PassDeletedFields(bool bForward);
   void ClearCursorMarks();
 
- public:
+public:
   // ---- Fixed fields (src/record/fixed_fields.cpp) ----
   // Positions are 0-based. The 008 operations work on the record's live 008 wherever the cursor
   // stands; the fixed-field operations on the current 006, 007 or 008.
   std::string Get008Value(Integer Marc008Position, Integer Marc008Length) const;
-  void Change008Value(Integer iStartingPosition, const std::string& sNew008Value);
+  void Change008Value(Integer iStartingPosition, const std::string &sNew008Value);
   Integer Fld008Length() const;
   std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
   void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength,
-                        const std::string& sNewValue);
+                        const std::string &sNewValue);
   // Not offered by the automation interface: the 008 a new record of the format starts with; the
   // date fills positions 00-05 (today's "yymmdd" unless exactly six characters are supplied).
-  std::string Default008(const std::string& sSingleCharacterMarcFormatCode,
-                         const std::string& sSuppliedDateOfCreation);
+  std::string Default008(const std::string &sSingleCharacterMarcFormatCode,
+                         const std::string &sSuppliedDateOfCreation);
   // The field that Field008Index designates while it is a live (not deleted) 008, else nullptr.
-  const FieldEntry* Live008Field() const;
-  FieldEntry* Live008Field();
+  const FieldEntry *Live008Field() const;
+  FieldEntry *Live008Field();
 
- private:
+private:
   // Writes a control field's text into its one text entry (made when missing), with the normal
   // forms a fresh store would give it. Changes no flag and no cursor.
-  void StoreControlFieldText(FieldEntry& field, const std::string& sText);
+  void StoreControlFieldText(FieldEntry &field, const std::string &sText);
 
- public:
+public:
   // ---- Field store (src/record/field_store.cpp) ----
   // Every field enters the store through FldAdd or an insert and is placed by its order key;
   // every rewrite of a whole field goes through FldReplace. Tags must be three digits. An 008
   // given while the record has a live 008 is written into that one instead of being added.
-  void FldAdd(const std::string& sNewTag, const std::string& sNewIndicators = "",
-              const std::string& sNewFieldText = "", bool bForceToFirstPosition = false);
+  void FldAdd(const std::string &sNewTag, const std::string &sNewIndicators = "",
+              const std::string &sNewFieldText = "", bool bForceToFirstPosition = false);
   // iForceTagLength is accepted and ignored.
-  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
-                     const std::string& sNewFieldText, Integer& iForceTagLength);
-  void FldAddGeneric(const std::string& sNewTag, const std::string& sNewIndicators,
-                     const std::string& sNewFieldText);
+  void FldAddGeneric(const std::string &sNewTag, const std::string &sNewIndicators,
+                     const std::string &sNewFieldText, Integer &iForceTagLength);
+  void FldAddGeneric(const std::string &sNewTag, const std::string &sNewIndicators,
+                     const std::string &sNewFieldText);
   // Directly after (before) the current field when the order keys allow it, else as FldAdd.
-  void FldInsertAfter(const std::string& sNewTag, const std::string& sNewInd,
-                      const std::string& sNewFieldText);
-  void FldInsertBefore(const std::string& sNewTag, const std::string& sNewInd,
-                       const std::string& sNewFieldText);
-  void FldChange(const std::string& sTag, const std::string& sIndicators,
-                 const std::string& sField);
-  void FldReset(const std::string& sTag, const std::string& sIndicators,
-                const std::string& sField);
-  void FldTag(const std::string& vNewValue);
-  void FldInd(const std::string& vNewValue);
-  void FldInd1(const std::string& vNewValue);
-  void FldInd2(const std::string& vNewValue);
+  void FldInsertAfter(const std::string &sNewTag, const std::string &sNewInd,
+                      const std::string &sNewFieldText);
+  void FldInsertBefore(const std::string &sNewTag, const std::string &sNewInd,
+                       const std::string &sNewFieldText);
+  void FldChange(const std::string &sTag, const std::string &sIndicators,
+                 const std::string &sField);
+  void FldReset(const std::string &sTag, const std::string &sIndicators, const std::string &sField);
+  void FldTag(const std::string &vNewValue);
+  void FldInd(const std::string &vNewValue);
+  void FldInd1(const std::string &vNewValue);
+  void FldInd2(const std::string &vNewValue);
   void FldDelete();
-  void FldUndelete();  // a deleted field cannot be brought back: does nothing
+  void FldUndelete(); // a deleted field cannot be brought back: does nothing
   void FldShiftUp();
   void FldShiftDown();
   // Not offered by the automation interface.
@@ -487,90 +484,89 @@ class Utf8MarcRecordClass {
   bool FldBoolean2() const;
   void FldBoolean2(bool vNewValue);
 
- private:
+private:
   // Rewrites the current field in its slot while its order key still fits between its
   // neighbours, else marks it deleted and adds it again at its ordered place. A tag that FldAdd
   // would refuse, or a second 008, leaves the field as it was. An empty sTag re-stores the field
   // from its own tag, indicators and text.
-  void FldReplace(const std::string& sTag, const std::string& sIndicators,
-                  const std::string& sText);
+  void FldReplace(const std::string &sTag, const std::string &sIndicators,
+                  const std::string &sText);
   int NewFieldSlot();
   // Empties the store as Fields.assign(1, FieldEntry{}) would, but keeps the entries (and the
   // room of their strings) for the fields of the next record; no slot reaches them meanwhile.
   void EmptyFieldStore();
-  static void ResetFieldEntry(FieldEntry& field);
+  static void ResetFieldEntry(FieldEntry &field);
   bool ClearChangedFlagsOfChain();
   // Splits the key into OrderKey and LinkKey; answers how OrderKey compared with the ceiling.
-  int StoreFieldOrderKey(FieldEntry& field, std::string key);
+  int StoreFieldOrderKey(FieldEntry &field, std::string key);
   // The same for a key made in field.OrderKey.
-  int SplitFieldOrderKey(FieldEntry& field);
-  void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
-                         int iVersusCeiling);
+  int SplitFieldOrderKey(FieldEntry &field);
+  void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition, int iVersusCeiling);
   void MoveLastFieldBefore(int iSlot, int iBeforeSlot);
   void MoveLastFieldAfter(int iSlot, int iAfterSlot);
-  void InsertFieldNextToCurrent(const std::string& sNewTag, const std::string& sNewInd,
-                                const std::string& sNewFieldText, bool bAfter);
+  void InsertFieldNextToCurrent(const std::string &sNewTag, const std::string &sNewInd,
+                                const std::string &sNewFieldText, bool bAfter);
   // Not below the order key of any field in the store (deleted ones included) since the store
   // was last emptied, so that a new field whose key is not below it can simply stay last.
   // Every change of a field's OrderKey goes through this store and raises it as needed.
   std::string FieldOrderKeyCeiling;
 
- public:
+public:
   // ---- Subfield store (src/record/subfield_store.cpp) ----
   // SfdAdd appends a subfield to the current field and moves it into subfield order; the inserts
   // place it after (before) the current subfield and then move it. Without a current field they
   // raise error 9; in a field that has subfields but no current one the inserts do nothing.
-  void SfdAdd(const std::string& sSubfieldCode, const std::string& sSubfieldText);
-  void SfdInsertBefore(const std::string& sSubfieldCode, const std::string& sSubfieldText);
-  void SfdInsertAfter(const std::string& sSubfieldCode, const std::string& sSubfieldText);
+  void SfdAdd(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  void SfdInsertBefore(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  void SfdInsertAfter(const std::string &sSubfieldCode, const std::string &sSubfieldText);
   // One place left (right), then on as far as the subfield-order rules ask; a shift against the
   // rules is taken back.
   void SfdShiftLeft();
   void SfdShiftRight();
 
- private:
+private:
   // Rebuilds the subfields of the field at the slot (made current) from field text.
-  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string& sFieldText);
+  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText);
   // The same with the positions of all the text's delimiters, in order, found by the caller.
-  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string& sFieldText,
-                                  const std::uint32_t* pDelimiters, std::size_t iDelimiterCount);
+  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText,
+                                  const std::uint32_t *pDelimiters, std::size_t iDelimiterCount);
   // SfdAdd's work, on views of the code and text.
   void AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
-  void StoreFirstSubfield(FieldEntry& field, std::string_view sCode, std::string_view sText);
-  int TakeSubfieldSlot(FieldEntry& field);
-  void PointAtSubfield(const FieldEntry& field, int iSlot);
-  void SetSubfieldOrderGroup(SubfieldEntry& entry, std::string_view sCode,
+  void StoreFirstSubfield(FieldEntry &field, std::string_view sCode, std::string_view sText);
+  int TakeSubfieldSlot(FieldEntry &field);
+  void PointAtSubfield(const FieldEntry &field, int iSlot);
+  void SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
                              bool bTitlePrecedes) const;
   // Inserts next to the current subfield of the field, which is the current one (or nullptr).
-  void InsertSubfield(FieldEntry* field, std::string_view sSubfieldCode,
+  void InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
                       std::string_view sSubfieldText, bool bAfter);
-  void PlaceInsertedSubfield(FieldEntry& current, bool bAfter);
+  void PlaceInsertedSubfield(FieldEntry &current, bool bAfter);
   bool SwapCurrentSubfield(bool bLeft);
-  void NoteTagWithSubfieldsOutOfOrder(const std::string& sTag, bool bTrim);
-  bool UsesLocalSortRule(const std::string& sOrderKey) const;
+  void NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim);
+  bool UsesLocalSortRule(const std::string &sOrderKey) const;
 
- public:
+public:
   // ---- Subfield and field text editing (src/record/field_text_editing.cpp) ----
   // Changing a subfield rebuilds the field text from its live subfields and re-stores the whole
   // field through FldReplace; the subfield cursor keeps its slot number.
-  void SfdChange(const std::string& sSubfieldCode, const std::string& sSubfieldText);
-  void SfdCode(const std::string& vNewValue);
-  void SfdText(const std::string& vNewValue);
-  void FldText(const std::string& vNewValue);
+  void SfdChange(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  void SfdCode(const std::string &vNewValue);
+  void SfdText(const std::string &vNewValue);
+  void FldText(const std::string &vNewValue);
   void SfdDelete();
   void SfdUndelete();
-  std::string SfdDelim(const std::string& sSubfieldCode) const;
-  std::string SfdMake(std::string& sSubfieldCode, std::string& sSubfieldText) const;
+  std::string SfdDelim(const std::string &sSubfieldCode) const;
+  std::string SfdMake(std::string &sSubfieldCode, std::string &sSubfieldText) const;
   // Not offered by the automation interface.
-  std::string FldTextWithOnlyCertainSubfields(const std::string& sSubfieldsToInclude,
-                                              const std::string& sSubfieldsToExclude) const;
-  void FldInsertSubfieldH(const std::string& sSubfieldHText);
+  std::string FldTextWithOnlyCertainSubfields(const std::string &sSubfieldsToInclude,
+                                              const std::string &sSubfieldsToExclude) const;
+  void FldInsertSubfieldH(const std::string &sSubfieldHText);
   bool SfdBoolean1() const;
   void SfdBoolean1(bool vNewValue);
   bool Sfdboolean2() const;
   void Sfdboolean2(bool vNewValue);
 
- public:
+public:
   // ---- Record text in and out (src/record/record_text*.cpp) ----
   // MarcRecordIn checks ISO 2709 record text (repairing a leader that lost octets before its
   // entry map when only that makes the text acceptable), loads its fields in order and leaves the
@@ -578,38 +574,38 @@ class Utf8MarcRecordClass {
   // trusted: entries are clamped to the data. MarcRecordOut writes the live fields with a fresh
   // directory, base address and record length, or "" when no valid record text can be written.
   std::string MarcRecordIn() const;
-  void MarcRecordIn(const std::string& vNewValue);
+  void MarcRecordIn(const std::string &vNewValue);
   // The first failed test's message is kept for IsMarcErrorText.
-  bool IsMarc(const std::string& sSuspect);
-  void NewRecord(const std::string& sRecordType, const std::string& sBibliographicLevel = "m");
+  bool IsMarc(const std::string &sSuspect);
+  void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
   std::string MarcRecordOut();
   // The leader is always 24 octets: a shorter value is ignored, a longer one cut to 24.
-  void Leader(const std::string& vNewValue);
+  void Leader(const std::string &vNewValue);
   // Positions are 0-based; a change that would leave the leader, or start before it, is ignored.
-  void ChangeLeaderValue(Integer iStartingPosition, const std::string& sNewLeaderValue);
-  std::string SetFormatCode(const std::string& sMarcLeader = "") const;
-  bool SerialBibliographicRecord(const std::string& sLeader = "") const;
+  void ChangeLeaderValue(Integer iStartingPosition, const std::string &sNewLeaderValue);
+  std::string SetFormatCode(const std::string &sMarcLeader = "") const;
+  bool SerialBibliographicRecord(const std::string &sLeader = "") const;
   bool IsAuthority() const;
   std::string CharacterEncodingScheme() const;
   // Not offered by the automation interface.
   std::string IsMarcErrorText() const;
   std::string Directory() const;
 
- private:
+private:
   void LoadFieldsFromDirectory();
   void FlagModifiedIfResequenced();
   // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
   // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).
-  const std::string* AcceptedRecordText(const std::string& sText, std::string& sRepaired);
+  const std::string *AcceptedRecordText(const std::string &sText, std::string &sRepaired);
   // Completes the order rules of the loaded record's format group, as the first load after a
   // change of the rules needs them.
   void CompleteOrderRulesOfFormatGroup();
   void SetDefaultFldOrderOf(FormatGroup group);
 
- public:
+public:
   // ---- Cataloging settings (src/cataloging/cataloging_settings.cpp) ----
   std::string Nuc() const;
-  void Nuc(const std::string& vNewValue);
+  void Nuc(const std::string &vNewValue);
   bool AustralianSubdivisionPractice() const;
   void AustralianSubdivisionPractice(bool vNewValue);
 
@@ -617,98 +613,98 @@ class Utf8MarcRecordClass {
   // The matching form of a text: UTF-8 while Utf8Mode is set, else MARC-8 of OutputCharacterSet
   // ("V", or "M" and "O"; any other set gives ""). Runs of blanks become one; bTrim drops blanks
   // at both ends. (string_normalization.cpp)
-  std::string NormString(const std::string& sCharacterString, bool bTrim = true);
+  std::string NormString(const std::string &sCharacterString, bool bTrim = true);
   // The scheme "V" or "P"; a value whose first non-blank character is not p or v (either case)
   // throws 380 and leaves the scheme as it was. (normalization_scheme.cpp)
   std::string NormalizationScheme();
-  void NormalizationScheme(const std::string& vNewValue);
+  void NormalizationScheme(const std::string &vNewValue);
 
   // Field normal forms by format and tag (field_normalization.cpp). The "V" form is the taken
   // subfields normalized and joined by blanks; the NACO form ("P") keeps delimiter and code in
   // front of each and the first comma of $a. The six-parameter overload also returns the taken
   // subfields before normalization.
-  std::string NormalizeWholeField(const std::string& sNormalizationScheme,
-                                  const std::string& sMarcFormat, const std::string& sTag,
-                                  const std::string& sIndicators, const std::string& sInputText,
-                                  std::string& sReturnedSubfieldsOfInterestButNotNormalized);
-  std::string NormalizeWholeField(const std::string& sNormalizationScheme,
-                                  const std::string& sMarcFormat, const std::string& sTag,
-                                  const std::string& sIndicators, const std::string& sInputText);
+  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
+                                  const std::string &sMarcFormat, const std::string &sTag,
+                                  const std::string &sIndicators, const std::string &sInputText,
+                                  std::string &sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
+                                  const std::string &sMarcFormat, const std::string &sTag,
+                                  const std::string &sIndicators, const std::string &sInputText);
   std::string FldNorm();
   std::string FldNormNACO();
-  std::string ListSubfieldsForNormalization(const std::string& sFormat, const std::string& sTag);
+  std::string ListSubfieldsForNormalization(const std::string &sFormat, const std::string &sTag);
   // Not offered by the automation interface.
-  std::string GenerateNacoFormFromRaw(const std::string& sTag, const std::string& sField);
+  std::string GenerateNacoFormFromRaw(const std::string &sTag, const std::string &sField);
   std::string FldTextNormalizable();
-  void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators, std::string& sField);
+  void FldLoadInfoNormalizable(std::string &sTag, std::string &sIndicators, std::string &sField);
 
   // The matching form of a standard number (standard_number_normalization.cpp).
-  std::string NormalizeStandardNumber(const std::string& sStandardNumberTag,
-                                      const std::string& sStandardNumberText);
+  std::string NormalizeStandardNumber(const std::string &sStandardNumberTag,
+                                      const std::string &sStandardNumberText);
 
   // For the subfield store (subfield_normal_forms.cpp). NacoCommaForm is the one NACO comma rule
   // of $a, under the scheme in force. SubfieldFilingText is the text whose normal forms a subfield
   // is stored with ($a without its nonfiling part). StoredSubfieldNormalForms makes the "V" form
   // of the filing text and the NACO form ("P": comma rule on the filing text for $a, else the
   // stored text) and leaves the caller's scheme in force.
-  std::string NacoCommaForm(const std::string& sText);
-  std::string SubfieldFilingText(const std::string& sCode, const std::string& sTag,
-                                 const std::string& sIndicators, const std::string& sText);
-  void StoredSubfieldNormalForms(const std::string& sCode, const std::string& sFilingText,
-                                 const std::string& sStoredText, std::string& sNormText,
-                                 std::string& sNacoText);
+  std::string NacoCommaForm(const std::string &sText);
+  std::string SubfieldFilingText(const std::string &sCode, const std::string &sTag,
+                                 const std::string &sIndicators, const std::string &sText);
+  void StoredSubfieldNormalForms(const std::string &sCode, const std::string &sFilingText,
+                                 const std::string &sStoredText, std::string &sNormText,
+                                 std::string &sNacoText);
 
- private:
+private:
   // The loading path's forms of the above: written into the caller's strings (their room is
   // reused), with the scheme named (bNacoScheme: "P") instead of read from the character object.
   // AppendNormString appends the form as if it were a text of its own.
-  void AppendNormString(std::string_view sText, bool bTrim, bool bNacoScheme, std::string& sOut);
-  void NormStringInto(std::string_view sText, bool bTrim, bool bNacoScheme, std::string& sOut);
-  void NacoCommaFormInto(std::string_view sText, bool bNacoScheme, std::string& sOut);
+  void AppendNormString(std::string_view sText, bool bTrim, bool bNacoScheme, std::string &sOut);
+  void NormStringInto(std::string_view sText, bool bTrim, bool bNacoScheme, std::string &sOut);
+  void NacoCommaFormInto(std::string_view sText, bool bNacoScheme, std::string &sOut);
   // Whether NormString runs under the scheme "P".
   bool NacoSchemeInForce();
   // The filing text of a subfield of the field: sText itself, or one made in sScratch.
-  std::string_view SubfieldFilingTextOf(std::string_view sCode, const FieldEntry& field,
-                                        std::string_view sText, std::string& sScratch);
+  std::string_view SubfieldFilingTextOf(std::string_view sCode, const FieldEntry &field,
+                                        std::string_view sText, std::string &sScratch);
   void MakeStoredNormalForms(std::string_view sCode, std::string_view sFilingText,
-                             std::string_view sStoredText, std::string& sNormText,
-                             std::string& sNacoText);
+                             std::string_view sStoredText, std::string &sNormText,
+                             std::string &sNacoText);
   // True when RemoveNonfilingCharacters would give sText back as it is: no non-sort mark in it
   // and no count of nonfiling characters in the tag's indicator. (nonfiling.cpp)
   bool FilingTextIsWholeText(std::string_view sRecordType, std::string_view sTag,
                              std::string_view sIndicators, std::string_view sText) const;
 
- public:
+public:
   // Nonfiling characters (src/cataloging/nonfiling.cpp): the text without its non-sort zones or,
   // failing those, without the characters that the tag's nonfiling indicator counts; that
   // indicator in sIndicators becomes "0".
-  std::string RemoveNonfilingCharacters(const std::string& sRecordType, const std::string& sTag,
-                                        std::string& sIndicators, const std::string& sField);
+  std::string RemoveNonfilingCharacters(const std::string &sRecordType, const std::string &sTag,
+                                        std::string &sIndicators, const std::string &sField);
   // Not offered by the automation interface: removes the non-sort zones in place, True when it
   // removed text.
-  bool RemoveNonfilingZone(std::string& sTextIn);
+  bool RemoveNonfilingZone(std::string &sTextIn);
   // Not offered by the automation interface (src/cataloging/standard_numbers.cpp): deletes every
   // octet that the set does not hold.
-  void RemoveCharactersNotInSet(std::string& sText, const std::string& sSet);
+  void RemoveCharactersNotInSet(std::string &sText, const std::string &sSet);
 
   // ---- Character-set services (src/translate/) ----
   // Provisional: settings only, no translation yet.
   std::string CharacterSetIn();
-  void CharacterSetIn(const std::string& vNewValue);
+  void CharacterSetIn(const std::string &vNewValue);
   std::string CharacterSetOut();
-  void CharacterSetOut(const std::string& vNewValue);
+  void CharacterSetOut(const std::string &vNewValue);
   // Provisional: the verdict letter only ("U", "M", "O", "V", "X" or "Y"), no list of illegal
   // octets. An empty text asks about the record that the last load accepted.
-  std::string CharacterizeCharacterSet(const std::string& sMarcRecord = "");
+  std::string CharacterizeCharacterSet(const std::string &sMarcRecord = "");
 
- private:
+private:
   // Provisional: does nothing until decomposition is built; a UTF-8 record keeps the characters
   // it came with.
   void AutoDecomposeRecord();
 
- public:
+public:
   // The record object's character object, created on first use.
-  Utf8CharClass& CharObj();
+  Utf8CharClass &CharObj();
 
   // ---- State ----
   // The record and the field store.
@@ -748,11 +744,11 @@ class Utf8MarcRecordClass {
   SubfieldOrderTable AuthSfdOrder, BibSfdOrder, HoldSfdOrder, OtherSfdOrder;
   // The subfield-order rule of the current field's tag: an entry of a table (tables never drop
   // or move their entries), or kNoSubfieldOrder.
-  const SubfieldOrderEntry* CurrentSubfieldOrder = &kNoSubfieldOrder;
+  const SubfieldOrderEntry *CurrentSubfieldOrder = &kNoSubfieldOrder;
   bool PairedAuth = false, PairedBib = false, PairedHoldOther = false;
   bool PairedLcAuth = false, PairedLcBib = false, PairedLcHoldOther = false;
   bool OrderRulesDirty = false;
-  std::string FieldOrderFolder;  // ends with "/" (or the "\" it was given with) when not empty
+  std::string FieldOrderFolder; // ends with "/" (or the "\" it was given with) when not empty
   bool SkipFieldOrderTest = false;
   bool SkipSubfieldOrderTest = false;
   bool MakeNoChangeSetting = false;
@@ -760,7 +756,7 @@ class Utf8MarcRecordClass {
   bool IgnoreSubfieldOrder = false;
   bool RecordModified = false;
   bool FieldsOutOfOrder = false;
-  bool SubfieldsOutOfOrderFlag = false;  // behind SubfieldsOutOfOrder()
+  bool SubfieldsOutOfOrderFlag = false; // behind SubfieldsOutOfOrder()
   std::string TagsWithSubfieldsOutOfOrder;
   bool FieldOrderChanged = false;
   bool SubfieldOrderChanged = false;
@@ -806,22 +802,22 @@ class Utf8MarcRecordClass {
   Long HighestYearValue = 0;
   std::string CurrencySigns;
   std::string MathSigns;
-  std::string AsciiLowerLetters;  // parallel by position with AsciiUpperLetters
+  std::string AsciiLowerLetters; // parallel by position with AsciiUpperLetters
   std::string AsciiUpperLetters;
-  std::string Marc8SpecialUpperLetters;  // parallel by position with Marc8SpecialLowerLetters
+  std::string Marc8SpecialUpperLetters; // parallel by position with Marc8SpecialLowerLetters
   std::string Marc8SpecialLowerLetters;
-  std::string NacoOctetTokens;                    // 26 tokens of one octet each
-  std::array<Integer, 6> NacoBlankOctetCodes{};  // the octet values of tokens 13 to 18
+  std::string NacoOctetTokens;                  // 26 tokens of one octet each
+  std::array<Integer, 6> NacoBlankOctetCodes{}; // the octet values of tokens 13 to 18
   std::string QuoteChar;
-  std::string OclcScreenFontCodes;       // parallel by position with OclcScreenFontMarc8Codes
-  std::string OclcScreenFontMarc8Codes;  // ends with MarcDelimiter and MarcFill
-  std::string OclcScreenFontLabels;      // each legacy octet followed by the text that shows it
+  std::string OclcScreenFontCodes;      // parallel by position with OclcScreenFontMarc8Codes
+  std::string OclcScreenFontMarc8Codes; // ends with MarcDelimiter and MarcFill
+  std::string OclcScreenFontLabels;     // each legacy octet followed by the text that shows it
   std::string OclcScreenFontDelimiter;
   std::array<std::string, 30> LegacySpecialOctets;
   std::string LegacyGreekLetters;
   std::string LegacySuperscripts;
   std::string LegacySubscripts;
-  std::array<Default008PatternEntry, 11> Default008Patterns;  // see Default008Pattern()
+  std::array<Default008PatternEntry, 11> Default008Patterns; // see Default008Pattern()
   std::string NewLeaderTemplate;
   // Combining marks: the lists of marks above and below the letter, and the class lists, in which
   // each mark is followed by its combining class as three digits.
@@ -833,4 +829,4 @@ class Utf8MarcRecordClass {
   std::string Utf8CombiningClasses;
 };
 
-}  // namespace vellum
+} // namespace vellum

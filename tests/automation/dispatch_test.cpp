@@ -9,11 +9,11 @@
 namespace vellum {
 namespace {
 
-Long ErrorNumberOf(Utf8Vellumcrafter& o, const char* name, InvokeKind kind,
+Long ErrorNumberOf(Utf8Vellumcrafter &o, const char *name, InvokeKind kind,
                    std::vector<Variant> args) {
   try {
     Invoke(o, name, kind, args);
-  } catch (const AutomationError& e) {
+  } catch (const AutomationError &e) {
     return e.Number();
   }
   return 0;
@@ -22,7 +22,7 @@ Long ErrorNumberOf(Utf8Vellumcrafter& o, const char* name, InvokeKind kind,
 TEST(Dispatch, EveryRowIsReachableByNameAndKindOnce) {
   std::set<std::pair<std::string, MemberKind>> seen;
   std::set<int> numbers;
-  for (const MemberSpec& m : MemberTable()) {
+  for (const MemberSpec &m : MemberTable()) {
     EXPECT_TRUE(m.number >= 1 && m.number <= 315) << m.name;
     EXPECT_TRUE(numbers.insert(m.number).second) << "number used twice: " << m.number;
     EXPECT_NE(m.invoke, nullptr) << m.name;
@@ -32,7 +32,7 @@ TEST(Dispatch, EveryRowIsReachableByNameAndKindOnce) {
       EXPECT_EQ(m.params.size(), 1u) << m.name;
     }
     bool optionalSeen = false;
-    for (const ParamSpec& p : m.params) {
+    for (const ParamSpec &p : m.params) {
       EXPECT_FALSE(optionalSeen && !p.optional) << m.name << ": required after optional";
       optionalSeen = optionalSeen || p.optional;
     }
@@ -67,7 +67,7 @@ TEST(Dispatch, PassesOnTheMembersOwnErrorAndStaysUsable) {
     std::vector<Variant> bad{Variant("Q")};
     Invoke(o, "CharacterSetOut", InvokeKind::Put, bad);
     FAIL() << "no error";
-  } catch (const AutomationError& e) {
+  } catch (const AutomationError &e) {
     EXPECT_EQ(e.Number(), 380);
     EXPECT_EQ(e.Source(), "MarcClass");
     EXPECT_EQ(e.Description(), "Invalid value for CharacterSetOut property: Q");
@@ -77,26 +77,27 @@ TEST(Dispatch, PassesOnTheMembersOwnErrorAndStaysUsable) {
   EXPECT_EQ(o.CharacterSetOut(), "M");
 }
 
-}  // namespace
-}  // namespace vellum
+} // namespace
+} // namespace vellum
 
 namespace vellum {
 namespace {
 
-std::vector<Variant> PlainArguments(const MemberSpec& m) {
+std::vector<Variant> PlainArguments(const MemberSpec &m) {
   std::vector<Variant> args;
-  for (const ParamSpec& p : m.params) {
-    if (p.optional) break;
+  for (const ParamSpec &p : m.params) {
+    if (p.optional)
+      break;
     switch (p.type) {
-      case VarType::Integer:
-      case VarType::Long:
-        args.emplace_back(Long{1});
-        break;
-      case VarType::Boolean:
-        args.emplace_back(false);
-        break;
-      default:
-        args.emplace_back("245");
+    case VarType::Integer:
+    case VarType::Long:
+      args.emplace_back(Long{1});
+      break;
+    case VarType::Boolean:
+      args.emplace_back(false);
+      break;
+    default:
+      args.emplace_back("245");
     }
   }
   return args;
@@ -105,11 +106,13 @@ std::vector<Variant> PlainArguments(const MemberSpec& m) {
 // Every member can be called late bound, on a fresh instance and on one holding a record,
 // with plain arguments: it answers or raises an automation error, and nothing else happens.
 TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
-  const std::string record =
-      "00094nam  2200049 a 4500001000800000245003000008\x1E" "12345\x1E"
-      "10\x1F" "aThe title /\x1F" "cby someone.\x1E\x1D";
+  const std::string record = "00094nam  2200049 a 4500001000800000245003000008\x1E"
+                             "12345\x1E"
+                             "10\x1F"
+                             "aThe title /\x1F"
+                             "cby someone.\x1E\x1D";
   for (bool loaded : {false, true}) {
-    for (const MemberSpec& m : MemberTable()) {
+    for (const MemberSpec &m : MemberTable()) {
       Utf8Vellumcrafter o;
       if (loaded) {
         std::vector<Variant> text{Variant(record)};
@@ -122,11 +125,11 @@ TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
           m.kind == MemberKind::PropertyLet ? InvokeKind::Put : InvokeKind::Call;
       try {
         Invoke(o, m.name, kind, args);
-      } catch (const AutomationError&) {
+      } catch (const AutomationError &) {
       }
     }
   }
 }
 
-}  // namespace
-}  // namespace vellum
+} // namespace
+} // namespace vellum

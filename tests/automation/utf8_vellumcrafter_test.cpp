@@ -23,16 +23,21 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string header = text.str();
-  const std::string body = header.substr(header.find(" public:"), header.find(" private:") -
-                                                                          header.find(" public:"));
+  const std::size_t from = header.find("public:");
+  const std::size_t to = header.find("private:");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  const std::string body = header.substr(from, to - from);
   std::set<std::string> tableNames;
-  for (const MemberSpec& m : MemberTable()) tableNames.insert(std::string(m.name));
-  const std::set<std::string> notMembers = {"Utf8Vellumcrafter", "HasRecordObject", "HasFileReader", "IsMarcErrorText", "operator"};
+  for (const MemberSpec &m : MemberTable())
+    tableNames.insert(std::string(m.name));
+  const std::set<std::string> notMembers = {"Utf8Vellumcrafter", "HasRecordObject", "HasFileReader",
+                                            "IsMarcErrorText", "operator"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {
     const std::string name = (*it)[1];
-    if (notMembers.count(name) || name == "const") continue;
+    if (notMembers.count(name) || name == "const")
+      continue;
     ++declared;
     EXPECT_TRUE(tableNames.count(name)) << name << " is declared but not in the member table";
   }
@@ -48,22 +53,23 @@ TEST(PublicClass, CreatesTheRecordObjectOnFirstUse) {
 
 struct StuffCase {
   Variant start;
-  const char* expected;
+  const char *expected;
 };
 
 TEST(PublicClass, SafeStuffConvertsItsStartBeforeTheCall) {
   const StuffCase cases[] = {
-      {Variant(Long{3}), "abX"}, {Variant("3"), "abX"}, {Variant(3.0), "abX"},
+      {Variant(Long{3}), "abX"}, {Variant("3"), "abX"},  {Variant(3.0), "abX"},
       {Variant(2.5), "aXc"},     {Variant(3.5), "abcX"},
   };
   Utf8Vellumcrafter o;
-  for (const auto& c : cases) EXPECT_EQ(o.SafeStuff("abc", c.start, 1, "X"), c.expected);
-  for (const auto& [start, error] :
+  for (const auto &c : cases)
+    EXPECT_EQ(o.SafeStuff("abc", c.start, 1, "X"), c.expected);
+  for (const auto &[start, error] :
        {std::pair{Variant("abc"), 13}, {Variant(""), 13}, {Variant(Null{}), 94}}) {
     try {
       o.SafeStuff("abc", start, 1, "X");
       ADD_FAILURE() << "no error";
-    } catch (const AutomationError& e) {
+    } catch (const AutomationError &e) {
       EXPECT_EQ(e.Number(), error);
     }
   }
@@ -76,18 +82,22 @@ TEST(PublicClass, ReplaceCharactersNeverCollapsesBlanks) {
 
 TEST(PublicClass, ByReferenceArgumentsComeBackLateBound) {
   Utf8Vellumcrafter o;
-  std::vector<Variant> args{Variant("\x1F" "a Abc \x1F" "bDef"), Variant("b"), Variant("old")};
+  std::vector<Variant> args{Variant("\x1F"
+                                    "a Abc \x1F"
+                                    "bDef"),
+                            Variant("b"), Variant("old")};
   EXPECT_EQ(Invoke(o, "ExtractSubfield", InvokeKind::Call, args), Variant(Long{10}));
   EXPECT_EQ(args[2], Variant("Def"));
 }
 
-std::string RunTool(const std::string& arguments, int& status) {
+std::string RunTool(const std::string &arguments, int &status) {
   const std::string command = std::string(VELLUM_TOOL_PATH) + " " + arguments;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   std::array<char, 256> buffer{};
   std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+    out.append(buffer.data(), n);
   status = WEXITSTATUS(pclose(pipe.release()));
   return out;
 }
@@ -103,5 +113,5 @@ TEST(CommandLineTool, CallRunsStepsOnOneInstance) {
   EXPECT_EQ(status, 2);
 }
 
-}  // namespace
-}  // namespace vellum
+} // namespace
+} // namespace vellum

@@ -12,12 +12,13 @@ struct LongCase {
 
 TEST(VariantToLong, ConvertsNumbersAndNumericTextRoundingHalfToEven) {
   const LongCase cases[] = {
-      {Variant(Long{3}), 3},          {Variant("3"), 3},     {Variant(3.0), 3},
-      {Variant(2.5), 2},              {Variant(3.5), 4},     {Variant(-2.5), -2},
-      {Variant(" 12 "), 12},          {Variant(true), -1},   {Variant(), 0},
-      {Variant(Integer{-7}), -7},     {Variant("2.5"), 2},   {Variant("True"), -1},
+      {Variant(Long{3}), 3},      {Variant("3"), 3},   {Variant(3.0), 3},
+      {Variant(2.5), 2},          {Variant(3.5), 4},   {Variant(-2.5), -2},
+      {Variant(" 12 "), 12},      {Variant(true), -1}, {Variant(), 0},
+      {Variant(Integer{-7}), -7}, {Variant("2.5"), 2}, {Variant("True"), -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.input.ToLong(), c.expected) << c.input.ToString();
+  for (const auto &c : cases)
+    EXPECT_EQ(c.input.ToLong(), c.expected) << c.input.ToString();
 }
 
 struct ErrorCase {
@@ -27,18 +28,15 @@ struct ErrorCase {
 
 TEST(VariantToLong, RaisesTypeMismatchOverflowAndNullErrors) {
   const ErrorCase cases[] = {
-      {Variant("abc"), errors::kTypeMismatch},
-      {Variant(""), errors::kTypeMismatch},
-      {Variant("3x"), errors::kTypeMismatch},
-      {Variant(1e12), errors::kOverflow},
-      {Variant("99999999999"), errors::kOverflow},
-      {Variant(Null{}), errors::kInvalidUseOfNull},
+      {Variant("abc"), errors::kTypeMismatch},     {Variant(""), errors::kTypeMismatch},
+      {Variant("3x"), errors::kTypeMismatch},      {Variant(1e12), errors::kOverflow},
+      {Variant("99999999999"), errors::kOverflow}, {Variant(Null{}), errors::kInvalidUseOfNull},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     try {
       (void)c.input.ToLong();
       ADD_FAILURE() << "no error for " << static_cast<int>(c.input.Type());
-    } catch (const AutomationError& e) {
+    } catch (const AutomationError &e) {
       EXPECT_EQ(e.Number(), c.error);
     }
   }
@@ -57,5 +55,5 @@ TEST(VariantToString, GivesTextFormsAndRefusesNull) {
   EXPECT_THROW((void)Variant(Null{}).ToString(), AutomationError);
 }
 
-}  // namespace
-}  // namespace vellum
+} // namespace
+} // namespace vellum

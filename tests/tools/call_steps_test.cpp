@@ -14,13 +14,15 @@ TEST(CallSteps, ParsesCallsWithQuotesEscapesAndWrites) {
   EXPECT_EQ(s.member, "SafeStuff");
   EXPECT_FALSE(s.isPut);
   ASSERT_EQ(s.args.size(), 4u);
-  EXPECT_EQ(s.args[0], "a b\x1F" "c");
+  EXPECT_EQ(s.args[0], "a b\x1F"
+                       "c");
   EXPECT_EQ(s.args[3], "X\t");
 
   s = ParseStep(R"(FldText="\x1Fa two words \"q\"")");
   EXPECT_TRUE(s.isPut);
   ASSERT_EQ(s.args.size(), 1u);
-  EXPECT_EQ(s.args[0], "\x1F" "a two words \"q\"");
+  EXPECT_EQ(s.args[0], "\x1F"
+                       "a two words \"q\"");
 
   s = ParseStep("Nuc=");
   EXPECT_TRUE(s.isPut);
@@ -70,5 +72,5 @@ TEST(CallSteps, RunsStepsAndReportsErrorsWithoutStopping) {
             "assignment: CharacterSetOut\n");
 }
 
-}  // namespace
-}  // namespace vellum::cli
+} // namespace
+} // namespace vellum::cli
