@@ -15,10 +15,6 @@ namespace vellum {
 
 namespace {
 
-bool IsControlTag(const std::string &tag) { return tag.starts_with("00"); }
-
-bool IsControl(const FieldEntry &field) { return IsControlTag(field.Tag) || field.IsControlField; }
-
 // The octet at a 0-based position of the indicators, "" when they are shorter.
 std::string IndicatorAt(const FieldEntry &field, std::size_t position) {
   if (IsControl(field) || position >= field.Indicators.size())

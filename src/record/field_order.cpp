@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -43,14 +44,6 @@ std::string_view UpToDelimiter(std::string_view text, std::size_t from) {
     return {};
   const auto rest = text.substr(from);
   return rest.substr(0, rest.find(kDelimiter));
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  return text;
 }
 
 // A number written so that keys compare in numeric order: three digits up to 999, as the keys

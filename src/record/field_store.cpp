@@ -22,8 +22,6 @@ constexpr char kDelimiter = '\x1F';
 constexpr std::string_view kSubfield6 = "\x1F"
                                         "6";
 
-bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsThreeDigitTag(std::string_view tag) {
@@ -614,7 +612,7 @@ void Utf8MarcRecordClass::FldInd(const std::string &vNewValue) {
   const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return;
-  const bool control = field->IsControlField || IsControlTag(field->Tag);
+  const bool control = IsControl(*field);
   FldReplace(FldTag(), control ? std::string() : vNewValue, FldText());
 }
 
@@ -622,7 +620,7 @@ void Utf8MarcRecordClass::FldInd1(const std::string &vNewValue) {
   const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return;
-  if (field->IsControlField || IsControlTag(field->Tag)) {
+  if (IsControl(*field)) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
   }
@@ -635,7 +633,7 @@ void Utf8MarcRecordClass::FldInd2(const std::string &vNewValue) {
   const FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return;
-  if (field->IsControlField || IsControlTag(field->Tag)) {
+  if (IsControl(*field)) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
   }

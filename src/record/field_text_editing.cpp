@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -16,18 +17,6 @@ constexpr char kDelimiter = '\x1F';
 constexpr std::string_view kEveryCode = "0123456789abcdefghijklmnopqrstuvwxyz";
 // What ends a title statement's subfield before a general material designation.
 constexpr std::string_view kClosingPunctuation = "., /:;=";
-
-bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
-
-bool IsControl(const FieldEntry &field) { return field.IsControlField || IsControlTag(field.Tag); }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  return text;
-}
 
 // One octet that can stand as a subfield code: not a record, field or subfield separator.
 bool IsStorableCode(std::string_view code) {

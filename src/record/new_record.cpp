@@ -46,13 +46,7 @@ void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
   ChangeLeaderValue(9, Utf8Mode ? "a" : " ");
   RecordFormatCode = SetFormatCode("");
 
-  const FormatGroup group = FormatGroupOf(RecordFormatCode);
-  FieldOrderTable &fieldRules = FldOrderTableOf(group);
-  if (fieldRules.Count > 0) {
-    EnsureGenericFldOrderEntry(fieldRules);
-  } else {
-    SetDefaultFldOrderOf(group);
-  }
+  CompleteFldOrderOf(FormatGroupOf(RecordFormatCode));
 
   FldAdd("005", "", LocalDateAndTime() + ".0", false);
   const std::string text005 = FldText();

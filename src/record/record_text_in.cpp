@@ -149,14 +149,18 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
   return nullptr;
 }
 
-void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
-  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
   FieldOrderTable &fieldRules = FldOrderTableOf(group);
   if (fieldRules.Count > 0) {
     EnsureGenericFldOrderEntry(fieldRules);
   } else {
     SetDefaultFldOrderOf(group);
   }
+}
+
+void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  CompleteFldOrderOf(group);
   SubfieldOrderTable &subfieldRules = SfdOrderTableOf(group);
   if (subfieldRules.Count > 0) {
     CompleteSfdOrderTable(subfieldRules);

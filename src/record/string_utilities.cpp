@@ -46,14 +46,6 @@ constexpr bool IsContinuationOctet(char octet) {
   return value >= 0x80 && value <= 0xBF;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(kBlank);
-  return text.substr(first, last - first + 1);
-}
-
 std::size_t ClampToSize(std::int64_t value) {
   return value <= 0 ? 0 : static_cast<std::size_t>(value);
 }
@@ -61,6 +53,14 @@ std::size_t ClampToSize(std::int64_t value) {
 Long ToLong(std::size_t value) { return static_cast<Long>(value); }
 
 } // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
 
 // ---- Cutting ----
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "vellumcrafter/automation_types.h"
 
@@ -21,5 +22,8 @@ void SplitAtDelimiter(std::string &sText, std::string &sHead, const std::string 
 // with iPosition 0; so does one whose first "=" stands beyond the reach of a 16-bit position,
 // rather than overflowing.
 bool IniLineIsKeyValue(const std::string &sLine, Integer &iPosition);
+
+// The text without blanks (octet 20) at either end; other white space is kept.
+std::string_view TrimBlanks(std::string_view text);
 
 } // namespace vellum

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -15,12 +16,6 @@ namespace vellum {
 namespace {
 
 constexpr char kDelimiter = '\x1F';
-
-inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
-
-inline bool IsControl(const FieldEntry &field) {
-  return field.IsControlField || IsControlTag(field.Tag);
-}
 
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
@@ -33,14 +28,6 @@ bool OrdersBefore(std::string_view a, std::string_view b) {
       return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
   }
   return a.size() < b.size();
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  return text;
 }
 
 // The part of a text from a 0-based position on, "" past its end.

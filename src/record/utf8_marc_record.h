@@ -63,6 +63,14 @@ enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
 FormatGroup FormatGroupOf(const std::string &sMarcFormat);
 
 // One field-order rule: the tags from BeginTag to EndTag (compared as strings) sort by SortMethod.
+// A tag beginning "00" names a control field: no indicators, its text one subfield "9".
+inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
+
+// A field counts as a control field by its flag or by its tag.
+inline bool IsControl(const FieldEntry &field) {
+  return field.IsControlField || IsControlTag(field.Tag);
+}
+
 struct FieldOrderEntry {
   std::string BeginTag;
   std::string EndTag;
@@ -600,6 +608,9 @@ private:
   // Completes the order rules of the loaded record's format group, as the first load after a
   // change of the rules needs them.
   void CompleteOrderRulesOfFormatGroup();
+  // The field-order part of that: a catch-all rule for a configured group, else the built-in
+  // rules.
+  void CompleteFldOrderOf(FormatGroup group);
   void SetDefaultFldOrderOf(FormatGroup group);
 
 public:
