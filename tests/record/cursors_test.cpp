@@ -29,27 +29,27 @@ struct FieldSpec {
 // Appends a field at the end of record order the way the store lays fields out: slots in
 // creation order, one spare element above the last slot in use, subfields chained in slot order
 // with spare subfield slots above the last one in use. Returns the field's slot.
-int AppendField(Utf8MarcRecordClass &record, const FieldSpec &spec) {
+int AppendField(Utf8MarcRecordClass &record, const FieldSpec &wanted) {
   if (record.Fields.empty())
     record.Fields.resize(1);
   const int slot = record.FieldSlotCount;
   FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
   field = FieldEntry{};
-  field.Tag = spec.tag;
-  field.IsControlField = spec.tag.starts_with("00");
-  field.Indicators = field.IsControlField ? "" : spec.indicators;
-  field.Deleted = spec.deleted;
-  field.DirectoryEntry = spec.directory;
-  const int count = static_cast<int>(spec.subfields.size());
+  field.Tag = wanted.tag;
+  field.IsControlField = wanted.tag.starts_with("00");
+  field.Indicators = field.IsControlField ? "" : wanted.indicators;
+  field.Deleted = wanted.deleted;
+  field.DirectoryEntry = wanted.directory;
+  const int count = static_cast<int>(wanted.subfields.size());
   field.SubfieldCapacity = count == 0 ? 0 : (count + 4) / 5 * 5;
   field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity + 1));
   for (int i = 0; i < count; ++i) {
     SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(i)];
-    sub.Code = spec.subfields[static_cast<std::size_t>(i)].code;
-    sub.Text = spec.subfields[static_cast<std::size_t>(i)].text;
+    sub.Code = wanted.subfields[static_cast<std::size_t>(i)].code;
+    sub.Text = wanted.subfields[static_cast<std::size_t>(i)].text;
     sub.NormText = "N:" + sub.Text;
     sub.NacoText = "P:" + sub.Text;
-    sub.Deleted = spec.subfields[static_cast<std::size_t>(i)].deleted;
+    sub.Deleted = wanted.subfields[static_cast<std::size_t>(i)].deleted;
     sub.PrevSubfield = i - 1;
     sub.NextSubfield = i + 1 < count ? i + 1 : -1;
   }
