@@ -374,38 +374,48 @@ void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForc
   }
 }
 
-void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
-  FieldEntry &moving = Fields[static_cast<std::size_t>(iSlot)];
-  const int previousLast = moving.PrevField;
+void Utf8MarcRecordClass::UnlinkLastField(int iSlot) {
+  const int previousLast = Fields[static_cast<std::size_t>(iSlot)].PrevField;
   Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
   LastFieldIndex = previousLast;
+}
 
+void Utf8MarcRecordClass::LinkFieldBefore(int iSlot, int iBeforeSlot) {
+  FieldEntry &field = Fields[static_cast<std::size_t>(iSlot)];
   FieldEntry &before = Fields[static_cast<std::size_t>(iBeforeSlot)];
-  const int previous = before.PrevField;
-  moving.PrevField = previous;
-  moving.NextField = iBeforeSlot;
-  before.PrevField = iSlot;
-  if (previous == -1) {
+  field.NextField = iBeforeSlot;
+  field.PrevField = before.PrevField;
+  if (before.PrevField == -1) {
     FirstFieldIndex = iSlot;
   } else {
-    Fields[static_cast<std::size_t>(previous)].NextField = iSlot;
+    Fields[static_cast<std::size_t>(before.PrevField)].NextField = iSlot;
   }
+  before.PrevField = iSlot;
+}
+
+void Utf8MarcRecordClass::LinkFieldAfter(int iSlot, int iAfterSlot) {
+  FieldEntry &field = Fields[static_cast<std::size_t>(iSlot)];
+  FieldEntry &after = Fields[static_cast<std::size_t>(iAfterSlot)];
+  field.PrevField = iAfterSlot;
+  field.NextField = after.NextField;
+  if (after.NextField == -1) {
+    LastFieldIndex = iSlot;
+  } else {
+    Fields[static_cast<std::size_t>(after.NextField)].PrevField = iSlot;
+  }
+  after.NextField = iSlot;
+}
+
+void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
+  UnlinkLastField(iSlot);
+  LinkFieldBefore(iSlot, iBeforeSlot);
 }
 
 void Utf8MarcRecordClass::MoveLastFieldAfter(int iSlot, int iAfterSlot) {
-  FieldEntry &moving = Fields[static_cast<std::size_t>(iSlot)];
-  const int previousLast = moving.PrevField;
-  if (previousLast == iAfterSlot)
+  if (Fields[static_cast<std::size_t>(iSlot)].PrevField == iAfterSlot)
     return;
-  Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
-  LastFieldIndex = previousLast;
-
-  FieldEntry &after = Fields[static_cast<std::size_t>(iAfterSlot)];
-  const int next = after.NextField;
-  moving.PrevField = iAfterSlot;
-  moving.NextField = next;
-  Fields[static_cast<std::size_t>(next)].PrevField = iSlot;
-  after.NextField = iSlot;
+  UnlinkLastField(iSlot);
+  LinkFieldAfter(iSlot, iAfterSlot);
 }
 
 // ---- Inserting next to the current field ----
@@ -480,25 +490,10 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
   if (sNewTag == "008")
     Field008Index = slot;
 
-  FieldEntry &at = Fields[static_cast<std::size_t>(current)];
   if (bAfter) {
-    field.PrevField = current;
-    field.NextField = at.NextField;
-    if (at.NextField == -1) {
-      LastFieldIndex = slot;
-    } else {
-      Fields[static_cast<std::size_t>(at.NextField)].PrevField = slot;
-    }
-    at.NextField = slot;
+    LinkFieldAfter(slot, current);
   } else {
-    field.NextField = current;
-    field.PrevField = at.PrevField;
-    if (at.PrevField == -1) {
-      FirstFieldIndex = slot;
-    } else {
-      Fields[static_cast<std::size_t>(at.PrevField)].NextField = slot;
-    }
-    at.PrevField = slot;
+    LinkFieldBefore(slot, current);
   }
 
   FldPointer(static_cast<Integer>(slot));

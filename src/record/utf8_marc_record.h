@@ -510,6 +510,10 @@ private:
   // The same for a key made in field.OrderKey.
   int SplitFieldOrderKey(FieldEntry &field);
   void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition, int iVersusCeiling);
+  // Chain an unchained field in directly before (after) another; take the last field out.
+  void LinkFieldBefore(int iSlot, int iBeforeSlot);
+  void LinkFieldAfter(int iSlot, int iAfterSlot);
+  void UnlinkLastField(int iSlot);
   void MoveLastFieldBefore(int iSlot, int iBeforeSlot);
   void MoveLastFieldAfter(int iSlot, int iAfterSlot);
   void InsertFieldNextToCurrent(const std::string &sNewTag, const std::string &sNewInd,
