@@ -1,8 +1,12 @@
 #include "convert.h"
 
+#include <cerrno>
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -26,9 +30,17 @@ void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
     object.CharacterSetOut(options.charsetOut);
 }
 
-bool Readable(const std::string &path) {
-  std::ifstream probe(path, std::ios::binary);
-  return static_cast<bool>(probe);
+// Why the path cannot be read as a file of records, or "" when it can. The reader is silent
+// about a path it cannot open, and it "opens" a folder as a file with nothing in it.
+std::string UnreadableReason(const std::string &path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return "is a folder, not a file";
+  std::FILE *probe = std::fopen(path.c_str(), "rb");
+  if (!probe)
+    return std::string("cannot open file: ") + std::strerror(errno);
+  std::fclose(probe);
+  return "";
 }
 
 // Gathers record texts and writes them in large pieces: a file stream hands any write of a
@@ -112,12 +124,12 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   long written = 0;
   long rejected = 0;
   bool unopened = false;
+  bool emptyFile = false;
   std::string record;
   BatchedWriter writer(out);
   for (const std::string &path : options.files) {
-    // The reader is silent about a file it cannot open; the tool is not.
-    if (!Readable(path)) {
-      err << path << ": cannot open file\n";
+    if (const std::string reason = UnreadableReason(path); !reason.empty()) {
+      err << path << ": " << reason << "\n";
       unopened = true;
       continue;
     }
@@ -134,10 +146,26 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
         continue;
       }
-      writer.Write(object.MarcRecordOut());
+      // A store that no reader would read back as it stands gives no record text at all.
+      const std::string text = object.MarcRecordOut();
+      if (text.empty()) {
+        ++rejected;
+        err << path << ": record " << number << " rejected: it cannot be written as record text\n";
+        continue;
+      }
+      writer.Write(text);
       ++written;
       if (showProgress && written % 1000 == 0)
         err << "\r" << written << " records" << std::flush;
+    }
+    // The reader drops a record that the end of the file cuts short without a word; the tool
+    // counts it with the number it would have had.
+    if (object.FileEndedInsideRecord()) {
+      ++rejected;
+      err << path << ": record " << number + 1 << " rejected: the file ends inside the record\n";
+    } else if (number == 0) {
+      err << path << ": no records\n";
+      emptyFile = true;
     }
     object.FileClose();
   }
@@ -150,7 +178,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   }
   if (unopened)
     return 2;
-  return rejected > 0 ? 1 : 0;
+  return rejected > 0 || emptyFile ? 1 : 0;
 }
 
 } // namespace vellum::cli

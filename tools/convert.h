@@ -21,8 +21,9 @@ struct ConvertOptions {
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
-// Runs the conversion. Exit status: 0 when every record was written, 1 when some were rejected,
-// 2 for a usage error or a file that cannot be opened.
+// Runs the conversion. Exit status: 0 when every record was written; 1 when some were rejected
+// (a record the end of its file cuts short among them) or a file holds no record; 2 for a usage
+// error: an input that is a folder or cannot be opened.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 

@@ -251,6 +251,10 @@ public:
   void FileOpen(const std::string &sMarcFileName);
   bool FileReadNextRecord(std::string &sRecord);
   Long FileRecordIndex();
+  // Not offered late bound: whether the last FileReadNextRecord found no record because the file
+  // ended inside one (its text is dropped), for hosts such as the command-line tool. False
+  // before any file was opened.
+  bool FileEndedInsideRecord() const;
 
   // True once a member has created the record object (creation is lazy).
   bool HasRecordObject() const { return MarcRecord != nullptr; }

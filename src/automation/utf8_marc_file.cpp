@@ -215,6 +215,7 @@ Utf8MarcFileClass::~Utf8MarcFileClass() { CloseFile(); }
 void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   MarcFileNameValue = sMarcFileName;
   RecordIndexValue = 0;
+  EndedInsideRecordValue = false;
   CloseFile(); // also drops any text carried over from the last plain record
   if (sMarcFileName.empty())
     return;
@@ -252,6 +253,7 @@ void Utf8MarcFileClass::CloseFile() {
 bool Utf8MarcFileClass::ReadNextRecord(std::string &sRecord, bool /*bDebug*/) {
   sRecord.clear();
   EndOfFileValue = true;
+  EndedInsideRecordValue = false;
   if (!Input)
     return false;
   return FileIsSegmentedValue ? ReadNextSegmentedRecord(sRecord) : ReadNextPlainRecord(sRecord);
@@ -262,19 +264,20 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
   char first;
   do {
     if (!Input->Get(first))
-      return EndOfInput(sRecord);
+      return EndOfInput(sRecord, false);
   } while (!IsDigit(first));
 
   // The record is built in the caller's string, whose room is reused from record to record.
   std::string &text = sRecord;
   text.push_back(first);
+  // From the first digit on, the octets belong to a record: an end of file here cuts it.
   if (!Input->Read(kLengthFieldSize - 1, text))
-    return EndOfInput(sRecord);
+    return EndOfInput(sRecord, true);
   const std::size_t statedLength = LeadingNumber(text);
   if (statedLength > kLengthFieldSize) {
     text.reserve(statedLength);
     if (!Input->Read(statedLength - kLengthFieldSize, text))
-      return EndOfInput(sRecord);
+      return EndOfInput(sRecord, true);
   }
 
   // A record whose terminator comes before its stated length ends at the terminator; what was
@@ -297,16 +300,21 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
 
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
   std::string gathered;
+  // Whether a segment that begins or goes on with a record has been read and its record not yet
+  // ended: the file may not end then.
+  bool recordOpen = false;
   for (;;) {
     char code;
     do {
       if (!Input->Get(code))
-        return EndOfInput(sRecord);
+        return EndOfInput(sRecord, recordOpen);
     } while (code == ' ');
 
+    // A control word cut short is taken for filler at the end of the file unless it begins with
+    // a digit or a record is open.
     std::string segmentLength;
     if (!Input->Read(kSegmentLengthSize, segmentLength))
-      return EndOfInput(sRecord);
+      return EndOfInput(sRecord, recordOpen || IsDigit(code));
     const int codeValue = IsDigit(code) ? code - '0' : 0;
     // The segment length counts its own control word; one that is too small or not a number
     // carries no data.
@@ -320,9 +328,10 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     // kept; a long run of continuation segments cannot fill the memory.
     const std::size_t keep = std::min(dataLength, kMaxRecordLength - gathered.size());
     if (!Input->Read(keep, gathered) || !Input->Skip(dataLength - keep))
-      return EndOfInput(sRecord);
+      return EndOfInput(sRecord, true);
     if (codeValue == 0 || codeValue == 3)
       break;
+    recordOpen = true;
   }
 
   bool hasDigits = false;
@@ -338,9 +347,10 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
   return true;
 }
 
-bool Utf8MarcFileClass::EndOfInput(std::string &sRecord) {
+bool Utf8MarcFileClass::EndOfInput(std::string &sRecord, bool insideRecord) {
   sRecord.clear();
   CloseFile();
+  EndedInsideRecordValue = insideRecord;
   return false;
 }
 
@@ -389,6 +399,8 @@ Long Utf8MarcFileClass::RecordIndex() const {
 bool Utf8MarcFileClass::EndOfFile() const { return EndOfFileValue; }
 
 bool Utf8MarcFileClass::FileIsSegmented() const { return FileIsSegmentedValue; }
+
+bool Utf8MarcFileClass::EndedInsideRecord() const { return EndedInsideRecordValue; }
 
 Utf8MarcRecordClass &Utf8MarcFileClass::RecordObject() {
   if (!RecordObjectValue)

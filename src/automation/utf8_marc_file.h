@@ -43,6 +43,11 @@ public:
   // True when no record can be read now.
   bool EndOfFile() const;
   bool FileIsSegmented() const;
+  // True when the last ReadNextRecord found no record because the file ended inside one: a
+  // length field, a body shorter than its stated length, or a segmented record whose closing
+  // segment never came. The read itself stays silent and drops the partial text; this lets a
+  // host name the loss. False again at the next OpenFile or ReadNextRecord.
+  bool EndedInsideRecord() const;
 
 private:
   class BufferedInput;
@@ -50,8 +55,9 @@ private:
   bool ReadNextPlainRecord(std::string &sRecord);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
-  // Empties sRecord and closes the file: the end of a read that finds no record.
-  bool EndOfInput(std::string &sRecord);
+  // Empties sRecord and closes the file: the end of a read that finds no record, noting whether
+  // the file ended inside one.
+  bool EndOfInput(std::string &sRecord, bool insideRecord);
   void CountRecordReturned();
   Utf8MarcRecordClass &RecordObject();
 
@@ -59,6 +65,7 @@ private:
   std::unique_ptr<BufferedInput> Input; // the open file; null when no file is open
   bool FileIsSegmentedValue = false;
   bool EndOfFileValue = true;
+  bool EndedInsideRecordValue = false;
   std::int64_t RecordIndexValue = 0;
   std::unique_ptr<Utf8MarcRecordClass> RecordObjectValue; // created at its first use
 };

@@ -38,6 +38,9 @@ bool Utf8Vellumcrafter::FileReadNextRecord(std::string &sRecord) {
   return File().ReadNextRecord(sRecord, false);
 }
 Long Utf8Vellumcrafter::FileRecordIndex() { return File().RecordIndex(); }
+bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
+  return MarcFile && MarcFile->EndedInsideRecord();
+}
 
 // ---- Normalization ----
 std::string Utf8Vellumcrafter::NormalizationScheme() { return Record().NormalizationScheme(); }

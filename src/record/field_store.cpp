@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/host_yield.h"
+#include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -179,6 +180,8 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
                                  const std::string &sNewFieldText, bool bForceToFirstPosition) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
   static const std::string kAlternateScriptTag = "880";
+  if (record_text::HoldsTerminator(sNewFieldText))
+    return;
   // The delimiters of the text are found once, for its link and for its subfields.
   std::array<std::uint32_t, 64> delimiters;
   std::size_t delimiterCount = 0;
@@ -433,6 +436,8 @@ void Utf8MarcRecordClass::FldInsertBefore(const std::string &sNewTag, const std:
 void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
                                                    const std::string &sNewInd,
                                                    const std::string &sNewFieldText, bool bAfter) {
+  if (record_text::HoldsTerminator(sNewFieldText))
+    return;
   if (FieldSlotCount == 0 || CurrentFieldEntry() == nullptr ||
       (sNewTag == "880" && HoldsSubfield6(sNewFieldText))) {
     FldAdd(sNewTag, sNewInd, sNewFieldText, false);
@@ -453,13 +458,16 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
                ? sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size())
                : sNewFieldText;
   } else {
-    // Unlike FldAdd, an insert refuses indicators it would have to repair.
-    const bool acceptable =
-        sNewInd.empty() || (sNewInd.size() == 2 && IsIndicatorCharacter(sNewInd[0]) &&
-                            IsIndicatorCharacter(sNewInd[1]));
-    if (!acceptable)
+    // Unlike FldAdd, an insert refuses indicators it would have to repair; missing ones are
+    // blanks, as a data field always has two.
+    if (sNewInd.size() > 2)
       return;
+    for (const char c : sNewInd) {
+      if (!IsIndicatorCharacter(c))
+        return;
+    }
     indicators = sNewInd;
+    indicators.resize(2, ' ');
     text = WithLeadingSubfieldA(sNewFieldText);
   }
 
@@ -523,7 +531,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
   }
 
   // Refuse what FldAdd would refuse before anything is marked, so the field is never lost.
-  if (!IsThreeDigitTag(tag))
+  if (!IsThreeDigitTag(tag) || record_text::HoldsTerminator(text))
     return;
   if (tag == "008") {
     const FieldEntry *live = Live008Field();

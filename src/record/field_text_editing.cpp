@@ -3,9 +3,11 @@
 // A subfield is never edited alone beyond its own entry: the field text is rebuilt from the live
 // subfields and the whole field is re-stored through FldReplace, which gives every subfield fresh
 // normal forms, drops deleted subfields for good and re-places the field by its order key.
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
+#include "record/record_text_format.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
@@ -17,11 +19,6 @@ constexpr char kDelimiter = '\x1F';
 constexpr std::string_view kEveryCode = "0123456789abcdefghijklmnopqrstuvwxyz";
 // What ends a title statement's subfield before a general material designation.
 constexpr std::string_view kClosingPunctuation = "., /:;=";
-
-// One octet that can stand as a subfield code: not a record, field or subfield separator.
-bool IsStorableCode(std::string_view code) {
-  return code.size() == 1 && code[0] != '\x1D' && code[0] != '\x1E' && code[0] != kDelimiter;
-}
 
 // The live subfields of a data field as field text, in field order.
 std::string LiveSubfieldText(const FieldEntry &field) {
@@ -52,7 +49,7 @@ void Utf8MarcRecordClass::SfdChange(const std::string &sSubfieldCode,
     return;
   // The code is written into the rebuilt text, which a code of any other shape would split
   // elsewhere.
-  if (!IsStorableCode(sSubfieldCode))
+  if (!record_text::IsStorableCode(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
     return;
 
   // Copies first: the arguments may be the subfield's own members.
@@ -91,6 +88,8 @@ void Utf8MarcRecordClass::FldText(const std::string &vNewValue) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return;
+  if (record_text::HoldsTerminator(vNewValue))
+    throw AutomationError(errors::kInvalidCall, "MarcClass", "Invalid procedure call or argument");
   if (vNewValue.empty()) {
     if (IsControl(*field)) {
       // A control field's text is its one entry: empty it, so the read and the output agree.
@@ -112,12 +111,20 @@ void Utf8MarcRecordClass::FldText(const std::string &vNewValue) {
     return;
   }
   std::string text;
-  if (!IsControl(*field) && vNewValue.front() != kDelimiter) {
-    text.reserve(vNewValue.size() + 2);
-    text += kDelimiter;
-    text += 'a';
+  if (IsControl(*field)) {
+    // A control field has no subfields: a leading delimiter and code are dropped, as FldAdd
+    // drops them.
+    text = vNewValue.front() == kDelimiter
+               ? vNewValue.substr(std::min<std::size_t>(2, vNewValue.size()))
+               : vNewValue;
+  } else {
+    if (vNewValue.front() != kDelimiter) {
+      text.reserve(vNewValue.size() + 2);
+      text += kDelimiter;
+      text += 'a';
+    }
+    text += vNewValue;
   }
-  text += vNewValue;
   const std::string tag = field->Tag;
   const std::string indicators = FldInd();
   FldReplace(tag, indicators, text);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -121,6 +122,7 @@ void Utf8MarcRecordClass::Change008Value(Integer iStartingPosition,
   FieldEntry *field = Live008Field();
   const std::int64_t position = iStartingPosition;
   if (field == nullptr || sNew008Value.empty() || position < 0 ||
+      record_text::HoldsTerminator(sNew008Value) ||
       position + static_cast<std::int64_t>(sNew008Value.size()) > kLongest008) {
     return;
   }
@@ -156,7 +158,7 @@ void Utf8MarcRecordClass::ChangeFixedField(Integer iMarcStartingPosition, Intege
                                            const std::string &sNewValue) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr || iMarcStartingPosition < 0 || iLength < 1 ||
-      !IsFixedFieldTag(field->Tag)) {
+      !IsFixedFieldTag(field->Tag) || record_text::HoldsTerminator(sNewValue)) {
     return;
   }
   std::string text = FldText();

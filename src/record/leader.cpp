@@ -72,7 +72,8 @@ std::string FormatLetterOfType(char type) {
 } // namespace
 
 void Utf8MarcRecordClass::Leader(const std::string &vNewValue) {
-  if (vNewValue.size() < kLeaderLength)
+  if (vNewValue.size() < kLeaderLength ||
+      record_text::HoldsSeparator(std::string_view(vNewValue).substr(0, kLeaderLength)))
     return;
   // The positions that carry meaning go through ChangeLeaderValue for its guards and effects.
   for (const Integer position : {5, 6, 7, 8, 9, 17, 18, 19}) {
@@ -85,7 +86,8 @@ void Utf8MarcRecordClass::Leader(const std::string &vNewValue) {
 void Utf8MarcRecordClass::ChangeLeaderValue(Integer iStartingPosition,
                                             const std::string &sNewLeaderValue) {
   const std::size_t n = sNewLeaderValue.size();
-  if (iStartingPosition < 0 || n < 1 || RecordLeader.size() < kLeaderLength)
+  if (iStartingPosition < 0 || n < 1 || RecordLeader.size() < kLeaderLength ||
+      record_text::HoldsSeparator(sNewLeaderValue))
     return;
   const auto position = static_cast<std::size_t>(iStartingPosition);
   if (position + n > kLeaderLength)

@@ -11,6 +11,7 @@ namespace vellum::record_text {
 
 inline constexpr char kEndOfField = '\x1E';
 inline constexpr char kEndOfRecord = '\x1D';
+inline constexpr char kSubfieldDelimiter = '\x1F';
 inline constexpr std::size_t kLeaderLength = 24;
 inline constexpr std::size_t kDirectoryEntryLength = 12;
 // The widest numbers the directory and the leader can hold.
@@ -29,6 +30,24 @@ inline std::int64_t NumberIn(std::string_view digits) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+// Whether a text holds a field or record terminator. No field, subfield or leader text may: a
+// reader would end the field or the record there.
+inline bool HoldsTerminator(std::string_view text) {
+  return text.find(kEndOfField) != std::string_view::npos ||
+         text.find(kEndOfRecord) != std::string_view::npos;
+}
+
+// Whether a text holds a terminator or a subfield delimiter, none of which may stand in the
+// leader or as a subfield code.
+inline bool HoldsSeparator(std::string_view text) {
+  return HoldsTerminator(text) || text.find(kSubfieldDelimiter) != std::string_view::npos;
+}
+
+// One octet that can stand as a subfield code: no separator.
+inline bool IsStorableCode(std::string_view code) {
+  return code.size() == 1 && !HoldsSeparator(code);
 }
 
 // The part of a text at a 0-based position, cut short (or empty) where the text ends.

@@ -3,6 +3,7 @@
 //
 // The directory of a text that passed IsMarc is still not trusted: entries may point anywhere,
 // so every read is clamped to the data and an entry that cannot be read whole is skipped.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace vellum {
 namespace {
 
 using record_text::kDirectoryEntryLength;
+using record_text::kEndOfField;
+using record_text::kEndOfRecord;
 using record_text::kLeaderLength;
 using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;
@@ -223,8 +226,11 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     const std::int64_t start = NumberIn(entry.substr(7, 5));
     if (start >= static_cast<std::int64_t>(data.size()))
       continue; // nothing of it in the data
-    const std::string_view field =
+    std::string_view field =
         data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    // A field ends at its terminator whatever its entry says: a longer length would take the
+    // terminator and the fields after it into this one.
+    field = field.substr(0, std::min(field.find(kEndOfField), field.find(kEndOfRecord)));
 
     tag.assign(entry.substr(0, 3));
     const int slotsBefore = FieldSlotCount;

@@ -2,7 +2,8 @@
 // base address and record length.
 //
 // What the directory and leader cannot express is refused rather than written wrong: a field of
-// more than 9,999 octets, a record of more than 99,999, or a leader too short to patch.
+// more than 9,999 octets, a record of more than 99,999, a leader too short to patch, and a
+// separator or a data field without two indicators, which a reader would split elsewhere.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace vellum {
 
 namespace {
 
+using record_text::HoldsSeparator;
+using record_text::HoldsTerminator;
 using record_text::kDirectoryEntryLength;
 using record_text::kEndOfField;
 using record_text::kEndOfRecord;
@@ -53,8 +56,9 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   if (FieldSlotCount < 1 || FirstFieldIndex < 0)
     return {};
   // Base address and record length are written into the leader; a shorter one would put them
-  // into the directory.
-  if (RecordLeader.size() < kLeaderLength)
+  // into the directory. A separator in the leader would end the record or a field there.
+  if (RecordLeader.size() < kLeaderLength ||
+      HoldsSeparator(std::string_view(RecordLeader).substr(0, kLeaderLength)))
     return {};
 
   const Integer remembered = FldPointer();
@@ -62,7 +66,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   std::string data;
   directory.reserve(static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
   data.reserve(IncomingRecordText.size());
-  bool fits = true;
+  bool writable = true;
   // The walk reads each field where it stands instead of making it current; the cursor ends as
   // stepping through them would leave it (see below).
   int lastVisited = -1;
@@ -78,18 +82,29 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       continue;
 
     const std::size_t start = data.size();
-    // The indicators, as FldInd gives them, and the text, unless FldText would give "".
-    if (!field->IsControlField && !field->Tag.starts_with("00"))
+    // The indicators, as FldInd gives them, and the text, unless FldText would give "". A data
+    // field always has two indicators, and no text may hold a terminator: a reader would take
+    // either for the end of the field.
+    const bool control = field->IsControlField || field->Tag.starts_with("00");
+    if (!control) {
+      if (field->Indicators.size() != 2 || HoldsSeparator(field->Indicators)) {
+        writable = false;
+        break;
+      }
       data += field->Indicators;
+    }
     if (!AppendFieldText(*field, data)) {
       data.resize(start);
       continue;
     }
-    if (data.back() != kEndOfField)
-      data += kEndOfField;
+    if (HoldsTerminator(std::string_view(data).substr(start))) {
+      writable = false;
+      break;
+    }
+    data += kEndOfField;
     const std::size_t length = data.size() - start;
     if (length > kLongestField || start > kLongestRecord) {
-      fits = false;
+      writable = false;
       break;
     }
     AppendDirectoryEntry(directory, field->Tag, length, start);
@@ -102,7 +117,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 
   const std::size_t baseAddress = kLeaderLength + directory.size() + 1;
   const std::size_t recordLength = baseAddress + data.size() + 1;
-  if (!fits || recordLength > kLongestRecord)
+  if (!writable || recordLength > kLongestRecord)
     return {};
 
   if (RecordLeader.compare(22, 2, "00") != 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/record_text_format.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
@@ -161,6 +162,12 @@ void Utf8MarcRecordClass::PointAtSubfield(const FieldEntry &field, int iSlot) {
 
 void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
                                  const std::string &sSubfieldText) {
+  // A separator as the code would end the subfield, field or record there; a code of another
+  // shape is stored as "9" below.
+  if (sSubfieldCode.size() == 1 && record_text::HoldsSeparator(sSubfieldCode))
+    return;
+  if (record_text::HoldsTerminator(sSubfieldText))
+    return;
   AddSubfield(sSubfieldCode, sSubfieldText);
 }
 
@@ -315,11 +322,15 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
 
 void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
                                          const std::string &sSubfieldText) {
+  if (record_text::HoldsSeparator(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
+    return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
                                           const std::string &sSubfieldText) {
+  if (record_text::HoldsSeparator(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
+    return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, false);
 }
 

@@ -126,16 +126,18 @@ TEST_F(Utf8MarcFileTest, LargeFileReadsEveryRecordWhole) {
   EXPECT_EQ(reader.RecordIndex(), 2000);
 }
 
-// A file ending inside the skipped text, the length field or the body yields no further record.
+// A file ending inside the skipped text, the length field or the body yields no further record;
+// only an end inside the length field or the body is an end inside a record.
 TEST_F(Utf8MarcFileTest, PlainFileCutOffEndsReading) {
   const std::string first = Rec(40);
   const struct {
     const char *name;
     std::string tail;
+    bool insideRecord;
   } cases[] = {
-      {"junk only", "\r\n\x1a"},
-      {"within the length field", "\r\n004"},
-      {"within the body", Rec(80).substr(0, 50)},
+      {"junk only", "\r\n\x1a", false},
+      {"within the length field", "\r\n004", true},
+      {"within the body", Rec(80).substr(0, 50), true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +146,34 @@ TEST_F(Utf8MarcFileTest, PlainFileCutOffEndsReading) {
     EXPECT_EQ(ReadAll(reader), std::vector<std::string>{first});
     EXPECT_TRUE(reader.EndOfFile());
     EXPECT_EQ(reader.RecordIndex(), 1);
+    EXPECT_EQ(reader.EndedInsideRecord(), c.insideRecord);
   }
+}
+
+// The cut end answers for the read that met it only: the next read, or the next file, starts
+// afresh.
+TEST_F(Utf8MarcFileTest, EndInsideRecordHoldsUntilTheNextReadOrOpen) {
+  const std::string cut = Write("cut.mrc", Rec(40) + Rec(80).substr(0, 50));
+  Utf8MarcFileClass reader;
+  EXPECT_FALSE(reader.EndedInsideRecord());
+  reader.OpenFile(cut);
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_FALSE(reader.EndedInsideRecord());
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_TRUE(reader.EndedInsideRecord());
+  EXPECT_EQ(reader.CharacterizeCharacterSet(), "M"); // no file open: nothing read
+  EXPECT_TRUE(reader.EndedInsideRecord());
+  EXPECT_FALSE(reader.ReadNextRecord(record)); // the file is closed: nothing cut this time
+  EXPECT_FALSE(reader.EndedInsideRecord());
+
+  reader.OpenFile(cut);
+  ReadAll(reader);
+  ASSERT_TRUE(reader.EndedInsideRecord());
+  reader.OpenFile(Write("whole.mrc", Rec(40)));
+  EXPECT_FALSE(reader.EndedInsideRecord());
+  ReadAll(reader);
+  EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
 // A record whose terminator comes before its stated length is cut after the terminator with its
@@ -277,6 +306,7 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
     const char *name;
     std::string content;
     std::vector<std::string> expected;
+    bool insideRecord = false; // whether the file ends inside a record
   } cases[] = {
       {"a new start discards what was gathered",
        Segment('1', other.substr(0, 30)) + Segment('2', other.substr(30, 10)) +
@@ -303,10 +333,24 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
        {"", other}},
       {"a record whose last segment is missing is dropped",
        Segment('0', rec) + Segment('1', other.substr(0, 30)) + Segment('2', other.substr(30, 10)),
-       {rec}},
+       {rec},
+       true},
       {"the file ends within a segment",
        Segment('0', rec) + Segment('0', other).substr(0, 40),
-       {rec}},
+       {rec},
+       true},
+      {"the file ends within a control word that begins with a digit",
+       Segment('0', rec) + "300",
+       {rec},
+       true},
+      {"the file ends within a control word of a record begun",
+       Segment('1', rec.substr(0, 30)) + "x00",
+       {},
+       true},
+      {"blanks and a line end after the last record are filler",
+       Segment('0', rec) + "   \r\n",
+       {rec},
+       false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,6 +359,7 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
     ASSERT_TRUE(reader.FileIsSegmented());
     EXPECT_EQ(ReadAll(reader), c.expected);
     EXPECT_TRUE(reader.EndOfFile());
+    EXPECT_EQ(reader.EndedInsideRecord(), c.insideRecord);
   }
 }
 

@@ -283,7 +283,7 @@ TEST(FieldStoreInsert, PlacesNextToTheCurrentFieldOnlyWhereTheKeysAllow) {
 }
 
 TEST(FieldStoreInsert, RefusesIndicatorsThatFldAddWouldRepair) {
-  for (const std::string indicators : {"1", "1x", "123"}) {
+  for (const std::string indicators : {"1x", "123", "\x1E"}) {
     Utf8MarcRecordClass record;
     record.FldAdd("245", "10", Marc("$aT"));
     record.FldInsertAfter("650", indicators, Marc("$aS"));
@@ -295,13 +295,38 @@ TEST(FieldStoreInsert, RefusesIndicatorsThatFldAddWouldRepair) {
   EXPECT_EQ(record.FldInd(), "1 ");
 }
 
+// A data field always has two indicators: missing ones are blanks, on either side of the
+// current field and whether or not the order keys let the insert stand next to it.
+TEST(FieldStoreInsert, PadsMissingIndicatorsWithBlanks) {
+  const struct {
+    std::string given;
+    std::string stored;
+  } cases[] = {{"", "  "}, {"1", "1 "}, {"12", "12"}};
+  for (const auto &c : cases) {
+    for (const bool after : {true, false}) {
+      for (const std::string tag : {"500", "100"}) {
+        SCOPED_TRACE(c.given + (after ? " after " : " before ") + tag);
+        Utf8MarcRecordClass record;
+        record.FldAdd("245", "10", Marc("$aT"));
+        if (after) {
+          record.FldInsertAfter(tag, c.given, Marc("$aNote"));
+        } else {
+          record.FldInsertBefore(tag, c.given, Marc("$aNote"));
+        }
+        ASSERT_EQ(record.FldTag(), tag);
+        EXPECT_EQ(record.FldInd(), c.stored);
+      }
+    }
+  }
+}
+
 TEST(FieldStoreInsert, EmptyTextGivesAFieldWithoutSubfieldsThatIsNotChanged) {
   Utf8MarcRecordClass record;
   record.FldAdd("245", "10", Marc("$aT"));
   record.FldInsertAfter("650", "", "");
   EXPECT_EQ(RecordOrder(record), "245 650");
   EXPECT_EQ(record.FldText(), "");
-  EXPECT_EQ(record.FldInd(), "");
+  EXPECT_EQ(record.FldInd(), "  ");
   EXPECT_FALSE(record.FldChanged());
 }
 

@@ -319,7 +319,7 @@ TEST(MarcRecordInTest, SecondFixedFieldChangesTheFirst) {
 }
 
 // Entries that point outside the data are clamped or skipped; none reads out of range (the
-// sanitizers watch this test).
+// sanitizers watch this test). A field ends at its terminator, whatever length its entry gives.
 TEST(MarcRecordInTest, DirectoryIsClampedToTheData) {
   const std::string data = "10" + kSf + "aFirst" + kFt + "  " + kSf + "aSecond" + kFt; // 21
   const std::string directory = std::string("100001000000") +                          // 100, exact
@@ -330,9 +330,24 @@ TEST(MarcRecordInTest, DirectoryIsClampedToTheData) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
   ASSERT_NE(record.MarcRecordIn(), "");
-  EXPECT_EQ(
-      FieldsInRecordOrder(record),
-      (std::vector<std::string>{"100 10" + kSf + "aFirst", "500   " + kSf + "aSecond" + kFt}));
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"100 10" + kSf + "aFirst", "500   " + kSf + "aSecond"}));
+}
+
+// An entry whose length runs over its terminator into the next fields: the field stops at the
+// terminator, and the fields after it are read from their own entries.
+TEST(MarcRecordInTest, FieldEndsAtItsTerminatorWhateverItsLength) {
+  const std::string data = "  " + kSf + "aJ111" + kFt + "  " + kSf + "a0-394" + kFt; // 9 + 10
+  const std::string directory = std::string("010002100000") + // runs into the 020
+                                "020001000009";
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"010   " + kSf + "aJ111", "020   " + kSf + "a0-394"}));
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(out, BuildRecordText(kBookLeader,
+                                 {{"010", "  " + kSf + "aJ111"}, {"020", "  " + kSf + "a0-394"}}));
 }
 
 TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {

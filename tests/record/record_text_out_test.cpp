@@ -12,6 +12,14 @@ namespace {
 
 using namespace record_text_test;
 
+FieldEntry &CurrentField(Utf8MarcRecordClass &record) {
+  return record.Fields.at(static_cast<std::size_t>(record.CurrentFieldIndex));
+}
+
+SubfieldEntry &CurrentSubfield(Utf8MarcRecordClass &record) {
+  return CurrentField(record).Subfields.at(static_cast<std::size_t>(record.CurrentSubfieldIndex));
+}
+
 TEST(MarcRecordOutTest, OrderedRecordIsWrittenAsItCame) {
   const std::string text = SmallBookRecord();
   Utf8MarcRecordClass record;
@@ -71,13 +79,175 @@ TEST(MarcRecordOutTest, CurrentFieldStaysCurrent) {
   EXPECT_EQ(record.FldTag(), "100");
 }
 
-TEST(MarcRecordOutTest, FieldTextEndingInATerminatorGetsNoSecondOne) {
+// Whatever way the store came to hold a separator in the leader or a field, or a data field
+// without two indicators, nothing is written: a reader would split that text elsewhere.
+TEST(MarcRecordOutTest, StoreThatNoReaderWouldReadBackWritesNothing) {
+  const struct {
+    const char *name;
+    void (*damage)(Utf8MarcRecordClass &);
+  } cases[] = {
+      {"terminator in a subfield",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Text += kFt + "x";
+       }},
+      {"terminator ending a subfield",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Text += kFt;
+       }},
+      {"record terminator in a control field",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("001");
+         CurrentSubfield(r).Text += kRt;
+       }},
+      {"one indicator",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentField(r).Indicators = "1";
+       }},
+      {"no indicators",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentField(r).Indicators.clear();
+       }},
+      {"delimiter as indicator",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentField(r).Indicators = "1" + kSf;
+       }},
+      {"separator in the leader", [](Utf8MarcRecordClass &r) { r.RecordLeader[8] = kFt[0]; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(SmallBookRecord());
+    ASSERT_NE(record.MarcRecordOut(), "");
+    c.damage(record);
+    EXPECT_EQ(record.MarcRecordOut(), "");
+  }
+}
+
+// Every editing member refuses text that would put a separator where a reader ends a field or
+// the record, or a code that would split a subfield, and the store stays exactly as it was;
+// data fields always get two indicators. Whatever the edits, what is written reads back to the
+// same fields.
+TEST(MarcRecordOutTest, EditsNeverMakeTextThatReadsBackOtherwise) {
+  const std::string bad = "Before" + kRt + "After";
+  const std::string badField = "Before" + kFt + "After";
+  const struct {
+    const char *name;
+    void (*edit)(Utf8MarcRecordClass &, const std::string &);
+  } refused[] = {
+      {"FldAdd",
+       [](Utf8MarcRecordClass &r, const std::string &t) { r.FldAdd("500", "  ", kSf + "a" + t); }},
+      {"FldAdd control",
+       [](Utf8MarcRecordClass &r, const std::string &t) { r.FldAdd("007", "", t); }},
+      {"FldInsertAfter",
+       [](Utf8MarcRecordClass &r, const std::string &t) { r.FldInsertAfter("500", "  ", t); }},
+      {"FldInsertBefore",
+       [](Utf8MarcRecordClass &r, const std::string &t) { r.FldInsertBefore("245", "10", t); }},
+      {"FldChange",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.FldChange("245", "10", t);
+       }},
+      {"SfdText=",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.SfdText(t);
+       }},
+      {"SfdChange",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.SfdChange("b", t);
+       }},
+      {"SfdAdd",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.SfdAdd("b", t);
+       }},
+      {"SfdInsertAfter",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.SfdInsertAfter("b", t);
+       }},
+      {"SfdInsertBefore",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("245");
+         r.SfdInsertBefore("b", t);
+       }},
+      {"Change008Value",
+       [](Utf8MarcRecordClass &r, const std::string &t) { r.Change008Value(0, t.substr(0, 12)); }},
+      {"ChangeFixedField",
+       [](Utf8MarcRecordClass &r, const std::string &t) {
+         r.FldFindFirst("008");
+         r.ChangeFixedField(0, 12, t.substr(0, 12));
+       }},
+      {"Leader=", [](Utf8MarcRecordClass &r,
+                     const std::string &t) { r.Leader(t.substr(4, 4) + "nam  2200000 a 4500"); }},
+      {"ChangeLeaderValue", [](Utf8MarcRecordClass &r,
+                               const std::string &t) { r.ChangeLeaderValue(17, t.substr(6, 1)); }},
+  };
+  for (const auto &c : refused) {
+    for (const std::string &text : {bad, badField}) {
+      SCOPED_TRACE(c.name);
+      Utf8MarcRecordClass record;
+      record.MarcRecordIn(SmallBookRecord());
+      const std::string before = record.MarcRecordOut();
+      c.edit(record, text);
+      EXPECT_EQ(record.MarcRecordOut(), before);
+    }
+  }
+
+  // FldText= has no answer to refuse with: it raises error 5 and changes nothing.
   Utf8MarcRecordClass record;
-  record.MarcRecordIn(OneFieldRecord());
-  record.FldAdd("500", "  ", kSf + "aNote" + kFt);
+  record.MarcRecordIn(SmallBookRecord());
+  const std::string before = record.MarcRecordOut();
+  record.FldFindFirst("245");
+  EXPECT_THROW(record.FldText(kSf + "a" + bad), AutomationError);
+  EXPECT_EQ(record.MarcRecordOut(), before);
+}
+
+TEST(MarcRecordOutTest, SeparatorsAreRefusedAsSubfieldCodesAndInTheLeader) {
+  for (const std::string &code : {kRt, kFt, kSf}) {
+    SCOPED_TRACE(static_cast<int>(code[0]));
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(SmallBookRecord());
+    const std::string before = record.MarcRecordOut();
+    record.FldFindFirst("245");
+    record.SfdAdd(code, "x");
+    record.SfdInsertAfter(code, "x");
+    record.SfdInsertBefore(code, "x");
+    record.SfdCode(code);
+    record.Leader(std::string(23, '0') + code);
+    record.ChangeLeaderValue(18, code);
+    EXPECT_EQ(record.MarcRecordOut(), before);
+  }
+}
+
+// The reported fault: a 500 inserted with no indicators was written without them, and read
+// back with its first two text octets taken for indicators.
+TEST(MarcRecordOutTest, InsertedFieldWithoutIndicatorsReadsBackWhole) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.FldFindFirst("245");
+  record.FldInsertAfter("500", "", kSf + "aNote");
   const std::string out = record.MarcRecordOut();
-  EXPECT_EQ(out,
-            BuildRecordText(kBookLeader, {{"001", kControlNumber}, {"500", "  " + kSf + "aNote"}}));
+  Utf8MarcRecordClass reread;
+  reread.MarcRecordIn(out);
+  ASSERT_TRUE(reread.FldFindFirst("500"));
+  EXPECT_EQ(reread.FldInd(), "  ");
+  EXPECT_EQ(reread.FldText(), kSf + "aNote");
+  EXPECT_EQ(reread.MarcRecordOut(), out);
+}
+
+TEST(MarcRecordOutTest, ControlFieldTextDropsALeadingDelimiterAsFldAddDoes) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  record.FldFindFirst("001");
+  record.FldText(kSf + "aocm123");
+  EXPECT_EQ(record.FldText(), "ocm123");
 }
 
 TEST(MarcRecordOutTest, RightHalfRingIsWrittenAsModifierApostropheInUtf8Mode) {

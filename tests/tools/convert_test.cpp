@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "record/record_text_builder.h"
 #include "record/utf8_marc_record.h"
@@ -16,16 +23,63 @@ namespace {
 namespace fs = std::filesystem;
 using namespace record_text_test;
 
+// A small book record whose 001 and title carry its number.
+std::string Book(int number) {
+  return BuildRecordText(kBookLeader,
+                         {{"001", "ocm" + std::to_string(number)},
+                          {"008", Book008()},
+                          {"245", "10" + kSf + "aTitle number " + std::to_string(number) + " /" +
+                                      kSf + "cby someone."},
+                          {"100", "1 " + kSf + "aSmith, John."}});
+}
+
+// What the tool writes for an accepted record text.
+std::string Written(const std::string &text) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  return record.MarcRecordOut();
+}
+
+// One segment of a segmented file: its code, its length (control word included) as four digits,
+// its data.
+std::string Segment(char code, const std::string &data) {
+  return std::string(1, code) + Digits(data.size() + 5, 4) + data;
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
 class ConvertTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    path_ = (fs::temp_directory_path() /
-             ("vellum_convert_test_" +
-              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".mrc"))
-                .string();
+    dir_ = fs::temp_directory_path() /
+           ("vellum_convert_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "records.mrc").string();
   }
-  void TearDown() override { fs::remove(path_); }
+  void TearDown() override { fs::remove_all(dir_); }
 
+  std::string Write(const std::string &name, const std::string &content) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  static Outcome Convert(const std::vector<std::string> &files) {
+    ConvertOptions options;
+    options.files = files;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunConvert(options, out, err, false);
+    return {status, out.str(), err.str()};
+  }
+
+  fs::path dir_;
   std::string path_;
 };
 
@@ -70,15 +124,171 @@ TEST_F(ConvertTest, WritesEveryAcceptedRecordInOrderAndNamesTheRejected) {
       << err.str();
 }
 
-TEST_F(ConvertTest, EmptyFileWritesNothing) {
-  std::ofstream(path_, std::ios::binary) << "";
-  ConvertOptions options;
-  options.files = {path_};
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(RunConvert(options, out, err, false), 0);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "");
+// A record that loads but whose store cannot be written back as it stands (here a separator in
+// its leader) is counted as rejected, not as written with nothing to show for it.
+TEST_F(ConvertTest, RecordThatCannotBeWrittenIsRejected) {
+  std::string leader = kBookLeader;
+  leader[8] = kFt[0];
+  const std::string unwritable =
+      BuildRecordText(leader, {{"001", "ocm2"},
+                               {"008", Book008()},
+                               {"245", "10" + kSf + "aA title long enough to be a record."}});
+  ASSERT_EQ(Written(unwritable), "");
+  Utf8MarcRecordClass probe;
+  ASSERT_TRUE(probe.IsMarc(unwritable));
+  const Outcome outcome = Convert({Write("one.mrc", Book(1) + unwritable + Book(3))});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, Written(Book(1)) + Written(Book(3)));
+  EXPECT_NE(outcome.err.find("one.mrc: record 2 rejected: it cannot be written as record text\n"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// Complete files, with filler between and after the records, convert silently.
+TEST_F(ConvertTest, CompleteFileWritesEveryRecordSilently) {
+  const std::string one = Book(1);
+  const std::string two = Book(2);
+  const struct {
+    const char *name;
+    std::string content;
+  } cases[] = {
+      {"plain", one + "\r\n" + two + "\x1a"},
+      {"segmented", Segment('1', one.substr(0, 40)) + " " + Segment('3', one.substr(40)) +
+                        Segment('0', two) + "\r\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome result = Convert({Write("complete.mrc", c.content)});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Written(one) + Written(two));
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// The reader drops a record that the end of the file cuts short; the tool names it once, with the
+// number it would have had, and counts it as rejected.
+TEST_F(ConvertTest, RecordCutByTheEndOfTheFileIsRejected) {
+  const std::string one = Book(1);
+  const std::string two = Book(2);
+  std::string runsPast = one;
+  runsPast.replace(0, 5, "99999");
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> kept;
+    int cutNumber;
+  } cases[] = {
+      {"the body is shorter than the stated length",
+       one + two.substr(0, two.size() - 10),
+       {one},
+       2},
+      {"the file ends inside the length field", one + "\r\n004", {one}, 2},
+      {"the only record is cut", one.substr(0, 50), {}, 1},
+      // Taken at its word, the length swallows the record after it too.
+      {"a stated length runs past the records that follow", runsPast + two, {}, 1},
+      {"the segment that ends the record never comes",
+       Segment('0', one) + Segment('1', two.substr(0, 40)) + Segment('2', two.substr(40, 20)),
+       {one},
+       2},
+      {"the segment that ends the record is cut",
+       Segment('0', one) + Segment('1', two.substr(0, 40)) +
+           Segment('3', two.substr(40)).substr(0, 30),
+       {one},
+       2},
+      {"the file ends inside a segment's control word",
+       Segment('0', one) + Segment('0', two) + "300",
+       {one, two},
+       3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("cut.mrc", c.content);
+    const Outcome result = Convert({path});
+    EXPECT_EQ(result.status, 1);
+    std::string expected;
+    for (const std::string &text : c.kept)
+      expected += Written(text);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, path + ": record " + std::to_string(c.cutNumber) +
+                              " rejected: the file ends inside the record\n"
+                              "vellumcrafter convert: " +
+                              std::to_string(c.kept.size()) + " records written, 1 rejected\n");
+  }
+}
+
+TEST_F(ConvertTest, FileWithoutRecordsIsReported) {
+  const struct {
+    const char *name;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"filler shorter than a leader", "\r\n\x1a"},
+      {"filler only", std::string(40, '\0') + "\r\n\x1a"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path_, std::ios::binary) << c.content;
+    const Outcome result = Convert({path_});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, path_ + ": no records\n");
+  }
+}
+
+// An input that is no readable file is a usage error; the other files are still converted.
+TEST_F(ConvertTest, FolderOrUnopenableInputIsUsageError) {
+  const std::string good = Write("good.mrc", Book(1));
+  const std::string missing = (dir_ / "missing.mrc").string();
+  const std::string folder = dir_.string();
+  const struct {
+    const char *name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"a folder", folder, folder + ": is a folder, not a file\n"},
+      {"a missing file", missing, missing + ": cannot open file: No such file or directory\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome result = Convert({c.path, good});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, Written(Book(1)));
+    EXPECT_EQ(result.err, c.message);
+  }
+}
+
+// The installed tool hands the same statuses to its caller.
+TEST_F(ConvertTest, ToolExitStatusNamesTheOutcome) {
+  const std::string one = Book(1);
+  const struct {
+    const char *name;
+    std::string input;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"complete", Write("complete.mrc", one), 0, ""},
+      {"cut", Write("cut.mrc", one + one.substr(0, 30)), 1,
+       "record 2 rejected: the file ends inside the record"},
+      {"empty", Write("empty.mrc", ""), 1, "no records"},
+      {"a folder", dir_.string(), 2, "is a folder"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command = std::string(VELLUM_TOOL_PATH) + " convert -o " +
+                                (dir_ / "out.mrc").string() + " " + c.input + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string messages;
+    std::array<char, 256> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+      messages.append(buffer.data(), n);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe.release())), c.status);
+    if (c.message.empty())
+      EXPECT_EQ(messages, "");
+    else
+      EXPECT_NE(messages.find(c.input + ": " + c.message), std::string::npos) << messages;
+  }
 }
 
 } // namespace
