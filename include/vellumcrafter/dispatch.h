@@ -1,6 +1,6 @@
-// Late-bound access to Utf8Vellumcrafter: a table of its members (name, kind, parameters with
-// type, by-reference flag and default, result type) and Invoke by member name with Variant
-// arguments, writing by-reference arguments back.
+// Late-bound access to Utf8Vellumcrafter: a table of its members (number, dispatch identifier,
+// name, kind, parameters with type, by-reference flag and default, result type) and Invoke by
+// member name or dispatch identifier with Variant arguments, writing by-reference arguments back.
 #pragma once
 
 #include <string>
@@ -42,7 +42,8 @@ private:
 using MemberInvoker = Variant (*)(Utf8Vellumcrafter &object, DispatchArgs &args);
 
 struct MemberSpec {
-  int number = 0; // place in the interface's order (1 to 315)
+  int number = 0;      // place in the interface's order (1 to 315)
+  Long dispatchId = 0; // shared by a property's Get and Let
   std::string_view name;
   MemberKind kind = MemberKind::Function;
   VarType result = VarType::Empty; // Empty: no result (for a Function or Let)
@@ -51,11 +52,14 @@ struct MemberSpec {
   MemberInvoker invoke = nullptr;
 };
 
-// Every member reachable late bound, in the order of the table.
+// Every member reachable late bound, in interface order.
 const std::vector<MemberSpec> &MemberTable();
 
 // Finds a member by name (case-insensitively, as late binding does) and kind; nullptr if none.
 const MemberSpec *FindMember(std::string_view name, MemberKind kind);
+
+// Finds a member by dispatch identifier and kind, as a scripting host calls it; nullptr if none.
+const MemberSpec *FindMemberById(Long dispatchId, MemberKind kind);
 
 enum class InvokeKind {
   Call, // a function call or a property read
@@ -70,7 +74,14 @@ enum class InvokeKind {
 Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind,
                std::vector<Variant> &args, std::vector<Variant> *finalValues = nullptr);
 
+// Calls the member that a host has resolved (by name or by dispatch identifier), as Invoke does.
+Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
+                     std::vector<Variant> &args, std::vector<Variant> *finalValues = nullptr);
+
 // The member that Invoke would call, or nullptr.
 const MemberSpec *ResolveMember(std::string_view name, InvokeKind kind);
+
+// The member with this dispatch identifier that a call or a property write reaches, or nullptr.
+const MemberSpec *ResolveMemberById(Long dispatchId, InvokeKind kind);
 
 } // namespace vellum

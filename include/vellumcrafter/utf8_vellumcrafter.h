@@ -1,5 +1,7 @@
 // The public class. It creates its record object on first use and forwards each member to the
-// record-object operation of the same name; the file members act on its file reader.
+// record-object operation of the same name; the file members act on its file reader. The members
+// offered late bound are declared from src/automation/interface.txt by
+// scripts/make_member_table.py, in interface order.
 #pragma once
 
 #include <memory>
@@ -19,9 +21,61 @@ public:
   Utf8Vellumcrafter(const Utf8Vellumcrafter &) = delete;
   Utf8Vellumcrafter &operator=(const Utf8Vellumcrafter &) = delete;
 
-  // ---- String utilities ----
+  // BEGIN generated members: written by scripts/make_member_table.py from
+  // src/automation/interface.txt in interface order; do not edit by hand.
+  // clang-format off
+  std::string NormalizeStandardNumber(const std::string &sStandardNumberTag,
+                                      const std::string &sStandardNumberText);
+  std::string MarcRecordIn();
   std::string ReplaceCharacters(const std::string &sIn, const std::string &sCharacterToRemove,
                                 const std::string &sReplacementCharacter = "");
+  void MarcRecordIn(const std::string &vNewValue);
+  bool IsMarc(const std::string &sSuspect);
+  bool FldFindFirst(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
+  void FldText(const std::string &vNewValue);
+  std::string FldText();
+  bool FldFindNext(const std::string &sTagToFind = "",
+                   const std::string &sNormalizedFieldText = "");
+  void FldAdd(const std::string &sNewTag, const std::string &sNewIndicators = "",
+              const std::string &sNewFieldText = "", bool bForceToFirstPosition = false);
+  void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
+  std::string Nuc();
+  void Nuc(const std::string &vNewValue);
+  std::string Get008Value(Integer Marc008Position, Integer Marc008Length);
+  std::string Leader();
+  void Leader(const std::string &vNewValue);
+  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
+                                  const std::string &sMarcFormat, const std::string &sTag,
+                                  const std::string &sIndicators, const std::string &sInputText,
+                                  std::string &sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
+                                  const std::string &sMarcFormat, const std::string &sTag,
+                                  const std::string &sIndicators, const std::string &sInputText);
+  std::string MarcRecordOut();
+  std::string GetLeaderValue(Integer MarcLeaderPosition, Integer MarcLeaderLength);
+  std::string FldNorm();
+  bool IsAuthority();
+  void FldDelete();
+  void FldInsertAfter(const std::string &sNewTag, const std::string &sNewInd,
+                      const std::string &sNewFieldText);
+  void FldInsertBefore(const std::string &sNewTag, const std::string &sNewInd,
+                       const std::string &sNewFieldText);
+  std::string FldTag();
+  void FldTag(const std::string &vNewValue);
+  Integer Fld008Length();
+  std::string FldInd();
+  void FldInd(const std::string &vNewValue);
+  Variant FldNormNACO();
+  std::string NormalizationScheme();
+  void NormalizationScheme(const std::string &vNewValue);
+  std::string MarcRecordFormat();
+  void FldChange(const std::string &sTag, const std::string &sIndicators,
+                 const std::string &sField);
+  void SetFldOrder(const std::string &sMarcFormat, const std::string &sBeginTag,
+                   const std::string &sEndTag, Integer iSortMethod);
+  bool FldWasFound();
+  bool SerialBibliographicRecord(const std::string &sLeader = "");
+  std::string SetFormatCode(const std::string &sMarcLeader = "");
   std::string RemoveSpacesAroundDelimiters(const std::string &sText);
   std::string RemoveSpaces(const std::string &sText);
   std::string RemoveDelimiters(const std::string &sMarcText,
@@ -33,150 +87,106 @@ public:
   Long ExtractSubfield(const std::string &sOriginalField,
                        const std::string &sSubfieldCodeWithoutDelimiter,
                        std::string &sReturnedSubfieldText, Long lStartingPosition = 1);
+  bool FldMoveFirst();
+  bool FldMoveNext();
+  bool FldMovePrev();
+  bool FldMoveLast();
+  std::string RemoveNonfilingCharacters(const std::string &sRecordType, const std::string &sTag,
+                                        std::string &sIndicators, const std::string &sField);
+  std::string LCaseFirstWord(const std::string &sString);
   std::string SafeMid(const std::string &sSourceString, Long lStart, Long lLengthInCharacters = -1,
                       bool bStartIsGivenInUtf8CharactersNotOctets = false);
   Long Rat(const std::string &sSourceString, const std::string &sStringToFind);
   std::string SafeRight(const std::string &sSourceString, Long lLengthInCharacters);
   std::string SafeStuff(const std::string &sOriginalText, const Variant &lStartingPositionInOctets,
                         Integer iLengthToRemoveInOctets, const std::string &sReplacementText);
+  std::string SafeUCase(const std::string &sSourceString);
+  std::string UCaseFirstWord(const std::string &sString);
   Long LengthInCharacters(const std::string &sString);
+  std::string NormString(const std::string &sCharacterString, bool bTrim = true);
+  std::string SafeLCase(const std::string &sSourceString);
   bool IsTrue(const std::string &sInput);
-  Long SafeLen(const std::string &sString);
-  std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
-  Long CLCL(const std::string &sString1, const std::string &sString2);
-
-  // ---- Cursors, the current field and subfield, the leader ----
-  std::string Leader();
-  std::string GetLeaderValue(Integer MarcLeaderPosition, Integer MarcLeaderLength);
-  std::string MarcRecordFormat();
-  std::string FldText();
-  std::string FldTag();
-  std::string FldInd();
-  Variant FldInd1();
-  Variant FldInd2();
-  bool FldIsControl();
-  bool FldDeleted();
-  std::string FldDirectory();
-  std::string FldNextTag();
-  std::string FldPrevTag();
-  bool FldWasFound();
-  Integer FldPointer();
-  void FldPointer(Integer vNewValue);
-  void FldLoadInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
-  void FldGetInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
+  void DumpArray(const std::string &sTagList = "");
+  void SfdAdd(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  bool SfdFindFirst(const std::string &sSubfieldCode,
+                    const std::string &sNormalizedSubfieldText = "");
   std::string SfdCode();
+  void SfdCode(const std::string &vNewValue);
   std::string SfdText();
+  void SfdText(const std::string &vNewValue);
   std::string SfdNorm();
   std::string SfdNormNaco();
-  bool SfdDeleted();
-  bool SfdWasFound();
-  Integer SfdPointer();
-  void SfdPointer(Integer vNewValue);
+  void SfdChange(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  bool SfdFindNext(const std::string &sSubfieldCode = "",
+                   const std::string &sNormalizedSubfieldText = "");
   bool SfdMoveFirst();
   bool SfdMoveLast();
   bool SfdMoveNext();
   bool SfdMovePrev();
-  bool SfdMoveTop();
-  bool SfdMoveBottom();
-
-  // ---- The record, the field store, the subfield store ----
-  void FldAdd(const std::string &sNewTag, const std::string &sNewIndicators = "",
-              const std::string &sNewFieldText = "", bool bForceToFirstPosition = false);
+  void SfdDelete();
+  void FldShiftUp();
+  void FldShiftDown();
+  void SfdShiftLeft();
+  void SfdShiftRight();
+  bool FldIsControl();
+  void SfdInsertBefore(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  void SfdInsertAfter(const std::string &sSubfieldCode, const std::string &sSubfieldText);
+  bool FldTestNext(const std::string &sTag);
+  bool FldTestFirst(const std::string &sTag);
+  bool SfdTestFirst(const std::string &sSubfieldCode);
+  bool SfdWasFound();
+  bool SfdTestNext(const std::string &sSubfieldCode);
+  std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
+  bool TagCompare(const std::string &sTagWantedOrListOfTags, const std::string &sComparisonTag,
+                  Integer iTagWantedLength = 0);
+  Variant ListSubfieldsForNormalization(const std::string &sFormat, const std::string &sTag);
+  bool FldFindLast(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
+  std::string SfdDelim(const std::string &sSubfieldCode);
   void FldAddGeneric(const std::string &sNewTag, const std::string &sNewIndicators,
                      const std::string &sNewFieldText, Integer &iForceTagLength);
   void FldAddGeneric(const std::string &sNewTag, const std::string &sNewIndicators,
                      const std::string &sNewFieldText);
-  void FldInsertAfter(const std::string &sNewTag, const std::string &sNewInd,
-                      const std::string &sNewFieldText);
-  void FldInsertBefore(const std::string &sNewTag, const std::string &sNewInd,
-                       const std::string &sNewFieldText);
-  void FldChange(const std::string &sTag, const std::string &sIndicators,
-                 const std::string &sField);
-  void FldReset(const std::string &sTag, const std::string &sIndicators, const std::string &sField);
-  void FldTag(const std::string &vNewValue);
-  void FldInd(const std::string &vNewValue);
-  void FldInd1(const Variant &vNewValue);
-  void FldInd2(const Variant &vNewValue);
-  void FldDelete();
-  void FldUndelete();
-  void FldShiftUp();
-  void FldShiftDown();
-  void SfdAdd(const std::string &sSubfieldCode, const std::string &sSubfieldText);
-  void SfdInsertBefore(const std::string &sSubfieldCode, const std::string &sSubfieldText);
-  void SfdInsertAfter(const std::string &sSubfieldCode, const std::string &sSubfieldText);
-  void SfdShiftLeft();
-  void SfdShiftRight();
-  void SfdChange(const std::string &sSubfieldCode, const std::string &sSubfieldText);
-  void SfdCode(const std::string &vNewValue);
-  void SfdText(const std::string &vNewValue);
-  void FldText(const std::string &vNewValue);
-  void SfdDelete();
-  void SfdUndelete();
-  std::string SfdDelim(const std::string &sSubfieldCode);
-  std::string SfdMake(std::string &sSubfieldCode, std::string &sSubfieldText);
-  // Record text in and out
-  std::string MarcRecordIn();
-  void MarcRecordIn(const std::string &vNewValue);
-  bool IsMarc(const std::string &sSuspect);
-  void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
-  std::string MarcRecordOut();
-  void Leader(const std::string &vNewValue);
-  void ChangeLeaderValue(Integer iStartingPosition, const std::string &sNewLeaderValue);
-  std::string SetFormatCode(const std::string &sMarcLeader = "");
-  bool SerialBibliographicRecord(const std::string &sLeader = "");
-  bool IsAuthority();
-  std::string CharacterEncodingScheme();
-  // Not offered late bound: why the last record text was refused, for hosts such as the
-  // command-line tool.
-  std::string IsMarcErrorText();
-
-  // ---- Field steps, finds and tests ----
-  bool FldMoveFirst();
-  bool FldMoveNext();
-  bool FldMovePrev();
-  bool FldMoveLast();
-  bool FldMoveTop();
-  bool FldMoveBottom();
-  bool FldFindFirst(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
-  bool FldFindNext(const std::string &sTagToFind = "",
-                   const std::string &sNormalizedFieldText = "");
-  bool FldFindLast(const std::string &sTagToFind, const std::string &sNormalizedFieldText = "");
-  bool FldFindPrev(const std::string &sTagToFind = "",
-                   const std::string &sNormalizedFieldText = "");
-  bool SfdFindFirst(const std::string &sSubfieldCode,
-                    const std::string &sNormalizedSubfieldText = "");
-  bool SfdFindNext(const std::string &sSubfieldCode = "",
-                   const std::string &sNormalizedSubfieldText = "");
+  bool FldDeleted();
+  bool SfdDeleted();
   bool SfdFindLast(const std::string &sSubfieldCode,
                    const std::string &sNormalizedSubfieldText = "");
   bool Sfdfindprev(const std::string &sSubfieldCode = "",
                    const std::string &sNormalizedSubfieldText = "");
-  bool FldTestNext(const std::string &sTag);
-  bool FldTestFirst(const std::string &sTag);
+  bool FldFindPrev(const std::string &sTagToFind = "",
+                   const std::string &sNormalizedFieldText = "");
+  void FldUndelete();
+  void SfdUndelete();
+  std::string FldNextTag();
+  std::string FldPrevTag();
   bool FldTestPrev(const std::string &sTag);
   bool FldTestLast(const std::string &sTag);
-  bool SfdTestFirst(const std::string &sSubfieldCode);
-  bool SfdTestNext(const std::string &sSubfieldCode);
   bool SfdTestPrev(const std::string &sSubfieldCode);
-  bool TagCompare(const std::string &sTagWantedOrListOfTags, const std::string &sComparisonTag,
-                  Integer iTagWantedLength = 0);
-  void DumpArray(const std::string &sTagList = "");
-  // Fixed fields
-  std::string Get008Value(Integer Marc008Position, Integer Marc008Length);
-  Integer Fld008Length();
-  std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
-  void Change008Value(Integer iStartingPosition, const std::string &sNew008Value);
-  void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength,
-                        const std::string &sNewValue);
-
-  // ---- Field and subfield order rules, cataloging settings ----
-  void SetFldOrder(const std::string &sMarcFormat, const std::string &sBeginTag,
-                   const std::string &sEndTag, Integer iSortMethod);
+  std::string SfdMake(std::string &sSubfieldCode, std::string &sSubfieldText);
+  Integer FldPointer();
+  void FldPointer(Integer vNewValue);
+  Integer SfdPointer();
+  void SfdPointer(Integer vNewValue);
+  bool FldMoveTop();
+  bool FldMoveBottom();
+  bool SfdMoveTop();
+  bool SfdMoveBottom();
+  std::string FldDirectory();
+  std::string LastNondiacriticCharacter(const std::string &sMarcString);
+  void FldLoadInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
+  bool StringIsNumeric(const std::string &sInString,
+                       const std::string &sAdditionalAllowedCharacters = "");
+  Variant FldInd1();
+  void FldInd1(const Variant &vNewValue);
+  Variant FldInd2();
+  void FldInd2(const Variant &vNewValue);
+  void FldGetInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
+  Long SafeLen(const std::string &sString);
   std::string FldOrderFolder();
   void FldOrderFolder(const std::string &vNewValue);
   void SetSfdOrder(const std::string &sMarcFormat, const std::string &sTag,
                    const std::string &sInstruction);
   Integer SfdMax();
+  void FldReset(const std::string &sTag, const std::string &sIndicators, const std::string &sField);
   std::string SummarizeFieldOrderInstructions(std::string &sType);
   bool TestFieldOrder();
   void TestFieldOrder(bool vNewValue);
@@ -190,58 +200,29 @@ public:
   void MakeNoChange(bool vNewValue);
   bool FldOrderChanged();
   bool SfdOrderChanged();
-  void ClearFldOrder(const std::string &sMarcFormat);
-  void ClearSfdOrder(const std::string &sMarcFormat);
   std::string SortingIndicatorFor653Field();
   void SortingIndicatorFor653Field(const std::string &vNewValue);
-  std::string Nuc();
-  void Nuc(const std::string &vNewValue);
+  std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
   bool AustralianSubdivisionPractice();
   void AustralianSubdivisionPractice(bool vNewValue);
-
-  // ---- Case-changing functions and character tests ----
-  // Case-changing string functions
-  std::string LCaseFirstWord(const std::string &sString);
-  std::string SafeUCase(const std::string &sSourceString);
-  std::string UCaseFirstWord(const std::string &sString);
-  std::string SafeLCase(const std::string &sSourceString);
-  // Character tests
-  std::string LastNondiacriticCharacter(const std::string &sMarcString);
-  bool StringIsNumeric(const std::string &sInString,
-                       const std::string &sAdditionalAllowedCharacters = "");
+  void Change008Value(Integer iStartingPosition, const std::string &sNew008Value);
+  void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength,
+                        const std::string &sNewValue);
+  void ChangeLeaderValue(Integer iStartingPosition, const std::string &sNewLeaderValue);
+  std::string CharacterEncodingScheme();
+  std::string CharacterSetIn();
+  void CharacterSetIn(const std::string &vNewValue);
+  std::string CharacterSetOut();
+  void CharacterSetOut(const std::string &vNewValue);
   std::string CharCategory(const std::string &sChar);
   bool CharIsAlpha(const std::string &sInChar);
   bool CharIsLower(const std::string &sInChar);
   bool CharIsNumeric(const std::string &sInChar, Integer &iReturnValue);
   bool CharIsNumeric(const std::string &sInChar);
   bool CharIsUpper(const std::string &sInChar);
-
-  // ---- Normalization ----
-  std::string NormalizeStandardNumber(const std::string &sStandardNumberTag,
-                                      const std::string &sStandardNumberText);
-  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
-                                  const std::string &sMarcFormat, const std::string &sTag,
-                                  const std::string &sIndicators, const std::string &sInputText,
-                                  std::string &sReturnedSubfieldsOfInterestButNotNormalized);
-  std::string NormalizeWholeField(const std::string &sNormalizationScheme,
-                                  const std::string &sMarcFormat, const std::string &sTag,
-                                  const std::string &sIndicators, const std::string &sInputText);
-  std::string FldNorm();
-  Variant FldNormNACO();
-  std::string NormString(const std::string &sCharacterString, bool bTrim = true);
-  Variant ListSubfieldsForNormalization(const std::string &sFormat, const std::string &sTag);
-  std::string RemoveNonfilingCharacters(const std::string &sRecordType, const std::string &sTag,
-                                        std::string &sIndicators, const std::string &sField);
-  std::string NormalizationScheme();
-  void NormalizationScheme(const std::string &vNewValue);
-
-  // ---- Character sets ----
-  std::string CharacterSetIn();
-  void CharacterSetIn(const std::string &vNewValue);
-  std::string CharacterSetOut();
-  void CharacterSetOut(const std::string &vNewValue);
-
-  // ---- The file reader ----
+  Long CLCL(const std::string &sString1, const std::string &sString2);
+  void ClearFldOrder(const std::string &sMarcFormat);
+  void ClearSfdOrder(const std::string &sMarcFormat);
   Variant FileCharacterizeCharacterSet();
   void FileClose();
   bool FileEnd();
@@ -251,6 +232,12 @@ public:
   void FileOpen(const std::string &sMarcFileName);
   bool FileReadNextRecord(std::string &sRecord);
   Long FileRecordIndex();
+  // clang-format on
+  // END generated members
+
+  // Not offered late bound: why the last record text was refused, for hosts such as the
+  // command-line tool.
+  std::string IsMarcErrorText();
   // Not offered late bound: whether the last FileReadNextRecord found no record because the file
   // ended inside one (its text is dropped), for hosts such as the command-line tool. False
   // before any file was opened.

@@ -1,6 +1,7 @@
 #include "vellumcrafter/dispatch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vellum {
 
@@ -8,11 +9,73 @@ namespace {
 
 const char *const kSource = "Vellumcrafter";
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Orders names as late binding compares them: ignoring the case of ASCII letters.
+bool NameLessIgnoringCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
+  return !NameLessIgnoringCase(a, b) && !NameLessIgnoringCase(b, a);
+}
+
+// The members sorted by (name ignoring case, kind) and by (dispatch identifier, kind), built once
+// from the table, so that a look-up is a binary search.
+class MemberIndex {
+public:
+  explicit MemberIndex(const std::vector<MemberSpec> &table) {
+    for (const MemberSpec &m : table) {
+      byName_.push_back(&m);
+      byId_.push_back(&m);
+    }
+    std::sort(byName_.begin(), byName_.end(), [](const MemberSpec *a, const MemberSpec *b) {
+      return NameBefore(a->name, a->kind, b->name, b->kind);
+    });
+    std::sort(byId_.begin(), byId_.end(),
+              [](const MemberSpec *a, const MemberSpec *b) { return IdKey(*a) < IdKey(*b); });
+  }
+
+  const MemberSpec *ByName(std::string_view name, MemberKind kind) const {
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [kind](const MemberSpec *m, std::string_view wanted) {
+                                 return NameBefore(m->name, m->kind, wanted, kind);
+                               });
+    if (it == byName_.end() || (*it)->kind != kind || !SameNameIgnoringCase((*it)->name, name))
+      return nullptr;
+    return *it;
+  }
+
+  const MemberSpec *ById(Long dispatchId, MemberKind kind) const {
+    const std::pair key(dispatchId, kind);
+    auto it = std::lower_bound(
+        byId_.begin(), byId_.end(), key,
+        [](const MemberSpec *m, const std::pair<Long, MemberKind> &k) { return IdKey(*m) < k; });
+    if (it == byId_.end() || (*it)->dispatchId != dispatchId || (*it)->kind != kind)
+      return nullptr;
+    return *it;
+  }
+
+private:
+  static std::pair<Long, MemberKind> IdKey(const MemberSpec &m) { return {m.dispatchId, m.kind}; }
+
+  static bool NameBefore(std::string_view a, MemberKind aKind, std::string_view b,
+                         MemberKind bKind) {
+    if (NameLessIgnoringCase(a, b))
+      return true;
+    if (NameLessIgnoringCase(b, a))
+      return false;
+    return aKind < bKind;
+  }
+
+  std::vector<const MemberSpec *> byName_;
+  std::vector<const MemberSpec *> byId_;
+};
+
+const MemberIndex &Index() {
+  static const MemberIndex index(MemberTable());
+  return index;
 }
 
 Variant EmptyOf(VarType type) {
@@ -52,11 +115,11 @@ Variant ConvertTo(VarType type, const Variant &v) {
 } // namespace
 
 const MemberSpec *FindMember(std::string_view name, MemberKind kind) {
-  for (const MemberSpec &m : MemberTable()) {
-    if (m.kind == kind && SameNameIgnoringCase(m.name, name))
-      return &m;
-  }
-  return nullptr;
+  return Index().ByName(name, kind);
+}
+
+const MemberSpec *FindMemberById(Long dispatchId, MemberKind kind) {
+  return Index().ById(dispatchId, kind);
 }
 
 const MemberSpec *ResolveMember(std::string_view name, InvokeKind kind) {
@@ -66,6 +129,13 @@ const MemberSpec *ResolveMember(std::string_view name, InvokeKind kind) {
   return member ? member : FindMember(name, MemberKind::PropertyGet);
 }
 
+const MemberSpec *ResolveMemberById(Long dispatchId, InvokeKind kind) {
+  if (kind == InvokeKind::Put)
+    return FindMemberById(dispatchId, MemberKind::PropertyLet);
+  const MemberSpec *member = FindMemberById(dispatchId, MemberKind::Function);
+  return member ? member : FindMemberById(dispatchId, MemberKind::PropertyGet);
+}
+
 Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind,
                std::vector<Variant> &args, std::vector<Variant> *finalValues) {
   const MemberSpec *member = ResolveMember(name, kind);
@@ -73,15 +143,20 @@ Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind
     throw AutomationError(438, kSource,
                           "Object doesn't support this property or method: " + std::string(name));
   }
-  if (args.size() > member->params.size()) {
+  return InvokeMember(object, *member, args, finalValues);
+}
+
+Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
+                     std::vector<Variant> &args, std::vector<Variant> *finalValues) {
+  if (args.size() > member.params.size()) {
     throw AutomationError(450, kSource,
                           "Wrong number of arguments or invalid property assignment: " +
-                              std::string(member->name));
+                              std::string(member.name));
   }
   std::vector<Variant> values;
-  values.reserve(member->params.size());
-  for (std::size_t i = 0; i < member->params.size(); ++i) {
-    const ParamSpec &p = member->params[i];
+  values.reserve(member.params.size());
+  for (std::size_t i = 0; i < member.params.size(); ++i) {
+    const ParamSpec &p = member.params[i];
     if (i < args.size()) {
       values.push_back(ConvertTo(p.type, args[i]));
     } else if (p.optional) {
@@ -92,9 +167,9 @@ Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind
     }
   }
   DispatchArgs dispatchArgs(values);
-  Variant result = member->invoke(object, dispatchArgs);
+  Variant result = member.invoke(object, dispatchArgs);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (member->params[i].byRef)
+    if (member.params[i].byRef)
       args[i] = values[i];
   }
   if (finalValues)

@@ -1,5 +1,6 @@
 // The record object's normalization scheme. The character object keeps its own copy, which only
 // this setter changes, so that per-character normalization needs no way back to the record.
+#include "normalize/normalization_scheme_guard.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -20,5 +21,13 @@ void Utf8MarcRecordClass::NormalizationScheme(const std::string &vNewValue) {
   NormalizationSchemeCode.assign(1, letter);
   CharObj().NormalizationScheme(NormalizationSchemeCode);
 }
+
+NormalizationSchemeGuard::NormalizationSchemeGuard(Utf8MarcRecordClass &record,
+                                                   const std::string &scheme)
+    : record_(record), saved_(record.NormalizationScheme()) {
+  record_.NormalizationScheme(scheme);
+}
+
+NormalizationSchemeGuard::~NormalizationSchemeGuard() { record_.NormalizationScheme(saved_); }
 
 } // namespace vellum

@@ -4,17 +4,14 @@
 
 #include <string>
 
-#include "record/utf8_marc_record.h"
-
 namespace vellum {
+
+class Utf8MarcRecordClass;
 
 class NormalizationSchemeGuard {
 public:
-  NormalizationSchemeGuard(Utf8MarcRecordClass &record, const std::string &scheme)
-      : record_(record), saved_(record.NormalizationScheme()) {
-    record_.NormalizationScheme(scheme);
-  }
-  ~NormalizationSchemeGuard() { record_.NormalizationScheme(saved_); }
+  NormalizationSchemeGuard(Utf8MarcRecordClass &record, const std::string &scheme);
+  ~NormalizationSchemeGuard();
 
   NormalizationSchemeGuard(const NormalizationSchemeGuard &) = delete;
   NormalizationSchemeGuard &operator=(const NormalizationSchemeGuard &) = delete;

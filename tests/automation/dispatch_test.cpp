@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -43,6 +45,46 @@ TEST(Dispatch, FindsMembersCaseInsensitively) {
   Utf8Vellumcrafter o;
   std::vector<Variant> none;
   EXPECT_EQ(Invoke(o, "characterSETout", InvokeKind::Call, none), Variant("V"));
+}
+
+std::string WithCase(std::string_view name, int (*change)(int)) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [change](unsigned char c) { return static_cast<char>(change(c)); });
+  return out;
+}
+
+TEST(Dispatch, FindsEveryRowByItsIdentifierAndByItsNameInAnyCase) {
+  for (const MemberSpec &m : MemberTable()) {
+    SCOPED_TRACE(std::string(m.name));
+    EXPECT_EQ(FindMemberById(m.dispatchId, m.kind), &m);
+    EXPECT_EQ(FindMember(WithCase(m.name, ::toupper), m.kind), &m);
+    EXPECT_EQ(FindMember(WithCase(m.name, ::tolower), m.kind), &m);
+  }
+  EXPECT_EQ(FindMember("FldTex", MemberKind::PropertyGet), nullptr);
+  EXPECT_EQ(FindMember("FldTexts", MemberKind::PropertyGet), nullptr);
+  EXPECT_EQ(FindMember("FldText", MemberKind::Function), nullptr);
+  EXPECT_EQ(FindMemberById(0x6803009B, MemberKind::Function), nullptr);
+  EXPECT_EQ(FindMemberById(0x6803009C, MemberKind::PropertyGet), nullptr);
+}
+
+TEST(Dispatch, CallsByIdentifierAsAScriptingHostDoes) {
+  Utf8Vellumcrafter o;
+  const MemberSpec *write = ResolveMemberById(0x68030004, InvokeKind::Put);
+  const MemberSpec *read = ResolveMemberById(0x68030004, InvokeKind::Call);
+  ASSERT_TRUE(write && read);
+  EXPECT_EQ(write->name, "CharacterSetOut");
+  EXPECT_EQ(read->kind, MemberKind::PropertyGet);
+  std::vector<Variant> value{Variant("U")};
+  InvokeMember(o, *write, value);
+  std::vector<Variant> none;
+  EXPECT_EQ(InvokeMember(o, *read, none), Variant("U"));
+
+  const MemberSpec *rat = ResolveMemberById(0x600300C3, InvokeKind::Call);
+  ASSERT_NE(rat, nullptr);
+  std::vector<Variant> args{Variant("abcabc"), Variant("bc")};
+  EXPECT_EQ(InvokeMember(o, *rat, args), Variant(Long{5}));
+  EXPECT_EQ(ResolveMemberById(0x600300C3, InvokeKind::Put), nullptr);
 }
 
 TEST(Dispatch, PropertyWriteThenReadGoesThroughTheRecordObject) {
