@@ -4,10 +4,14 @@
 // field joins the end of the chain and then moves before the first field whose order key is
 // greater, so equal keys keep their insertion order. Loading a record adds its fields one by one
 // in directory order, which is nearly always the ordered one, so the common case must not walk
-// the chain: a key that is not below FieldOrderKeyCeiling stays last at once.
+// the chain: a key that is not below FieldOrderKeyCeiling stays last at once. Any other key goes
+// where that walk from the first field would put it; while the keys along the chain are in order
+// (ChainKeys), the place is told by the keys near either end of the chain or by the first field
+// of each key, so a record whose fields all come out of order is not a walk per field.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -98,6 +102,99 @@ std::string WithLeadingSubfieldA(const std::string &text) {
   throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
 }
 
+// ---- The keys along the chain ----
+
+// A walk from the first field that finds a field's place within this many fields is as quick as
+// anything the keys could tell.
+constexpr int kShortWalk = 8;
+// A record of no more slots than this is walked from its first field; in a longer one, a walk
+// back from the last field longer than this makes the first field of each key worth keeping.
+constexpr int kLongWalk = 64;
+
+void ForgetKeyOrder(FieldChainKeys &keys) {
+  keys.KeysInOrder = false;
+  keys.Indexed = false;
+  keys.FirstOfKey.clear();
+}
+
+void StartKeyOrder(FieldChainKeys &keys) {
+  keys.KeysInOrder = true;
+  keys.Indexed = false;
+  if (!keys.FirstOfKey.empty())
+    keys.FirstOfKey.clear();
+}
+
+// Keys in order keep the fields of each key together along the chain: a field chained in
+// directly before the first of its key becomes the first, and one of a new key the only one.
+void NoteKeyLinked(FieldChainKeys &keys, const FieldEntry &field, int slot) {
+  const auto [first, added] = keys.FirstOfKey.try_emplace(field.OrderKey, slot);
+  if (!added && first->second == field.NextField)
+    first->second = slot;
+}
+
+// Before a field of the chain takes another key: the next field of the key, if any, becomes its
+// first.
+void NoteKeyUnlinking(FieldChainKeys &keys, const FieldEntry &field, int slot,
+                      const FieldEntry *next) {
+  const auto first = keys.FirstOfKey.find(field.OrderKey);
+  if (first == keys.FirstOfKey.end()) {
+    ForgetKeyOrder(keys);
+  } else if (first->second == slot) {
+    if (next != nullptr && next->OrderKey == field.OrderKey) {
+      first->second = field.NextField;
+    } else {
+      keys.FirstOfKey.erase(first);
+    }
+  }
+}
+
+// Two fields of one key traded places: the later now stands first.
+void NoteKeysSwapped(FieldChainKeys &keys, const std::string &key, int earlier, int later) {
+  const auto first = keys.FirstOfKey.find(key);
+  if (first == keys.FirstOfKey.end()) {
+    ForgetKeyOrder(keys);
+  } else if (first->second == earlier) {
+    first->second = later;
+  }
+}
+
+// Whether a new last field stays last without a walk: its key is above every other, or equal to
+// the greatest and the field is placed by its key alone and not forced first.
+bool StaysLast(const FieldEntry &added, bool bPairing, bool bForceToFirstPosition,
+               int iVersusCeiling) {
+  return iVersusCeiling > 0 || (iVersusCeiling == 0 && !bForceToFirstPosition &&
+                                added.LinkKey.empty() && !(bPairing && TagIs(added.Tag, "880")));
+}
+
+// Finds the first field of each key along the chain that starts at first, leaving out the field
+// except; False, with the order forgotten, when the keys are not in order after all or the chain
+// is broken.
+bool IndexKeys(FieldChainKeys &keys, std::span<const FieldEntry> fields, int first, int except) {
+  keys.FirstOfKey.clear();
+  const std::string *previous = nullptr;
+  std::size_t steps = 0;
+  for (int f = first; f != -1;) {
+    if (f < 0 || static_cast<std::size_t>(f) >= fields.size() || ++steps > fields.size()) {
+      ForgetKeyOrder(keys);
+      return false;
+    }
+    const FieldEntry &field = fields[static_cast<std::size_t>(f)];
+    if (f != except) {
+      const int order = previous == nullptr ? 1 : CompareOctets(field.OrderKey, *previous);
+      if (order < 0) {
+        ForgetKeyOrder(keys);
+        return false;
+      }
+      if (order > 0)
+        keys.FirstOfKey.emplace_hint(keys.FirstOfKey.end(), field.OrderKey, f);
+      previous = &field.OrderKey;
+    }
+    f = field.NextField;
+  }
+  keys.Indexed = true;
+  return true;
+}
+
 } // namespace
 
 // ---- Slots and keys ----
@@ -106,6 +203,14 @@ int Utf8MarcRecordClass::NewFieldSlot() {
   // Slot numbers are 16-bit at the interface; refuse before anything changes.
   if (FieldSlotCount >= kMaxSlots)
     ThrowSlotOverflow();
+  // A chain that starts again holds no keys yet; one whose end is lost is no longer known.
+  if (static_cast<unsigned>(LastFieldIndex) >= static_cast<unsigned>(FieldSlotCount)) {
+    if (FieldSlotCount == 0) {
+      StartKeyOrder(ChainKeys);
+    } else {
+      ForgetKeyOrder(ChainKeys);
+    }
+  }
   const int slot = FieldSlotCount++;
   // One spare element always stands above the last slot in use. Elements above it may remain
   // from a larger record loaded before; no slot reaches them.
@@ -300,26 +405,65 @@ void Utf8MarcRecordClass::FldAddGeneric(const std::string &sNewTag,
   FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
 }
 
-// Moves the field at the end of the chain to its ordered place. iVersusCeiling compares its key
-// with the ceiling as it stood before the field was added: above it, no other field's key can
-// be greater or equal, so no walk is needed.
+// Moves the field at the end of the chain to the place that a walk from the first field finds for
+// it. iVersusCeiling compares its key with the ceiling as it stood before the field was added:
+// above it, no other field's key can be greater or equal, so no walk is needed (StaysLast).
+// Loading a record in order comes this way for nearly every field, so that case returns at once.
 void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
                                             int iVersusCeiling) {
-  if (iVersusCeiling > 0)
+  // A key not below any other keeps the keys in order; only their index may need to hear of it.
+  if (!ChainKeys.Indexed && StaysLast(Fields[static_cast<std::size_t>(iSlot)], bPairing,
+                                      bForceToFirstPosition, iVersusCeiling)) {
     return;
+  }
+  SettleNewLastField(iSlot, bPairing, bForceToFirstPosition, iVersusCeiling);
+}
+
+void Utf8MarcRecordClass::SettleNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
+                                             int iVersusCeiling) {
+  bool after = false;
+  const int place = StaysLast(Fields[static_cast<std::size_t>(iSlot)], bPairing,
+                              bForceToFirstPosition, iVersusCeiling)
+                        ? -1
+                        : OrderedPlaceOfNewLastField(iSlot, bPairing, bForceToFirstPosition, after);
+  if (place == -1 && iVersusCeiling >= 0) {
+    if (ChainKeys.Indexed)
+      NoteKeyLinked(ChainKeys, Fields[static_cast<std::size_t>(iSlot)], iSlot);
+  } else if (place == -1) {
+    NoteFieldLinked(iSlot);
+  } else if (after) {
+    MoveLastFieldAfter(iSlot, place);
+  } else {
+    MoveLastFieldBefore(iSlot, place);
+  }
+}
+
+// While the chain keys are in order, the walk would pass every field below the new key (and, for
+// a field placed by its key alone and not forced first, every field of the key itself) without
+// stopping, so it starts at the first field past them.
+int Utf8MarcRecordClass::OrderedPlaceOfNewLastField(int iSlot, bool bPairing,
+                                                    bool bForceToFirstPosition, bool &bAfter) {
+  bAfter = false;
   const FieldEntry &added = Fields[static_cast<std::size_t>(iSlot)];
   const std::string &key = added.OrderKey;
   const bool linked = !added.LinkKey.empty();
   const bool pairedWithoutLink = !linked && TagIs(added.Tag, "880") && bPairing;
-  if (iVersusCeiling == 0 && !linked && !pairedWithoutLink && !bForceToFirstPosition)
-    return;
+  const bool byKeyAlone = !linked && !pairedWithoutLink;
+  const bool onlyFlag = SkipFieldOrderTest || MakeNoChangeSetting; // the order options
+  // Such a field stays last whatever the walk finds, and could only flag what is flagged already.
+  if (byKeyAlone && onlyFlag && FieldsOutOfOrder)
+    return -1;
 
+  // In a short record the walk from the first field is as quick as anything the keys tell.
+  const int start = ChainKeys.KeysInOrder && FieldSlotCount > kLongWalk
+                        ? FirstFieldFromKey(iSlot, byKeyAlone && !bForceToFirstPosition)
+                        : FirstFieldIndex;
   // The walks visit every other field once at most; a broken chain cannot make them loop.
   const int limit = FieldSlotCount;
 
   if (linked) {
     int steps = 0;
-    for (int f = FirstFieldIndex; f != -1 && steps++ < limit;) {
+    for (int f = start; f != -1 && steps++ < limit;) {
       const FieldEntry *other = FieldAt(f);
       if (other == nullptr)
         break;
@@ -328,55 +472,129 @@ void Utf8MarcRecordClass::PlaceNewLastField(int iSlot, bool bPairing, bool bForc
         if (order > 0 || (order == 0 && other->LinkKey == added.LinkKey)) {
           RecordModified = true;
           FieldOrderChanged = true;
-          MoveLastFieldBefore(iSlot, f);
-          return;
+          return f;
         }
         if (order == 0 && !other->LinkKey.empty()) {
           if (std::string_view(added.LinkKey).starts_with(other->LinkKey)) {
-            MoveLastFieldAfter(iSlot, f);
-            return;
+            bAfter = true;
+            return f;
           }
           if (other->LinkKey > added.LinkKey) {
             RecordModified = true;
             FieldOrderChanged = true;
-            MoveLastFieldBefore(iSlot, f);
-            return;
+            return f;
           }
         }
       }
       f = other->NextField;
     }
-    return;
+    return -1;
   }
 
   int steps = 0;
-  for (int f = FirstFieldIndex; f != -1 && f != iSlot && steps++ < limit;) {
+  for (int f = start; f != -1 && f != iSlot && steps++ < limit;) {
     const FieldEntry *other = FieldAt(f);
     if (other == nullptr)
       break;
     if (pairedWithoutLink) {
       // An 880 without a usable link follows the first live field of the same key.
       if (!other->Deleted && other->OrderKey == key && other->LinkKey.empty()) {
-        MoveLastFieldAfter(iSlot, f);
-        return;
+        bAfter = true;
+        return f;
       }
     } else {
       const int order = other->OrderKey.compare(key);
       if ((!other->Deleted && order > 0) || (bForceToFirstPosition && order == 0)) {
-        if (!TestFieldOrder() || MakeNoChange()) {
+        if (onlyFlag) {
           FieldsOutOfOrder = true;
-          return;
+          return -1;
         }
         RecordModified = true;
         FieldOrderChanged = true;
-        MoveLastFieldBefore(iSlot, f);
-        return;
+        return f;
       }
     }
     f = other->NextField;
   }
+  return -1;
 }
 
+// A short walk from the first field settles a key that belongs near the front; a walk back from
+// the last field one that belongs near the end. Between them the first field of each key
+// answers, found the first time that both walks fall short and kept from then on.
+int Utf8MarcRecordClass::FirstFieldFromKey(int iNewLast, bool bAboveOnly) {
+  const std::string &key = Fields[static_cast<std::size_t>(iNewLast)].OrderKey;
+  const auto stopsWalk = [&key, bAboveOnly](const FieldEntry &field) {
+    const int order = CompareOctets(field.OrderKey, key);
+    return order > 0 || (order == 0 && !bAboveOnly);
+  };
+  if (!ChainKeys.Indexed) {
+    int f = FirstFieldIndex;
+    for (int steps = 0; f != -1 && f != iNewLast && steps < kShortWalk; ++steps) {
+      const FieldEntry *field = FieldAt(f);
+      if (field == nullptr)
+        return FirstFieldIndex; // a broken chain is left to the whole walk
+      if (stopsWalk(*field))
+        return f;
+      f = field->NextField;
+    }
+    if (f == -1 || f == iNewLast)
+      return -1;
+    int first = -1;
+    int b = Fields[static_cast<std::size_t>(iNewLast)].PrevField;
+    for (int steps = 0; b != -1 && steps < kLongWalk; ++steps) {
+      const FieldEntry *field = FieldAt(b);
+      if (field == nullptr)
+        return FirstFieldIndex;
+      if (!stopsWalk(*field))
+        return first;
+      first = b;
+      b = field->PrevField;
+    }
+    if (b == -1)
+      return first;
+    if (!IndexKeys(ChainKeys, std::span<const FieldEntry>(Fields.data(), FieldSlotCount),
+                   FirstFieldIndex, iNewLast)) {
+      return FirstFieldIndex;
+    }
+  }
+  const auto &firsts = ChainKeys.FirstOfKey;
+  const auto found = bAboveOnly ? firsts.upper_bound(key) : firsts.lower_bound(key);
+  return found == firsts.end() ? -1 : found->second;
+}
+
+// Keys out of order, or a link that leads nowhere, end what the keys can tell until the store is
+// emptied; from then on every placement walks from the first field.
+void Utf8MarcRecordClass::NoteFieldLinked(int iSlot) {
+  if (!ChainKeys.KeysInOrder)
+    return;
+  const FieldEntry &field = Fields[static_cast<std::size_t>(iSlot)];
+  const FieldEntry *previous = FieldAt(field.PrevField);
+  const FieldEntry *next = FieldAt(field.NextField);
+  const bool linksHold =
+      (previous != nullptr || field.PrevField == -1) && (next != nullptr || field.NextField == -1);
+  if (!linksHold ||
+      (previous != nullptr && CompareOctets(previous->OrderKey, field.OrderKey) > 0) ||
+      (next != nullptr && CompareOctets(field.OrderKey, next->OrderKey) > 0)) {
+    ForgetKeyOrder(ChainKeys);
+    return;
+  }
+  if (ChainKeys.Indexed)
+    NoteKeyLinked(ChainKeys, field, iSlot);
+}
+
+// The key of a field rewritten where it stands, with the ceiling and the chain keys kept.
+void Utf8MarcRecordClass::RekeyFieldInPlace(int iSlot, std::string_view orderKey) {
+  FieldEntry &field = Fields[static_cast<std::size_t>(iSlot)];
+  if (ChainKeys.Indexed)
+    NoteKeyUnlinking(ChainKeys, field, iSlot, FieldAt(field.NextField));
+  field.OrderKey = orderKey;
+  if (field.OrderKey > FieldOrderKeyCeiling)
+    FieldOrderKeyCeiling = field.OrderKey;
+  NoteFieldLinked(iSlot);
+}
+
+// The new last field, which ChainKeys does not hold yet, leaves the chain.
 void Utf8MarcRecordClass::UnlinkLastField(int iSlot) {
   const int previousLast = Fields[static_cast<std::size_t>(iSlot)].PrevField;
   Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
@@ -394,6 +612,7 @@ void Utf8MarcRecordClass::LinkFieldBefore(int iSlot, int iBeforeSlot) {
     Fields[static_cast<std::size_t>(before.PrevField)].NextField = iSlot;
   }
   before.PrevField = iSlot;
+  NoteFieldLinked(iSlot);
 }
 
 void Utf8MarcRecordClass::LinkFieldAfter(int iSlot, int iAfterSlot) {
@@ -407,6 +626,7 @@ void Utf8MarcRecordClass::LinkFieldAfter(int iSlot, int iAfterSlot) {
     Fields[static_cast<std::size_t>(after.NextField)].PrevField = iSlot;
   }
   after.NextField = iSlot;
+  NoteFieldLinked(iSlot);
 }
 
 void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
@@ -415,8 +635,10 @@ void Utf8MarcRecordClass::MoveLastFieldBefore(int iSlot, int iBeforeSlot) {
 }
 
 void Utf8MarcRecordClass::MoveLastFieldAfter(int iSlot, int iAfterSlot) {
-  if (Fields[static_cast<std::size_t>(iSlot)].PrevField == iAfterSlot)
+  if (Fields[static_cast<std::size_t>(iSlot)].PrevField == iAfterSlot) {
+    NoteFieldLinked(iSlot);
     return;
+  }
   UnlinkLastField(iSlot);
   LinkFieldAfter(iSlot, iAfterSlot);
 }
@@ -533,6 +755,9 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
   // Refuse what FldAdd would refuse before anything is marked, so the field is never lost.
   if (!IsThreeDigitTag(tag) || record_text::HoldsTerminator(text))
     return;
+  // A control field has no subfields: a leading delimiter and code go, as FldAdd drops them.
+  if (IsControlTag(tag) && BeginsWithDelimiter(text))
+    text.erase(0, 2);
   if (tag == "008") {
     const FieldEntry *live = Live008Field();
     if (live != nullptr && live != CurrentFieldEntry())
@@ -570,9 +795,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
     field.LastSubfield = -1;
     field.LastSubfieldSlot = -1;
     field.Tag = tag;
-    field.OrderKey = orderKey;
-    if (field.OrderKey > FieldOrderKeyCeiling)
-      FieldOrderKeyCeiling = field.OrderKey;
+    RekeyFieldInPlace(slot, orderKey);
     field.IsControlField = IsControlTag(tag);
     if (field.IsControlField) {
       field.Indicators.clear();
@@ -685,6 +908,8 @@ void Utf8MarcRecordClass::FldShiftUp() {
   current->NextField = p;
   previous->PrevField = c;
   previous->NextField = afterBoth;
+  if (ChainKeys.Indexed)
+    NoteKeysSwapped(ChainKeys, current->OrderKey, p, c);
 }
 
 void Utf8MarcRecordClass::FldShiftDown() {

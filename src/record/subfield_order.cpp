@@ -180,10 +180,6 @@ bool WrittenBefore(std::string_view codes, std::string_view first, std::string_v
   return a != std::string_view::npos && b != std::string_view::npos && a < b;
 }
 
-std::string_view CodeAt(const std::vector<SubfieldEntry> &subfields, int slot) {
-  return subfields[static_cast<std::size_t>(slot)].Code;
-}
-
 bool ValidSlot(const std::vector<SubfieldEntry> &subfields, int slot) {
   return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
 }
@@ -222,6 +218,52 @@ SubfieldOrderGroupMatch SearchSubfieldOrderGroup(const SubfieldOrderEntry &rule,
     match.Codes = &group.Codes;
   }
   return match;
+}
+
+// The position test's answer for a subfield of code c that stands between previous and next
+// (nullptr for none): -1 when it belongs before previous, 1 after next, else 0. lAfterK tells,
+// for a title part or not, whether the tag puts a $l after a $k before it.
+template <class LAfterK>
+Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
+                       const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart,
+                       LAfterK lAfterK) {
+  const int rankC = RankOf(rule, c, titlePart);
+  auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup * {
+    return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
+                                                : nullptr;
+  };
+
+  if (previous != nullptr) {
+    const std::string_view p = previous->Code;
+    if (p == "k" && c == "l" && lAfterK(titlePart))
+      return -1;
+    const int rankP = RankOf(rule, p, titlePart && Repeats(rule, p));
+    if (rankP > rankC)
+      return -1;
+    const SubfieldOrderGroup *group = groupAt(rankC);
+    if (rankP == rankC && rankC > 0 && group != nullptr) {
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, c, p))
+        return -1;
+      if (group->GroupType == kFirstCodeFirst && c != p && group->Codes.starts_with(c))
+        return -1;
+    }
+  }
+  if (next != nullptr) {
+    const std::string_view n = next->Code;
+    const int rankN = RankOf(rule, n, titlePart && Repeats(rule, n));
+    if (rankC < rankN)
+      return 0;
+    if (rankC > rankN)
+      return 1;
+    const SubfieldOrderGroup *group = groupAt(rankC);
+    if (rankC > 0 && group != nullptr) {
+      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, n, c))
+        return 1;
+      if (group->GroupType == kFirstCodeFirst && n != c && group->Codes.starts_with(n))
+        return 1;
+    }
+  }
+  return 0;
 }
 
 } // namespace
@@ -432,43 +474,20 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   const std::string_view c = tested.Code;
   const bool titlePart = Repeats(rule, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
-  const int rankC = RankOf(rule, c, titlePart);
-  auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup * {
-    return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
-                                                : nullptr;
-  };
+  return PositionAnswer(
+      rule, c, hasPrevious ? &Subfields[static_cast<std::size_t>(tested.PrevSubfield)] : nullptr,
+      hasNext ? &Subfields[static_cast<std::size_t>(tested.NextSubfield)] : nullptr, titlePart,
+      [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
+}
 
-  if (hasPrevious) {
-    const std::string_view p = CodeAt(Subfields, tested.PrevSubfield);
-    if (p == "k" && c == "l" && SubfieldLAfterK(titlePart))
-      return -1;
-    const int rankP = RankOf(rule, p, titlePart && Repeats(rule, p));
-    if (rankP > rankC)
-      return -1;
-    const SubfieldOrderGroup *group = groupAt(rankC);
-    if (rankP == rankC && rankC > 0 && group != nullptr) {
-      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, c, p))
-        return -1;
-      if (group->GroupType == kFirstCodeFirst && c != p && group->Codes.starts_with(c))
-        return -1;
-    }
-  }
-  if (hasNext) {
-    const std::string_view n = CodeAt(Subfields, tested.NextSubfield);
-    const int rankN = RankOf(rule, n, titlePart && Repeats(rule, n));
-    if (rankC < rankN)
-      return 0;
-    if (rankC > rankN)
-      return 1;
-    const SubfieldOrderGroup *group = groupAt(rankC);
-    if (rankC > 0 && group != nullptr) {
-      if (group->GroupType == kWrittenOrder && WrittenBefore(group->Codes, n, c))
-        return 1;
-      if (group->GroupType == kFirstCodeFirst && n != c && group->Codes.starts_with(n))
-        return 1;
-    }
-  }
-  return 0;
+bool Utf8MarcRecordClass::SfdCodeRepeats(std::string_view sCode) const {
+  return Repeats(*CurrentSubfieldOrder, sCode);
+}
+
+Integer Utf8MarcRecordClass::SfdPositionAnswer(std::string_view c, const SubfieldEntry *previous,
+                                               const SubfieldEntry *next, bool titlePart) const {
+  return PositionAnswer(*CurrentSubfieldOrder, c, previous, next, titlePart,
+                        [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
 }
 
 // Whether a $t stands before the subfield in field order. The walk uses the record's subfield
@@ -480,8 +499,10 @@ bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry>
   for (int slot = Subfields[static_cast<std::size_t>(iSubfieldSlot)].PrevSubfield;
        ValidSlot(Subfields, slot) && guard-- > 0;
        slot = Subfields[static_cast<std::size_t>(slot)].PrevSubfield) {
-    if (Subfields[static_cast<std::size_t>(slot)].Code == "t")
+    if (Subfields[static_cast<std::size_t>(slot)].Code == "t") {
       found = true;
+      break;
+    }
   }
   SubfieldCursorAtTop = false;
   SubfieldCursorAtBottom = false;

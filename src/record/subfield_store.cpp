@@ -2,8 +2,10 @@
 //
 // A field's subfields live in slots of its own array, in creation order, and are chained into
 // field order. Each carries its "V" and NACO normal forms, made once when it is stored. A new
-// subfield is linked next to its neighbour and then swapped, one neighbour at a time, until the
-// subfield-order rules of the field's tag accept its place.
+// subfield is linked next to its neighbour and then moves, one neighbour at a time, until the
+// subfield-order rules of the field's tag accept its place; the steps are taken in thought
+// (SubfieldGap) and the subfield relinked once, at the end.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -59,6 +61,187 @@ public:
 
 private:
   bool &flag_;
+};
+
+// A subfield's place worked out before it moves: the subfield keeps its links while the gap it
+// would fill steps along the chain of the other subfields, answering the position test as the
+// subfield itself would there; it is relinked once, into the gap found. Steps and tests come in
+// the order that moving the subfield one neighbour at a time would take them, so the place, the
+// flags and the cursor come out the same.
+class SubfieldGap {
+public:
+  SubfieldGap(Utf8MarcRecordClass &record, FieldEntry &field, int slot)
+      : record_(record), field_(field), slot_(slot), code_(Entry(slot).Code),
+        repeats_(record.SfdCodeRepeats(code_)), prev_(Entry(slot).PrevSubfield),
+        next_(Entry(slot).NextSubfield) {}
+
+  int Prev() const { return prev_; }
+  int Next() const { return next_; }
+
+  // TestSfdPositionAgainstOrder of the subfield standing in the gap.
+  Integer Test() {
+    if (record_.IgnoreSubfieldOrder)
+      return 0;
+    const bool hasPrevious = InArray(prev_);
+    const bool hasNext = InArray(next_);
+    if (!hasPrevious && !hasNext)
+      return 0;
+    bool titlePart = false;
+    if (repeats_) {
+      titlePart = TitleBefore();
+      // The title walk leaves the subfield cursor on the tested subfield.
+      record_.SubfieldCursorAtTop = false;
+      record_.SubfieldCursorAtBottom = false;
+      record_.SfdPointer(static_cast<Integer>(slot_));
+    }
+    if (!travelling_) {
+      return record_.SfdPositionAnswer(code_, hasPrevious ? &Entry(prev_) : nullptr,
+                                       hasNext ? &Entry(next_) : nullptr, titlePart);
+    }
+    // The answer is the predecessor's -1, else the successor's; each depends on its code alone.
+    if (hasPrevious && Answer(&Entry(prev_), nullptr, titlePart) < 0)
+      return -1;
+    return hasNext ? Answer(nullptr, &Entry(next_), titlePart) : 0;
+  }
+
+  // A swap of the subfield with its predecessor (bLeft) or successor; False when it has none.
+  bool Step(bool bLeft) {
+    const int passed = bLeft ? prev_ : next_;
+    if (!ValidSlot(field_, passed))
+      return false;
+    const bool title = Entry(passed).Code == "t";
+    if (bLeft) {
+      next_ = passed;
+      prev_ = PrevOf(passed);
+      if (title)
+        titleKnown_ = false;
+    } else {
+      prev_ = passed;
+      next_ = NextOf(passed);
+      if (title) {
+        titleBefore_ = true;
+        titleKnown_ = true;
+      }
+    }
+    return true;
+  }
+
+  // SfdShiftLeft (SfdShiftRight) from the gap: one step, then on while the rules want the
+  // subfield further that way; one step back when they want it the other way.
+  void Shift(bool bLeft) {
+    if (!Step(bLeft))
+      return;
+    if (!travelling_) {
+      travelling_ = true;
+      answers_.fill(kUnknown);
+    }
+    for (int steps = 0; steps <= field_.LastSubfieldSlot; ++steps) {
+      const Integer answer = Test();
+      if ((bLeft ? answer < 0 : answer > 0) && Step(bLeft))
+        continue;
+      if (bLeft ? answer > 0 : answer < 0)
+        Step(!bLeft);
+      return;
+    }
+  }
+
+  // Relinks the subfield into the gap, unless it stands there already.
+  void Settle() {
+    SubfieldEntry &moving = Entry(slot_);
+    if (moving.PrevSubfield == prev_ && moving.NextSubfield == next_)
+      return;
+    Join(moving.PrevSubfield, moving.NextSubfield);
+    Join(prev_, slot_);
+    Join(slot_, next_);
+  }
+
+private:
+  SubfieldEntry &Entry(int slot) { return field_.Subfields[static_cast<std::size_t>(slot)]; }
+
+  // The position test reads any slot of the array; the steps only slots in use.
+  bool InArray(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < field_.Subfields.size();
+  }
+
+  // The links of the chain without the moving subfield.
+  int PrevOf(int slot) {
+    const int prev = Entry(slot).PrevSubfield;
+    return prev == slot_ ? Entry(slot_).PrevSubfield : prev;
+  }
+  int NextOf(int slot) {
+    const int next = Entry(slot).NextSubfield;
+    return next == slot_ ? Entry(slot_).NextSubfield : next;
+  }
+
+  // Whether a $t stands at or before the gap, worked out when first asked after a step back past
+  // one.
+  bool TitleBefore() {
+    if (titleKnown_)
+      return titleBefore_;
+    titleBefore_ = false;
+    int guard = static_cast<int>(field_.Subfields.size());
+    for (int slot = prev_; InArray(slot) && guard-- > 0; slot = PrevOf(slot)) {
+      if (Entry(slot).Code == "t") {
+        titleBefore_ = true;
+        break;
+      }
+    }
+    titleKnown_ = true;
+    return titleBefore_;
+  }
+
+  // The answer with one neighbour (the other nullptr), remembered by that neighbour's code.
+  Integer Answer(const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart) {
+    const std::string &code = previous != nullptr ? previous->Code : next->Code;
+    const int index = CodeIndex(code);
+    if (index < 0)
+      return record_.SfdPositionAnswer(code_, previous, next, titlePart);
+    std::int8_t &known = answers_[static_cast<std::size_t>((index * 2 + (titlePart ? 1 : 0)) * 2 +
+                                                           (previous != nullptr ? 1 : 0))];
+    if (known == kUnknown)
+      known = static_cast<std::int8_t>(record_.SfdPositionAnswer(code_, previous, next, titlePart));
+    return known;
+  }
+
+  // Codes a-z and 0-9 as 0-35, -1 for any other code.
+  static int CodeIndex(const std::string &code) {
+    if (code.size() != 1)
+      return -1;
+    const char c = code[0];
+    if (c >= 'a' && c <= 'z')
+      return c - 'a';
+    if (c >= '0' && c <= '9')
+      return 26 + (c - '0');
+    return -1;
+  }
+
+  void Join(int first, int second) {
+    if (ValidSlot(field_, first)) {
+      Entry(first).NextSubfield = second;
+    } else {
+      field_.FirstSubfield = second;
+    }
+    if (ValidSlot(field_, second)) {
+      Entry(second).PrevSubfield = first;
+    } else {
+      field_.LastSubfield = first;
+    }
+  }
+
+  Utf8MarcRecordClass &record_;
+  FieldEntry &field_;
+  const int slot_;
+  const std::string_view code_;
+  const bool repeats_;
+  int prev_;
+  int next_;
+  bool titleBefore_ = false;
+  bool titleKnown_ = false;
+  // Once the subfield moves, the answers met on the way are remembered by neighbour code, title
+  // part and side.
+  static constexpr std::int8_t kUnknown = 2;
+  bool travelling_ = false;
+  std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
 } // namespace
@@ -423,39 +606,42 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
 
 // Moves the new (current) subfield until the rules accept its place, or only flags it when the
 // options say to leave it. Each round moves it, so rules that answer both ways for the same pair
-// of neighbours end after as many rounds as the field has subfields.
+// of neighbours end after as many rounds as the field has subfields. The place is found first
+// and the subfield relinked into it once.
 void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter) {
   FieldEntry *field = &current;
   const int slot = CurrentSubfieldIndex;
   const bool move = !SkipSubfieldOrderTest && !MakeNoChangeSetting; // the order options
+  // Most subfields come in order: the first test, where the subfield stands, settles them.
+  Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
+  if (answer == 0)
+    return;
+  SubfieldGap gap(*this, current, slot);
   for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
-    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
+    if (rounds > 0)
+      answer = gap.Test();
     if (answer == 0)
-      return;
-    const SubfieldEntry &inserted = field->Subfields[static_cast<std::size_t>(slot)];
-    if ((answer < 0 && !ValidSlot(*field, inserted.PrevSubfield)) ||
-        (answer > 0 && !ValidSlot(*field, inserted.NextSubfield))) {
-      return;
+      break;
+    if ((answer < 0 && !ValidSlot(*field, gap.Prev())) ||
+        (answer > 0 && !ValidSlot(*field, gap.Next()))) {
+      break;
     }
     // A $w (reference control) is put in order without being reported.
-    const bool reported = inserted.Code != "w";
+    const bool reported = field->Subfields[static_cast<std::size_t>(slot)].Code != "w";
     if (!move) {
       if (reported) {
         SubfieldsOutOfOrderFlag = true;
         NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
       }
-      return;
+      break;
     }
-    if (answer < 0) {
-      SfdShiftLeft();
-    } else {
-      SfdShiftRight();
-    }
+    gap.Shift(answer < 0);
     if (reported) {
       SubfieldOrderChanged = true;
       NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
     }
   }
+  gap.Settle();
 }
 
 void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim) {
@@ -471,70 +657,19 @@ void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string &sTag
 
 // ---- Shifting ----
 
-// Swaps the current subfield with its predecessor (bLeft) or successor; False when it has none.
-// The subfield stays current.
-bool Utf8MarcRecordClass::SwapCurrentSubfield(bool bLeft) {
+void Utf8MarcRecordClass::SfdShiftLeft() { ShiftCurrentSubfield(true); }
+
+void Utf8MarcRecordClass::SfdShiftRight() { ShiftCurrentSubfield(false); }
+
+// One place left (right), then on while the rules want the current subfield further that way,
+// one place back when they want it the other way; it stays current.
+void Utf8MarcRecordClass::ShiftCurrentSubfield(bool bLeft) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr || CurrentSubfieldEntry() == nullptr)
-    return false;
-  const int moving = CurrentSubfieldIndex;
-  const int other = bLeft ? field->Subfields[static_cast<std::size_t>(moving)].PrevSubfield
-                          : field->Subfields[static_cast<std::size_t>(moving)].NextSubfield;
-  if (!ValidSlot(*field, other))
-    return false;
-  // Name the pair by field order: first precedes second before the swap.
-  const int first = bLeft ? other : moving;
-  const int second = bLeft ? moving : other;
-  SubfieldEntry &a = field->Subfields[static_cast<std::size_t>(first)];
-  SubfieldEntry &b = field->Subfields[static_cast<std::size_t>(second)];
-  const int before = a.PrevSubfield;
-  const int after = b.NextSubfield;
-  if (ValidSlot(*field, before)) {
-    field->Subfields[static_cast<std::size_t>(before)].NextSubfield = second;
-  } else {
-    field->FirstSubfield = second;
-  }
-  if (ValidSlot(*field, after)) {
-    field->Subfields[static_cast<std::size_t>(after)].PrevSubfield = first;
-  } else {
-    field->LastSubfield = first;
-  }
-  b.PrevSubfield = before;
-  b.NextSubfield = first;
-  a.PrevSubfield = second;
-  a.NextSubfield = after;
-  return true;
-}
-
-void Utf8MarcRecordClass::SfdShiftLeft() {
-  if (!SwapCurrentSubfield(true))
     return;
-  // Carry on while the rules want it further left; one step back when they want it right.
-  FieldEntry *field = CurrentFieldEntry();
-  const int slot = CurrentSubfieldIndex;
-  for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
-    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-    if (answer < 0 && SwapCurrentSubfield(true))
-      continue;
-    if (answer > 0)
-      SwapCurrentSubfield(false);
-    return;
-  }
-}
-
-void Utf8MarcRecordClass::SfdShiftRight() {
-  if (!SwapCurrentSubfield(false))
-    return;
-  FieldEntry *field = CurrentFieldEntry();
-  const int slot = CurrentSubfieldIndex;
-  for (int steps = 0; steps <= field->LastSubfieldSlot; ++steps) {
-    const Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-    if (answer > 0 && SwapCurrentSubfield(false))
-      continue;
-    if (answer < 0)
-      SwapCurrentSubfield(true);
-    return;
-  }
+  SubfieldGap gap(*this, *field, CurrentSubfieldIndex);
+  gap.Shift(bLeft);
+  gap.Settle();
 }
 
 } // namespace vellum

@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "record/combining_mark_lists.h"
+#include "record/letter_lists.h"
 #include "record/utf8_char.h"
 #include "vellumcrafter/automation_types.h"
 
@@ -53,6 +57,17 @@ struct FieldEntry {
   std::string OrderKey;
   std::string LinkKey;
   std::string DirectoryEntry;
+};
+
+// What the field store knows of the order keys along its chain. While KeysInOrder holds, no
+// field's OrderKey (deleted fields included) is below that of the field before it, so the place
+// of a new field can be told from the keys near it instead of a walk from the first field.
+// FirstOfKey, made once a placement would otherwise walk far and kept up to date from then on,
+// holds the first field of each key while KeysInOrder holds.
+struct FieldChainKeys {
+  bool KeysInOrder = true;
+  bool Indexed = false;
+  std::map<std::string, int, std::less<>> FirstOfKey;
 };
 
 // The four format groups that order rules are kept for.
@@ -326,6 +341,13 @@ public:
   // may stay. Subfields is the current field's array.
   Integer TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry> &Subfields,
                                       int iSubfieldSlot);
+  // The same answer for a subfield of code c that would stand between previous and next (nullptr
+  // for none, not both), ranked as part of a title when titlePart is set; its code must repeat
+  // in the current rule for that.
+  Integer SfdPositionAnswer(std::string_view c, const SubfieldEntry *previous,
+                            const SubfieldEntry *next, bool titlePart) const;
+  // Whether the current rule holds the code in more than one group.
+  bool SfdCodeRepeats(std::string_view sCode) const;
   // Built-in rules: one group's, or all of them.
   void SetDefaultFldOrderAuth();
   void SetDefaultFldOrderBib();
@@ -379,7 +401,6 @@ public:
 
 private:
   void BuildDefault008Patterns();
-  void BuildCombiningMarkLists();
 
 public:
   // ---- Field steps, finds and tests (src/record/field_*.cpp) ----
@@ -510,6 +531,20 @@ private:
   // The same for a key made in field.OrderKey.
   int SplitFieldOrderKey(FieldEntry &field);
   void PlaceNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition, int iVersusCeiling);
+  // PlaceNewLastField's work once the field may have to move or its key be noted; kept out of line
+  // so that the test every field of a load passes through stays a quick one.
+  [[gnu::noinline]] void SettleNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
+                                            int iVersusCeiling);
+  // The field that the new last field goes before (bAfter false) or after, or -1 when it stays
+  // last; sets the order flags as the placement does.
+  int OrderedPlaceOfNewLastField(int iSlot, bool bPairing, bool bForceToFirstPosition,
+                                 bool &bAfter);
+  // While the chain keys are in order: the first field other than the new last one whose key is
+  // above the new field's (or, without bAboveOnly, not below it), -1 when there is none.
+  int FirstFieldFromKey(int iNewLast, bool bAboveOnly);
+  // Keeps ChainKeys up to date with a field just chained in, or re-keyed where it stands.
+  void NoteFieldLinked(int iSlot);
+  void RekeyFieldInPlace(int iSlot, std::string_view orderKey);
   // Chain an unchained field in directly before (after) another; take the last field out.
   void LinkFieldBefore(int iSlot, int iBeforeSlot);
   void LinkFieldAfter(int iSlot, int iAfterSlot);
@@ -522,6 +557,8 @@ private:
   // was last emptied, so that a new field whose key is not below it can simply stay last.
   // Every change of a field's OrderKey goes through this store and raises it as needed.
   std::string FieldOrderKeyCeiling;
+  // Started afresh with the first field of a store; every link and re-key of a field notes it.
+  FieldChainKeys ChainKeys;
 
 public:
   // ---- Subfield store (src/record/subfield_store.cpp) ----
@@ -553,7 +590,8 @@ private:
   void InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
                       std::string_view sSubfieldText, bool bAfter);
   void PlaceInsertedSubfield(FieldEntry &current, bool bAfter);
-  bool SwapCurrentSubfield(bool bLeft);
+  // SfdShiftLeft (bLeft) and SfdShiftRight.
+  void ShiftCurrentSubfield(bool bLeft);
   void NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim);
   bool UsesLocalSortRule(const std::string &sOrderKey) const;
 
@@ -810,38 +848,74 @@ public:
   std::string FieldsToTestForEmptySubfieldsHoldText;
   std::string FieldsToTestForEmptySubfieldsAuthText;
 
-  // Constants, set by the constructor in its fixed order and never changed. In lists that are
-  // numbered from 1, entry n is at index n - 1.
-  std::string LowestYearText;
-  std::string HighestYearText;
-  Long HighestYearValue = 0;
-  std::string CurrencySigns;
-  std::string MathSigns;
-  std::string AsciiLowerLetters; // parallel by position with AsciiUpperLetters
-  std::string AsciiUpperLetters;
-  std::string Marc8SpecialUpperLetters; // parallel by position with Marc8SpecialLowerLetters
-  std::string Marc8SpecialLowerLetters;
-  std::string NacoOctetTokens;                  // 26 tokens of one octet each
-  std::array<Integer, 6> NacoBlankOctetCodes{}; // the octet values of tokens 13 to 18
-  std::string QuoteChar;
-  std::string OclcScreenFontCodes;      // parallel by position with OclcScreenFontMarc8Codes
-  std::string OclcScreenFontMarc8Codes; // ends with MarcDelimiter and MarcFill
-  std::string OclcScreenFontLabels;     // each legacy octet followed by the text that shows it
-  std::string OclcScreenFontDelimiter;
-  std::array<std::string, 30> LegacySpecialOctets;
-  std::string LegacyGreekLetters;
-  std::string LegacySuperscripts;
-  std::string LegacySubscripts;
+  // Constants. The lists are the same for every record object and built at compile time; the
+  // default 008 patterns are set by the constructor and never changed. In lists that are numbered
+  // from 1, entry n is at index n - 1.
+  static constexpr std::string_view LowestYearText = "0000";
+  static constexpr std::string_view HighestYearText = "9999";
+  static constexpr Long HighestYearValue = 9999;
+  static constexpr std::string_view CurrencySigns = letter_lists::kCurrencySigns;
+  static constexpr std::string_view MathSigns = letter_lists::kMathSigns;
+  // AsciiLowerLetters is parallel by position with AsciiUpperLetters, and
+  // Marc8SpecialUpperLetters with Marc8SpecialLowerLetters.
+  static constexpr std::string_view AsciiLowerLetters = letter_lists::kAsciiLowerLetters;
+  static constexpr std::string_view AsciiUpperLetters = letter_lists::kAsciiUpperLetters;
+  static constexpr std::string_view Marc8SpecialUpperLetters =
+      letter_lists::kMarc8SpecialUpperLetters;
+  static constexpr std::string_view Marc8SpecialLowerLetters =
+      letter_lists::kMarc8SpecialLowerLetters;
+  // 26 tokens of one octet each; tokens 13 to 18 are the octets that normalize to a blank.
+  static constexpr std::string_view NacoOctetTokens =
+      "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD\xC1\xAF\xBE\xBF\xC0\xC2\xC3\xC4\xC5\xC6{"
+      "\xCA\xCB\xCC\xCD\xB9\xBA\xA9";
+  static constexpr std::array<Integer, 6> NacoBlankOctetCodes = [] {
+    std::array<Integer, 6> codes{};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      codes[i] = static_cast<Integer>(static_cast<unsigned char>(NacoOctetTokens[12 + i]));
+    }
+    return codes;
+  }();
+  static constexpr std::string_view QuoteChar = "\"";
+  // OclcScreenFontCodes is parallel by position with OclcScreenFontMarc8Codes, which ends with
+  // MarcDelimiter and MarcFill.
+  static constexpr std::string_view OclcScreenFontCodes =
+      "\xC1\xC2\xC4\x91\x92\x93\x94\x95\x96\x97\x98\x99\x90\x9D\x9C\x9A\x9B"
+      "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x80\x8C\x8D\x8A\x8B\xBE\xDF\xFC";
+  static constexpr std::string_view OclcScreenFontMarc8Codes =
+      "\xAF\xBE\xBF\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xD0\xDA\xDB\xDC"
+      "\xDD\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xC0\xCA\xCB\xCC\xCD\xA0\x1F|";
+  // Each legacy octet followed by the text that shows it.
+  static constexpr std::string_view OclcScreenFontLabels =
+      "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! "
+      "\x90\x80 ";
+  static constexpr std::string_view OclcScreenFontDelimiter = "\xDF";
+  // Three entries for each of ten characters.
+  // clang-format off
+  static constexpr std::array<std::string_view, 30> LegacySpecialOctets = {
+      "\xC1",                   "\xBE", "\xA0",
+      "\xC0",                   "\x90", "\xC0",
+      "\xC2",                   "\x92", "\xC2",
+      "\xC3",                   "\x93", "\xC3",
+      "\xC4",                   "\x94", "\xC4",
+      "\xC5",                   "\x95", "\xC5",
+      "\xC6",                   "\x96", "\xC6",
+      "[dagger]",               "\xBB", "[dagger]",
+      "[logical 'or' symbol]",  "\x01", "[logical 'or' symbol]",
+      "[logical 'not' symbol]", "\x01", "[logical 'not' symbol]"};
+  // clang-format on
+  static constexpr std::string_view LegacyGreekLetters = letter_lists::kLegacyGreekLetters;
+  static constexpr std::string_view LegacySuperscripts = letter_lists::kLegacySuperscripts;
+  static constexpr std::string_view LegacySubscripts = letter_lists::kLegacySubscripts;
   std::array<Default008PatternEntry, 11> Default008Patterns; // see Default008Pattern()
-  std::string NewLeaderTemplate;
+  static constexpr std::string_view NewLeaderTemplate = "00000n    2200000n  4500";
   // Combining marks: the lists of marks above and below the letter, and the class lists, in which
   // each mark is followed by its combining class as three digits.
-  std::string Marc8CombiningAbove;
-  std::string Marc8CombiningBelow;
-  std::string Utf8CombiningAbove;
-  std::string Utf8CombiningBelow;
-  std::string Marc8CombiningClasses;
-  std::string Utf8CombiningClasses;
+  static constexpr std::string_view Marc8CombiningAbove = combining_marks::kMarc8Above.View();
+  static constexpr std::string_view Marc8CombiningBelow = combining_marks::kMarc8Below.View();
+  static constexpr std::string_view Utf8CombiningAbove = combining_marks::kUtf8Above.View();
+  static constexpr std::string_view Utf8CombiningBelow = combining_marks::kUtf8Below.View();
+  static constexpr std::string_view Marc8CombiningClasses = combining_marks::kMarc8Classes.View();
+  static constexpr std::string_view Utf8CombiningClasses = combining_marks::kUtf8Classes.View();
 };
 
 } // namespace vellum
