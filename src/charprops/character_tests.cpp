@@ -28,10 +28,9 @@ OctetClass FirstOctetClass(const std::string &text) {
 
 // Position of a run of octets in the first of the digit, superscript and subscript lists that
 // holds it, 0 when none does; positions 1 to 10 are the digits zero to nine.
-std::size_t DigitListPosition(std::string_view run, const std::string &superscripts,
-                              const std::string &subscripts) {
-  for (std::string_view list :
-       {charprops::marc8::kDigits, std::string_view(superscripts), std::string_view(subscripts)}) {
+std::size_t DigitListPosition(std::string_view run, std::string_view superscripts,
+                              std::string_view subscripts) {
+  for (std::string_view list : {charprops::marc8::kDigits, superscripts, subscripts}) {
     const std::size_t found = list.find(run);
     if (found != std::string_view::npos) {
       return found + 1;

@@ -1,8 +1,8 @@
 // What the case functions and the character tests know about a MARC-8 octet: the ASCII letters and
 // the MARC-8 special letters with their case partners, the digits, the currency and math signs
 // that end a first word, the legacy superscript and subscript digits, and the category table.
-// These are the record object's letter and digit lists turned into flat tables once, so that a
-// walk over MARC-8 text makes one lookup per octet.
+// These are the record object's letter and digit lists (record/letter_lists.h) turned into flat
+// tables once, so that a walk over MARC-8 text makes one lookup per octet.
 #pragma once
 
 #include <array>
@@ -11,22 +11,11 @@
 #include <string_view>
 
 #include "charprops/category_tables.h"
+#include "record/letter_lists.h"
 
 namespace vellum::charprops::marc8 {
 
-// The same octets as the record object's constants of the same purpose, parallel by position.
-inline constexpr std::string_view kAsciiUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-inline constexpr std::string_view kAsciiLowerLetters = "abcdefghijklmnopqrstuvwxyz";
-inline constexpr std::string_view kSpecialUpperLetters = "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD";
-inline constexpr std::string_view kSpecialLowerLetters = "\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD";
-inline constexpr std::string_view kCurrencySigns = "$\xB9";
-inline constexpr std::string_view kMathSigns = "+-=\xAB";
 inline constexpr std::string_view kDigits = "0123456789";
-// The superscript (subscript) digits zero to nine, then plus, minus and the two parentheses.
-inline constexpr std::string_view kSuperscripts =
-    "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD";
-inline constexpr std::string_view kSubscripts =
-    "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD";
 
 enum class OctetClass : std::uint8_t {
   kOther,
@@ -75,20 +64,21 @@ constexpr OctetTables BuildOctetTables() {
     t.upperPartner[octet] = static_cast<unsigned char>(octet);
     t.lowerPartner[octet] = static_cast<unsigned char>(octet);
   }
-  MarkLetters(t, kAsciiUpperLetters, kAsciiLowerLetters, OctetClass::kAsciiUpper,
-              OctetClass::kAsciiLower);
-  MarkLetters(t, kSpecialUpperLetters, kSpecialLowerLetters, OctetClass::kSpecialUpper,
-              OctetClass::kSpecialLower);
+  MarkLetters(t, letter_lists::kAsciiUpperLetters, letter_lists::kAsciiLowerLetters,
+              OctetClass::kAsciiUpper, OctetClass::kAsciiLower);
+  MarkLetters(t, letter_lists::kMarc8SpecialUpperLetters, letter_lists::kMarc8SpecialLowerLetters,
+              OctetClass::kSpecialUpper, OctetClass::kSpecialLower);
   for (char c : kDigits) {
     t.octetClass[Octet(c)] = OctetClass::kDigit;
   }
-  for (std::string_view signs : {kCurrencySigns, kMathSigns}) {
+  for (std::string_view signs : {letter_lists::kCurrencySigns, letter_lists::kMathSigns}) {
     for (char c : signs) {
       t.octetClass[Octet(c)] = OctetClass::kCurrencyOrMath;
     }
   }
   // Later lists only fill octets that no earlier list holds.
-  for (std::string_view list : {kDigits, kSuperscripts, kSubscripts}) {
+  for (std::string_view list :
+       {kDigits, letter_lists::kLegacySuperscripts, letter_lists::kLegacySubscripts}) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       std::uint8_t &position = t.digitListPosition[Octet(list[i])];
       if (position == 0) {

@@ -3,7 +3,6 @@
 // A subfield is never edited alone beyond its own entry: the field text is rebuilt from the live
 // subfields and the whole field is re-stored through FldReplace, which gives every subfield fresh
 // normal forms, drops deleted subfields for good and re-places the field by its order key.
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -110,21 +109,14 @@ void Utf8MarcRecordClass::FldText(const std::string &vNewValue) {
     }
     return;
   }
+  // A control field's text goes as given; FldReplace drops a leading delimiter and code.
   std::string text;
-  if (IsControl(*field)) {
-    // A control field has no subfields: a leading delimiter and code are dropped, as FldAdd
-    // drops them.
-    text = vNewValue.front() == kDelimiter
-               ? vNewValue.substr(std::min<std::size_t>(2, vNewValue.size()))
-               : vNewValue;
-  } else {
-    if (vNewValue.front() != kDelimiter) {
-      text.reserve(vNewValue.size() + 2);
-      text += kDelimiter;
-      text += 'a';
-    }
-    text += vNewValue;
+  if (!IsControl(*field) && vNewValue.front() != kDelimiter) {
+    text.reserve(vNewValue.size() + 2);
+    text += kDelimiter;
+    text += 'a';
   }
+  text += vNewValue;
   const std::string tag = field->Tag;
   const std::string indicators = FldInd();
   FldReplace(tag, indicators, text);

@@ -92,14 +92,17 @@ void Utf8MarcRecordClass::ChangeLeaderValue(Integer iStartingPosition,
   const auto position = static_cast<std::size_t>(iStartingPosition);
   if (position + n > kLeaderLength)
     return;
-  if (position == 6 && RecordLeader[6] != ' ' &&
-      !MayChangeTypeOfRecord(RecordLeader[6], sNewLeaderValue[0])) {
+  // A longer value that covers a position with meaning gets that position's guard and effects,
+  // as a change of the position alone would.
+  const auto covers = [position, n](std::size_t at) { return position <= at && at < position + n; };
+  if (covers(6) && RecordLeader[6] != ' ' &&
+      !MayChangeTypeOfRecord(RecordLeader[6], sNewLeaderValue[6 - position])) {
     return;
   }
 
   const char codingSchemeBefore = RecordLeader[9];
   RecordLeader.replace(position, n, sNewLeaderValue);
-  if (position == 9 && RecordLeader[9] != codingSchemeBefore) {
+  if (covers(9) && RecordLeader[9] != codingSchemeBefore) {
     if (RecordLeader[9] == 'a') {
       CharacterSetOut("U");
     } else {
@@ -108,7 +111,7 @@ void Utf8MarcRecordClass::ChangeLeaderValue(Integer iStartingPosition,
       CharacterSetOut(NonUnicodeCharacterSet);
     }
   }
-  if (position == 6 || position == 7)
+  if (covers(6) || covers(7))
     RecordFormatCode = SetFormatCode("");
 }
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "record/utf8_form.h"
+
 namespace vellum {
 
 namespace {
@@ -58,18 +60,7 @@ void AppendHexOctet(std::string &out, unsigned octet) {
 
 // UTF-8 form of one UTF-16 code unit; a lone surrogate takes the three-octet form.
 std::string CodeUnitToUtf8(unsigned unit) {
-  std::string out;
-  if (unit < 0x80) {
-    out.push_back(ToChar(unit));
-  } else if (unit < 0x800) {
-    out.push_back(ToChar(0xC0 + (unit >> 6)));
-    out.push_back(ToChar(0x80 + (unit & 0x3F)));
-  } else {
-    out.push_back(ToChar(0xE0 + (unit >> 12)));
-    out.push_back(ToChar(0x80 + ((unit >> 6) & 0x3F)));
-    out.push_back(ToChar(0x80 + (unit & 0x3F)));
-  }
-  return out;
+  return std::string(Utf8Form(static_cast<char16_t>(unit)).View());
 }
 
 // UTF-8 form of a surrogate pair; the units are not checked to be surrogates.
@@ -341,68 +332,5 @@ std::string Utf8CharClass::Utf8EndOfRecord() const { return EndOfRecordChar; }
 std::string Utf8CharClass::Utf8Escape() const { return EscapeChar; }
 std::string Utf8CharClass::Utf8Fill() const { return FillChar; }
 std::string Utf8CharClass::MarcNonSortEnd() const { return Marc8NonSortEndChar; }
-
-// ---- Named characters --------------------------------------------------------------------------
-
-std::string Utf8CharClass::MarcNonSortBegin() { return std::string(1, '\x88'); }
-
-std::string Utf8CharClass::Marc8QuestionPseudo() { return std::string(1, '\xE0'); }
-std::string Utf8CharClass::Utf8QuestionPseudo() { return CodeUnitToUtf8(0x0309); }
-std::string Utf8CharClass::Marc8Grave() { return std::string(1, '\xE1'); }
-std::string Utf8CharClass::Utf8Grave() { return CodeUnitToUtf8(0x0300); }
-std::string Utf8CharClass::Marc8Acute() { return std::string(1, '\xE2'); }
-std::string Utf8CharClass::Utf8Acute() { return CodeUnitToUtf8(0x0301); }
-std::string Utf8CharClass::Marc8Circumflex() { return std::string(1, '\xE3'); }
-std::string Utf8CharClass::Utf8Circumflex() { return CodeUnitToUtf8(0x0302); }
-std::string Utf8CharClass::Marc8Tilde() { return std::string(1, '\xE4'); }
-std::string Utf8CharClass::Utf8Tilde() { return CodeUnitToUtf8(0x0303); }
-std::string Utf8CharClass::Marc8Macron() { return std::string(1, '\xE5'); }
-std::string Utf8CharClass::Utf8Macron() { return CodeUnitToUtf8(0x0304); }
-std::string Utf8CharClass::Marc8Breve() { return std::string(1, '\xE6'); }
-std::string Utf8CharClass::Utf8Breve() { return CodeUnitToUtf8(0x0306); }
-std::string Utf8CharClass::Marc8DotAbove() { return std::string(1, '\xE7'); }
-std::string Utf8CharClass::Utf8DotAbove() { return CodeUnitToUtf8(0x0307); }
-std::string Utf8CharClass::Marc8Umlaut() { return std::string(1, '\xE8'); }
-std::string Utf8CharClass::Utf8Umlaut() { return CodeUnitToUtf8(0x0308); }
-std::string Utf8CharClass::Marc8Hacek() { return std::string(1, '\xE9'); }
-std::string Utf8CharClass::Utf8Hacek() { return CodeUnitToUtf8(0x030C); }
-std::string Utf8CharClass::Marc8Angstrom() { return std::string(1, '\xEA'); }
-std::string Utf8CharClass::Utf8Angstrom() { return CodeUnitToUtf8(0x030A); }
-std::string Utf8CharClass::Marc8LigatureLeft() { return std::string(1, '\xEB'); }
-std::string Utf8CharClass::Utf8LigatureLeft() { return CodeUnitToUtf8(0xFE20); }
-std::string Utf8CharClass::Marc8LigatureRight() { return std::string(1, '\xEC'); }
-std::string Utf8CharClass::Utf8LigatureRight() { return CodeUnitToUtf8(0xFE21); }
-std::string Utf8CharClass::Marc8CommaHighOffCenter() { return std::string(1, '\xED'); }
-std::string Utf8CharClass::Utf8CommaHighOffCenter() { return CodeUnitToUtf8(0x0315); }
-std::string Utf8CharClass::Marc8AcuteDouble() { return std::string(1, '\xEE'); }
-std::string Utf8CharClass::Utf8AcuteDouble() { return CodeUnitToUtf8(0x030B); }
-std::string Utf8CharClass::Marc8Candrabindu() { return std::string(1, '\xEF'); }
-std::string Utf8CharClass::Utf8Candrabindu() { return CodeUnitToUtf8(0x0310); }
-std::string Utf8CharClass::Marc8Cedilla() { return std::string(1, '\xF0'); }
-std::string Utf8CharClass::Utf8Cedilla() { return CodeUnitToUtf8(0x0327); }
-std::string Utf8CharClass::Marc8HookRight() { return std::string(1, '\xF1'); }
-std::string Utf8CharClass::Utf8HookRight() { return CodeUnitToUtf8(0x0328); }
-std::string Utf8CharClass::Marc8DotBelow() { return std::string(1, '\xF2'); }
-std::string Utf8CharClass::Utf8DotBelow() { return CodeUnitToUtf8(0x0323); }
-std::string Utf8CharClass::Marc8DotBelowDouble() { return std::string(1, '\xF3'); }
-std::string Utf8CharClass::Utf8DotBelowDouble() { return CodeUnitToUtf8(0x0324); }
-std::string Utf8CharClass::Marc8CircleBelow() { return std::string(1, '\xF4'); }
-std::string Utf8CharClass::Utf8CircleBelow() { return CodeUnitToUtf8(0x0325); }
-std::string Utf8CharClass::Marc8UnderscoreDouble() { return std::string(1, '\xF5'); }
-std::string Utf8CharClass::Utf8UnderscoreDouble() { return CodeUnitToUtf8(0x0333); }
-std::string Utf8CharClass::Marc8Underscore() { return std::string(1, '\xF6'); }
-std::string Utf8CharClass::Utf8Underscore() { return CodeUnitToUtf8(0x0332); }
-std::string Utf8CharClass::Marc8HookLeft() { return std::string(1, '\xF7'); }
-std::string Utf8CharClass::Utf8HookLeft() { return CodeUnitToUtf8(0x0326); }
-std::string Utf8CharClass::Marc8CedillaRight() { return std::string(1, '\xF8'); }
-std::string Utf8CharClass::Utf8CedillaRight() { return CodeUnitToUtf8(0x031C); }
-std::string Utf8CharClass::Marc8Upadhmaniya() { return std::string(1, '\xF9'); }
-std::string Utf8CharClass::Utf8Upadhmaniya() { return CodeUnitToUtf8(0x032E); }
-std::string Utf8CharClass::Marc8TildeDoubleLeft() { return std::string(1, '\xFA'); }
-std::string Utf8CharClass::Utf8TildeDoubleLeft() { return CodeUnitToUtf8(0xFE22); }
-std::string Utf8CharClass::Marc8TildeDoubleRight() { return std::string(1, '\xFB'); }
-std::string Utf8CharClass::Utf8TildeDoubleRight() { return CodeUnitToUtf8(0xFE23); }
-std::string Utf8CharClass::Marc8CommaHighCentered() { return std::string(1, '\xFE'); }
-std::string Utf8CharClass::Utf8CommaHighCentered() { return CodeUnitToUtf8(0x0313); }
 
 } // namespace vellum

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "record/named_characters.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -79,68 +80,30 @@ public:
   std::string Utf8Fill() const;
   std::string MarcNonSortEnd() const;
 
-  // ---- Named characters: MARC-8 octet and UTF-8 form of the same character ------------------
+  // ---- Named characters (record/named_characters.h) ------------------------------------------
+  // A getter pair for every Pair row of the table: Marc8<Name>() gives the MARC-8 octets and
+  // Utf8<Name>() the UTF-8 form of the same character (Marc8Umlaut, Utf8Umlaut). A MarcOnly row
+  // gives Marc<Name>() alone (MarcNonSortBegin).
 
-  static std::string MarcNonSortBegin();
+#define VELLUM_NAMED_GETTERS_Pair(name, objectName)                                                \
+  static std::string Marc8##objectName() {                                                         \
+    return std::string(NamedCharacterRow(NamedCharacterId::k##name).marc8);                        \
+  }                                                                                                \
+  static std::string Utf8##objectName() {                                                          \
+    return std::string(NamedCharacterRow(NamedCharacterId::k##name).utf8.View());                  \
+  }
+#define VELLUM_NAMED_GETTERS_MarcOnly(name, objectName)                                            \
+  static std::string Marc##objectName() {                                                          \
+    return std::string(NamedCharacterRow(NamedCharacterId::k##name).marc8);                        \
+  }
+#define VELLUM_NAMED_GETTERS(kind, name, objectName, ...)                                          \
+  VELLUM_NAMED_GETTERS_##kind(name, objectName)
 
-  static std::string Marc8QuestionPseudo();
-  static std::string Utf8QuestionPseudo();
-  static std::string Marc8Grave();
-  static std::string Utf8Grave();
-  static std::string Marc8Acute();
-  static std::string Utf8Acute();
-  static std::string Marc8Circumflex();
-  static std::string Utf8Circumflex();
-  static std::string Marc8Tilde();
-  static std::string Utf8Tilde();
-  static std::string Marc8Macron();
-  static std::string Utf8Macron();
-  static std::string Marc8Breve();
-  static std::string Utf8Breve();
-  static std::string Marc8DotAbove();
-  static std::string Utf8DotAbove();
-  static std::string Marc8Umlaut();
-  static std::string Utf8Umlaut();
-  static std::string Marc8Hacek();
-  static std::string Utf8Hacek();
-  static std::string Marc8Angstrom();
-  static std::string Utf8Angstrom();
-  static std::string Marc8LigatureLeft();
-  static std::string Utf8LigatureLeft();
-  static std::string Marc8LigatureRight();
-  static std::string Utf8LigatureRight();
-  static std::string Marc8CommaHighOffCenter();
-  static std::string Utf8CommaHighOffCenter();
-  static std::string Marc8AcuteDouble();
-  static std::string Utf8AcuteDouble();
-  static std::string Marc8Candrabindu();
-  static std::string Utf8Candrabindu();
-  static std::string Marc8Cedilla();
-  static std::string Utf8Cedilla();
-  static std::string Marc8HookRight();
-  static std::string Utf8HookRight();
-  static std::string Marc8DotBelow();
-  static std::string Utf8DotBelow();
-  static std::string Marc8DotBelowDouble();
-  static std::string Utf8DotBelowDouble();
-  static std::string Marc8CircleBelow();
-  static std::string Utf8CircleBelow();
-  static std::string Marc8UnderscoreDouble();
-  static std::string Utf8UnderscoreDouble();
-  static std::string Marc8Underscore();
-  static std::string Utf8Underscore();
-  static std::string Marc8HookLeft();
-  static std::string Utf8HookLeft();
-  static std::string Marc8CedillaRight();
-  static std::string Utf8CedillaRight();
-  static std::string Marc8Upadhmaniya();
-  static std::string Utf8Upadhmaniya();
-  static std::string Marc8TildeDoubleLeft();
-  static std::string Utf8TildeDoubleLeft();
-  static std::string Marc8TildeDoubleRight();
-  static std::string Utf8TildeDoubleRight();
-  static std::string Marc8CommaHighCentered();
-  static std::string Utf8CommaHighCentered();
+  VELLUM_NAMED_CHARACTERS(VELLUM_NAMED_GETTERS)
+
+#undef VELLUM_NAMED_GETTERS
+#undef VELLUM_NAMED_GETTERS_MarcOnly
+#undef VELLUM_NAMED_GETTERS_Pair
 
   // ==== Character properties (defined in src/charprops/) =====================================
   // Case forms, general category and decimal digit value of the current character. They read

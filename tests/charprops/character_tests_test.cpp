@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "record/utf8_marc_record.h"
 
@@ -250,15 +251,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharIsNumericMarc8, LegacyDigitsFollowTheRecordLists) {
   Utf8MarcRecordClass record;
   for (int digit = 0; digit < 10; ++digit) {
-    for (const std::string *list : {&record.LegacySuperscripts, &record.LegacySubscripts}) {
+    for (std::string_view list : {record.LegacySuperscripts, record.LegacySubscripts}) {
       Integer value = 0;
-      EXPECT_TRUE(record.CharIsNumeric(list->substr(digit, 1), value));
+      EXPECT_TRUE(record.CharIsNumeric(std::string(list.substr(digit, 1)), value));
       EXPECT_EQ(value, digit + 1);
     }
   }
   for (int sign = 10; sign < 14; ++sign) {
-    EXPECT_FALSE(record.CharIsNumeric(record.LegacySuperscripts.substr(sign, 1)));
-    EXPECT_FALSE(record.CharIsNumeric(record.LegacySubscripts.substr(sign, 1)));
+    EXPECT_FALSE(record.CharIsNumeric(std::string(record.LegacySuperscripts.substr(sign, 1))));
+    EXPECT_FALSE(record.CharIsNumeric(std::string(record.LegacySubscripts.substr(sign, 1))));
   }
 }
 

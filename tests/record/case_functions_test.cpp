@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
@@ -172,7 +173,7 @@ TEST(CaseFunctionsAgreement, EveryBmpCharacterMatchesTheCharacterObject) {
 // The MARC-8 walks must treat every octet as the record object's letter and sign lists say.
 TEST(CaseFunctionsAgreement, EveryMarc8OctetFollowsTheLetterLists) {
   Utf8MarcRecordClass record;
-  const auto in = [](const std::string &list, char c) { return list.find(c) != std::string::npos; };
+  const auto in = [](std::string_view list, char c) { return list.find(c) != std::string::npos; };
   for (unsigned value = 0; value < 256; ++value) {
     const char c = static_cast<char>(value);
     const std::string octet(1, c);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "record/utf8_marc_record.h"
 
@@ -9,9 +11,9 @@ namespace vellum {
 namespace {
 
 // The combining class that follows a mark in a class list, as the translators look it up.
-std::string ClassOf(const std::string &classes, const std::string &mark) {
+std::string ClassOf(std::string_view classes, const std::string &mark) {
   const auto at = classes.find(mark);
-  return at == std::string::npos ? "" : classes.substr(at + mark.size(), 3);
+  return at == std::string_view::npos ? "" : std::string(classes.substr(at + mark.size(), 3));
 }
 
 TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
@@ -48,7 +50,7 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
 TEST(ConstructionTest, ConstantTables) {
   Utf8MarcRecordClass record;
   EXPECT_EQ(record.HighestYearValue, 9999);
-  EXPECT_EQ(record.LowestYearText + record.HighestYearText, "00009999");
+  EXPECT_EQ(std::string(record.LowestYearText) + std::string(record.HighestYearText), "00009999");
   ASSERT_EQ(record.NacoOctetTokens.size(), 26u);
   EXPECT_EQ(record.NacoOctetTokens[18], '{');
   EXPECT_EQ(record.NacoOctetTokens.substr(23), "\xB9\xBA\xA9");
@@ -97,6 +99,51 @@ TEST(ConstructionTest, CombiningMarkLists) {
   };
   for (const auto &[mark, combiningClass] : utf8) {
     EXPECT_EQ(ClassOf(record.Utf8CombiningClasses, mark), combiningClass);
+  }
+}
+
+// The translators queue a mark only when the above or below list holds it, and then read its class
+// from the class list: every mark of those lists must have its class there, and nothing more.
+TEST(ConstructionTest, EveryMarkAboveOrBelowHasAClass) {
+  static_assert(Utf8MarcRecordClass::Marc8CombiningClasses.size() == 29 * 4,
+                "the lists are constants of the class");
+  struct Case {
+    const char *form;
+    std::string_view above;
+    std::string_view below;
+    std::string_view classes;
+  };
+  const Case cases[] = {
+      {"MARC-8", Utf8MarcRecordClass::Marc8CombiningAbove, Utf8MarcRecordClass::Marc8CombiningBelow,
+       Utf8MarcRecordClass::Marc8CombiningClasses},
+      {"UTF-8", Utf8MarcRecordClass::Utf8CombiningAbove, Utf8MarcRecordClass::Utf8CombiningBelow,
+       Utf8MarcRecordClass::Utf8CombiningClasses},
+  };
+  const Utf8CharClass character;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.form);
+    const bool utf8 = std::string_view(c.form) == "UTF-8";
+    std::set<std::string> above;
+    std::size_t classListSize = 0;
+    for (std::string_view list : {c.above, c.below}) {
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t length =
+            utf8 ? static_cast<std::size_t>(character.Utf8CharOctets(std::string(list.substr(at))))
+                 : 1;
+        const std::string mark(list.substr(at, length));
+        EXPECT_EQ(ClassOf(c.classes, mark).size(), 3u) << Text2HexString(mark);
+        EXPECT_TRUE(list == c.above ? above.insert(mark).second : !above.contains(mark))
+            << Text2HexString(mark) << " is listed twice";
+        classListSize += mark.size() + 3;
+        at += length;
+      }
+    }
+    EXPECT_EQ(c.classes.size(), classListSize);
+  }
+  // The MARC-8 class list runs in ascending order of the octet.
+  for (std::size_t at = 4; at < Utf8MarcRecordClass::Marc8CombiningClasses.size(); at += 4) {
+    EXPECT_LT(static_cast<unsigned char>(Utf8MarcRecordClass::Marc8CombiningClasses[at - 4]),
+              static_cast<unsigned char>(Utf8MarcRecordClass::Marc8CombiningClasses[at]));
   }
 }
 

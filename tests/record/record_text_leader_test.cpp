@@ -85,6 +85,21 @@ TEST(ChangeLeaderValueTest, TypeOfRecordChangesOnlyWithinItsFamily) {
   }
 }
 
+// A change that starts before 06 and covers it meets the same guard: a book cannot become a
+// holdings record by way of 05.
+TEST(ChangeLeaderValueTest, LongerChangeCoveringTheTypeMeetsItsGuard) {
+  LoadedRecord refused("am");
+  const std::string before = refused.record.Leader();
+  refused.record.ChangeLeaderValue(5, "nx");
+  EXPECT_EQ(refused.record.Leader(), before);
+  EXPECT_EQ(refused.record.MarcRecordFormat(), "B");
+
+  LoadedRecord allowed("am");
+  allowed.record.ChangeLeaderValue(5, "cas");
+  EXPECT_EQ(allowed.record.Leader().substr(5, 3), "cas");
+  EXPECT_EQ(allowed.record.MarcRecordFormat(), "S");
+}
+
 TEST(ChangeLeaderValueTest, BibliographicLevelSetsTheFormatLetter) {
   LoadedRecord loaded("am");
   loaded.record.ChangeLeaderValue(7, "s");
@@ -107,8 +122,9 @@ TEST(ChangeLeaderValueTest, CodingSchemeSwitchesTheOutputSet) {
       {"UTF-8 to MARC-8", &kUtf8BookLeader, 9, " ", ' ', "V"},
       {"UTF-8 to an unknown scheme", &kUtf8BookLeader, 9, "x", ' ', "V"},
       {"unchanged", &kBookLeader, 9, " ", ' ', "V"},
-      // Only a change that starts at 09 switches the set.
-      {"covered from 08", &kBookLeader, 8, " a", 'a', "V"},
+      // A longer change that covers 09 switches the set as a change of 09 alone does.
+      {"covered from 08", &kBookLeader, 8, " a", 'a', "U"},
+      {"covered from 08, unknown scheme", &kBookLeader, 8, " x", ' ', "V"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -242,12 +242,30 @@ TEST(MarcRecordOutTest, InsertedFieldWithoutIndicatorsReadsBackWhole) {
   EXPECT_EQ(reread.MarcRecordOut(), out);
 }
 
+// A load drops a leading delimiter and code from a control field's text; every rewrite of a
+// control field does the same, so what is written reads back as it stands.
 TEST(MarcRecordOutTest, ControlFieldTextDropsALeadingDelimiterAsFldAddDoes) {
-  Utf8MarcRecordClass record;
-  record.MarcRecordIn(SmallBookRecord());
-  record.FldFindFirst("001");
-  record.FldText(kSf + "aocm123");
-  EXPECT_EQ(record.FldText(), "ocm123");
+  const struct {
+    const char *name;
+    void (*edit)(Utf8MarcRecordClass &);
+  } cases[] = {
+      {"FldText=", [](Utf8MarcRecordClass &r) { r.FldText(kSf + "aocm123"); }},
+      {"FldChange", [](Utf8MarcRecordClass &r) { r.FldChange("001", "", kSf + "cocm123"); }},
+      {"FldAdd",
+       [](Utf8MarcRecordClass &r) {
+         r.FldDelete();
+         r.FldAdd("001", "", kSf + "aocm123");
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(SmallBookRecord());
+    record.FldFindFirst("001");
+    c.edit(record);
+    ASSERT_TRUE(record.FldFindFirst("001"));
+    EXPECT_EQ(record.FldText(), "ocm123");
+  }
 }
 
 TEST(MarcRecordOutTest, RightHalfRingIsWrittenAsModifierApostropheInUtf8Mode) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "record/named_characters.h"
 
 namespace vellum {
 namespace {
@@ -445,59 +450,90 @@ TEST(Utf8CharClassTest, NormalizationSchemeKeepsOnlyPOrV) {
   EXPECT_EQ(Utf8CharClass().NormalizationScheme(), "V");
 }
 
-struct NamedCharacter {
+struct NamedCharacterCase {
   const char *name;
   std::string (*marc8)();
   std::string (*utf8)();
   unsigned octet;
   const char *hex;
   std::string utf8Octets;
+  int combiningClass;
+  MarkPosition position;
 };
 
+const NamedCharacter *NamedCharacterRowByName(std::string_view name) {
+  for (const NamedCharacter &row : kNamedCharacters) {
+    if (row.name == name) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// The combining marks: the getters give both forms, and the named-character table gives the class
+// and position that the mark lists are built from.
 TEST(Utf8CharClassTest, NamedCharactersInBothForms) {
   using C = Utf8CharClass;
-  const NamedCharacter table[] = {
-      {"QuestionPseudo", C::Marc8QuestionPseudo, C::Utf8QuestionPseudo, 0xE0, "0309", "\xCC\x89"},
-      {"Grave", C::Marc8Grave, C::Utf8Grave, 0xE1, "0300", "\xCC\x80"},
-      {"Acute", C::Marc8Acute, C::Utf8Acute, 0xE2, "0301", "\xCC\x81"},
-      {"Circumflex", C::Marc8Circumflex, C::Utf8Circumflex, 0xE3, "0302", "\xCC\x82"},
-      {"Tilde", C::Marc8Tilde, C::Utf8Tilde, 0xE4, "0303", "\xCC\x83"},
-      {"Macron", C::Marc8Macron, C::Utf8Macron, 0xE5, "0304", "\xCC\x84"},
-      {"Breve", C::Marc8Breve, C::Utf8Breve, 0xE6, "0306", "\xCC\x86"},
-      {"DotAbove", C::Marc8DotAbove, C::Utf8DotAbove, 0xE7, "0307", "\xCC\x87"},
-      {"Umlaut", C::Marc8Umlaut, C::Utf8Umlaut, 0xE8, "0308", "\xCC\x88"},
-      {"Hacek", C::Marc8Hacek, C::Utf8Hacek, 0xE9, "030C", "\xCC\x8C"},
-      {"Angstrom", C::Marc8Angstrom, C::Utf8Angstrom, 0xEA, "030A", "\xCC\x8A"},
-      {"LigatureLeft", C::Marc8LigatureLeft, C::Utf8LigatureLeft, 0xEB, "FE20", "\xEF\xB8\xA0"},
-      {"LigatureRight", C::Marc8LigatureRight, C::Utf8LigatureRight, 0xEC, "FE21", "\xEF\xB8\xA1"},
+  using enum MarkPosition;
+  const NamedCharacterCase table[] = {
+      {"QuestionPseudo", C::Marc8QuestionPseudo, C::Utf8QuestionPseudo, 0xE0, "0309", "\xCC\x89",
+       230, kAbove},
+      {"Grave", C::Marc8Grave, C::Utf8Grave, 0xE1, "0300", "\xCC\x80", 230, kAbove},
+      {"Acute", C::Marc8Acute, C::Utf8Acute, 0xE2, "0301", "\xCC\x81", 230, kAbove},
+      {"Circumflex", C::Marc8Circumflex, C::Utf8Circumflex, 0xE3, "0302", "\xCC\x82", 230, kAbove},
+      {"Tilde", C::Marc8Tilde, C::Utf8Tilde, 0xE4, "0303", "\xCC\x83", 230, kAbove},
+      {"Macron", C::Marc8Macron, C::Utf8Macron, 0xE5, "0304", "\xCC\x84", 230, kAbove},
+      {"Breve", C::Marc8Breve, C::Utf8Breve, 0xE6, "0306", "\xCC\x86", 230, kAbove},
+      {"DotAbove", C::Marc8DotAbove, C::Utf8DotAbove, 0xE7, "0307", "\xCC\x87", 230, kAbove},
+      {"Umlaut", C::Marc8Umlaut, C::Utf8Umlaut, 0xE8, "0308", "\xCC\x88", 230, kAbove},
+      {"Hacek", C::Marc8Hacek, C::Utf8Hacek, 0xE9, "030C", "\xCC\x8C", 230, kAbove},
+      {"Angstrom", C::Marc8Angstrom, C::Utf8Angstrom, 0xEA, "030A", "\xCC\x8A", 230, kAbove},
+      {"LigatureLeft", C::Marc8LigatureLeft, C::Utf8LigatureLeft, 0xEB, "FE20", "\xEF\xB8\xA0", 230,
+       kAbove},
+      {"LigatureRight", C::Marc8LigatureRight, C::Utf8LigatureRight, 0xEC, "FE21", "\xEF\xB8\xA1",
+       230, kAbove},
       {"CommaHighOffCenter", C::Marc8CommaHighOffCenter, C::Utf8CommaHighOffCenter, 0xED, "0315",
-       "\xCC\x95"},
-      {"AcuteDouble", C::Marc8AcuteDouble, C::Utf8AcuteDouble, 0xEE, "030B", "\xCC\x8B"},
-      {"Candrabindu", C::Marc8Candrabindu, C::Utf8Candrabindu, 0xEF, "0310", "\xCC\x90"},
-      {"Cedilla", C::Marc8Cedilla, C::Utf8Cedilla, 0xF0, "0327", "\xCC\xA7"},
-      {"HookRight", C::Marc8HookRight, C::Utf8HookRight, 0xF1, "0328", "\xCC\xA8"},
-      {"DotBelow", C::Marc8DotBelow, C::Utf8DotBelow, 0xF2, "0323", "\xCC\xA3"},
-      {"DotBelowDouble", C::Marc8DotBelowDouble, C::Utf8DotBelowDouble, 0xF3, "0324", "\xCC\xA4"},
-      {"CircleBelow", C::Marc8CircleBelow, C::Utf8CircleBelow, 0xF4, "0325", "\xCC\xA5"},
+       "\xCC\x95", 232, kAbove},
+      {"AcuteDouble", C::Marc8AcuteDouble, C::Utf8AcuteDouble, 0xEE, "030B", "\xCC\x8B", 230,
+       kAbove},
+      {"Candrabindu", C::Marc8Candrabindu, C::Utf8Candrabindu, 0xEF, "0310", "\xCC\x90", 230,
+       kAbove},
+      {"Cedilla", C::Marc8Cedilla, C::Utf8Cedilla, 0xF0, "0327", "\xCC\xA7", 202, kBelow},
+      {"HookRight", C::Marc8HookRight, C::Utf8HookRight, 0xF1, "0328", "\xCC\xA8", 202, kBelow},
+      {"DotBelow", C::Marc8DotBelow, C::Utf8DotBelow, 0xF2, "0323", "\xCC\xA3", 220, kBelow},
+      {"DotBelowDouble", C::Marc8DotBelowDouble, C::Utf8DotBelowDouble, 0xF3, "0324", "\xCC\xA4",
+       220, kBelow},
+      {"CircleBelow", C::Marc8CircleBelow, C::Utf8CircleBelow, 0xF4, "0325", "\xCC\xA5", 220,
+       kBelow},
       {"UnderscoreDouble", C::Marc8UnderscoreDouble, C::Utf8UnderscoreDouble, 0xF5, "0333",
-       "\xCC\xB3"},
-      {"Underscore", C::Marc8Underscore, C::Utf8Underscore, 0xF6, "0332", "\xCC\xB2"},
-      {"HookLeft", C::Marc8HookLeft, C::Utf8HookLeft, 0xF7, "0326", "\xCC\xA6"},
-      {"CedillaRight", C::Marc8CedillaRight, C::Utf8CedillaRight, 0xF8, "031C", "\xCC\x9C"},
-      {"Upadhmaniya", C::Marc8Upadhmaniya, C::Utf8Upadhmaniya, 0xF9, "032E", "\xCC\xAE"},
+       "\xCC\xB3", 220, kBelow},
+      {"Underscore", C::Marc8Underscore, C::Utf8Underscore, 0xF6, "0332", "\xCC\xB2", 220, kBelow},
+      {"HookLeft", C::Marc8HookLeft, C::Utf8HookLeft, 0xF7, "0326", "\xCC\xA6", 220, kBelow},
+      {"CedillaRight", C::Marc8CedillaRight, C::Utf8CedillaRight, 0xF8, "031C", "\xCC\x9C", 220,
+       kBelow},
+      {"Upadhmaniya", C::Marc8Upadhmaniya, C::Utf8Upadhmaniya, 0xF9, "032E", "\xCC\xAE", 220,
+       kBelow},
       {"TildeDoubleLeft", C::Marc8TildeDoubleLeft, C::Utf8TildeDoubleLeft, 0xFA, "FE22",
-       "\xEF\xB8\xA2"},
+       "\xEF\xB8\xA2", 220, kAbove},
       {"TildeDoubleRight", C::Marc8TildeDoubleRight, C::Utf8TildeDoubleRight, 0xFB, "FE23",
-       "\xEF\xB8\xA3"},
+       "\xEF\xB8\xA3", 220, kAbove},
       {"CommaHighCentered", C::Marc8CommaHighCentered, C::Utf8CommaHighCentered, 0xFE, "0313",
-       "\xCC\x93"},
+       "\xCC\x93", 230, kAbove},
   };
   ASSERT_EQ(std::size(table), 29u);
-  for (const NamedCharacter &n : table) {
-    EXPECT_EQ(n.marc8(), std::string(1, static_cast<char>(n.octet))) << n.name;
-    EXPECT_EQ(n.utf8(), n.utf8Octets) << n.name;
-    EXPECT_EQ(n.utf8(), Utf8CharClass::UcsHex2Utf8(n.hex)) << n.name;
+  for (const NamedCharacterCase &n : table) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(n.marc8(), std::string(1, static_cast<char>(n.octet)));
+    EXPECT_EQ(n.utf8(), n.utf8Octets);
+    EXPECT_EQ(n.utf8(), Utf8CharClass::UcsHex2Utf8(n.hex));
+    const NamedCharacter *row = NamedCharacterRowByName(n.name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->combiningClass, n.combiningClass);
+    EXPECT_EQ(row->position, n.position);
   }
+  const auto marks = std::count_if(std::begin(kNamedCharacters), std::end(kNamedCharacters),
+                                   [](const NamedCharacter &row) { return row.IsCombiningMark(); });
+  EXPECT_EQ(marks, 29) << "the table has a combining mark that this test does not list";
 }
 
 } // namespace
