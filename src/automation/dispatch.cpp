@@ -140,7 +140,7 @@ Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind
                std::vector<Variant> &args, std::vector<Variant> *finalValues) {
   const MemberSpec *member = ResolveMember(name, kind);
   if (!member) {
-    throw AutomationError(438, kSource,
+    throw AutomationError(errors::kNoSuchMember, kSource,
                           "Object doesn't support this property or method: " + std::string(name));
   }
   return InvokeMember(object, *member, args, finalValues);
@@ -149,7 +149,7 @@ Variant Invoke(Utf8Vellumcrafter &object, std::string_view name, InvokeKind kind
 Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
                      std::vector<Variant> &args, std::vector<Variant> *finalValues) {
   if (args.size() > member.params.size()) {
-    throw AutomationError(450, kSource,
+    throw AutomationError(errors::kWrongArgumentCount, kSource,
                           "Wrong number of arguments or invalid property assignment: " +
                               std::string(member.name));
   }
@@ -163,7 +163,8 @@ Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
       values.push_back(p.defaultValue.IsEmpty() ? EmptyOf(p.type)
                                                 : ConvertTo(p.type, p.defaultValue));
     } else {
-      throw AutomationError(449, kSource, "Argument not optional: " + std::string(p.name));
+      throw AutomationError(errors::kArgumentNotOptional, kSource,
+                            "Argument not optional: " + std::string(p.name));
     }
   }
   DispatchArgs dispatchArgs(values);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -25,14 +26,14 @@ constexpr std::size_t kSegmentLengthSize = 4;
 constexpr std::size_t kMaxRecordLength = 99999; // the most that five digits can state
 constexpr std::size_t kChunkSize = 64 * 1024;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using octets::IsAsciiDigit;
 
 // The value of the digits that the text begins with; none gives 0. Callers pass at most five
 // characters, so the value fits.
 std::size_t LeadingNumber(std::string_view text, bool *hasDigits = nullptr) {
   std::size_t value = 0;
   std::size_t i = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
+  for (; i < text.size() && IsAsciiDigit(text[i]); ++i)
     value = value * 10 + (text[i] - '0');
   if (hasDigits)
     *hasDigits = i > 0;
@@ -239,10 +240,10 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     Input.reset();
     return;
   }
-  const auto start = std::find_if(head.begin(), head.end(), IsDigit) - head.begin();
+  const auto start = std::find_if(head.begin(), head.end(), IsAsciiDigit) - head.begin();
   const std::string_view word = head.substr(start);
-  FileIsSegmentedValue = word.size() > kSniffNonDigitAt && IsDigit(word[kSniffDigitAt]) &&
-                         !IsDigit(word[kSniffNonDigitAt]);
+  FileIsSegmentedValue = word.size() > kSniffNonDigitAt && IsAsciiDigit(word[kSniffDigitAt]) &&
+                         !IsAsciiDigit(word[kSniffNonDigitAt]);
 }
 
 void Utf8MarcFileClass::CloseFile() {
@@ -265,7 +266,7 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
   do {
     if (!Input->Get(first))
       return EndOfInput(sRecord, false);
-  } while (!IsDigit(first));
+  } while (!IsAsciiDigit(first));
 
   // The record is built in the caller's string, whose room is reused from record to record.
   std::string &text = sRecord;
@@ -314,11 +315,11 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     // a digit or a record is open.
     std::string segmentLength;
     if (!Input->Read(kSegmentLengthSize, segmentLength))
-      return EndOfInput(sRecord, recordOpen || IsDigit(code));
-    const int codeValue = IsDigit(code) ? code - '0' : 0;
+      return EndOfInput(sRecord, recordOpen || IsAsciiDigit(code));
+    const int codeValue = IsAsciiDigit(code) ? code - '0' : 0;
     // The segment length counts its own control word; one that is too small or not a number
     // carries no data.
-    const bool numeric = std::all_of(segmentLength.begin(), segmentLength.end(), IsDigit);
+    const bool numeric = std::all_of(segmentLength.begin(), segmentLength.end(), IsAsciiDigit);
     const std::size_t total = numeric ? LeadingNumber(segmentLength) : 0;
     const std::size_t dataLength = total > kLengthFieldSize ? total - kLengthFieldSize : 0;
 

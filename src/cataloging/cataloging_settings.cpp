@@ -1,5 +1,6 @@
 // Settings of the cataloging rules that the record store reads: the cataloging institution's codes
 // (behind the LOCAL field order and the $5 rule) and the Australian subdivision practice.
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -16,12 +17,8 @@ void Utf8MarcRecordClass::Nuc(const std::string &vNewValue) {
   if (InstitutionCodes.empty())
     return;
   // Built from the value as given, so leading, trailing or doubled blanks give empty entries.
-  LocalSubfield5List = "\x1F"
-                       "5" +
-                       ReplaceCharacters(vNewValue, " ",
-                                         " \x1F"
-                                         "5",
-                                         false);
+  const std::string marker = octets::SubfieldMarker('5');
+  LocalSubfield5List = marker + ReplaceCharacters(vNewValue, " ", " " + marker, false);
 }
 
 bool Utf8MarcRecordClass::AustralianSubdivisionPractice() const { return AustralianPractice; }

@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 
 // Which indicator (1 or 2) of the tag counts nonfiling characters for the record type; 0 for none.
 int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) {
@@ -185,10 +187,9 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string &sR
   // In a whole field the count applies to the text after the first delimiter and "a".
   std::string head;
   std::string rest = sField;
-  const auto pair = sField.find(std::string(1, kDelimiter) + "a");
-  if (pair != std::string::npos) {
-    head = sField.substr(0, pair + 2);
-    rest = sField.substr(pair + 2);
+  if (const auto a = field_text::FindSubfield(sField, 'a')) {
+    head = sField.substr(0, a->TextOffset());
+    rest = sField.substr(a->TextOffset());
   }
   if (indicator == 0) {
     return sField;

@@ -9,6 +9,7 @@
 #include "charprops/category_tables.h"
 #include "charprops/marc8_octet_classes.h"
 #include "charprops/text_walk.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -20,7 +21,6 @@ using charprops::marc8::kOctetTables;
 using charprops::marc8::OctetClass;
 
 constexpr Integer kNoValueWanted = -99;
-constexpr unsigned char kEscape = 0x1B;
 
 OctetClass FirstOctetClass(const std::string &text) {
   return kOctetTables.octetClass[static_cast<unsigned char>(text[0])];
@@ -130,8 +130,7 @@ bool Utf8MarcRecordClass::CharIsNumeric(const std::string &sInChar, Integer &iRe
   }
   // MARC-8 gives the position in the digit lists, that is the digit plus one.
   std::size_t position = kOctetTables.digitListPosition[static_cast<unsigned char>(sInChar[0])];
-  if (!IsDigitPosition(position) && static_cast<unsigned char>(sInChar[0]) == kEscape &&
-      sInChar.size() > 2) {
+  if (!IsDigitPosition(position) && sInChar[0] == octets::kEscape && sInChar.size() > 2) {
     // An escape to another set followed by the digit itself.
     position = DigitListPosition(std::string_view(sInChar).substr(2), LegacySuperscripts,
                                  LegacySubscripts);
@@ -197,7 +196,7 @@ std::string Utf8MarcRecordClass::LastNondiacriticCharacter(const std::string &sM
   std::size_t end = text.size(); // the character sought starts before this position
   for (;;) {
     std::size_t pos = end - 1;
-    while (pos > 0 && charprops::IsContinuationOctet(static_cast<unsigned char>(text[pos]))) {
+    while (pos > 0 && octets::IsContinuationOctet(text[pos])) {
       --pos;
     }
     const charprops::Utf8Step step = charprops::Utf8StepAt(text, pos);

@@ -12,6 +12,7 @@
 
 #include "charprops/category_tables.h"
 #include "record/letter_lists.h"
+#include "record/octets.h"
 
 namespace vellum::charprops::marc8 {
 
@@ -89,8 +90,9 @@ constexpr OctetTables BuildOctetTables() {
 
   using enum GeneralCategory;
   MarkCategory(t, 0x00, 0xFF, kPo);
-  for (unsigned octet : {0x1Bu, 0x1Du, 0x1Eu, 0x1Fu}) {
-    t.category[octet] = kCc;
+  for (char control :
+       {octets::kEscape, octets::kEndOfRecord, octets::kEndOfField, octets::kDelimiter}) {
+    t.category[Octet(control)] = kCc;
   }
   t.category[0x20] = kZs;
   for (unsigned octet : {0x22u, 0x27u}) {

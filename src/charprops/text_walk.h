@@ -1,8 +1,8 @@
 // Stepping through UTF-8 text one character at a time the way the record store does, without
-// going through the character object for every character: a first octet C0-DF announces two
-// octets, E0-EF three, F0-FF four, and any other octet stands alone; a sequence cut short by the
-// end of the text is taken as far as it goes. Nothing is validated here: the character tables give
-// no properties to an octet run that is no well-formed character.
+// going through the character object for every character: each character takes the octets its
+// first octet announces (octets::AnnouncedOctetCount); a sequence cut short by the end of the text
+// is taken as far as it goes. Nothing is validated here: the character tables give no properties
+// to an octet run that is no well-formed character.
 #pragma once
 
 #include <algorithm>
@@ -11,23 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "charprops/octet_value.h"
+#include "record/octets.h"
 #include "record/utf8_char.h"
 
 namespace vellum::charprops {
-
-constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
-  if (firstOctet >= 0xF0) {
-    return 4;
-  }
-  if (firstOctet >= 0xE0) {
-    return 3;
-  }
-  if (firstOctet >= 0xC0) {
-    return 2;
-  }
-  return 1;
-}
 
 // One character of a text: how many octets it takes there and its octet value (the key of the
 // character tables). Past the end of the text it is the empty character: no octets, value 0.
@@ -40,25 +27,12 @@ constexpr Utf8Step Utf8StepAt(std::string_view text, std::size_t pos) noexcept {
   if (pos >= text.size()) {
     return {};
   }
-  const std::size_t length =
-      std::min(AnnouncedOctetCount(static_cast<unsigned char>(text[pos])), text.size() - pos);
+  const std::size_t length = std::min(octets::AnnouncedOctetCount(text[pos]), text.size() - pos);
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < length; ++i) {
     value = (value << 8) | static_cast<unsigned char>(text[pos + i]);
   }
   return {length, value};
-}
-
-// Appends the shortest UTF-8 form of a code point of U+0000-FFFF.
-inline void AppendUtf8(std::string &out, char16_t codePoint) {
-  const std::uint32_t value = OctetValueOfCodePoint(codePoint);
-  if (value > 0xFFFF) {
-    out.push_back(static_cast<char>(value >> 16));
-  }
-  if (value > 0xFF) {
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-  }
-  out.push_back(static_cast<char>(value & 0xFF));
 }
 
 // Leaves the character object on the character that starts at pos, as if the walk had made every

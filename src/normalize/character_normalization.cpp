@@ -13,6 +13,7 @@
 
 #include "charprops/case_tables.h"
 #include "charprops/octet_value.h"
+#include "record/octets.h"
 #include "record/utf8_char.h"
 
 namespace vellum::normalize {
@@ -54,7 +55,7 @@ constexpr bool IsLatinExtended(int cp) { return cp >= 0x0100 && cp <= 0x024F; }
 // The rules keep their lists of characters on few lines.
 // clang-format off
 CharNormForm NormCc(int cp, bool keepDelimiter) {
-  return cp == 0x1F && keepDelimiter ? kSame : kDeleted;
+  return cp == octets::kDelimiter && keepDelimiter ? kSame : kDeleted;
 }
 
 CharNormForm NormPc(int cp) { return cp == 0x5F ? kBlank : kSame; }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "charprops/category_tables.h"
+#include "record/octets.h"
 
 namespace vellum::normalize {
 
@@ -35,20 +36,8 @@ public:
 
   // The UTF-8 form of a code point of U+0000-FFFF.
   static constexpr CharNormForm Letter(char16_t codePoint) {
-    const std::uint32_t cp = codePoint;
-    if (cp < 0x80) {
-      const char octets[1] = {static_cast<char>(cp)};
-      return Text(std::string_view(octets, 1));
-    }
-    if (cp < 0x800) {
-      const char octets[2] = {static_cast<char>(0xC0 | (cp >> 6)),
-                              static_cast<char>(0x80 | (cp & 0x3F))};
-      return Text(std::string_view(octets, 2));
-    }
-    const char octets[3] = {static_cast<char>(0xE0 | (cp >> 12)),
-                            static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                            static_cast<char>(0x80 | (cp & 0x3F))};
-    return Text(std::string_view(octets, 3));
+    const octets::Utf8Form form(codePoint);
+    return Text(form.View());
   }
 
   constexpr bool IsSame() const { return same_; }

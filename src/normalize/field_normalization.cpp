@@ -7,13 +7,15 @@
 #include <string_view>
 
 #include "normalize/normalization_scheme_guard.h"
+#include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 constexpr std::string_view kAllLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kSubdivisions = "vxyz";
 
@@ -114,7 +116,7 @@ std::string BibliographicList(std::string_view tag) {
 }
 
 bool IsDigitCode(std::string_view code) {
-  return code.size() == 1 && code[0] >= '0' && code[0] <= '9';
+  return code.size() == 1 && octets::IsAsciiDigit(code[0]);
 }
 
 } // namespace
@@ -147,9 +149,8 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
   // Text before the first $a (a $6 linkage, say) is no part of the heading; text before the first
   // delimiter of a field without $a counts as $a.
   std::string remaining = sInputText;
-  const auto firstA = remaining.find(delimiter + "a");
-  if (firstA != std::string::npos) {
-    remaining = TrimBlanks(std::string_view(remaining).substr(firstA + 2));
+  if (const auto firstA = field_text::FindSubfield(remaining, 'a')) {
+    remaining = TrimBlanks(std::string_view(remaining).substr(firstA->TextOffset()));
   }
   std::string code = "a";
   std::string form;

@@ -1,6 +1,7 @@
 // The record object's normalization scheme. The character object keeps its own copy, which only
 // this setter changes, so that per-character normalization needs no way back to the record.
 #include "normalize/normalization_scheme_guard.h"
+#include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -15,8 +16,7 @@ void Utf8MarcRecordClass::NormalizationScheme(const std::string &vNewValue) {
   }
   if (letter != 'P' && letter != 'V') {
     // A refused value leaves the scheme as it was, here and in the character object.
-    throw AutomationError(errors::kInvalidPropertyValue, "MarcClass",
-                          "Invalid value for NormalizationScheme property");
+    RaiseInvalidPropertyValue("NormalizationScheme");
   }
   NormalizationSchemeCode.assign(1, letter);
   CharObj().NormalizationScheme(NormalizationSchemeCode);

@@ -12,14 +12,15 @@
 
 #include "normalize/character_normalization.h"
 #include "normalize/marc8_normalization_tables.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
 
-constexpr char kEscape = '\x1B';
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
+using octets::kEscape;
 
 // Appends to the end of a string, as if the part appended were a text of its own: no two blanks
 // in a row, and with trimming no blank in front or at the end of that part.
@@ -53,17 +54,6 @@ private:
 
 unsigned OctetAt(std::string_view text, std::size_t position) {
   return static_cast<unsigned char>(text[position]);
-}
-
-// The octet count that a UTF-8 lead octet announces; any other octet stands alone.
-std::size_t AnnouncedOctetCount(unsigned lead) {
-  if (lead >= 0xF0)
-    return 4;
-  if (lead >= 0xE0)
-    return 3;
-  if (lead >= 0xC0)
-    return 2;
-  return 1;
 }
 
 // What one MARC-8 octet does to the normal form. The three common steps come first: an octet kept
@@ -247,7 +237,7 @@ LastCharacter AppendUtf8NormalForm(std::string_view text, bool keepDelimiter, bo
     if (lead < 0x80) {
       builder.Append(asciiForms[lead].Of(text.substr(position, 1)));
     } else {
-      length = AnnouncedOctetCount(lead);
+      length = octets::AnnouncedOctetCount(static_cast<unsigned char>(lead));
       if (length > text.size() - position) {
         length = text.size() - position;
       }
@@ -255,8 +245,8 @@ LastCharacter AppendUtf8NormalForm(std::string_view text, bool keepDelimiter, bo
       for (std::size_t i = 0; i < length; ++i) {
         value = (value << 8) | OctetAt(text, position + i);
       }
-      const std::string_view octets = text.substr(position, length);
-      builder.Append(normalize::CharacterNormalFormOfOctetValue(value, keepDelimiter).Of(octets));
+      const std::string_view own = text.substr(position, length);
+      builder.Append(normalize::CharacterNormalFormOfOctetValue(value, keepDelimiter).Of(own));
     }
     last.start = position;
     last.length = length;

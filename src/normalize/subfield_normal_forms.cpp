@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "normalize/normalization_scheme_guard.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
-
-constexpr char kDelimiter = '\x1F';
 
 // The record type that the store files by: an authority record ("z" at leader/06) or not.
 std::string_view FilingRecordType(const std::string &leader) {
@@ -96,7 +95,7 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
   // the same form of the same text it is copied; the character object is then already on the
   // text's last character, as making the form again would leave it.
   const bool sameUnderBothSchemes =
-      !Utf8Mode || sFilingText.find(kDelimiter) == std::string_view::npos;
+      !Utf8Mode || sFilingText.find(octets::kDelimiter) == std::string_view::npos;
   if (sCode == "a") {
     if (HoldsInnerComma(sFilingText) || !sameUnderBothSchemes) {
       NacoCommaFormInto(sFilingText, true, sNacoText);

@@ -13,6 +13,7 @@
 #include "charprops/category_tables.h"
 #include "charprops/marc8_octet_classes.h"
 #include "charprops/text_walk.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -23,17 +24,17 @@ using charprops::GeneralCategory;
 using charprops::marc8::kOctetTables;
 using charprops::marc8::OctetClass;
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 
 using CaseMapping = std::int32_t (*)(std::uint32_t) noexcept;
 
 // Appends the case form of one character: the mapped character, or the octets as they stand
 // when the table has no entry (malformed octet runs included).
-void AppendCaseForm(std::string &out, std::string_view octets, std::int32_t mapped) {
+void AppendCaseForm(std::string &out, std::string_view ownOctets, std::int32_t mapped) {
   if (mapped == charprops::kNoCodePoint) {
-    out.append(octets);
+    out.append(ownOctets);
   } else {
-    charprops::AppendUtf8(out, static_cast<char16_t>(mapped));
+    octets::AppendUtf8(out, static_cast<char16_t>(mapped));
   }
 }
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "record/named_characters.h"
-#include "record/utf8_form.h"
+#include "record/octets.h"
 
 namespace vellum::combining_marks {
 
@@ -91,7 +91,7 @@ constexpr MarkList PositionList(MarkPosition position, Form form) {
   if (form == Form::kUtf8) {
     for (const GreekMark &mark : kGreekMarks) {
       if (mark.position == position) {
-        list.Append(Utf8Form(mark.codePoint).View());
+        list.Append(octets::Utf8Form(mark.codePoint).View());
       }
     }
   }
@@ -106,7 +106,7 @@ constexpr MarkList ClassList(Form form) {
   }
   if (form == Form::kUtf8) {
     for (const GreekMark &mark : kGreekMarks) {
-      list.Append(Utf8Form(mark.codePoint).View());
+      list.Append(octets::Utf8Form(mark.codePoint).View());
       list.AppendClass(mark.combiningClass);
     }
   }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -35,15 +36,13 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   Utf8ModifierApostrophe = "\xCA\xBC";
 
   AustralianSubdivisionPractice(false);
-  Subfield6Marker = "\x1F"
-                    "6";
+  Subfield6Marker = octets::SubfieldMarker('6');
 
   CharacterSetIn("V");
   CharacterSetInSetting = "V";
   CharacterSetOut("V");
   RecordFormatCode = "B";
-  LocalSubfield5Text = "\x1F"
-                       "5---";
+  LocalSubfield5Text = octets::SubfieldMarker('5') + "---";
   NormalizationScheme("V");
   NonUnicodeCharacterSet = "V";
 

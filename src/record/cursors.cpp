@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -338,7 +339,7 @@ std::string Utf8MarcRecordClass::Leader() const { return RecordLeader; }
 std::string Utf8MarcRecordClass::GetLeaderValue(Integer MarcLeaderPosition,
                                                 Integer MarcLeaderLength) const {
   if (MarcLeaderPosition < 0 || MarcLeaderLength < 0) {
-    throw AutomationError(errors::kInvalidCall, "MarcClass", "Invalid procedure call or argument");
+    RaiseInvalidCall();
   }
   // Widened before adding: position and length each fit 16 bits, their sum need not.
   const int position = MarcLeaderPosition;

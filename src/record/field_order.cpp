@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/string_utilities.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::IsAsciiDigit;
+using octets::kDelimiter;
 
 // The sort methods, as rules store them.
 enum SortMethod : Integer {
@@ -31,11 +34,10 @@ enum SortMethod : Integer {
   kPairedLc = 10,
 };
 
-// The position just after "delimiter + code" in text, or npos.
-std::size_t FindSubfield(std::string_view text, char code, std::size_t from = 0) {
-  const char marker[2] = {kDelimiter, code};
-  const auto at = text.find(std::string_view(marker, 2), from);
-  return at == std::string_view::npos ? at : at + 2;
+// Where the text of the first subfield with a code starts, or npos.
+std::size_t TextOffsetOf(std::string_view text, char code) {
+  const auto subfield = field_text::FindSubfield(text, code);
+  return subfield ? subfield->TextOffset() : std::string_view::npos;
 }
 
 // The text from a position up to the next delimiter.
@@ -86,7 +88,7 @@ std::string LeadingNumberDigits(std::string_view text) {
   std::string digits;
   for (skipBlanks(); i < text.size(); skipBlanks()) {
     const char c = text[i];
-    if (c < '0' || c > '9')
+    if (!IsAsciiDigit(c))
       break;
     if (!(digits.empty() && c == '0'))
       digits += c;
@@ -96,8 +98,7 @@ std::string LeadingNumberDigits(std::string_view text) {
 }
 
 bool IsNumericTag(std::string_view tag) {
-  return tag.size() == 3 &&
-         std::all_of(tag.begin(), tag.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), IsAsciiDigit);
 }
 
 int NumericTagIndex(std::string_view tag) {
@@ -347,7 +348,7 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
                                                const std::string &sIndicators,
                                                const std::string &sText) {
   std::string key;
-  FieldOrderKeyInto(sTag, sIndicators, sText, FindSubfield(sText, '6'), key);
+  FieldOrderKeyInto(sTag, sIndicators, sText, TextOffsetOf(sText, '6'), key);
   return key;
 }
 
@@ -391,19 +392,16 @@ void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, const std::
       indicatorsUsed = pairedIndicators;
     }
     if (rest.empty()) {
-      linkPart = "\x1F"
-                 "6000";
+      linkPart = octets::SubfieldMarker('6') + "000";
     } else if (!digits.empty()) {
-      linkPart = "\x1F"
-                 "6";
+      linkPart = octets::SubfieldMarker('6');
       AppendOrderNumber(linkPart, digits);
       linkPart += " G";
     } else {
       linkPart = rest;
     }
   } else if (!rest.empty() && !digits.empty()) {
-    linkPart = "\x1F"
-               "6";
+    linkPart = octets::SubfieldMarker('6');
     AppendOrderNumber(linkPart, digits);
   } else {
     linkPart = rest;
@@ -440,7 +438,7 @@ void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumb
   const std::string_view text = sText;
   switch (iSortMethod) {
   case kByTitleSubfield:
-    key += FindSubfield(text, 't') == std::string::npos ? "7 " : "7T";
+    key += field_text::FindSubfield(text, 't') ? "7T" : "7 ";
     break;
   case kGeneric:
     key += sTag.substr(0, 1);
@@ -455,9 +453,8 @@ void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumb
       key += second;
     }
     if (sTag == "654" || second == "7") {
-      const std::size_t source = FindSubfield(text, '2');
-      if (source != std::string::npos)
-        key += SourceCodeRank(UpToDelimiter(text, source));
+      if (const auto source = field_text::FindSubfield(text, '2'))
+        key += SourceCodeRank(source->text);
     }
     break;
   }
@@ -483,19 +480,14 @@ void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumb
 // "5" for a field whose last $5 names one of the caller's institutions in parentheses, "6" for one
 // whose $5 (up to its first "-") is in the local $5 list, "9" otherwise.
 std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) const {
-  std::size_t last = std::string::npos;
-  for (std::size_t at = FindSubfield(text, '5'); at != std::string::npos;
-       at = FindSubfield(text, '5', at)) {
-    last = at;
-  }
-  if (last == std::string::npos)
+  const auto last = field_text::FindLastSubfield(text, '5');
+  if (!last)
     return "9";
-  const std::string_view code = TrimBlanks(UpToDelimiter(text, last));
+  const std::string_view code = TrimBlanks(last->text);
   if (InstitutionCodes.find("(" + std::string(code) + ")") != std::string::npos)
     return "5";
-  const std::string local = "\x1F"
-                            "5" +
-                            std::string(code.substr(0, code.find('-')));
+  const std::string local =
+      octets::SubfieldMarker('5') + std::string(code.substr(0, code.find('-')));
   return LocalSubfield5List.find(local) != std::string::npos ? "6" : "9";
 }
 
@@ -503,25 +495,23 @@ std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) con
 std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
                                                    const std::string &sText) {
   std::string part(std::string_view(sTag).substr(0, 1));
-  const std::size_t w = FindSubfield(sText, 'w');
-  if (w == std::string::npos) {
+  const auto w = field_text::FindSubfield(sText, 'w');
+  if (!w) {
     part += 'n';
-  } else if (w < sText.size()) {
-    part += sText[w];
+  } else if (w->TextOffset() < sText.size()) {
+    part += sText[w->TextOffset()]; // the delimiter of the next subfield when $w is empty
   }
 
   std::string_view heading = sText;
-  if (w == 2) {
-    heading.remove_prefix(2);
-    const auto next = heading.find(kDelimiter);
-    if (next != std::string_view::npos)
-      heading.remove_prefix(next);
-  } else if (w != std::string::npos) {
-    heading = heading.substr(0, w - 2);
+  if (w && w->offset == 0) {
+    const auto next = field_text::NextSubfield(sText, *w);
+    heading.remove_prefix(next ? next->offset : w->TextOffset());
+  } else if (w) {
+    heading = heading.substr(0, w->offset);
   }
-  const std::size_t five = FindSubfield(heading, '5', 1);
-  if (five != std::string::npos)
-    heading = heading.substr(0, five - 2);
+  // A $5 that begins the heading stays in it.
+  if (const auto five = field_text::FindSubfield(heading, '5', 1))
+    heading = heading.substr(0, five->offset);
   bool trim = true;
   part += NormString(RemoveDelimiters(std::string(heading), ""), trim);
   return part;
@@ -531,8 +521,8 @@ std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
 // "001.2" + tag, "12" gives "012"; without $8 the key is "000".
 std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string &sTag, std::string_view text) {
   std::string key;
-  const std::size_t at = FindSubfield(text, '8');
-  const std::string_view link = at == std::string::npos ? "0" : TrimBlanks(UpToDelimiter(text, at));
+  const auto linkSubfield = field_text::FindSubfield(text, '8');
+  const std::string_view link = linkSubfield ? TrimBlanks(linkSubfield->text) : "0";
   const std::size_t dot = link.find('.');
   if (dot == std::string_view::npos) {
     if (link.size() < 3)
@@ -570,7 +560,7 @@ std::string Utf8MarcRecordClass::SortingIndicatorFor653Field() const { return So
 void Utf8MarcRecordClass::SortingIndicatorFor653Field(const std::string &vNewValue) {
   const std::string_view value = TrimBlanks(vNewValue);
   const char first = value.empty() ? '\0' : value.front();
-  SortingIndicator653 = first >= '0' && first <= '9' ? std::string(1, first) : std::string("9");
+  SortingIndicator653 = IsAsciiDigit(first) ? std::string(1, first) : std::string("9");
 }
 
 } // namespace vellum

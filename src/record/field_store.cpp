@@ -16,24 +16,26 @@
 #include <utility>
 
 #include "platform/host_yield.h"
-#include "record/record_text_format.h"
+#include "record/octets.h"
+#include "record/raise.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
-constexpr std::string_view kSubfield6 = "\x1F"
-                                        "6";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using octets::IsAsciiDigit;
+using octets::kDelimiter;
+// The code of the linkage subfield, and the octets of a delimiter and its code.
+constexpr char kLinkCode = '6';
+constexpr std::size_t kDelimiterAndCode = 2;
 
 bool IsThreeDigitTag(std::string_view tag) {
-  return tag.size() == 3 && IsDigit(tag[0]) && IsDigit(tag[1]) && IsDigit(tag[2]);
+  return tag.size() == 3 && IsAsciiDigit(tag[0]) && IsAsciiDigit(tag[1]) && IsAsciiDigit(tag[2]);
 }
 
-bool IsIndicatorCharacter(char c) { return IsDigit(c) || c == ' '; }
+bool IsIndicatorCharacter(char c) { return IsAsciiDigit(c) || c == ' '; }
 
 // std::string::compare's sign for two short texts, without a library call.
 int CompareOctets(std::string_view a, std::string_view b) {
@@ -50,21 +52,19 @@ int CompareOctets(std::string_view a, std::string_view b) {
 // Tag comparisons as views, which compare a few octets in place.
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
-// The position of the first "delimiter 6" in a text, or npos.
+// The position of the delimiter of the first $6 in a text, or npos.
 std::size_t FindSubfield6(std::string_view text) {
-  for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos;
-       at = text.find(kDelimiter, at + 1)) {
-    if (at + 1 < text.size() && text[at + 1] == kSubfield6[1])
-      return at;
-  }
-  return std::string_view::npos;
+  const auto link = field_text::FindSubfield(text, kLinkCode);
+  return link ? link->offset : std::string_view::npos;
 }
 
 bool BeginsWithDelimiter(std::string_view text) {
   return !text.empty() && text.front() == kDelimiter;
 }
 
-bool HoldsSubfield6(std::string_view text) { return text.find(kSubfield6) != std::string::npos; }
+bool HoldsSubfield6(std::string_view text) {
+  return field_text::FindSubfield(text, kLinkCode).has_value();
+}
 
 // Two indicator characters: the first two given, blanks for missing ones and for anything that
 // is not a digit or a blank.
@@ -96,10 +96,6 @@ std::string WithLeadingSubfieldA(const std::string &text) {
   withA += 'a';
   withA += text;
   return withA;
-}
-
-[[noreturn]] void ThrowSlotOverflow() {
-  throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
 }
 
 // ---- The keys along the chain ----
@@ -202,7 +198,7 @@ bool IndexKeys(FieldChainKeys &keys, std::span<const FieldEntry> fields, int fir
 int Utf8MarcRecordClass::NewFieldSlot() {
   // Slot numbers are 16-bit at the interface; refuse before anything changes.
   if (FieldSlotCount >= kMaxSlots)
-    ThrowSlotOverflow();
+    RaiseOverflow();
   // A chain that starts again holds no keys yet; one whose end is lost is no longer known.
   if (static_cast<unsigned>(LastFieldIndex) >= static_cast<unsigned>(FieldSlotCount)) {
     if (FieldSlotCount == 0) {
@@ -285,7 +281,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
                                  const std::string &sNewFieldText, bool bForceToFirstPosition) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
   static const std::string kAlternateScriptTag = "880";
-  if (record_text::HoldsTerminator(sNewFieldText))
+  if (octets::HoldsTerminator(sNewFieldText))
     return;
   // The delimiters of the text are found once, for its link and for its subfields.
   std::array<std::uint32_t, 64> delimiters;
@@ -301,7 +297,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
       break;
     }
     delimiters[delimiterCount++] = static_cast<std::uint32_t>(at);
-    if (link == std::string::npos && at + 1 < whole.size() && whole[at + 1] == kSubfield6[1])
+    if (link == std::string::npos && at + 1 < whole.size() && whole[at + 1] == kLinkCode)
       link = at;
   }
   const bool alternateScript = !TagIs(sNewTag, "880") && sNewTag.size() == 3 &&
@@ -319,7 +315,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
   if (!IsThreeDigitTag(tag))
     return;
   if (FieldSlotCount >= kMaxSlots)
-    ThrowSlotOverflow();
+    RaiseOverflow();
 
   const bool textPresent = !sNewFieldText.empty();
   const bool control = IsControlTag(tag);
@@ -352,7 +348,7 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
     FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
     // The key is made in place; nothing it reads is in the store.
     FieldOrderKeyInto(tag, sNewIndicators, sNewFieldText,
-                      link == std::string::npos ? link : link + kSubfield6.size(), field.OrderKey);
+                      link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.Tag = tag;
     field.IsControlField = control;
     if (!control)
@@ -658,7 +654,7 @@ void Utf8MarcRecordClass::FldInsertBefore(const std::string &sNewTag, const std:
 void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
                                                    const std::string &sNewInd,
                                                    const std::string &sNewFieldText, bool bAfter) {
-  if (record_text::HoldsTerminator(sNewFieldText))
+  if (octets::HoldsTerminator(sNewFieldText))
     return;
   if (FieldSlotCount == 0 || CurrentFieldEntry() == nullptr ||
       (sNewTag == "880" && HoldsSubfield6(sNewFieldText))) {
@@ -753,7 +749,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
   }
 
   // Refuse what FldAdd would refuse before anything is marked, so the field is never lost.
-  if (!IsThreeDigitTag(tag) || record_text::HoldsTerminator(text))
+  if (!IsThreeDigitTag(tag) || octets::HoldsTerminator(text))
     return;
   // A control field has no subfields: a leading delimiter and code go, as FldAdd drops them.
   if (IsControlTag(tag) && BeginsWithDelimiter(text))
@@ -807,7 +803,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
       Field008Index = slot;
   } else {
     if (FieldSlotCount >= kMaxSlots)
-      ThrowSlotOverflow();
+      RaiseOverflow();
     const bool wasControl = IsControlTag(field.Tag);
     FldDelete();
     FldAdd(tag, wasControl ? std::string() : indicators, text, false);

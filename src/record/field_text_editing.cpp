@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "record/record_text_format.h"
+#include "record/octets.h"
+#include "record/raise.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
@@ -14,7 +15,7 @@ namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 constexpr std::string_view kEveryCode = "0123456789abcdefghijklmnopqrstuvwxyz";
 // What ends a title statement's subfield before a general material designation.
 constexpr std::string_view kClosingPunctuation = "., /:;=";
@@ -48,7 +49,7 @@ void Utf8MarcRecordClass::SfdChange(const std::string &sSubfieldCode,
     return;
   // The code is written into the rebuilt text, which a code of any other shape would split
   // elsewhere.
-  if (!record_text::IsStorableCode(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
+  if (!octets::IsStorableCode(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
     return;
 
   // Copies first: the arguments may be the subfield's own members.
@@ -87,8 +88,8 @@ void Utf8MarcRecordClass::FldText(const std::string &vNewValue) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     return;
-  if (record_text::HoldsTerminator(vNewValue))
-    throw AutomationError(errors::kInvalidCall, "MarcClass", "Invalid procedure call or argument");
+  if (octets::HoldsTerminator(vNewValue))
+    RaiseInvalidCall();
   if (vNewValue.empty()) {
     if (IsControl(*field)) {
       // A control field's text is its one entry: empty it, so the read and the output agree.

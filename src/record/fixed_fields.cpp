@@ -5,11 +5,12 @@
 // entry directly: they keep the field's slot, order key, links and the cursors as they are.
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <string_view>
 #include <utility>
 
-#include "record/record_text_format.h"
+#include "platform/local_time.h"
+#include "record/octets.h"
+#include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -23,16 +24,7 @@ bool IsFixedFieldTag(const std::string &tag) {
 }
 
 // Today's local date as "yymmdd".
-std::string TodayYymmdd() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) {
-    return "000000";
-  }
-  char text[8] = {};
-  std::strftime(text, sizeof text, "%y%m%d", &local);
-  return text;
-}
+std::string TodayYymmdd() { return platform::LocalTimeText("%y%m%d", 6); }
 
 // The starting pattern of an empty 007 by the category letter that is being written.
 std::string Empty007Pattern(const std::string &sCategory, const std::string &fill) {
@@ -122,7 +114,7 @@ void Utf8MarcRecordClass::Change008Value(Integer iStartingPosition,
   FieldEntry *field = Live008Field();
   const std::int64_t position = iStartingPosition;
   if (field == nullptr || sNew008Value.empty() || position < 0 ||
-      record_text::HoldsTerminator(sNew008Value) ||
+      octets::HoldsTerminator(sNew008Value) ||
       position + static_cast<std::int64_t>(sNew008Value.size()) > kLongest008) {
     return;
   }
@@ -144,7 +136,7 @@ std::string Utf8MarcRecordClass::GetFixedField(Integer iMarcStartingPosition, In
     return {};
   }
   if (iMarcStartingPosition < 0 || iLength < 0) {
-    throw AutomationError(errors::kInvalidCall, "MarcClass", "Invalid procedure call or argument");
+    RaiseInvalidCall();
   }
   const std::string text = FldText();
   const auto position = static_cast<std::size_t>(iMarcStartingPosition);
@@ -158,7 +150,7 @@ void Utf8MarcRecordClass::ChangeFixedField(Integer iMarcStartingPosition, Intege
                                            const std::string &sNewValue) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr || iMarcStartingPosition < 0 || iLength < 1 ||
-      !IsFixedFieldTag(field->Tag) || record_text::HoldsTerminator(sNewValue)) {
+      !IsFixedFieldTag(field->Tag) || octets::HoldsTerminator(sNewValue)) {
     return;
   }
   std::string text = FldText();

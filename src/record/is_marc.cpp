@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -10,8 +11,8 @@ namespace vellum {
 
 namespace {
 
-using record_text::kEndOfField;
-using record_text::kEndOfRecord;
+using octets::kEndOfField;
+using octets::kEndOfRecord;
 using record_text::NumberIn;
 
 constexpr std::size_t kShortestRecord = 50;
@@ -21,7 +22,7 @@ const char *FirstFailedTest(std::string_view text) {
   if (text.size() < kShortestRecord)
     return "Too short to be a MARC record";
   for (std::size_t i = 0; i < 5; ++i) {
-    if (text[i] < '0' || text[i] > '9')
+    if (!octets::IsAsciiDigit(text[i]))
       return "First 5 characters not all numeric";
   }
   const std::int64_t recordLength = NumberIn(text.substr(0, 5));

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -73,7 +74,7 @@ std::string FormatLetterOfType(char type) {
 
 void Utf8MarcRecordClass::Leader(const std::string &vNewValue) {
   if (vNewValue.size() < kLeaderLength ||
-      record_text::HoldsSeparator(std::string_view(vNewValue).substr(0, kLeaderLength)))
+      octets::HoldsSeparator(std::string_view(vNewValue).substr(0, kLeaderLength)))
     return;
   // The positions that carry meaning go through ChangeLeaderValue for its guards and effects.
   for (const Integer position : {5, 6, 7, 8, 9, 17, 18, 19}) {
@@ -87,7 +88,7 @@ void Utf8MarcRecordClass::ChangeLeaderValue(Integer iStartingPosition,
                                             const std::string &sNewLeaderValue) {
   const std::size_t n = sNewLeaderValue.size();
   if (iStartingPosition < 0 || n < 1 || RecordLeader.size() < kLeaderLength ||
-      record_text::HoldsSeparator(sNewLeaderValue))
+      octets::HoldsSeparator(sNewLeaderValue))
     return;
   const auto position = static_cast<std::size_t>(iStartingPosition);
   if (position + n > kLeaderLength)

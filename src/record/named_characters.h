@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "record/utf8_form.h"
+#include "record/octets.h"
 
 namespace vellum {
 
@@ -80,7 +80,7 @@ struct NamedCharacter {
   std::string_view vForm;
   std::uint8_t combiningClass;
   MarkPosition position;
-  Utf8Form utf8; // empty without a code point
+  octets::Utf8Form utf8; // empty without a code point
 
   constexpr bool IsCombiningMark() const { return combiningClass != 0; }
 };
@@ -95,7 +95,7 @@ struct NamedCharacter {
                  vForm,                                                                            \
                  combiningClass,                                                                   \
                  MarkPosition::k##position,                                                        \
-                 (codePoint) == kNoCodePoint ? Utf8Form() : Utf8Form(codePoint)},
+                 (codePoint) == kNoCodePoint ? octets::Utf8Form() : octets::Utf8Form(codePoint)},
 inline constexpr NamedCharacter kNamedCharacters[] = {
     VELLUM_NAMED_CHARACTERS(VELLUM_NAMED_CHARACTER_ROW)};
 #undef VELLUM_NAMED_CHARACTER_ROW

@@ -1,9 +1,9 @@
 // Starting a new record: an empty store under a fresh leader, with the 005 and the 008 that every
 // record begins with.
-#include <ctime>
 #include <string>
 #include <string_view>
 
+#include "platform/local_time.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -11,17 +11,7 @@ namespace vellum {
 namespace {
 
 // The local date and time as "yyyymmddhhnnss".
-std::string LocalDateAndTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr)
-    return std::string(14, '0');
-  char text[32] = {};
-  if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) != 14) {
-    return std::string(14, '0');
-  }
-  return text;
-}
+std::string LocalDateAndTime() { return platform::LocalTimeText("%Y%m%d%H%M%S", 14); }
 
 } // namespace
 

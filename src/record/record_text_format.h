@@ -1,5 +1,5 @@
 // The layout of ISO 2709 record text as the record object reads and writes it: leader, directory
-// entries and the numbers they hold.
+// entries and the numbers they hold. The separators themselves are octets (record/octets.h).
 #pragma once
 
 #include <cstddef>
@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "record/octets.h"
+
 namespace vellum::record_text {
 
-inline constexpr char kEndOfField = '\x1E';
-inline constexpr char kEndOfRecord = '\x1D';
-inline constexpr char kSubfieldDelimiter = '\x1F';
+// The separator tests under the names the subfield store calls them by.
+using octets::HoldsSeparator;
+using octets::HoldsTerminator;
+
 inline constexpr std::size_t kLeaderLength = 24;
 inline constexpr std::size_t kDirectoryEntryLength = 12;
 // The widest numbers the directory and the leader can hold.
@@ -25,29 +28,11 @@ inline std::int64_t NumberIn(std::string_view digits) {
   for (const char c : digits) {
     if (c == ' ')
       continue;
-    if (c < '0' || c > '9')
+    if (!octets::IsAsciiDigit(c))
       break;
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-// Whether a text holds a field or record terminator. No field, subfield or leader text may: a
-// reader would end the field or the record there.
-inline bool HoldsTerminator(std::string_view text) {
-  return text.find(kEndOfField) != std::string_view::npos ||
-         text.find(kEndOfRecord) != std::string_view::npos;
-}
-
-// Whether a text holds a terminator or a subfield delimiter, none of which may stand in the
-// leader or as a subfield code.
-inline bool HoldsSeparator(std::string_view text) {
-  return HoldsTerminator(text) || text.find(kSubfieldDelimiter) != std::string_view::npos;
-}
-
-// One octet that can stand as a subfield code: no separator.
-inline bool IsStorableCode(std::string_view code) {
-  return code.size() == 1 && !HoldsSeparator(code);
 }
 
 // The part of a text at a 0-based position, cut short (or empty) where the text ends.

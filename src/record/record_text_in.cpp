@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "record/octets.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -16,9 +17,9 @@ namespace vellum {
 
 namespace {
 
+using octets::kEndOfField;
+using octets::kEndOfRecord;
 using record_text::kDirectoryEntryLength;
-using record_text::kEndOfField;
-using record_text::kEndOfRecord;
 using record_text::kLeaderLength;
 using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -15,11 +16,11 @@ namespace vellum {
 
 namespace {
 
-using record_text::HoldsSeparator;
-using record_text::HoldsTerminator;
+using octets::HoldsSeparator;
+using octets::HoldsTerminator;
+using octets::kEndOfField;
+using octets::kEndOfRecord;
 using record_text::kDirectoryEntryLength;
-using record_text::kEndOfField;
-using record_text::kEndOfRecord;
 using record_text::kLeaderLength;
 using record_text::kLongestField;
 using record_text::kLongestRecord;

@@ -15,36 +15,16 @@
 #include <string_view>
 #include <utility>
 
+#include "record/octets.h"
+#include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 constexpr char kBlank = ' ';
 constexpr std::int64_t kMaxIntegerValue = 32767;
-
-[[noreturn]] void ThrowInvalidCall() {
-  throw AutomationError(errors::kInvalidCall, "MarcClass", "Invalid procedure call or argument");
-}
-
-// The octets that a UTF-8 first octet announces. Continuation and ASCII octets count as one, so
-// stepping by this always moves forward, whatever the text holds.
-constexpr std::size_t LeadOctetCount(char octet) {
-  const auto value = static_cast<unsigned char>(octet);
-  if (value >= 0xF0)
-    return 4;
-  if (value >= 0xE0)
-    return 3;
-  if (value >= 0xC0)
-    return 2;
-  return 1;
-}
-
-constexpr bool IsContinuationOctet(char octet) {
-  const auto value = static_cast<unsigned char>(octet);
-  return value >= 0x80 && value <= 0xBF;
-}
 
 std::size_t ClampToSize(std::int64_t value) {
   return value <= 0 ? 0 : static_cast<std::size_t>(value);
@@ -111,7 +91,7 @@ std::string Utf8MarcRecordClass::SafeMid(const std::string &sSourceString, Long 
   std::size_t from = 0;
   if (bStartIsGivenInUtf8CharactersNotOctets && start > 1) {
     for (std::int64_t skipped = 0; skipped < start - 1 && from < size; ++skipped) {
-      from += LeadOctetCount(sSourceString[from]);
+      from += octets::AnnouncedOctetCount(sSourceString[from]);
     }
   } else {
     // An octet position is taken as it stands, even inside a character.
@@ -122,7 +102,7 @@ std::string Utf8MarcRecordClass::SafeMid(const std::string &sSourceString, Long 
 
   std::size_t to = from;
   for (std::int64_t taken = 0; taken < length && to < size; ++taken) {
-    to += LeadOctetCount(sSourceString[to]);
+    to += octets::AnnouncedOctetCount(sSourceString[to]);
   }
   return sSourceString.substr(from, std::min(to, size) - from);
 }
@@ -132,7 +112,7 @@ std::string Utf8MarcRecordClass::SafeRight(const std::string &sSourceString,
   const std::size_t size = sSourceString.size();
   if (!Utf8Mode) {
     if (lLengthInCharacters < 0)
-      ThrowInvalidCall();
+      RaiseInvalidCall();
     const auto length = static_cast<std::size_t>(lLengthInCharacters);
     return length >= size ? sSourceString : sSourceString.substr(size - length);
   }
@@ -140,7 +120,7 @@ std::string Utf8MarcRecordClass::SafeRight(const std::string &sSourceString,
     return {};
   std::int64_t started = 0;
   for (std::size_t i = size; i-- > 0;) {
-    if (!IsContinuationOctet(sSourceString[i]) && ++started == lLengthInCharacters) {
+    if (!octets::IsContinuationOctet(sSourceString[i]) && ++started == lLengthInCharacters) {
       return sSourceString.substr(i);
     }
   }
@@ -178,15 +158,15 @@ Long Utf8MarcRecordClass::CLCL(const std::string &sString1, const std::string &s
   std::size_t examined = 0;
   while (position < shorter) {
     examined = position;
-    const std::size_t count1 = LeadOctetCount(sString1[position]);
-    const std::size_t count2 = LeadOctetCount(sString2[position]);
+    const std::size_t count1 = octets::AnnouncedOctetCount(sString1[position]);
+    const std::size_t count2 = octets::AnnouncedOctetCount(sString2[position]);
     if (count1 != count2 || sString1.compare(position, count1, sString2, position, count2) != 0) {
       CharObj().Utf8Char(sString2.substr(position, count2));
       return ToLong(position + 1);
     }
     position += count2;
   }
-  CharObj().Utf8Char(sString2.substr(examined, LeadOctetCount(sString2[examined])));
+  CharObj().Utf8Char(sString2.substr(examined, octets::AnnouncedOctetCount(sString2[examined])));
   return 0;
 }
 
@@ -198,12 +178,13 @@ Long Utf8MarcRecordClass::LengthInCharacters(const std::string &sString) {
     return 0;
   std::size_t characters = 0;
   std::size_t last = 0;
-  for (std::size_t position = 0; position < size; position += LeadOctetCount(sString[position])) {
+  for (std::size_t position = 0; position < size;
+       position += octets::AnnouncedOctetCount(sString[position])) {
     last = position;
     ++characters;
   }
   // The character object ends on the last character counted, as a walk through it would leave it.
-  CharObj().Utf8Char(sString.substr(last, LeadOctetCount(sString[last])));
+  CharObj().Utf8Char(sString.substr(last, octets::AnnouncedOctetCount(sString[last])));
   return ToLong(characters);
 }
 
@@ -389,7 +370,7 @@ std::string Utf8MarcRecordClass::RemoveSpacesAroundDelimiters(const std::string 
 std::string Utf8MarcRecordClass::LeftPad(const std::string &sIn, Integer iFinishedLengthInOctets,
                                          const std::string &sPaddingCharacter) {
   if (iFinishedLengthInOctets < 0 || sPaddingCharacter.empty())
-    ThrowInvalidCall();
+    RaiseInvalidCall();
   const auto length = static_cast<std::size_t>(iFinishedLengthInOctets);
   if (sIn.size() >= length)
     return sIn.substr(sIn.size() - length);
@@ -413,7 +394,7 @@ Long Utf8MarcRecordClass::ExtractSubfield(const std::string &sOriginalField,
                                    : sSubfieldCodeWithoutDelimiter;
   if (lStartingPosition < 1) {
     sReturnedSubfieldText.clear();
-    ThrowInvalidCall();
+    RaiseInvalidCall();
   }
   const auto from = static_cast<std::size_t>(lStartingPosition - 1);
   const std::size_t found =
@@ -481,8 +462,8 @@ bool IniLineIsKeyValue(const std::string &sLine, Integer &iPosition) {
     return false;
   const char lead = sLine[0];
   const char upper = lead >= 'a' && lead <= 'z' ? static_cast<char>(lead - 'a' + 'A') : lead;
-  const bool keyStart = upper == '_' || upper == '|' || (upper >= 'A' && upper <= 'Z') ||
-                        (upper >= '0' && upper <= '9');
+  const bool keyStart =
+      upper == '_' || upper == '|' || (upper >= 'A' && upper <= 'Z') || octets::IsAsciiDigit(upper);
   if (!keyStart)
     return false;
   const std::size_t equals = sLine.find('=');

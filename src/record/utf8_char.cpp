@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "record/utf8_form.h"
+#include "record/octets.h"
 
 namespace vellum {
 
@@ -16,40 +16,9 @@ constexpr unsigned Octet(char c) { return static_cast<unsigned char>(c); }
 
 constexpr char ToChar(unsigned value) { return static_cast<char>(value & 0xFFu); }
 
-// C0-DF announce two octets, E0-EF three, F0-FF four; everything else, continuation octets
-// included, is a character of its own.
-constexpr Integer LeadOctetCount(unsigned octet) {
-  if (octet >= 0xF0) {
-    return 4;
-  }
-  if (octet >= 0xE0) {
-    return 3;
-  }
-  if (octet >= 0xC0) {
-    return 2;
-  }
-  return 1;
-}
-
-constexpr bool IsContinuationOctet(unsigned octet) { return octet >= 0x80 && octet <= 0xBF; }
-
-// Value of a hexadecimal digit of either case, or -1.
-constexpr int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
-}
-
 // Digits of Hex2Char: anything that is not a hexadecimal digit counts as 15.
 constexpr unsigned Hex2CharDigit(char c) {
-  const int value = HexDigitValue(c);
+  const int value = octets::HexDigitValue(c);
   return value < 0 ? 15u : static_cast<unsigned>(value);
 }
 
@@ -60,7 +29,7 @@ void AppendHexOctet(std::string &out, unsigned octet) {
 
 // UTF-8 form of one UTF-16 code unit; a lone surrogate takes the three-octet form.
 std::string CodeUnitToUtf8(unsigned unit) {
-  return std::string(Utf8Form(static_cast<char16_t>(unit)).View());
+  return std::string(octets::Utf8Form(static_cast<char16_t>(unit)).View());
 }
 
 // UTF-8 form of a surrogate pair; the units are not checked to be surrogates.
@@ -90,12 +59,12 @@ std::string HexString2Text(const std::string &sHexString) {
   out.reserve((sHexString.size() + 1) / 2);
   for (std::size_t i = 0; i < sHexString.size(); i += 2) {
     // A pair that is not two digits gives the value of its leading digits, 0 when there are none.
-    const int high = HexDigitValue(sHexString[i]);
+    const int high = octets::HexDigitValue(sHexString[i]);
     unsigned value = 0;
     if (high >= 0) {
       value = static_cast<unsigned>(high);
       if (i + 1 < sHexString.size()) {
-        const int low = HexDigitValue(sHexString[i + 1]);
+        const int low = octets::HexDigitValue(sHexString[i + 1]);
         if (low >= 0) {
           value = value * 16 + static_cast<unsigned>(low);
         }
@@ -118,8 +87,9 @@ std::string Text2HexString(const std::string &sText) {
 // ---- Construction ------------------------------------------------------------------------------
 
 Utf8CharClass::Utf8CharClass()
-    : DelimiterChar(1, '\x1F'), EndOfFieldChar(1, '\x1E'), EndOfRecordChar(1, '\x1D'),
-      FillChar(1, '|'), EscapeChar(1, '\x1B'), Utf8NonSortBeginOctets(UcsHex2Utf8("0098")),
+    : DelimiterChar(1, octets::kDelimiter), EndOfFieldChar(1, octets::kEndOfField),
+      EndOfRecordChar(1, octets::kEndOfRecord), FillChar(1, octets::kFill),
+      EscapeChar(1, octets::kEscape), Utf8NonSortBeginOctets(UcsHex2Utf8("0098")),
       Utf8NonSortEndOctets(UcsHex2Utf8("009C")), Marc8NonSortEndChar(1, '\x89'),
       NormalizationSchemeSetting("V") {}
 
@@ -130,7 +100,7 @@ std::string Utf8CharClass::Utf8Char() const { return CurrentUtf8Octets; }
 void Utf8CharClass::Utf8Char(const std::string &vNewValue) {
   // An empty value keeps the previous count: callers read it right after setting.
   if (!vNewValue.empty()) {
-    OctetCount = LeadOctetCount(Octet(vNewValue[0]));
+    OctetCount = static_cast<Integer>(octets::AnnouncedOctetCount(vNewValue[0]));
   }
   const std::size_t take = std::min(vNewValue.size(), static_cast<std::size_t>(OctetCount));
   CurrentUtf8Octets.assign(vNewValue, 0, take);
@@ -191,7 +161,7 @@ Integer Utf8CharClass::Utf8CharOctets(const std::string &sChar) const {
   if (sChar.empty()) {
     return OctetCount;
   }
-  return LeadOctetCount(Octet(sChar[0]));
+  return static_cast<Integer>(octets::AnnouncedOctetCount(sChar[0]));
 }
 
 std::string Utf8CharClass::NormalizationScheme() const { return NormalizationSchemeSetting; }
@@ -292,7 +262,7 @@ Long Utf8CharClass::Utf8CharFindFirstOctet(const std::string &sIn, Long lPtr) {
     return lPtr < 0 ? lPtr : 1;
   }
   std::size_t p = std::min(static_cast<std::size_t>(lPtr), sIn.size());
-  while (p >= 2 && IsContinuationOctet(Octet(sIn[p - 1]))) {
+  while (p >= 2 && octets::IsContinuationOctet(sIn[p - 1])) {
     --p;
   }
   return static_cast<Long>(p);

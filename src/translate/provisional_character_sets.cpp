@@ -2,6 +2,9 @@
 // came in until the translators are built.
 #include <array>
 
+#include "record/octets.h"
+#include "record/raise.h"
+#include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -13,8 +16,7 @@ std::string Utf8MarcRecordClass::CharacterSetIn() {
 void Utf8MarcRecordClass::CharacterSetIn(const std::string &vNewValue) {
   const char c = vNewValue.empty() ? '\0' : vNewValue[0];
   if (c != 'V' && c != 'O' && c != 'M' && c != 'U' && c != 'L') {
-    throw AutomationError(errors::kInvalidPropertyValue, "MarcClass",
-                          "Invalid value for CharacterSetIn property");
+    RaiseInvalidPropertyValue("CharacterSetIn");
   }
   CharacterSetInSetting = std::string(1, c);
 }
@@ -32,8 +34,7 @@ void Utf8MarcRecordClass::CharacterSetOut(const std::string &vNewValue) {
   if (c == 'Y')
     c = 'M';
   if (c != 'V' && c != 'O' && c != 'M' && c != 'U' && c != 'L') {
-    throw AutomationError(errors::kInvalidPropertyValue, "MarcClass",
-                          "Invalid value for CharacterSetOut property: " + vNewValue);
+    RaiseInvalidPropertyValue("CharacterSetOut", vNewValue);
   }
   OutputCharacterSet = std::string(1, c);
   Utf8Mode = c == 'U';
@@ -51,7 +52,7 @@ enum class OctetSign : unsigned char { None, Escape, VariantCode, OctetBE, Marc8
 
 constexpr std::array<OctetSign, 256> kOctetSigns = [] {
   std::array<OctetSign, 256> signs{};
-  signs[0x1B] = OctetSign::Escape;
+  signs[static_cast<unsigned char>(octets::kEscape)] = OctetSign::Escape;
   for (int v : {0x90, 0xA0, 0xAF, 0xBB, 0xBF})
     signs[v] = OctetSign::VariantCode;
   for (int v = 0x92; v <= 0x96; ++v)
@@ -66,8 +67,6 @@ constexpr std::array<OctetSign, 256> kOctetSigns = [] {
   return signs;
 }();
 
-constexpr std::size_t kLeaderLength = 24;
-
 } // namespace
 
 // Provisional: the verdict letter without the list of illegal octets.
@@ -80,7 +79,7 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(const std::string &sMa
     return "U";
 
   bool escape = false, variant = false, octetBE = false, special = false;
-  for (std::size_t i = kLeaderLength; i < text.size(); ++i) {
+  for (std::size_t i = record_text::kLeaderLength; i < text.size(); ++i) {
     switch (kOctetSigns[static_cast<unsigned char>(text[i])]) {
     case OctetSign::Escape:
       escape = true;

@@ -8,6 +8,8 @@
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
+#include "support/record_builders.h"
+
 namespace vellum {
 namespace {
 
@@ -145,14 +147,15 @@ std::vector<Variant> PlainArguments(const MemberSpec &m) {
   return args;
 }
 
+using test_support::kFt;
+using test_support::kRt;
+using test_support::kSf;
+
 // Every member can be called late bound, on a fresh instance and on one holding a record,
 // with plain arguments: it answers or raises an automation error, and nothing else happens.
 TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
-  const std::string record = "00094nam  2200049 a 4500001000800000245003000008\x1E"
-                             "12345\x1E"
-                             "10\x1F"
-                             "aThe title /\x1F"
-                             "cby someone.\x1E\x1D";
+  const std::string record = "00094nam  2200049 a 4500001000800000245003000008" + kFt + "12345" +
+                             kFt + "10" + kSf + "aThe title /" + kSf + "cby someone." + kFt + kRt;
   for (bool loaded : {false, true}) {
     for (const MemberSpec &m : MemberTable()) {
       Utf8Vellumcrafter o;

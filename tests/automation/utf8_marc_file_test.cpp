@@ -8,25 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "support/record_builders.h"
+
 namespace vellum {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kFieldEnd = "\x1e";
-const std::string kRecordEnd = "\x1d";
-
-std::string FiveDigits(std::size_t value) {
-  std::string digits = std::to_string(value);
-  return std::string(5 - digits.size(), '0') + digits;
-}
+using test_support::Digits;
+using test_support::kFt;
+using test_support::kRt;
+using test_support::Segment;
 
 // A record text of the given total length whose data is the fill octet repeated, with a leader
 // that a plain file's sniff reads as plain (position 5 is a letter, position 10 the digit 2), or
 // with leader/09 as given.
 std::string Rec(std::size_t total, char fill = 'x', char leader09 = ' ') {
-  std::string leader = FiveDigits(total) + "nam " + leader09 + "2200025   4500";
-  return leader + std::string(total - 26, fill) + kFieldEnd + kRecordEnd;
+  std::string leader = Digits(total, 5) + "nam " + leader09 + "2200025   4500";
+  return leader + std::string(total - 26, fill) + kFt + kRt;
 }
 
 // The same record with an octet placed in its data, for the character-set verdicts.
@@ -34,11 +33,6 @@ std::string RecWith(const std::string &octets, char leader09 = ' ') {
   std::string record = Rec(40, 'x', leader09);
   record.replace(30, octets.size(), octets);
   return record;
-}
-
-// One segment: its code, its length (control word included) as four digits, its data.
-std::string Segment(char code, const std::string &data) {
-  return std::string(1, code) + FiveDigits(data.size() + 5).substr(1) + data;
 }
 
 std::vector<std::string> ReadAll(Utf8MarcFileClass &reader) {
@@ -197,7 +191,7 @@ TEST_F(Utf8MarcFileTest, PrematureTerminatorCarriesOverIntoNextRecord) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     std::string lying = first;
-    lying.replace(0, 5, FiveDigits(first.size() + c.overshoot));
+    lying.replace(0, 5, Digits(first.size() + c.overshoot, 5));
     Utf8MarcFileClass reader;
     reader.OpenFile(Write("carry.mrc", lying + c.between + second + third));
     const auto records = ReadAll(reader);
@@ -213,14 +207,14 @@ TEST_F(Utf8MarcFileTest, PrematureTerminatorCarriesOverIntoNextRecord) {
 TEST_F(Utf8MarcFileTest, TerminatorInsideLengthField) {
   const std::string next = Rec(40);
   Utf8MarcFileClass reader;
-  reader.OpenFile(Write("tiny.mrc", next + "12" + kRecordEnd + next));
+  reader.OpenFile(Write("tiny.mrc", next + "12" + kRt + next));
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{next, "000", next}));
 }
 
 TEST_F(Utf8MarcFileTest, OpeningAnotherFileDropsTheCarryOver) {
   const std::string first = Rec(100, 'a');
   std::string lying = first;
-  lying.replace(0, 5, FiveDigits(first.size() + 4));
+  lying.replace(0, 5, Digits(first.size() + 4, 5));
   const std::string other = Rec(60, 'z');
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("one.mrc", lying + "0012"));
@@ -411,7 +405,7 @@ TEST_F(Utf8MarcFileTest, FileCharacterSetKeepsThePosition) {
     content += records.back() + "\r\n";
   }
   // A premature terminator in the second record: its carry-over must be rebuilt too.
-  content.replace(records[0].size() + 2, 5, FiveDigits(records[1].size() + 4));
+  content.replace(records[0].size() + 2, 5, Digits(records[1].size() + 4, 5));
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("position.mrc", content));
   EXPECT_EQ(reader.CharacterizeCharacterSet(), "M");
@@ -472,7 +466,7 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
       ++count;
       if (c.records > 1) {
         EXPECT_EQ(record.size(), std::stoul(record.substr(0, 5))) << "record " << count;
-        EXPECT_EQ(record.back(), '\x1d') << "record " << count;
+        EXPECT_EQ(record.back(), kRt[0]) << "record " << count;
       }
     }
     EXPECT_EQ(count, c.records);

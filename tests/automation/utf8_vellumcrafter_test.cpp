@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "support/record_builders.h"
 #include "vellumcrafter/dispatch.h"
 
 namespace vellum {
 namespace {
+
+using test_support::kSf;
 
 // Every member the public header declares is reachable late bound by the same name.
 TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
@@ -83,35 +83,9 @@ TEST(PublicClass, ReplaceCharactersNeverCollapsesBlanks) {
 
 TEST(PublicClass, ByReferenceArgumentsComeBackLateBound) {
   Utf8Vellumcrafter o;
-  std::vector<Variant> args{Variant("\x1F"
-                                    "a Abc \x1F"
-                                    "bDef"),
-                            Variant("b"), Variant("old")};
+  std::vector<Variant> args{Variant(kSf + "a Abc " + kSf + "bDef"), Variant("b"), Variant("old")};
   EXPECT_EQ(Invoke(o, "ExtractSubfield", InvokeKind::Call, args), Variant(Long{10}));
   EXPECT_EQ(args[2], Variant("Def"));
-}
-
-std::string RunTool(const std::string &arguments, int &status) {
-  const std::string command = std::string(VELLUM_TOOL_PATH) + " " + arguments;
-  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 256> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-    out.append(buffer.data(), n);
-  status = WEXITSTATUS(pclose(pipe.release()));
-  return out;
-}
-
-TEST(CommandLineTool, CallRunsStepsOnOneInstance) {
-  int status = -1;
-  EXPECT_EQ(RunTool("call 'SafeStuff abc 2 1 X' 'Rat abcabc bc'", status), "\"aXc\"\n5\n");
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(RunTool("call 'CharacterSetOut=Z' 'CharacterSetOut=U' CharacterSetOut", status),
-            "error 380 (MarcClass): Invalid value for CharacterSetOut property: Z\n\n\"U\"\n");
-  EXPECT_EQ(status, 1);
-  RunTool("frobnicate", status);
-  EXPECT_EQ(status, 2);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-const std::string S5 = "\x1F"
-                       "5";
+using test_support::kSf;
+
+const std::string S5 = kSf + "5";
 
 TEST(CatalogingSettingsTest, NucSetsTheInstitutionCodesAndTheLocalList) {
   struct Case {

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-const std::string D = "\x1F";
+using test_support::kSf;
+
 const std::string B8 = "\x88";     // MARC-8 non-sort begin
 const std::string E8 = "\x89";     // MARC-8 non-sort end
 const std::string BU = "\xC2\x98"; // UTF-8 non-sort begin
@@ -33,8 +35,8 @@ TEST(RemoveNonfilingCharactersTest, CountsAndZones) {
       {"first indicator of 630", false, "M", "630", "4 ", "The war", "War", "0 "},
       {"Q list", false, "Q", "440", " 2", "A series", "Series", " 0"},
       {"Q has no 130", false, "Q", "130", "4 ", "The x", "The x", "4 "},
-      {"whole field", false, "B", "245", "04", D + "aThe guide" + D + "cby X",
-       D + "aGuide" + D + "cby X", "00"},
+      {"whole field", false, "B", "245", "04", kSf + "aThe guide" + kSf + "cby X",
+       kSf + "aGuide" + kSf + "cby X", "00"},
       {"count 0", false, "B", "245", "10", "The guide", "The guide", "10"},
       {"count blank", false, "B", "245", "1 ", "The guide", "The guide", "10"},
       {"indicators too short", false, "B", "245", "1", "The guide", "The guide", "10"},
@@ -44,7 +46,8 @@ TEST(RemoveNonfilingCharactersTest, CountsAndZones) {
       {"lower-case type", false, "b", "245", "14", "The guide", "The guide", "14"},
       {"part of a tag is no tag", false, "B", "45", "14", "The guide", "The guide", "14"},
       {"count past the end", false, "B", "245", "09", "The", "", "00"},
-      {"count past the end of a whole field", false, "B", "245", "09", D + "aThe", D + "a", "00"},
+      {"count past the end of a whole field", false, "B", "245", "09", kSf + "aThe", kSf + "a",
+       "00"},
       {"UTF-8 counts characters", true, "B", "245", "04", "\xC3\x89te ete", "Ete", "00"},
       // Non-sort zones.
       {"zone at the start", false, "B", "245", "00", B8 + "The " + E8 + "title", "Title", "00"},
@@ -60,20 +63,20 @@ TEST(RemoveNonfilingCharactersTest, CountsAndZones) {
        "10"},
       {"begin without end", false, "B", "245", "00", "Guide " + B8 + "the rest", "Guide ", "00"},
       {"begin without end in a whole field", false, "B", "500", "  ",
-       D + "aThe " + B8 + "x" + D + "cfoo", D + "aThe " + D + "cfoo", "  "},
+       kSf + "aThe " + B8 + "x" + kSf + "cfoo", kSf + "aThe " + kSf + "cfoo", "  "},
       {"end without begin", false, "B", "245", "00", "The " + E8 + "title", "Title", "00"},
       {"end without begin in a whole field", false, "B", "245", "04",
-       D + "aThe " + E8 + "title" + D + "cx", D + "aTitle" + D + "cx", "00"},
+       kSf + "aThe " + E8 + "title" + kSf + "cx", kSf + "aTitle" + kSf + "cx", "00"},
       {"zone after a leading delimiter", false, "B", "245", "00",
-       D + "a" + B8 + "The " + E8 + "title", D + "aTitle", "00"},
+       kSf + "a" + B8 + "The " + E8 + "title", kSf + "aTitle", "00"},
       {"two zones", false, "B", "245", "00",
        B8 + "The " + E8 + "one and " + B8 + "the " + E8 + "two", "One and two", "00"},
       {"UTF-8 end without begin", true, "B", "245", "00", "Le " + EU + "livre", "Livre", "00"},
       // An end mark where a subfield code belongs goes whole.
-      {"end mark in the code place", false, "B", "500", "  ", "X" + D + E8 + "abc", "X" + D + "abc",
-       "  "},
-      {"UTF-8 end mark in the code place", true, "B", "500", "  ", "X" + D + EU + "abc",
-       "X" + D + "abc", "  "},
+      {"end mark in the code place", false, "B", "500", "  ", "X" + kSf + E8 + "abc",
+       "X" + kSf + "abc", "  "},
+      {"UTF-8 end mark in the code place", true, "B", "500", "  ", "X" + kSf + EU + "abc",
+       "X" + kSf + "abc", "  "},
   };
   for (const NonfilingCase &c : cases) {
     Utf8MarcRecordClass record;

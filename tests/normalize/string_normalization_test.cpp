@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
+
+using test_support::kSf;
 
 // Puts the record into a character set the way the settings leave it, without translating.
 void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
@@ -67,7 +70,7 @@ TEST(NormStringTest, OctetsOfEachMarc8Set) {
       // sequence read as text.
       {"M", "\x1Bgab\x1Bsx", "ABX"},
       {"M", "\x1Bgaxc", "AG"},
-      {"M", "\x1Bgab\x1F" "cde", "AB DE"},
+      {"M", "\x1Bgab" + kSf + "cde", "AB DE"},
       {"M", "\x1Bgab", "AB"},
       {"M", "\x1B" "b2\x1Bs", "2"},
       {"M", "\x1B(N", "N"},
@@ -75,9 +78,9 @@ TEST(NormStringTest, OctetsOfEachMarc8Set) {
       {"V", "ab\x1Bpcd", "ABCD"},
       {"M", "ab\x1B", "AB"},
       // The delimiter and its code make one blank.
-      {"V", "ab\x1F" "cde", "AB DE"},
-      {"M", "ab\x1F" "cde", "AB DE"},
-      {"M", "ab\x1F", "AB"},
+      {"V", "ab" + kSf + "cde", "AB DE"},
+      {"M", "ab" + kSf + "cde", "AB DE"},
+      {"M", "ab" + kSf, "AB"},
       // No table for Windows-1252.
       {"L", "abc", ""},
   };
@@ -113,16 +116,15 @@ TEST(NormStringTest, Utf8Texts) {
 TEST(NormStringTest, Utf8DelimiterFollowsTheScheme) {
   Utf8MarcRecordClass record;
   HoldIn(record, "U");
-  const std::string delimiter = "\x1F";
-  EXPECT_EQ(record.NormString("ab" + delimiter + "cde"), "ABCDE");
+  EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "ABCDE");
   record.NormalizationScheme("P");
-  EXPECT_EQ(record.NormString("ab" + delimiter + "cde"), "AB" + delimiter + "CDE");
+  EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "AB" + kSf + "CDE");
 }
 
 TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
   Utf8MarcRecordClass record;
   HoldIn(record, "V");
-  const std::string text = std::string("ab\x1F") + "cde \xA2x";
+  const std::string text = "ab" + kSf + "cde \xA2x";
   const std::string underV = record.NormString(text);
   record.NormalizationScheme("P");
   EXPECT_EQ(record.NormString(text), underV);
@@ -190,44 +192,6 @@ TEST(NormStringTest, LongUtf8Text) {
   EXPECT_EQ(form.size(), 10000u * 4 - 1);
   const std::string capitalAlpha = "\xCE\x91";
   EXPECT_EQ(form.substr(0, 8), capitalAlpha + "E " + capitalAlpha + "E ");
-}
-
-TEST(NormalizationSchemeTest, AcceptsLettersPAndVInAnyCase) {
-  struct SchemeCase {
-    const char *value;
-    const char *stored;
-  };
-  for (const SchemeCase &c : std::vector<SchemeCase>{
-           {"P", "P"}, {"v", "V"}, {" p ", "P"}, {"Personal", "P"}, {"  vx", "V"}}) {
-    Utf8MarcRecordClass record;
-    if (std::string(c.stored) == "V") {
-      record.NormalizationScheme("P"); // so that "V" is seen to be stored
-    }
-    record.NormalizationScheme(c.value);
-    EXPECT_EQ(record.NormalizationScheme(), c.stored) << c.value;
-    EXPECT_EQ(record.CharObj().NormalizationScheme(), c.stored) << c.value;
-  }
-}
-
-TEST(NormalizationSchemeTest, RefusesOtherValuesWith380AndKeepsTheScheme) {
-  for (const char *value : {"x", "", "   ", "1", "\x1F"}) {
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(record.NormalizationScheme(), "V");
-    record.NormalizationScheme("P");
-    try {
-      record.NormalizationScheme(value);
-      ADD_FAILURE() << "no error for \"" << value << '"';
-    } catch (const AutomationError &error) {
-      EXPECT_EQ(error.Number(), 380);
-      EXPECT_EQ(error.Source(), "MarcClass");
-      EXPECT_EQ(error.Description(), "Invalid value for NormalizationScheme property");
-    }
-    EXPECT_EQ(record.NormalizationScheme(), "P") << value;
-    EXPECT_EQ(record.CharObj().NormalizationScheme(), "P") << value;
-  }
-  Utf8MarcRecordClass fresh;
-  EXPECT_THROW(fresh.NormalizationScheme("x"), AutomationError);
-  EXPECT_EQ(fresh.NormalizationScheme(), "V");
 }
 
 } // namespace

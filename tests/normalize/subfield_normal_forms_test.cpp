@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-const std::string kSf = "\x1F";
+using test_support::kSf;
 
 // Puts the record into a character set the way the settings leave it, without translating.
 void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
@@ -133,6 +134,43 @@ TEST(StoredSubfieldFormsTest, FormsMayBeWrittenOverTheirOwnText) {
   record.StoredSubfieldNormalForms("a", text, text, text, naco);
   EXPECT_EQ(text, expectedNorm);
   EXPECT_EQ(naco, expectedNaco);
+}
+
+TEST(SubfieldNormalFormsTest, CommaRule) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.NacoCommaForm("Smith, John"), "SMITH, JOHN");
+  EXPECT_EQ(record.NacoCommaForm("Smith, John, 1900-"), "SMITH, JOHN 1900");
+  EXPECT_EQ(record.NacoCommaForm("Smith,"), "SMITH");
+  EXPECT_EQ(record.NacoCommaForm(",Smith"), ", SMITH");
+  EXPECT_EQ(record.NacoCommaForm("Smith"), "SMITH");
+}
+
+TEST(SubfieldNormalFormsTest, StoredFormsUnderBothSchemes) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("U");
+  record.NormalizationScheme("P");
+  std::string norm, naco;
+  record.StoredSubfieldNormalForms("a", "Smith, John", "Smith, John", norm, naco);
+  EXPECT_EQ(norm, "SMITH JOHN");
+  EXPECT_EQ(naco, "SMITH, JOHN");
+  record.StoredSubfieldNormalForms("d", "1900-1980,", "1900-1980,", norm, naco);
+  EXPECT_EQ(norm, "1900 1980");
+  EXPECT_EQ(naco, "1900 1980");
+  // Under "P" a delimiter inside UTF-8 text survives; under "V" it does not.
+  record.StoredSubfieldNormalForms("b", "x" + kSf + "y", "x" + kSf + "y", norm, naco);
+  EXPECT_EQ(norm, "XY");
+  EXPECT_EQ(naco, "X" + kSf + "Y");
+  EXPECT_EQ(record.NormalizationScheme(), "P");
+}
+
+TEST(SubfieldNormalFormsTest, FilingTextOfA) {
+  Utf8MarcRecordClass record;
+  record.RecordLeader = "00000nam a2200000 a 4500";
+  EXPECT_EQ(record.SubfieldFilingText("a", "245", "14", "The guide"), "Guide");
+  EXPECT_EQ(record.SubfieldFilingText("b", "245", "14", "The guide"), "The guide");
+  EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Das Buch");
+  record.RecordLeader = "00000nz  a2200000n  4500";
+  EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Buch");
 }
 
 } // namespace

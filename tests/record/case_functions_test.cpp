@@ -6,6 +6,7 @@
 
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
@@ -50,8 +51,8 @@ TEST_P(CaseFunctionsTest, GivesExpectedText) {
 constexpr bool kMarc8 = false;
 constexpr bool kUtf8 = true;
 
-// The delimiter; "D" + code reads as a subfield start in the cases below.
-const std::string D = "\x1F";
+// A delimiter followed by a code reads as a subfield start in the cases below.
+using test_support::kSf;
 
 INSTANTIATE_TEST_SUITE_P(
     Marc8, CaseFunctionsTest,
@@ -62,17 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"LCaseAscii", kMarc8, Fn::kLCase, "ABC", "abc"},
         CaseCase{"LCaseSpecialCapital", kMarc8, Fn::kLCase, "\xA1\x42\xAC\xAD", "\xB1\x62\xBC\xBD"},
         CaseCase{"LCaseEmpty", kMarc8, Fn::kLCase, "", ""},
-        CaseCase{"LFirstThe", kMarc8, Fn::kLFirst, D + "aThe cat", D + "athe cat"},
-        CaseCase{"LFirstParenthesis", kMarc8, Fn::kLFirst, D + "a(The)", D + "a(the)"},
-        CaseCase{"LFirstDigitEnds", kMarc8, Fn::kLFirst, D + "a1st Ave", D + "a1st Ave"},
-        CaseCase{"LFirstAlreadySmall", kMarc8, Fn::kLFirst, D + "athe cat", D + "athe cat"},
+        CaseCase{"LFirstThe", kMarc8, Fn::kLFirst, kSf + "aThe cat", kSf + "athe cat"},
+        CaseCase{"LFirstParenthesis", kMarc8, Fn::kLFirst, kSf + "a(The)", kSf + "a(the)"},
+        CaseCase{"LFirstDigitEnds", kMarc8, Fn::kLFirst, kSf + "a1st Ave", kSf + "a1st Ave"},
+        CaseCase{"LFirstAlreadySmall", kMarc8, Fn::kLFirst, kSf + "athe cat", kSf + "athe cat"},
         CaseCase{"LFirstSpecial", kMarc8, Fn::kLFirst, "\xA2K", "\xB2K"},
-        CaseCase{"LFirstNoLinkagePass", kMarc8, Fn::kLFirst, D + "6X" + D + "aThe",
-                 D + "6x" + D + "aThe"},
-        CaseCase{"UFirstPassesLinkage", kMarc8, Fn::kUFirst, D + "6245-01" + D + "athe cat",
-                 D + "6245-01" + D + "aThe cat"},
-        CaseCase{"UFirstLinkageWithoutNextSubfield", kMarc8, Fn::kUFirst, D + "6abc", D + "6Abc"},
-        CaseCase{"UFirstCurrencyEnds", kMarc8, Fn::kUFirst, D + "a$5 bill", D + "a$5 bill"},
+        CaseCase{"LFirstNoLinkagePass", kMarc8, Fn::kLFirst, kSf + "6X" + kSf + "aThe",
+                 kSf + "6x" + kSf + "aThe"},
+        CaseCase{"UFirstPassesLinkage", kMarc8, Fn::kUFirst, kSf + "6245-01" + kSf + "athe cat",
+                 kSf + "6245-01" + kSf + "aThe cat"},
+        CaseCase{"UFirstLinkageWithoutNextSubfield", kMarc8, Fn::kUFirst, kSf + "6abc",
+                 kSf + "6Abc"},
+        CaseCase{"UFirstCurrencyEnds", kMarc8, Fn::kUFirst, kSf + "a$5 bill", kSf + "a$5 bill"},
         CaseCase{"UFirstPoundEnds", kMarc8, Fn::kUFirst, "\xB9x", "\xB9x"},
         CaseCase{"UFirstHyphenEnds", kMarc8, Fn::kUFirst, "-x", "-x"},
         CaseCase{"UFirstPlusMinusEnds", kMarc8, Fn::kUFirst, "\xABx", "\xABx"},
@@ -82,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"UFirstCapitalEnds", kMarc8, Fn::kUFirst, "Abc def", "Abc def"},
         CaseCase{"UFirstSpecialCapitalEnds", kMarc8, Fn::kUFirst, "\xA2k", "\xA2k"},
         CaseCase{"UFirstHyphensIgnored", kMarc8, Fn::kUFirstHyphens, "jean-paul", "Jean-paul"},
-        CaseCase{"UFirstOnlyDelimiterAndCode", kMarc8, Fn::kUFirst, D + "a", D + "a"},
-        CaseCase{"UFirstLoneDelimiter", kMarc8, Fn::kUFirst, D, D},
+        CaseCase{"UFirstOnlyDelimiterAndCode", kMarc8, Fn::kUFirst, kSf + "a", kSf + "a"},
+        CaseCase{"UFirstLoneDelimiter", kMarc8, Fn::kUFirst, kSf, kSf},
         CaseCase{"UFirstEmpty", kMarc8, Fn::kUFirst, "", ""},
         CaseCase{"LFirstEmpty", kMarc8, Fn::kLFirst, "", ""}),
     [](const auto &info) { return std::string(info.param.label); });
@@ -108,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"LCaseFullwidth", kUtf8, Fn::kLCase, "\xEF\xBC\xA1", "\xEF\xBD\x81"},
         CaseCase{"LCaseCherokeeStays", kUtf8, Fn::kLCase, "\xE1\x8E\xA0\x41", "\xE1\x8E\xA0\x61"},
         CaseCase{"LCaseEmpty", kUtf8, Fn::kLCase, "", ""},
-        CaseCase{"UFirstAccented", kUtf8, Fn::kUFirst, D + "a\xC3\xA9t\xC3\xA9",
-                 D + "a\xC3\x89t\xC3\xA9"},
-        CaseCase{"UFirstPassesLinkage", kUtf8, Fn::kUFirst, D + "6245-01" + D + "athe cat",
-                 D + "6245-01" + D + "aThe cat"},
-        CaseCase{"UFirstCurrencyEnds", kUtf8, Fn::kUFirst, D + "a$5 bill", D + "a$5 bill"},
+        CaseCase{"UFirstAccented", kUtf8, Fn::kUFirst, kSf + "a\xC3\xA9t\xC3\xA9",
+                 kSf + "a\xC3\x89t\xC3\xA9"},
+        CaseCase{"UFirstPassesLinkage", kUtf8, Fn::kUFirst, kSf + "6245-01" + kSf + "athe cat",
+                 kSf + "6245-01" + kSf + "aThe cat"},
+        CaseCase{"UFirstCurrencyEnds", kUtf8, Fn::kUFirst, kSf + "a$5 bill", kSf + "a$5 bill"},
         CaseCase{"UFirstMathEnds", kUtf8, Fn::kUFirst, "+a", "+a"},
         CaseCase{"UFirstTitlecaseEnds", kUtf8, Fn::kUFirst, "\xE1\xBE\x88x", "\xE1\xBE\x88x"},
         // Unlike MARC-8, the hyphen (Pd) is passed over, and so are letters of other kinds.
@@ -128,26 +130,26 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"UFirstDigitEnds", kUtf8, Fn::kUFirst, "1st", "1st"},
         CaseCase{"UFirstArabicDigitEnds", kUtf8, Fn::kUFirst, "\xD9\xA1x", "\xD9\xA1x"},
         CaseCase{"UFirstTruncatedAtEnd", kUtf8, Fn::kUFirst, " \xC3", " \xC3"},
-        CaseCase{"UFirstOnlyDelimiterAndCode", kUtf8, Fn::kUFirst, D + "a", D + "a"},
+        CaseCase{"UFirstOnlyDelimiterAndCode", kUtf8, Fn::kUFirst, kSf + "a", kSf + "a"},
         CaseCase{"UFirstEmpty", kUtf8, Fn::kUFirst, "", ""},
-        CaseCase{"HyphensFirstSubfieldOnly", kUtf8, Fn::kUFirstHyphens, "jean-paul" + D + "bx-y",
-                 "Jean-Paul" + D + "bx-y"},
-        CaseCase{"NoHyphensWhenNotAsked", kUtf8, Fn::kUFirst, "jean-paul" + D + "bx-y",
-                 "Jean-paul" + D + "bx-y"},
+        CaseCase{"HyphensFirstSubfieldOnly", kUtf8, Fn::kUFirstHyphens, "jean-paul" + kSf + "bx-y",
+                 "Jean-Paul" + kSf + "bx-y"},
+        CaseCase{"NoHyphensWhenNotAsked", kUtf8, Fn::kUFirst, "jean-paul" + kSf + "bx-y",
+                 "Jean-paul" + kSf + "bx-y"},
         CaseCase{"HyphensRunsAndEnd", kUtf8, Fn::kUFirstHyphens, "a--b-\xC3\xA9-",
                  "A--B-\xC3\x89-"},
         CaseCase{"HyphensAfterUndecidedWord", kUtf8, Fn::kUFirstHyphens, "1-a", "1-A"},
-        CaseCase{"HyphensSkipLinkagePrefix", kUtf8, Fn::kUFirstHyphens, D + "6x-y" + D + "aa-b",
-                 D + "6x-y" + D + "aA-B"},
+        CaseCase{"HyphensSkipLinkagePrefix", kUtf8, Fn::kUFirstHyphens, kSf + "6x-y" + kSf + "aa-b",
+                 kSf + "6x-y" + kSf + "aA-B"},
         CaseCase{"HyphensNotBeforeCapitalOrMark", kUtf8, Fn::kUFirstHyphens, "a-B-\xCC\x81x",
                  "A-B-\xCC\x81x"},
-        CaseCase{"LFirstThe", kUtf8, Fn::kLFirst, D + "aThe cat", D + "athe cat"},
+        CaseCase{"LFirstThe", kUtf8, Fn::kLFirst, kSf + "aThe cat", kSf + "athe cat"},
         CaseCase{"LFirstAccented", kUtf8, Fn::kLFirst, "(\xC3\x89t\xC3\xA9", "(\xC3\xA9t\xC3\xA9"},
         CaseCase{"LFirstTitlecaseEnds", kUtf8, Fn::kLFirst, "\xE1\xBE\x88X", "\xE1\xBE\x88X"},
         CaseCase{"LFirstDottedCapitalI", kUtf8, Fn::kLFirst, "\xC4\xB0x", "ix"},
-        CaseCase{"LFirstNoLinkagePass", kUtf8, Fn::kLFirst, D + "6X" + D + "aThe",
-                 D + "6x" + D + "aThe"},
-        CaseCase{"LFirstDigitEnds", kUtf8, Fn::kLFirst, D + "a1st Ave", D + "a1st Ave"},
+        CaseCase{"LFirstNoLinkagePass", kUtf8, Fn::kLFirst, kSf + "6X" + kSf + "aThe",
+                 kSf + "6x" + kSf + "aThe"},
+        CaseCase{"LFirstDigitEnds", kUtf8, Fn::kLFirst, kSf + "a1st Ave", kSf + "a1st Ave"},
         CaseCase{"LFirstEmpty", kUtf8, Fn::kLFirst, "", ""}),
     [](const auto &info) { return std::string(info.param.label); });
 
@@ -200,7 +202,7 @@ TEST(CaseFunctionsAgreement, EveryMarc8OctetFollowsTheLetterLists) {
                          in(record.CurrencySigns, c) || in(record.MathSigns, c);
     EXPECT_EQ(record.SafeUCase(octet), upper) << value;
     EXPECT_EQ(record.SafeLCase(octet), lower) << value;
-    if (c == '\x1F') {
+    if (c == kSf[0]) {
       continue; // a delimiter starts a subfield code, tested above
     }
     // An octet that decides hides the letter after it; any other is passed over.
@@ -214,7 +216,7 @@ TEST(CaseFunctionsCharObject, LeftOnTheLastCharacterExamined) {
   record.Utf8Mode = true;
   record.SafeUCase("ab\xC3\xA9");
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\xA9");
-  record.UCaseFirstWord(D + "a  bcd");
+  record.UCaseFirstWord(kSf + "a  bcd");
   EXPECT_EQ(record.CharObj().Utf8Char(), "b");
   record.LCaseFirstWord("(\xC3\x89t\xC3\xA9");
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\x89");
@@ -227,7 +229,7 @@ TEST(CaseFunctionsLongText, WalksPastSixteenBitPositions) {
   const std::string blanks(40000, ' ');
   for (bool utf8 : {false, true}) {
     record.Utf8Mode = utf8;
-    EXPECT_EQ(record.UCaseFirstWord(D + "a" + blanks + "x"), D + "a" + blanks + "X");
+    EXPECT_EQ(record.UCaseFirstWord(kSf + "a" + blanks + "x"), kSf + "a" + blanks + "X");
     EXPECT_EQ(record.LCaseFirstWord(blanks + "X"), blanks + "x");
     std::string text;
     std::string expected;

@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
+
+using test_support::kSf;
 
 // The combining class that follows a mark in a class list, as the translators look it up.
 std::string ClassOf(std::string_view classes, const std::string &mark) {
@@ -38,10 +41,8 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
   EXPECT_EQ(record.Nuc(), "");
   EXPECT_FALSE(record.AustralianSubdivisionPractice());
-  EXPECT_EQ(record.Subfield6Marker, "\x1F"
-                                    "6");
-  EXPECT_EQ(record.LocalSubfield5Text, "\x1F"
-                                       "5---");
+  EXPECT_EQ(record.Subfield6Marker, kSf + "6");
+  EXPECT_EQ(record.LocalSubfield5Text, kSf + "5---");
   EXPECT_EQ(record.NonUnicodeCharacterSet, "V");
   EXPECT_EQ(record.NewLeaderTemplate, "00000n    2200000n  4500");
   ASSERT_NE(record.CharObject, nullptr) << "the constructor asks it for its control characters";
@@ -189,6 +190,17 @@ TEST(ConstructionTest, ObjectsDoNotShareState) {
   second.RecordFormatCode = "B";
   second.SelectSfdOrderForTag("245");
   EXPECT_EQ(second.CurrentSubfieldOrder->GroupCount, 2) << "6a{#bcfghknps}";
+}
+
+TEST(CharacterSetStateTest, NewRecordObject) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.CharacterSetInSetting, "V");
+  EXPECT_EQ(record.OutputCharacterSet, "V");
+  EXPECT_EQ(record.RecordCharacterSet, "");
+  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_FALSE(record.LcPatternOutput);
+  EXPECT_FALSE(record.TranslationChangedRecord);
+  EXPECT_EQ(record.NormalizationScheme(), "V");
 }
 
 } // namespace

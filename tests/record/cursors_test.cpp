@@ -6,90 +6,16 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
-const std::string kDelim = "\x1F";
-
-struct SubfieldSpec {
-  std::string code;
-  std::string text;
-  bool deleted = false;
-};
-
-struct FieldSpec {
-  std::string tag;
-  std::string indicators;
-  std::vector<SubfieldSpec> subfields;
-  bool deleted = false;
-  std::string directory = {};
-};
-
-// Appends a field at the end of record order the way the store lays fields out: slots in
-// creation order, one spare element above the last slot in use, subfields chained in slot order
-// with spare subfield slots above the last one in use. Returns the field's slot.
-int AppendField(Utf8MarcRecordClass &record, const FieldSpec &wanted) {
-  if (record.Fields.empty())
-    record.Fields.resize(1);
-  const int slot = record.FieldSlotCount;
-  FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
-  field = FieldEntry{};
-  field.Tag = wanted.tag;
-  field.IsControlField = wanted.tag.starts_with("00");
-  field.Indicators = field.IsControlField ? "" : wanted.indicators;
-  field.Deleted = wanted.deleted;
-  field.DirectoryEntry = wanted.directory;
-  const int count = static_cast<int>(wanted.subfields.size());
-  field.SubfieldCapacity = count == 0 ? 0 : (count + 4) / 5 * 5;
-  field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity + 1));
-  for (int i = 0; i < count; ++i) {
-    SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(i)];
-    sub.Code = wanted.subfields[static_cast<std::size_t>(i)].code;
-    sub.Text = wanted.subfields[static_cast<std::size_t>(i)].text;
-    sub.NormText = "N:" + sub.Text;
-    sub.NacoText = "P:" + sub.Text;
-    sub.Deleted = wanted.subfields[static_cast<std::size_t>(i)].deleted;
-    sub.PrevSubfield = i - 1;
-    sub.NextSubfield = i + 1 < count ? i + 1 : -1;
-  }
-  field.FirstSubfield = count > 0 ? 0 : -1;
-  field.LastSubfield = count - 1;
-  field.LastSubfieldSlot = count - 1;
-
-  field.PrevField = record.LastFieldIndex;
-  if (record.LastFieldIndex >= 0) {
-    record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField = slot;
-  } else {
-    record.FirstFieldIndex = slot;
-  }
-  record.LastFieldIndex = slot;
-  record.FieldSlotCount = slot + 1;
-  record.Fields.resize(static_cast<std::size_t>(record.FieldSlotCount + 1));
-  return slot;
-}
-
-// Rechains the fields into the given record order.
-void LinkRecordOrder(Utf8MarcRecordClass &record, const std::vector<int> &order) {
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    FieldEntry &field = record.Fields[static_cast<std::size_t>(order[i])];
-    field.PrevField = i == 0 ? -1 : order[i - 1];
-    field.NextField = i + 1 < order.size() ? order[i + 1] : -1;
-  }
-  record.FirstFieldIndex = order.front();
-  record.LastFieldIndex = order.back();
-}
-
-// Rechains a field's subfields into the given field order.
-void LinkSubfieldOrder(FieldEntry &field, const std::vector<int> &order) {
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(order[i])];
-    sub.PrevSubfield = i == 0 ? -1 : order[i - 1];
-    sub.NextSubfield = i + 1 < order.size() ? order[i + 1] : -1;
-  }
-  field.FirstSubfield = order.front();
-  field.LastSubfield = order.back();
-}
+using test_support::AppendField;
+using test_support::EmptyStore;
+using test_support::kSf;
+using test_support::LinkRecordOrder;
+using test_support::LinkSubfieldOrder;
 
 // Slots: 0 = 001, 1 = 245 (subfields in field order c, a, b: slots 2, 0, 1; b deleted),
 // 2 = 500 deleted, 3 = 650 without subfields, 4 = 700. Record order: 001 245 500 650 700.
@@ -97,12 +23,26 @@ class CursorsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     record.RecordLeader = "01234cam a2200289 a 4500";
-    AppendField(record, {"001", "", {{"9", "ocm12345"}}, false, "001000900000"});
+    AppendField(record, {"001", "", {{"9", "ocm12345"}}});
+    Fields(0).DirectoryEntry = "001000900000";
     AppendField(record, {"245", "10", {{"a", "Title"}, {"b", "gone", true}, {"c", "by me"}}});
     LinkSubfieldOrder(record.Fields[1], {2, 0, 1});
     AppendField(record, {"500", " 0", {{"a", "Note"}}, true});
     AppendField(record, {"650", " 0", {}});
     AppendField(record, {"700", "1 ", {{"a", "Name"}, {"d", "1900-"}}});
+    MarkNormalForms();
+  }
+
+  // Normal forms that tell which of them a reader returns.
+  void MarkNormalForms() {
+    for (int f = 0; f < record.FieldSlotCount; ++f) {
+      FieldEntry &field = Fields(f);
+      for (int s = 0; s <= field.LastSubfieldSlot; ++s) {
+        SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(s)];
+        sub.NormText = "N:" + sub.Text;
+        sub.NacoText = "P:" + sub.Text;
+      }
+    }
   }
 
   // Subfield slots visited by repeated steps until one fails.
@@ -367,8 +307,8 @@ TEST_F(CursorsTest, FieldReaders) {
   };
   const Case cases[] = {
       {0, "001", "", "", "", true, false, "ocm12345"},
-      {1, "245", "10", "1", "0", false, false, kDelim + "cby me" + kDelim + "aTitle"},
-      {2, "500", " 0", " ", "0", false, true, kDelim + "aNote"}, // deleted field reads as usual
+      {1, "245", "10", "1", "0", false, false, kSf + "cby me" + kSf + "aTitle"},
+      {2, "500", " 0", " ", "0", false, true, kSf + "aNote"}, // deleted field reads as usual
       {3, "650", " 0", " ", "0", false, false, ""},
   };
   for (const Case &c : cases) {
@@ -420,7 +360,7 @@ TEST_F(CursorsTest, FldTextOfABrokenSubfieldChainIsEmpty) {
     SCOPED_TRACE(c.name);
     Fields(4).Subfields[1].NextSubfield = c.nextOfLast;
     record.FldPointer(4);
-    EXPECT_EQ(record.FldText(), c.nextOfLast == -1 ? kDelim + "aName" + kDelim + "d1900-" : "");
+    EXPECT_EQ(record.FldText(), c.nextOfLast == -1 ? kSf + "aName" + kSf + "d1900-" : "");
   }
 }
 
@@ -434,9 +374,7 @@ TEST_F(CursorsTest, StaleCursorsReadAsNothingCurrent) {
   // A caller re-entering the object can start a new record under a cursor that still holds a slot.
   record.FldPointer(4);
   record.SfdPointer(1);
-  record.Fields.assign(1, FieldEntry{});
-  record.FieldSlotCount = 0;
-  record.FirstFieldIndex = record.LastFieldIndex = -1;
+  EmptyStore(record);
   EXPECT_EQ(record.FldTag(), "");
   EXPECT_EQ(record.FldText(), "");
   EXPECT_EQ(record.FldNextTag(), "");

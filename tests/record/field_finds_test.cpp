@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/host_yield.h"
-#include "record/record_fixture.h"
 #include "record/utf8_marc_record.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
-using fixture::AppendControlField;
-using fixture::AppendField;
+using test_support::AppendControlField;
+using test_support::AppendField;
+using test_support::kSf;
 
 // ---- Tag patterns ----
 
@@ -164,26 +165,14 @@ TEST_F(FieldFindsTest, FindFirstYieldsOnEntryAndSurvivesAHostThatEditsTheRecord)
 
 TEST(FieldFindsStoreTest, FindsInARecordBuiltThroughTheFieldStore) {
   Utf8MarcRecordClass record;
-  record.FldAdd("650", " 0",
-                "\x1F"
-                "aDogs\x1F"
-                "xBehavior.");
-  record.FldAdd("100", "1 ",
-                "\x1F"
-                "aSmith, John.");
-  record.FldAdd("650", " 0",
-                "\x1F"
-                "aCats.");
-  record.FldAdd("245", "14",
-                "\x1F"
-                "aThe cats :\x1F"
-                "ba study.");
+  record.FldAdd("650", " 0", kSf + "aDogs" + kSf + "xBehavior.");
+  record.FldAdd("100", "1 ", kSf + "aSmith, John.");
+  record.FldAdd("650", " 0", kSf + "aCats.");
+  record.FldAdd("245", "14", kSf + "aThe cats :" + kSf + "ba study.");
   ASSERT_TRUE(record.FldFindFirst("650", "cats"));
   record.FldDelete();
   EXPECT_TRUE(record.FldFindFirst("6XX"));
-  EXPECT_EQ(record.FldText(), "\x1F"
-                              "aDogs\x1F"
-                              "xBehavior.");
+  EXPECT_EQ(record.FldText(), kSf + "aDogs" + kSf + "xBehavior.");
   EXPECT_TRUE(record.SfdFindFirst("x", "behav"));
   EXPECT_EQ(record.SfdText(), "Behavior.");
   EXPECT_FALSE(record.FldFindNext());

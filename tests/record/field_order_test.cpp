@@ -5,25 +5,18 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-const std::string D = "\x1F";
-
-// Text of subfields written as "$a..." with "$" for the delimiter.
-std::string Sfd(std::string text) {
-  for (char &c : text) {
-    if (c == '$')
-      c = '\x1F';
-  }
-  return text;
-}
+using test_support::kSf;
+using test_support::Marc;
 
 class FieldOrderTest : public ::testing::Test {
 protected:
   std::string Key(const std::string &tag, const std::string &indicators, const std::string &text) {
-    return record.FieldOrderKey(tag, indicators, Sfd(text));
+    return record.FieldOrderKey(tag, indicators, Marc(text));
   }
   std::string Summary(std::string type) { return record.SummarizeFieldOrderInstructions(type); }
 
@@ -237,9 +230,18 @@ TEST_F(FieldOrderTest, LocalMethodRanksTheCallersInstitutionsFirst) {
     const char *rank;
   };
   const Case cases[] = {
-      {"$aX", "9"},           {"$aX$5DLC", "5"},      {"$aX$5 DLC ", "5"},
-      {"$aX$5NjP", "6"},      {"$aX$5NjP-X", "6"},    {"$aX$5CtY", "9"},
-      {"$aX$5CtY$5DLC", "5"}, {"$aX$5DLC$5CtY", "9"}, {"$aX$5DLC$bY", "5"},
+      {"$aX", "9"},
+      {"$aX$5DLC", "5"},
+      {"$aX$5 DLC ", "5"},
+      {"$aX$5NjP", "6"},
+      {"$aX$5NjP-X", "6"},
+      {"$aX$5CtY", "9"},
+      {"$aX$5CtY$5DLC", "5"},
+      {"$aX$5DLC$5CtY", "9"},
+      {"$aX$5DLC$bY", "5"},
+      // A delimiter right before the $5 is no code; an empty last $5 is found in the local list.
+      {"$aX$$5DLC", "5"},
+      {"$5DLC$aX$5", "6"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Key("642", "  ", c.text), std::string("005642") + c.rank) << c.text;
@@ -263,6 +265,12 @@ TEST_F(FieldOrderTest, ReferenceMethodKeysByTheWCodeAndTheNormalizedHeading) {
       {"$aSmith$wb", "4b" + norm("Smith")},
       {"$aSmith$5DLC", "4n" + norm("Smith")},
       {"$w", "4" + norm("")},
+      // An empty $w gives the delimiter that follows it; a lone $w is the heading itself.
+      {"$w$aSmith", "4" + kSf + norm("Smith")},
+      {"$wb", "4b" + norm("b")},
+      // A $5 that begins the heading stays in it; a later one ends it.
+      {"$5DLC$aSmith", "4n" + norm("DLC Smith")},
+      {"$aSmith$5DLC$wb", "4b" + norm("Smith")},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Key("400", "1 ", c.text), "002" + c.part) << c.text;
@@ -278,6 +286,7 @@ TEST_F(FieldOrderTest, FieldLinkMethodKeepsLinkedFieldsTogether) {
       {"$81.2$aX", "001.2853"}, {"$812$aX", "012"},        {"$aX", "000"},
       {"$8 3 $aX", "003"},      {"$81234.5", "1234.5853"}, {"$812.1", "012.1853"},
       {"$8123.1", "123.1853"},  {"$8.5", "000.5853"},      {"$8", "000"},
+      {"$aX$$8 5", "005"},      {"$aX$8$81", "000"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Key("853", "  ", c.text), "002" + c.part) << c.text;
@@ -301,8 +310,8 @@ TEST_F(FieldOrderTest, OtherMethodsGiveTheRuleNumberAlone) {
 TEST_F(FieldOrderTest, PairedFieldsGetLinkParts) {
   const std::string field = Key("245", "10", "$6880-01$aTitle");
   const std::string partner = Key("880", "10", "$6245-01/(N$aTitle");
-  EXPECT_EQ(field, "001245" + D + "6001");
-  EXPECT_EQ(partner, "001245" + D + "6001 G");
+  EXPECT_EQ(field, "001245" + kSf + "6001");
+  EXPECT_EQ(partner, "001245" + kSf + "6001 G");
   EXPECT_LT(field, partner);
   EXPECT_LT(partner, Key("246", "10", "$aOther"));
 
@@ -312,14 +321,14 @@ TEST_F(FieldOrderTest, PairedFieldsGetLinkParts) {
     std::string key;
   };
   const std::vector<Case> cases = {
-      {"880", "$6245-00$aT", "001245-00"},        // a zero number keeps the raw text
-      {"880", "$6245$aT", "001245" + D + "6000"}, // nothing after the tag
-      {"880", "$6 650-02 $aT", "0030" + D + "6002 G"},
-      {"100", "$6880-03", "001100" + D + "6003"},
+      {"880", "$6245-00$aT", "001245-00"},          // a zero number keeps the raw text
+      {"880", "$6245$aT", "001245" + kSf + "6000"}, // nothing after the tag
+      {"880", "$6 650-02 $aT", "0030" + kSf + "6002 G"},
+      {"100", "$6880-03", "001100" + kSf + "6003"},
       {"100", "$6880", "001100"},
       {"100", "$6880-00", "001100-00"},
       {"100", "$6880-xx", "001100-xx"},
-      {"500", "$aNote$6880-04", "0025" + D + "6004"},
+      {"500", "$aNote$6880-04", "0025" + kSf + "6004"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Key(c.tag, " 0", c.text), c.key) << c.text;
@@ -335,10 +344,10 @@ TEST_F(FieldOrderTest, WithoutPairingLinkedFieldsHaveNoLinkPart) {
 
 TEST_F(FieldOrderTest, LcPairingKeysA600Partner880AsIfItsThesaurusWereLcsh) {
   record.SetFldOrder("B", "880", "880", 10);
-  EXPECT_EQ(Key("880", " 4", "$6650-01$aX"), "0030" + D + "6001 G");
-  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0057 " + D + "6001 G");
+  EXPECT_EQ(Key("880", " 4", "$6650-01$aX"), "0030" + kSf + "6001 G");
+  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0057 " + kSf + "6001 G");
   record.RecordFormatCode = "A";
-  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0114" + D + "6001 G")
+  EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0114" + kSf + "6001 G")
       << "the LC variant is a bibliographic rule";
 }
 
@@ -346,7 +355,7 @@ TEST_F(FieldOrderTest, LargeLinkNumbersStayInOrder) {
   const std::string n999 = Key("100", "  ", "$6880-999");
   const std::string n1000 = Key("100", "  ", "$6880-1000");
   const std::string n12345 = Key("100", "  ", "$6880-12345");
-  EXPECT_EQ(n999, "001100" + D + "6999");
+  EXPECT_EQ(n999, "001100" + kSf + "6999");
   EXPECT_LT(n999, n1000);
   EXPECT_LT(n1000, n12345);
   EXPECT_NE(Key("100", "  ", "$6880-1001"), Key("100", "  ", "$6880-001"));

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/host_yield.h"
-#include "record/record_fixture.h"
 #include "record/utf8_marc_record.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
-using fixture::AppendField;
-using fixture::FieldData;
+using test_support::AppendField;
+using test_support::FieldData;
 
 // Installs a yield hook for the length of a test and removes it again.
 class ScopedYieldHook {
@@ -137,7 +137,7 @@ TEST(FieldStepsTest, StepSequences) {
 TEST(FieldStepsTest, WalksFollowRecordOrderNotSlotOrder) {
   Utf8MarcRecordClass record;
   BuildRecord(record, {3});
-  fixture::LinkRecordOrder(record, {4, 0, 3, 2, 1});
+  test_support::LinkRecordOrder(record, {4, 0, 3, 2, 1});
   EXPECT_EQ(WalkForward(record), (std::vector<std::string>{"700", "001", "245", "100"}));
   EXPECT_EQ(WalkBackward(record), (std::vector<std::string>{"100", "245", "001", "700"}));
 }
@@ -217,7 +217,7 @@ TEST(FieldStepsTest, HostMovingTheCursorDuringAYieldRedirectsTheWalk) {
 TEST(FieldStepsTest, HostEmptyingTheStoreDuringAYieldEndsTheWalk) {
   Utf8MarcRecordClass record;
   BuildRecord(record, {0, 1});
-  ScopedYieldHook hook([&] { fixture::EmptyStore(record); });
+  ScopedYieldHook hook([&] { test_support::EmptyStore(record); });
   EXPECT_FALSE(record.FldMoveFirst(true));
   EXPECT_EQ(record.FldPointer(), -1);
   EXPECT_FALSE(record.FldWasFound());

@@ -3,17 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "record/store_walk.h"
 #include "record/utf8_marc_record.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
-using store_walk::GoToTag;
-using store_walk::Marc;
-using store_walk::RecordOrder;
-using store_walk::Shown;
-using store_walk::SubfieldOrder;
+using test_support::GoToTag;
+using test_support::kFt;
+using test_support::kRt;
+using test_support::kSf;
+using test_support::Marc;
+using test_support::RecordOrder;
+using test_support::Shown;
+using test_support::SubfieldOrder;
 
 // A record whose current field is the given one, with its subfield at `position` (0-based, in
 // field order) current.
@@ -52,7 +55,7 @@ TEST(SubfieldEditing, ChangeRebuildsTheFieldFromItsLiveSubfields) {
 }
 
 TEST(SubfieldEditing, ChangeRefusesCodesThatAreNotOneStorableOctet) {
-  for (const std::string code : {"", "ab", "\x1F", "\x1E", "\x1D"}) {
+  for (const std::string &code : std::vector<std::string>{"", "ab", kSf, kFt, kRt}) {
     SCOPED_TRACE(Shown(code));
     Utf8MarcRecordClass record;
     Start(record, "245", "$aTitle$cresp");

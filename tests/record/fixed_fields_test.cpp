@@ -5,15 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "record/record_fixture.h"
 #include "record/utf8_marc_record.h"
+#include "support/store_helpers.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
 namespace {
 
-using fixture::AppendControlField;
-using fixture::AppendField;
+using test_support::AppendControlField;
+using test_support::AppendField;
+using test_support::kSf;
 
 // A 40-character 008 whose character at each position says where it stands: "0123456789" and so
 // on, so a read shows which positions it covers.
@@ -160,9 +161,7 @@ TEST(Change008ValueTest, ThroughTheFieldStoreOnlyALive008IsTheRecords008) {
   Utf8MarcRecordClass record;
   record.FldAdd("001", "", "id");
   record.FldAdd("008", "", kBooks008);
-  record.FldAdd("245", "10",
-                "\x1F"
-                "aTitle");
+  record.FldAdd("245", "10", kSf + "aTitle");
   record.Change008Value(7, "XYZ");
   EXPECT_EQ(record.Get008Value(6, 5), "6XYZa");
   EXPECT_EQ(record.FldTag(), "245");
@@ -311,9 +310,7 @@ TEST(ChangeFixedFieldTest, ChangesWithinTheTextOfAFilledField) {
 TEST(ChangeFixedFieldTest, OnlyTheCurrentFixedFieldChanges) {
   Record008 r(kBooks008);
   r.record.ChangeFixedField(0, 1, "X"); // the 245 is current
-  EXPECT_EQ(r.record.FldText(), "\x1F"
-                                "aTitle\x1F"
-                                "brest");
+  EXPECT_EQ(r.record.FldText(), kSf + "aTitle" + kSf + "brest");
   r.record.FldPointer(-1);
   r.record.ChangeFixedField(0, 1, "X");
   EXPECT_EQ(r.record.Get008Value(0, 40), kBooks008);

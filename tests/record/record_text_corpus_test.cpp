@@ -14,14 +14,15 @@
 
 #include "automation/utf8_marc_file.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kFt = '\x1E';
-constexpr char kSf = '\x1F';
+using test_support::kFt;
+using test_support::kSf;
 
 fs::path CorpusRecords() { return fs::path(VELLUM_CORPUS_DIR) / "records"; }
 
@@ -49,15 +50,14 @@ std::string_view Trimmed(std::string_view text) {
 std::string ContentOfField(std::string tag, std::string_view body, std::size_t length008) {
   if (tag.starts_with("00")) {
     // A control field given as a subfield keeps only the subfield's text.
-    if (!body.empty() && body.front() == kSf)
+    if (!body.empty() && body.front() == kSf[0])
       body.remove_prefix(std::min<std::size_t>(2, body.size()));
     std::string text(body);
     if (tag == "008")
       text.resize(length008, ' ');
     return text.empty() ? std::string() : tag + "=" + text;
   }
-  const std::size_t link = body.find("\x1F"
-                                     "6");
+  const std::size_t link = body.find(kSf + "6");
   if (tag != "880" && link != std::string_view::npos && body.substr(link + 2, 3) == tag) {
     tag = "880"; // a field whose $6 names its own tag is stored as its alternate-script form
   }
@@ -69,8 +69,8 @@ std::string ContentOfField(std::string tag, std::string_view body, std::size_t l
   const bool trim = tag >= "011";
   std::vector<std::string> subfields;
   std::string_view rest = body.size() > 2 ? body.substr(2) : std::string_view();
-  for (std::size_t at = rest.find(kSf); at != std::string_view::npos;) {
-    const std::size_t next = rest.find(kSf, at + 1);
+  for (std::size_t at = rest.find(kSf[0]); at != std::string_view::npos;) {
+    const std::size_t next = rest.find(kSf[0], at + 1);
     std::string_view subfield = rest.substr(
         at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
     std::string code = subfield.empty() ? "" : std::string(1, subfield.front());
@@ -114,7 +114,7 @@ std::vector<std::string> ContentOfRecord(const std::string &text) {
     const std::size_t length = std::stoul(text.substr(at + 3, 4));
     const std::size_t start = std::stoul(text.substr(at + 7, 5));
     std::string_view body = std::string_view(data).substr(start, length);
-    if (!body.empty() && body.back() == kFt)
+    if (!body.empty() && body.back() == kFt[0])
       body.remove_suffix(1);
     if (tag == "008" && !fixedField.empty()) {
       if (!body.empty() && body.size() <= 40)

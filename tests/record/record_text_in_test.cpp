@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "record/record_text_builder.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
-using namespace record_text_test;
+using namespace test_support;
 
 // Tag and text of every field in record order, deleted fields included; the cursor moves.
 std::vector<std::string> FieldsInRecordOrder(Utf8MarcRecordClass &record) {
@@ -21,15 +22,6 @@ std::vector<std::string> FieldsInRecordOrder(Utf8MarcRecordClass &record) {
     fields.push_back(record.FldTag() + " " + record.FldInd() + record.FldText());
   }
   return fields;
-}
-
-std::vector<std::string> TagsInRecordOrder(const Utf8MarcRecordClass &record) {
-  std::vector<std::string> tags;
-  for (int slot = record.FirstFieldIndex; slot != -1;
-       slot = record.Fields[static_cast<std::size_t>(slot)].NextField) {
-    tags.push_back(record.Fields[static_cast<std::size_t>(slot)].Tag);
-  }
-  return tags;
 }
 
 // ---- Accepted texts ----
@@ -80,7 +72,7 @@ TEST(MarcRecordInTest, FieldsOutOfOrderArePlacedAndTheRecordMarkedModified) {
       kBookLeader, {{"245", "10" + kSf + "aTitle"}, {"001", "id"}, {"100", "1 " + kSf + "aName"}});
   Utf8MarcRecordClass record;
   record.MarcRecordIn(text);
-  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "100", "245"}));
+  EXPECT_EQ(RecordOrder(record), "001 100 245");
   EXPECT_TRUE(record.MarcRecordModified());
   // The first field in record order is current, whatever its slot.
   EXPECT_EQ(record.FldTag(), "001");
@@ -257,7 +249,7 @@ TEST(MarcRecordInTest, LeaderThatLostOctetsBeforeItsEntryMapIsRepaired) {
   EXPECT_EQ(record.MarcRecordIn().size(), shifted.size() + 2);
   EXPECT_EQ(record.Leader(), repaired.substr(0, 24));
   EXPECT_EQ(record.IsMarcErrorText(), "");
-  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "008", "100", "245"}));
+  EXPECT_EQ(RecordOrder(record), "001 008 100 245");
 }
 
 TEST(MarcRecordInTest, ValidRecordWithAnEarly45IsLeftAlone) {
@@ -302,7 +294,7 @@ TEST(MarcRecordInTest, EntriesWithoutTextOrWithABadTagAddNoField) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
   ASSERT_NE(record.MarcRecordIn(), "");
-  EXPECT_EQ(TagsInRecordOrder(record), (std::vector<std::string>{"001", "100", "245"}));
+  EXPECT_EQ(RecordOrder(record), "001 100 245");
 }
 
 TEST(MarcRecordInTest, SecondFixedFieldChangesTheFirst) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-const std::string D = "\x1F"; // subfield delimiter
+using test_support::kSf;
+
 const std::string kEAcute = "\xC3\xA9";
 const std::string kEuro = "\xE2\x82\xAC";
 
@@ -177,7 +179,7 @@ TEST_F(StringUtilitiesTest, RatFindsTheLastOccurrence) {
   };
   const std::vector<Case> cases = {
       {"abcabc", "bc", 5}, {"abc", "", 0},    {"ab", "abc", 0},   {"", "a", 0},
-      {"abc", "abc", 1},   {"aaaa", "aa", 3}, {"abcabc", "x", 0}, {"a" + D + "b" + D, D, 4},
+      {"abc", "abc", 1},   {"aaaa", "aa", 3}, {"abcabc", "x", 0}, {"a" + kSf + "b" + kSf, kSf, 4},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text + " / " + c.searched);
@@ -279,7 +281,7 @@ TEST_F(StringUtilitiesTest, ReplaceCharactersReplacesFromTheEnd) {
       {"a--b", "-", "_", true, "a__b"},   // only a single-blank replacement folds runs
       {"a  -b", "-", "x", true, "a  xb"}, // nor does any other
       {"aab", "ab", "b", false, "b"},     // a replacement completes an occurrence on its left
-      {"xyz", "xyzw", "", false, "xyz"},   {D + "aAbc" + D + "b", D, "$", false, "$aAbc$b"},
+      {"xyz", "xyzw", "", false, "xyz"},   {kSf + "aAbc" + kSf + "b", kSf, "$", false, "$aAbc$b"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text + " / " + c.target + " / " + c.replacement);
@@ -346,16 +348,16 @@ TEST_F(StringUtilitiesTest, RemoveDelimitersReplacesEachDelimiterOnce) {
     std::string replacement;
     std::string expected;
   };
-  const std::string field = D + "aAbc" + D + "bDef";
+  const std::string field = kSf + "aAbc" + kSf + "bDef";
   const std::vector<Case> cases = {
       {field, "", " Abc Def"},
       {field, " ", " Abc Def"},
       {field, "$", "$aAbc$bDef"},
-      {field, D, "$aAbc$bDef"},
-      {field, "<" + D + ">", "<" + D + ">aAbc<" + D + ">bDef"}, // no second round
+      {field, kSf, "$aAbc$bDef"},
+      {field, "<" + kSf + ">", "<" + kSf + ">aAbc<" + kSf + ">bDef"}, // no second round
       {field, "||", "||aAbc||bDef"},
-      {"ab" + D, "", "ab "},
-      {D + D + "a", "", " a"}, // a delimiter takes the next octet as its code
+      {"ab" + kSf, "", "ab "},
+      {kSf + kSf + "a", "", " a"}, // a delimiter takes the next octet as its code
       {"abc", "$", "abc"},
   };
   for (const auto &c : cases) {
@@ -363,7 +365,7 @@ TEST_F(StringUtilitiesTest, RemoveDelimitersReplacesEachDelimiterOnce) {
     EXPECT_EQ(record.RemoveDelimiters(c.text, c.replacement), c.expected);
   }
   EXPECT_EQ(record.RemoveDelimiters(field), " Abc Def");
-  EXPECT_EQ(record.RemoveDelimiters(Repeat(D + "aX", 30000)), Repeat(" X", 30000));
+  EXPECT_EQ(record.RemoveDelimiters(Repeat(kSf + "aX", 30000)), Repeat(" X", 30000));
 }
 
 // ---- AddSpacesAroundDelimiters ----
@@ -374,12 +376,12 @@ TEST_F(StringUtilitiesTest, AddSpacesAroundDelimitersSetsSubfieldsApart) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {D + "aAbc" + D + "bDef", D + "a Abc " + D + "b Def"},
-      {"x" + D + "a", "x " + D + "a "}, // the code ends the text: the blank is appended
-      {"ab" + D, "ab" + D},             // a delimiter in the last position is left alone
-      {D + "a Abc", D + "a  Abc"},      // blanks already there are not looked at
-      {D + D + "a", D + "  " + D + "a "},
-      {"a" + D + D, "a " + D + D + " "},
+      {kSf + "aAbc" + kSf + "bDef", kSf + "a Abc " + kSf + "b Def"},
+      {"x" + kSf + "a", "x " + kSf + "a "}, // the code ends the text: the blank is appended
+      {"ab" + kSf, "ab" + kSf},             // a delimiter in the last position is left alone
+      {kSf + "a Abc", kSf + "a  Abc"},      // blanks already there are not looked at
+      {kSf + kSf + "a", kSf + "  " + kSf + "a "},
+      {"a" + kSf + kSf, "a " + kSf + kSf + " "},
       {"abc", "abc"},
       {"", ""},
   };
@@ -387,8 +389,8 @@ TEST_F(StringUtilitiesTest, AddSpacesAroundDelimitersSetsSubfieldsApart) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(record.AddSpacesAroundDelimiters(c.text), c.expected);
   }
-  EXPECT_EQ(record.AddSpacesAroundDelimiters(Repeat(D + "aXY", 20000)),
-            D + "a XY" + Repeat(" " + D + "a XY", 19999));
+  EXPECT_EQ(record.AddSpacesAroundDelimiters(Repeat(kSf + "aXY", 20000)),
+            kSf + "a XY" + Repeat(" " + kSf + "a XY", 19999));
 }
 
 // ---- RemoveSpacesAroundDelimiters ----
@@ -399,20 +401,20 @@ TEST_F(StringUtilitiesTest, RemoveSpacesAroundDelimitersTrimsEachPart) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {D + "a  Abc  " + D + "b  Def  ", D + "aAbc" + D + "bDef"},
-      {"  x " + D + "a b", "x" + D + "ab"},    // a blank before a delimiter trims the start
-      {"  x" + D + "a b  ", "  x" + D + "ab"}, // otherwise the start keeps its blanks
-      {"  a  ", "  a  "},                      // no delimiter: untouched
-      {D + "a   ", D + "a"},
-      {"ab " + D, "ab" + D},
-      {"  " + D + D + "  x y", D + D + "xy"}, // the scan looks again at what moved left
+      {kSf + "a  Abc  " + kSf + "b  Def  ", kSf + "aAbc" + kSf + "bDef"},
+      {"  x " + kSf + "a b", "x" + kSf + "ab"},    // a blank before a delimiter trims the start
+      {"  x" + kSf + "a b  ", "  x" + kSf + "ab"}, // otherwise the start keeps its blanks
+      {"  a  ", "  a  "},                          // no delimiter: untouched
+      {kSf + "a   ", kSf + "a"},
+      {"ab " + kSf, "ab" + kSf},
+      {"  " + kSf + kSf + "  x y", kSf + kSf + "xy"}, // the scan looks again at what moved left
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(record.RemoveSpacesAroundDelimiters(c.text), c.expected);
   }
-  EXPECT_EQ(record.RemoveSpacesAroundDelimiters(Repeat(" " + D + "a XY ", 12000)),
-            Repeat(D + "aXY", 12000));
+  EXPECT_EQ(record.RemoveSpacesAroundDelimiters(Repeat(" " + kSf + "a XY ", 12000)),
+            Repeat(kSf + "aXY", 12000));
 }
 
 // ---- LeftPad ----
@@ -452,18 +454,18 @@ TEST_F(StringUtilitiesTest, ExtractSubfieldFindsTheTrimmedSubfieldText) {
     Long expected;
     std::string text;
   };
-  const std::string field = D + "a Abc " + D + "bDef";
+  const std::string field = kSf + "a Abc " + kSf + "bDef";
   const std::vector<Case> cases = {
       {field, "b", 1, 10, "Def"},
       {field, "a", 1, 3, "Abc"},
       {field, "z", 1, 0, ""},
       {field, "", 1, 0, ""},
       {field, "a", 2, 0, ""}, // the search starts at the given position
-      {D + "aX" + D + "aY", "a", 2, 6, "Y"},
-      {field, D + "b", 1, 10, "Def"},  // a longer code is searched as given
-      {field, "Ab", 1, 6, "c"},        // ... and the text still starts two octets on
-      {"xx" + D + "a", "a", 1, 5, ""}, // a code at the end leaves no text
-      {D + "a   ", "a", 1, 3, ""},
+      {kSf + "aX" + kSf + "aY", "a", 2, 6, "Y"},
+      {field, kSf + "b", 1, 10, "Def"},  // a longer code is searched as given
+      {field, "Ab", 1, 6, "c"},          // ... and the text still starts two octets on
+      {"xx" + kSf + "a", "a", 1, 5, ""}, // a code at the end leaves no text
+      {kSf + "a   ", "a", 1, 3, ""},
       {field, "b", 99, 0, ""},
   };
   for (const auto &c : cases) {
@@ -476,18 +478,18 @@ TEST_F(StringUtilitiesTest, ExtractSubfieldFindsTheTrimmedSubfieldText) {
 
 TEST_F(StringUtilitiesTest, ExtractSubfieldRefusesAStartBelowOne) {
   std::string text = "old";
-  ExpectInvalidCall([&] { record.ExtractSubfield(D + "aX", "a", text, 0); });
+  ExpectInvalidCall([&] { record.ExtractSubfield(kSf + "aX", "a", text, 0); });
   EXPECT_EQ(text, "");
 }
 
 TEST_F(StringUtilitiesTest, ExtractSubfieldAcceptsItsOutputAsItsField) {
-  std::string text = D + "aX" + D + "bY";
+  std::string text = kSf + "aX" + kSf + "bY";
   EXPECT_EQ(record.ExtractSubfield(text, "b", text), 6);
   EXPECT_EQ(text, "Y");
 }
 
 TEST_F(StringUtilitiesTest, ExtractSubfieldReachesPastSixteenBits) {
-  const std::string field = D + "a" + std::string(kLong, 'x') + D + "b Tail ";
+  const std::string field = kSf + "a" + std::string(kLong, 'x') + kSf + "b Tail ";
   std::string text;
   EXPECT_EQ(record.ExtractSubfield(field, "b", text, 40000), Long(kLong + 5));
   EXPECT_EQ(text, "Tail");

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "record/record_text_builder.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace record_text_test;
+using namespace test_support;
 
 // A small book record whose 001 and title carry its number.
 std::string Book(int number) {
@@ -38,12 +38,6 @@ std::string Written(const std::string &text) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(text);
   return record.MarcRecordOut();
-}
-
-// One segment of a segmented file: its code, its length (control word included) as four digits,
-// its data.
-std::string Segment(char code, const std::string &data) {
-  return std::string(1, code) + Digits(data.size() + 5, 4) + data;
 }
 
 struct Outcome {

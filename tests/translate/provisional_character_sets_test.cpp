@@ -3,16 +3,20 @@
 #include <string>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
+
+using test_support::kFt;
+using test_support::kRt;
 
 // A record text with the given leader/09 whose data after the leader holds the given octets.
 std::string RecordWith(const std::string &data, char leader09 = ' ') {
   std::string leader = "00000nam ";
   leader += leader09;
   leader += "2200025   4500";
-  return leader + data + "\x1e\x1d";
+  return leader + data + kFt + kRt;
 }
 
 TEST(ProvisionalCharacterizeTest, VerdictByOctetsAfterTheLeader) {
@@ -49,6 +53,20 @@ TEST(ProvisionalCharacterizeTest, LeaderDecidesOrIsIgnored) {
   // No text and no record held.
   EXPECT_EQ(record.CharacterizeCharacterSet(), "M");
   EXPECT_EQ(record.CharacterizeCharacterSet("short"), "M");
+}
+
+TEST(CharacterSetStateTest, UtfLcPatternFollowsTheOutputSet) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("ULC");
+  EXPECT_EQ(record.OutputCharacterSet, "U");
+  EXPECT_TRUE(record.Utf8Mode);
+  EXPECT_TRUE(record.LcPatternOutput);
+  record.CharacterSetOut("V");
+  EXPECT_EQ(record.OutputCharacterSet, "V");
+  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_FALSE(record.LcPatternOutput);
+  record.CharacterSetOut("Y");
+  EXPECT_EQ(record.OutputCharacterSet, "M");
 }
 
 } // namespace

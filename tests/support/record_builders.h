@@ -1,16 +1,38 @@
-// Builds ISO 2709 record text for tests, with a correct directory, base address and record
-// length, so that each test states only the leader and the fields it cares about.
+// Record text for tests: the separators, field text written with "$" for the subfield delimiter,
+// and ISO 2709 record text with a correct directory, base address and record length, so that each
+// test states only the leader and the fields it cares about.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace vellum::record_text_test {
+namespace vellum::test_support {
 
+inline const std::string kSf = "\x1F"; // subfield delimiter
 inline const std::string kFt = "\x1E"; // field terminator
 inline const std::string kRt = "\x1D"; // record terminator
-inline const std::string kSf = "\x1F"; // subfield delimiter
+
+// Field text from a readable form: each "$" becomes the subfield delimiter.
+inline std::string Marc(std::string_view readable) {
+  std::string text(readable);
+  for (char &c : text) {
+    if (c == '$')
+      c = kSf[0];
+  }
+  return text;
+}
+
+// The readable form of field text: each subfield delimiter becomes "$".
+inline std::string Shown(std::string text) {
+  for (char &c : text) {
+    if (c == kSf[0])
+      c = '$';
+  }
+  return text;
+}
+
 // A MARC-8 book leader; its length and base address are filled in by BuildRecordText.
 inline const std::string kBookLeader = "00000nam  2200000 a 4500";
 inline const std::string kUtf8BookLeader = "00000nam a2200000 a 4500";
@@ -80,4 +102,10 @@ inline std::string SmallBookRecord(const std::string &leader = kBookLeader) {
                                   {"245", "10" + kSf + "aA title /" + kSf + "cJohn Smith."}});
 }
 
-} // namespace vellum::record_text_test
+// One segment of a segmented file: its code, its length (control word included) as four digits,
+// its data.
+inline std::string Segment(char code, const std::string &data) {
+  return std::string(1, code) + Digits(data.size() + 5, 4) + data;
+}
+
+} // namespace vellum::test_support

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <cstddef>
 #include <string>
-#include <vector>
 
-#include "record/record_text_builder.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-using namespace record_text_test;
+using namespace test_support;
 
 // A loaded record whose leader/06-07 are the given type and level.
 struct LoadedRecord {
@@ -252,113 +251,6 @@ TEST(SerialBibliographicRecordTest, ReadsTypeAndLevel) {
   EXPECT_FALSE(record.SerialBibliographicRecord()); // no leader yet
   LoadedRecord loaded("ai");
   EXPECT_TRUE(loaded.record.SerialBibliographicRecord());
-}
-
-// ---- NewRecord ----
-
-bool AllDigits(const std::string &text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-struct NewRecordFields {
-  std::string f005;
-  std::string f008;
-};
-
-NewRecordFields FieldsOf(Utf8MarcRecordClass &record) {
-  NewRecordFields fields;
-  EXPECT_TRUE(record.FldFindFirst("005"));
-  fields.f005 = record.FldText();
-  EXPECT_TRUE(record.FldFindFirst("008"));
-  fields.f008 = record.FldText();
-  return fields;
-}
-
-TEST(NewRecordTest, StartsALeaderAnd005And008ByType) {
-  struct Case {
-    std::string type;
-    std::string level;
-    std::string leader0609;
-    const char *format;
-    std::size_t length008;
-  };
-  const Case cases[] = {
-      {"a", "m", "am ", "B", 40}, {"a", "s", "as ", "S", 40}, {"z", "m", "z  ", "A", 40},
-      {"u", "m", "u  ", "H", 32}, {"c", "m", "cm ", "M", 40},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.type + c.level);
-    Utf8MarcRecordClass record;
-    record.NewRecord(c.type, c.level);
-    EXPECT_EQ(record.Leader().size(), 24u);
-    EXPECT_EQ(record.Leader().substr(6, 3), c.leader0609);
-    EXPECT_EQ(record.MarcRecordFormat(), c.format);
-    EXPECT_EQ(record.FieldSlotCount, 2);
-    const NewRecordFields fields = FieldsOf(record);
-    ASSERT_EQ(fields.f005.size(), 16u);
-    EXPECT_TRUE(AllDigits(fields.f005.substr(0, 14))) << fields.f005;
-    EXPECT_EQ(fields.f005.substr(14), ".0");
-    ASSERT_EQ(fields.f008.size(), c.length008);
-    EXPECT_EQ(fields.f008.substr(0, 6), fields.f005.substr(2, 6));
-    if (c.type == "u") {
-      EXPECT_EQ(fields.f008.substr(26, 6), fields.f005.substr(2, 6));
-    }
-  }
-}
-
-TEST(NewRecordTest, DefaultLevelAndAuthority008) {
-  Utf8MarcRecordClass record;
-  record.NewRecord("a");
-  EXPECT_EQ(record.Leader().substr(6, 2), "am");
-  record.NewRecord("z");
-  const NewRecordFields fields = FieldsOf(record);
-  EXPECT_EQ(fields.f008.substr(6), record.Default008Pattern("A").substr(6));
-}
-
-TEST(NewRecordTest, DateAndTimeAreLocal) {
-  const std::time_t before = std::time(nullptr);
-  Utf8MarcRecordClass record;
-  record.NewRecord("a");
-  const std::string f005 = FieldsOf(record).f005;
-  const std::time_t after = std::time(nullptr);
-  std::vector<std::string> accepted;
-  for (const std::time_t t : {before, after}) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    accepted.push_back(std::string(text) + ".0");
-  }
-  EXPECT_TRUE(f005 >= accepted[0] && f005 <= accepted[1]) << f005;
-}
-
-TEST(NewRecordTest, Utf8OutputWritesCodingSchemeA) {
-  Utf8MarcRecordClass record;
-  record.CharacterSetOut("ULC");
-  record.NewRecord("a");
-  EXPECT_EQ(record.Leader()[9], 'a');
-  EXPECT_EQ(record.CharacterSetOut(), "U");
-  EXPECT_FALSE(record.LcPatternOutput);
-}
-
-TEST(NewRecordTest, StartedRecordReplacesTheLoadedOne) {
-  LoadedRecord loaded("zm");
-  Utf8MarcRecordClass &record = loaded.record;
-  record.FieldOrderChanged = true;
-  record.NewRecord("a");
-  EXPECT_EQ(record.MarcRecordIn(), "");
-  EXPECT_TRUE(record.CreatedByNewRecord);
-  EXPECT_FALSE(record.FldOrderChanged());
-  EXPECT_TRUE(record.IsAuthority()); // left from the load
-  EXPECT_EQ(record.FieldSlotCount, 2);
-  EXPECT_EQ(record.Field008Index, 1);
-
-  // The started record is written as record text and loads back.
-  const std::string out = record.MarcRecordOut();
-  EXPECT_TRUE(record.IsMarc(out)) << record.IsMarcErrorText();
-  record.MarcRecordIn(out);
-  EXPECT_EQ(record.MarcRecordOut(), out);
-  EXPECT_FALSE(record.CreatedByNewRecord);
 }
 
 } // namespace

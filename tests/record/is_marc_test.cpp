@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
-#include "record/record_text_builder.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
 
-using namespace record_text_test;
+using namespace test_support;
 
 // The smallest acceptable record: a 24-octet leader, one directory entry and its terminator
 // (base address 37), one 11-octet control field and its terminator, the record terminator.

@@ -1,0 +1,110 @@
+// The octets that every layer reads MARC text by, in one place: the separators of record text (the
+// subfield delimiter, the field and record terminators), the escape that opens a MARC-8
+// character-set sequence and the fill character; the ASCII digit and hexadecimal digit tests; and
+// the UTF-8 rules the record steps through text by: how many octets a first octet announces, which
+// octets continue a character, and the octets of one UTF-16 code unit. Nothing here validates: an
+// octet run that is no well-formed character steps like any other.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vellum::octets {
+
+inline constexpr char kDelimiter = '\x1F';
+inline constexpr char kEndOfField = '\x1E';
+inline constexpr char kEndOfRecord = '\x1D';
+inline constexpr char kEscape = '\x1B';
+inline constexpr char kFill = '|';
+
+constexpr bool IsAsciiDigit(char octet) noexcept { return octet >= '0' && octet <= '9'; }
+
+// The value of a hexadecimal digit of either case, or -1 for any other octet.
+constexpr int HexDigitValue(char octet) noexcept {
+  if (IsAsciiDigit(octet)) {
+    return octet - '0';
+  }
+  if (octet >= 'A' && octet <= 'F') {
+    return octet - 'A' + 10;
+  }
+  if (octet >= 'a' && octet <= 'f') {
+    return octet - 'a' + 10;
+  }
+  return -1;
+}
+
+// The octets that a UTF-8 first octet announces: C0-DF two, E0-EF three, F0-FF four. Any other
+// octet, ASCII or a continuation octet, stands alone, so stepping by this always moves forward.
+constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
+  if (firstOctet >= 0xF0) {
+    return 4;
+  }
+  if (firstOctet >= 0xE0) {
+    return 3;
+  }
+  if (firstOctet >= 0xC0) {
+    return 2;
+  }
+  return 1;
+}
+
+// 80-BF: an octet that continues a character and never starts one.
+constexpr bool IsContinuationOctet(unsigned char octet) noexcept { return (octet & 0xC0) == 0x80; }
+
+// Whether a text holds a field or record terminator. No field, subfield or leader text may: a
+// reader would end the field or the record there.
+constexpr bool HoldsTerminator(std::string_view text) noexcept {
+  return text.find(kEndOfField) != std::string_view::npos ||
+         text.find(kEndOfRecord) != std::string_view::npos;
+}
+
+// Whether a text holds a terminator or a subfield delimiter, none of which may stand in the leader
+// or as a subfield code.
+constexpr bool HoldsSeparator(std::string_view text) noexcept {
+  return HoldsTerminator(text) || text.find(kDelimiter) != std::string_view::npos;
+}
+
+// One octet that can stand as a subfield code: no separator.
+constexpr bool IsStorableCode(std::string_view code) noexcept {
+  return code.size() == 1 && !HoldsSeparator(code);
+}
+
+// A delimiter and the code after it, as field text marks the start of a subfield.
+inline std::string SubfieldMarker(char code) { return std::string{kDelimiter, code}; }
+
+// The UTF-8 octets of one UTF-16 code unit, worked out at compile time wherever the unit is a
+// constant: one octet below U+0080, two below U+0800 and three from there on, a lone surrogate
+// included.
+class Utf8Form {
+public:
+  constexpr Utf8Form() = default;
+  constexpr explicit Utf8Form(char16_t unit) {
+    const unsigned u = unit;
+    if (u < 0x80) {
+      Push(u);
+    } else if (u < 0x800) {
+      Push(0xC0 | (u >> 6));
+      Push(0x80 | (u & 0x3F));
+    } else {
+      Push(0xE0 | (u >> 12));
+      Push(0x80 | ((u >> 6) & 0x3F));
+      Push(0x80 | (u & 0x3F));
+    }
+  }
+
+  constexpr std::string_view View() const { return {octets_.data(), size_}; }
+
+private:
+  constexpr void Push(unsigned octet) { octets_[size_++] = static_cast<char>(octet); }
+
+  std::array<char, 3> octets_{};
+  std::uint8_t size_ = 0;
+};
+
+// Appends the UTF-8 octets of one UTF-16 code unit.
+inline void AppendUtf8(std::string &out, char16_t unit) { out.append(Utf8Form(unit).View()); }
+
+} // namespace vellum::octets

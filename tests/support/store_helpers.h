@@ -1,0 +1,197 @@
+// The record object's field and subfield stores for tests: stores built directly, laid out as the
+// field and subfield stores lay them out; the record order and subfield order read as short
+// strings; and the whole reachable state of a store and its cursors as text, for tests that
+// compare two record objects that should have ended up alike.
+#pragma once
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
+
+namespace vellum::test_support {
+
+// ---- Stores built directly ----
+// Field slots in creation order with one spare element above the last slot in use, each field's
+// subfields chained in slot order with spare subfield slots above the last one in use, and the
+// subfield normal forms made by the record object's own NormString.
+
+struct SubfieldData {
+  std::string code;
+  std::string text;
+  bool deleted = false;
+};
+
+struct FieldData {
+  std::string tag;
+  std::string indicators;
+  std::vector<SubfieldData> subfields; // a control field's text is one subfield with code "9"
+  bool deleted = false;
+};
+
+// Appends a field at the end of record order; returns its slot. Slots beyond the record's
+// 16-bit limit are not guarded here: fixtures stay small.
+inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
+  if (record.Fields.empty()) {
+    record.Fields.resize(1);
+  }
+  const int slot = record.FieldSlotCount;
+  FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  field = FieldEntry{};
+  field.Tag = data.tag;
+  field.IsControlField = data.tag.starts_with("00");
+  field.Indicators = field.IsControlField ? "" : data.indicators;
+  field.Deleted = data.deleted;
+  const int count = static_cast<int>(data.subfields.size());
+  field.SubfieldCapacity = count == 0 ? 0 : (count + 4) / 5 * 5;
+  field.Subfields.resize(static_cast<std::size_t>(field.SubfieldCapacity + 1));
+  for (int i = 0; i < count; ++i) {
+    const SubfieldData &from = data.subfields[static_cast<std::size_t>(i)];
+    SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(i)];
+    sub.Code = from.code;
+    sub.Text = from.text;
+    sub.NormText = record.NormString(from.text, true);
+    sub.NacoText = sub.NormText;
+    sub.Deleted = from.deleted;
+    sub.PrevSubfield = i - 1;
+    sub.NextSubfield = i + 1 < count ? i + 1 : -1;
+  }
+  field.FirstSubfield = count > 0 ? 0 : -1;
+  field.LastSubfield = count - 1;
+  field.LastSubfieldSlot = count - 1;
+
+  // Linking may not hold a reference across the resize below.
+  field.PrevField = record.LastFieldIndex;
+  if (record.LastFieldIndex >= 0) {
+    record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField = slot;
+  } else {
+    record.FirstFieldIndex = slot;
+  }
+  record.LastFieldIndex = slot;
+  record.FieldSlotCount = slot + 1;
+  record.Fields.resize(static_cast<std::size_t>(record.FieldSlotCount + 1));
+  if (data.tag == "008") {
+    record.Field008Index = slot;
+  }
+  return slot;
+}
+
+inline int AppendControlField(Utf8MarcRecordClass &record, const std::string &tag,
+                              const std::string &text) {
+  return AppendField(record, {tag, "", {{"9", text}}});
+}
+
+// Rechains the fields into the given record order (every slot in use, each once).
+inline void LinkRecordOrder(Utf8MarcRecordClass &record, const std::vector<int> &order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    FieldEntry &field = record.Fields[static_cast<std::size_t>(order[i])];
+    field.PrevField = i == 0 ? -1 : order[i - 1];
+    field.NextField = i + 1 < order.size() ? order[i + 1] : -1;
+  }
+  record.FirstFieldIndex = order.front();
+  record.LastFieldIndex = order.back();
+}
+
+// Rechains a field's subfields into the given field order.
+inline void LinkSubfieldOrder(FieldEntry &field, const std::vector<int> &order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(order[i])];
+    sub.PrevSubfield = i == 0 ? -1 : order[i - 1];
+    sub.NextSubfield = i + 1 < order.size() ? order[i + 1] : -1;
+  }
+  field.FirstSubfield = order.front();
+  field.LastSubfield = order.back();
+}
+
+// Empties the store as starting a new record does.
+inline void EmptyStore(Utf8MarcRecordClass &record) {
+  record.Fields.assign(1, FieldEntry{});
+  record.FieldSlotCount = 0;
+  record.FirstFieldIndex = -1;
+  record.LastFieldIndex = -1;
+  record.Field008Index = -1;
+}
+
+// ---- Stores read as short strings ----
+
+// The tags in record order, blank-separated; a deleted field's tag in parentheses.
+inline std::string RecordOrder(const Utf8MarcRecordClass &record) {
+  std::string order;
+  int steps = 0;
+  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
+    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+    if (!order.empty())
+      order += ' ';
+    order += field.Deleted ? "(" + field.Tag + ")" : field.Tag;
+    slot = field.NextField;
+  }
+  return order;
+}
+
+// The codes of the current field's subfields in field order; a deleted one's code in
+// parentheses.
+inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
+  const int fieldSlot = record.FldPointer();
+  if (fieldSlot < 0)
+    return {};
+  const FieldEntry &field = record.Fields[static_cast<std::size_t>(fieldSlot)];
+  std::string codes;
+  int steps = 0;
+  for (int slot = field.FirstSubfield; slot != -1 && steps++ <= field.LastSubfieldSlot;) {
+    const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(slot)];
+    codes += subfield.Deleted ? "(" + subfield.Code + ")" : subfield.Code;
+    slot = subfield.NextSubfield;
+  }
+  return codes;
+}
+
+// Makes the first field with the tag current (deleted fields included); False when none has it.
+inline bool GoToTag(Utf8MarcRecordClass &record, const std::string &tag, int occurrence = 1) {
+  int steps = 0;
+  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
+    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+    if (field.Tag == tag && --occurrence == 0) {
+      record.FldPointer(static_cast<Integer>(slot));
+      return true;
+    }
+    slot = field.NextField;
+  }
+  return false;
+}
+
+// ---- The whole reachable state ----
+
+inline std::string Snapshot(const Utf8MarcRecordClass &r) {
+  std::ostringstream out;
+  out << "slots " << r.FieldSlotCount << " first " << r.FirstFieldIndex << " last "
+      << r.LastFieldIndex << " 008 " << r.Field008Index << " current " << r.CurrentFieldIndex << '/'
+      << r.CurrentSubfieldIndex << " found " << r.FieldFound << r.SubfieldFound << " marks "
+      << r.FieldCursorAtTop << r.FieldCursorAtBottom << r.SubfieldCursorAtTop
+      << r.SubfieldCursorAtBottom << " rule "
+      << (r.CurrentSubfieldOrder == nullptr ? std::string("-") : r.CurrentSubfieldOrder->Tag)
+      << " flags " << r.RecordModified << r.FieldsOutOfOrder << r.SubfieldsOutOfOrderFlag
+      << r.FieldOrderChanged << r.SubfieldOrderChanged << " out of order ["
+      << r.TagsWithSubfieldsOutOfOrder << "]\n";
+  for (int i = 0; i < r.FieldSlotCount; ++i) {
+    const FieldEntry &f = r.Fields[static_cast<std::size_t>(i)];
+    out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
+        << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
+        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry << " links "
+        << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
+        << f.LastSubfield << ',' << f.SubfieldCapacity << ',' << f.LastSubfieldSlot << '\n';
+    for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
+         ++j) {
+      const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
+      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText)
+          << "] [" << Shown(s.NacoText) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
+          << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ',' << s.OrderGroupCodes
+          << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
+    }
+  }
+  return out.str();
+}
+
+} // namespace vellum::test_support

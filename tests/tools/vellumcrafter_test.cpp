@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vellum::cli {
+namespace {
+
+std::string RunTool(const std::string &arguments, int &status) {
+  const std::string command = std::string(VELLUM_TOOL_PATH) + " " + arguments;
+  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 256> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+    out.append(buffer.data(), n);
+  status = WEXITSTATUS(pclose(pipe.release()));
+  return out;
+}
+
+TEST(CommandLineTool, CallRunsStepsOnOneInstance) {
+  int status = -1;
+  EXPECT_EQ(RunTool("call 'SafeStuff abc 2 1 X' 'Rat abcabc bc'", status), "\"aXc\"\n5\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(RunTool("call 'CharacterSetOut=Z' 'CharacterSetOut=U' CharacterSetOut", status),
+            "error 380 (MarcClass): Invalid value for CharacterSetOut property: Z\n\n\"U\"\n");
+  EXPECT_EQ(status, 1);
+  RunTool("frobnicate", status);
+  EXPECT_EQ(status, 2);
+}
+
+} // namespace
+} // namespace vellum::cli
