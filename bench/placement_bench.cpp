@@ -53,6 +53,27 @@ BENCHMARK(BM_TravellingSubfields)
     ->Arg(8000)
     ->Unit(benchmark::kMillisecond);
 
+// n subfields added to one 600 as x g x g ...: each $g travels back past every $x. The rule holds
+// $g in two groups, and with no $t in the field it ranks in the first.
+void BM_TravellingRepeatedCode(benchmark::State &state) {
+  const int n = static_cast<int>(state.range(0));
+  vellum::Utf8MarcRecordClass record;
+  for (auto _ : state) {
+    record.NewRecord("a", "m");
+    record.FldAdd("600", "10", "");
+    for (int i = 0; i < n; ++i)
+      record.SfdAdd(i % 2 == 0 ? "x" : "g", "x");
+    benchmark::DoNotOptimize(record.CurrentSubfieldIndex);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TravellingRepeatedCode)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
+
 std::string Digits(std::size_t value, std::size_t width) {
   std::string text(width, '0');
   for (std::size_t at = width; at-- > 0 && value != 0; value /= 10)

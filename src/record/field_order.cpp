@@ -18,7 +18,9 @@ namespace vellum {
 namespace {
 
 using octets::IsAsciiDigit;
+using octets::IsNumericTag;
 using octets::kDelimiter;
+using octets::NumericTagIndex;
 
 // The sort methods, as rules store them.
 enum SortMethod : Integer {
@@ -95,14 +97,6 @@ std::string LeadingNumberDigits(std::string_view text) {
     ++i;
   }
   return digits;
-}
-
-bool IsNumericTag(std::string_view tag) {
-  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), IsAsciiDigit);
-}
-
-int NumericTagIndex(std::string_view tag) {
-  return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
 }
 
 // The first rule holding the tag, else the last rule.

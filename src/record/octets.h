@@ -22,6 +22,24 @@ inline constexpr char kFill = '|';
 
 constexpr bool IsAsciiDigit(char octet) noexcept { return octet >= '0' && octet <= '9'; }
 
+// A tag of three ASCII digits, and its value 0 to 999.
+constexpr bool IsNumericTag(std::string_view tag) noexcept {
+  return tag.size() == 3 && IsAsciiDigit(tag[0]) && IsAsciiDigit(tag[1]) && IsAsciiDigit(tag[2]);
+}
+constexpr int NumericTagIndex(std::string_view tag) noexcept {
+  return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
+}
+
+// A one-octet subfield code a-z or 0-9 as 0-25 or 26-35; -1 for any other code.
+constexpr int AlphanumericCodeIndex(std::string_view code) noexcept {
+  if (code.size() != 1)
+    return -1;
+  const char c = code[0];
+  if (c >= 'a' && c <= 'z')
+    return c - 'a';
+  return IsAsciiDigit(c) ? 26 + (c - '0') : -1;
+}
+
 // The value of a hexadecimal digit of either case, or -1 for any other octet.
 constexpr int HexDigitValue(char octet) noexcept {
   if (IsAsciiDigit(octet)) {

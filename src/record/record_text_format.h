@@ -11,10 +11,6 @@
 
 namespace vellum::record_text {
 
-// The separator tests under the names the subfield store calls them by.
-using octets::HoldsSeparator;
-using octets::HoldsTerminator;
-
 inline constexpr std::size_t kLeaderLength = 24;
 inline constexpr std::size_t kDirectoryEntryLength = 12;
 // The widest numbers the directory and the leader can hold.

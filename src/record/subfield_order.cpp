@@ -8,11 +8,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 
 namespace {
+
+using octets::AlphanumericCodeIndex;
+using octets::IsNumericTag;
+using octets::NumericTagIndex;
 
 constexpr std::string_view kAllCodes = "abcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -44,15 +49,6 @@ inline bool Holds(std::string_view text, std::string_view code) {
       return true;
   }
   return false;
-}
-
-bool IsNumericTag(std::string_view tag) {
-  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
-         tag[2] >= '0' && tag[2] <= '9';
-}
-
-int NumericTagIndex(std::string_view tag) {
-  return (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
 }
 
 // The number of the first entry of a tag, 0 when there is none. Tags "000" to "999" are looked up
@@ -90,23 +86,37 @@ SubfieldOrderEntry &AppendEntry(SubfieldOrderTable &table, const std::string &ta
   return entry;
 }
 
-// The summary index of a one-octet code a-z or 0-9, -1 for any other code.
-inline int SummaryIndex(std::string_view code) {
-  if (code.size() != 1)
-    return -1;
-  const char c = code[0];
-  if (c >= 'a' && c <= 'z')
-    return c - 'a';
-  if (c >= '0' && c <= '9')
-    return 26 + (c - '0');
-  return -1;
-}
-
 // The largest group count whose ranks a summary holds.
 constexpr int kLargestSummarizedGroupCount = 100;
 
+// The rank key of each code, from its rank: the codes of a rank tie, save that a written-order
+// group orders them as its text does and a first-code-first group puts its first code before the
+// others. A code that the written-order group of its rank does not hold compares with none of
+// them and so has no key.
+void SummarizeRankKeys(SubfieldOrderEntry &entry) {
+  constexpr std::size_t kFarthestPlace = 255;
+  for (std::size_t index = 0; index < kAllCodes.size(); ++index) {
+    const int rank = entry.CodeRank[index];
+    std::size_t place = 0;
+    if (rank > 0 && rank <= entry.GroupCount) {
+      const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(rank)];
+      if (group.GroupType == kWrittenOrder) {
+        place = group.Codes.find(kAllCodes[index]);
+      } else if (group.GroupType == kFirstCodeFirst) {
+        place = group.Codes.starts_with(kAllCodes[index]) ? 0 : 1;
+      }
+    }
+    entry.CodeKey[index] =
+        place > kFarthestPlace
+            ? std::int16_t{-1}
+            : static_cast<std::int16_t>((rank + 1) * static_cast<int>(kFarthestPlace + 1) +
+                                        static_cast<int>(place));
+  }
+}
+
 // Works out the summary of a rule's codes, as every change of its groups must.
 void SummarizeCodes(SubfieldOrderEntry &entry) {
+  ++entry.Version;
   const int count = entry.GroupCount;
   entry.CodesSummarized = count >= -1 && count <= kLargestSummarizedGroupCount &&
                           (count < 0 || static_cast<std::size_t>(count) < entry.Groups.size());
@@ -114,7 +124,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
     return;
   entry.RepeatedCodeBits = 0;
   for (const char c : entry.RepeatedCodes) {
-    const int index = SummaryIndex(std::string_view(&c, 1));
+    const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
     if (index >= 0)
       entry.RepeatedCodeBits |= std::uint64_t{1} << index;
   }
@@ -122,7 +132,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
   entry.CodeRank.fill(static_cast<std::int8_t>(count));
   for (int g = count - 1; g >= 0; --g) {
     for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
-      const int index = SummaryIndex(std::string_view(&c, 1));
+      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
       if (index >= 0)
         entry.CodeRank[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
     }
@@ -130,16 +140,17 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
   entry.CodeGroup.fill(0);
   for (int g = count; g >= 1; --g) {
     for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
-      const int index = SummaryIndex(std::string_view(&c, 1));
+      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
       if (index >= 0)
         entry.CodeGroup[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
     }
   }
+  SummarizeRankKeys(entry);
 }
 
 // Whether the rule's RepeatedCodes holds the code.
 inline bool Repeats(const SubfieldOrderEntry &rule, std::string_view code) {
-  const int index = rule.CodesSummarized ? SummaryIndex(code) : -1;
+  const int index = rule.CodesSummarized ? AlphanumericCodeIndex(code) : -1;
   if (index < 0)
     return Holds(rule.RepeatedCodes, code);
   return (rule.RepeatedCodeBits >> index & 1U) != 0;
@@ -168,7 +179,7 @@ int RankBySearch(const SubfieldOrderEntry &rule, std::string_view code, bool nee
 // part is asked for), else GroupCount. The last group is never looked at, so its codes rank
 // together with codes of no group, after all others.
 inline int RankOf(const SubfieldOrderEntry &rule, std::string_view code, bool needsTitleGroup) {
-  const int index = rule.CodesSummarized && !needsTitleGroup ? SummaryIndex(code) : -1;
+  const int index = rule.CodesSummarized && !needsTitleGroup ? AlphanumericCodeIndex(code) : -1;
   if (index >= 0)
     return rule.CodeRank[static_cast<std::size_t>(index)];
   return RankBySearch(rule, code, needsTitleGroup);
@@ -441,7 +452,7 @@ SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string
                                                                      bool bCountMatches) const {
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   // A repeated code after a title part looks for a title group: that is read from the groups.
-  const int index = rule.CodesSummarized && !bCountMatches ? SummaryIndex(sCode) : -1;
+  const int index = rule.CodesSummarized && !bCountMatches ? AlphanumericCodeIndex(sCode) : -1;
   if (index < 0 || (bTitlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
     return SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, bCountMatches);
   // The first group that holds the code, from the summary.
@@ -484,6 +495,14 @@ bool Utf8MarcRecordClass::SfdCodeRepeats(std::string_view sCode) const {
   return Repeats(*CurrentSubfieldOrder, sCode);
 }
 
+int Utf8MarcRecordClass::SfdPlacementKey(std::string_view sCode) const {
+  const int key = RankKeyOf(*CurrentSubfieldOrder, sCode);
+  // The heading tags put a $l before a $k whatever their keys.
+  if (key < 0 || (sCode == "l" && SubfieldLAfterK(false)))
+    return -1;
+  return key;
+}
+
 Integer Utf8MarcRecordClass::SfdPositionAnswer(std::string_view c, const SubfieldEntry *previous,
                                                const SubfieldEntry *next, bool titlePart) const {
   return PositionAnswer(*CurrentSubfieldOrder, c, previous, next, titlePart,
@@ -491,11 +510,17 @@ Integer Utf8MarcRecordClass::SfdPositionAnswer(std::string_view c, const Subfiel
 }
 
 // Whether a $t stands before the subfield in field order. The walk uses the record's subfield
-// cursor, as the subfield steps do, and leaves it on the tested subfield.
+// cursor, as the subfield steps do, and leaves it on the tested subfield. In the current field,
+// the count of its $t answers for a field with no other and for its last subfield.
 bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry> &Subfields,
                                                 int iSubfieldSlot) {
-  bool found = false;
-  int guard = static_cast<int>(Subfields.size());
+  const FieldEntry *field = CurrentFieldEntry();
+  const int titles = field != nullptr && &field->Subfields == &Subfields
+                         ? TitlesBesides(*field, iSubfieldSlot)
+                         : -1;
+  const bool counted = titles == 0 || (titles > 0 && field->LastSubfield == iSubfieldSlot);
+  bool found = counted && titles > 0;
+  int guard = counted ? 0 : static_cast<int>(Subfields.size());
   for (int slot = Subfields[static_cast<std::size_t>(iSubfieldSlot)].PrevSubfield;
        ValidSlot(Subfields, slot) && guard-- > 0;
        slot = Subfields[static_cast<std::size_t>(slot)].PrevSubfield) {

@@ -4,13 +4,17 @@
 // field order. Each carries its "V" and NACO normal forms, made once when it is stored. A new
 // subfield is linked next to its neighbour and then moves, one neighbour at a time, until the
 // subfield-order rules of the field's tag accept its place; the steps are taken in thought
-// (SubfieldGap) and the subfield relinked once, at the end.
+// (SubfieldGap) and the subfield relinked once, at the end. A subfield that travels far in a field
+// whose subfields stand in the order of their rank keys leaps to the place the keys tell, found
+// from the first and last subfield of each key (SubfieldChainRanks), so that a field of many
+// travelling subfields is not a walk per subfield.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "record/record_text_format.h"
+#include "record/octets.h"
+#include "record/raise.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
@@ -18,7 +22,7 @@ namespace vellum {
 
 namespace {
 
-constexpr char kDelimiter = '\x1F';
+using octets::kDelimiter;
 
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
@@ -43,14 +47,6 @@ inline bool ValidSlot(const FieldEntry &field, int slot) {
          static_cast<std::size_t>(slot) < field.Subfields.size();
 }
 
-[[noreturn]] void ThrowNoCurrentField() {
-  throw AutomationError(errors::kNoCurrentObject, "MarcClass", "Subscript out of range");
-}
-
-[[noreturn]] void ThrowSlotOverflow() {
-  throw AutomationError(errors::kOverflow, "MarcClass", "Overflow");
-}
-
 // Sets a flag for the length of one call, also when the call throws.
 class FlagScope {
 public:
@@ -62,6 +58,166 @@ public:
 private:
   bool &flag_;
 };
+
+// ---- The rank keys along a chain ----
+
+// A subfield still travelling after this many steps may go far: its place is then told by the
+// rank keys of the chain, when they can tell it.
+constexpr int kShortTravel = 4;
+
+// The chain starts again with its first subfield.
+void StartRanks(FieldEntry &field, std::string_view code) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  ranks.Slots = 1;
+  ranks.Titles = code == "t" ? 1 : 0;
+  ranks.Rule = nullptr;
+  ranks.RanksInOrder = false;
+  ranks.Runs.clear();
+}
+
+// The subfield of a new slot after the first was stored.
+void CountSlot(FieldEntry &field, int slot, std::string_view code) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (ranks.Slots != slot) {
+    ranks.Slots = -1;
+    return;
+  }
+  ranks.Slots = slot + 1;
+  if (code == "t")
+    ++ranks.Titles;
+}
+
+bool RanksKnown(const SubfieldChainRanks &ranks, const SubfieldOrderEntry &rule) {
+  return ranks.Rule == &rule && ranks.RuleVersion == rule.Version;
+}
+
+// Whether the runs hold every subfield of the field but one on its way.
+bool RunsHold(const FieldEntry &field, const SubfieldOrderEntry &rule) {
+  const SubfieldChainRanks &ranks = field.SubfieldRanks;
+  return RanksKnown(ranks, rule) && ranks.RanksInOrder && ranks.Slots == field.LastSubfieldSlot + 1;
+}
+
+void DropRuns(SubfieldChainRanks &ranks) {
+  ranks.RanksInOrder = false;
+  ranks.Runs.clear();
+}
+
+// The rank key of the subfield at a slot, kNoSubfield when the slot holds none in use.
+constexpr int kNoSubfield = -2;
+int KeyAt(const FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
+  return ValidSlot(field, slot)
+             ? RankKeyOf(rule, field.Subfields[static_cast<std::size_t>(slot)].Code)
+             : kNoSubfield;
+}
+
+// Whether a key has a place in key order between the keys before and after it.
+bool InKeyOrder(int before, int key, int after) {
+  return key >= 0 && (before == kNoSubfield || (before >= 0 && before <= key)) &&
+         (after == kNoSubfield || after >= key);
+}
+
+// The run of the first key not below key.
+std::vector<SubfieldRankRun>::iterator RunFrom(std::vector<SubfieldRankRun> &runs, int key) {
+  auto run = runs.begin();
+  while (run != runs.end() && run->Key < key)
+    ++run;
+  return run;
+}
+
+// Works out the ranks of the field's chain under the rule, leaving out the subfield at the slot
+// except; a chain that does not hold each slot once leaves the ranks out of order.
+void IndexRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int except) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  ranks.Rule = &rule;
+  ranks.RuleVersion = rule.Version;
+  ranks.Runs.clear();
+  bool inOrder = true;
+  int titles = 0;
+  int steps = 0;
+  const int slots = field.LastSubfieldSlot + 1;
+  int slot = field.FirstSubfield;
+  for (; ValidSlot(field, slot) && steps < slots; ++steps) {
+    const SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+    if (entry.Code == "t")
+      ++titles;
+    if (slot != except && inOrder) {
+      const int key = RankKeyOf(rule, entry.Code);
+      if (key < 0 || (!ranks.Runs.empty() && key < ranks.Runs.back().Key)) {
+        inOrder = false;
+      } else if (ranks.Runs.empty() || ranks.Runs.back().Key != key) {
+        ranks.Runs.push_back(SubfieldRankRun{key, slot, slot});
+      } else {
+        ranks.Runs.back().Last = slot;
+      }
+    }
+    slot = entry.NextSubfield;
+  }
+  if (slot != -1 || steps != slots) {
+    ranks.Slots = -1;
+    inOrder = false;
+  } else {
+    ranks.Slots = slots;
+    ranks.Titles = titles;
+  }
+  ranks.RanksInOrder = inOrder;
+  if (!inOrder)
+    ranks.Runs.clear();
+}
+
+// NoteSubfieldPlaced for ranks worked out before.
+void KeepRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (RanksKnown(ranks, rule) && !ranks.RanksInOrder)
+    return;
+  if (!RunsHold(field, rule)) {
+    // Worked out under another rule, or before slots went unaccounted for.
+    ranks.Rule = nullptr;
+    DropRuns(ranks);
+    return;
+  }
+  const SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+  const int key = RankKeyOf(rule, entry.Code);
+  if (!InKeyOrder(KeyAt(field, rule, entry.PrevSubfield), key,
+                  KeyAt(field, rule, entry.NextSubfield))) {
+    DropRuns(ranks);
+    return;
+  }
+  const auto run = RunFrom(ranks.Runs, key);
+  if (run == ranks.Runs.end() || run->Key != key) {
+    ranks.Runs.insert(run, SubfieldRankRun{key, slot, slot});
+    return;
+  }
+  if (run->First == entry.NextSubfield)
+    run->First = slot;
+  if (run->Last == entry.PrevSubfield)
+    run->Last = slot;
+}
+
+// The subfield at the slot, linked where it is to stay: the runs take it in, or the ranks are out
+// of order from then on. Until a travel works the ranks out there is nothing to keep.
+inline void NoteSubfieldPlaced(FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
+  if (field.SubfieldRanks.Rule != nullptr)
+    KeepRanks(field, rule, slot);
+}
+
+// The subfield at the slot is about to go on its way: the runs leave it out.
+void NoteSubfieldLeaving(FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (!RunsHold(field, rule))
+    return;
+  const SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+  const int key = RankKeyOf(rule, entry.Code);
+  const auto run = RunFrom(ranks.Runs, key);
+  if (key < 0 || run == ranks.Runs.end() || run->Key != key) {
+    DropRuns(ranks);
+  } else if (run->First == slot && run->Last == slot) {
+    ranks.Runs.erase(run);
+  } else if (run->First == slot) {
+    run->First = entry.NextSubfield;
+  } else if (run->Last == slot) {
+    run->Last = entry.PrevSubfield;
+  }
+}
 
 // A subfield's place worked out before it moves: the subfield keeps its links while the gap it
 // would fill steps along the chain of the other subfields, answering the position test as the
@@ -135,14 +291,35 @@ public:
       travelling_ = true;
       answers_.fill(kUnknown);
     }
-    for (int steps = 0; steps <= field_.LastSubfieldSlot; ++steps) {
-      const Integer answer = Test();
-      if ((bLeft ? answer < 0 : answer > 0) && Step(bLeft))
-        continue;
-      if (bLeft ? answer > 0 : answer < 0)
-        Step(!bLeft);
-      return;
+    const int tests = field_.LastSubfieldSlot + 1;
+    int steps = 0;
+    for (; steps < tests && steps < kShortTravel; ++steps) {
+      if (!StepOn(bLeft, Test()))
+        return;
     }
+    if (steps == kShortTravel && steps < tests) {
+      // Where the steps would end the next test answers 0, so a leap there ends the shift too.
+      const Integer answer = Test();
+      if ((bLeft ? answer < 0 : answer > 0) && Leap(bLeft))
+        return;
+      if (!StepOn(bLeft, answer))
+        return;
+      ++steps;
+    }
+    for (; steps < tests; ++steps) {
+      if (!StepOn(bLeft, Test()))
+        return;
+    }
+  }
+
+  // A step on that way when the answer asks for one (True), else one step back when it asks for
+  // that.
+  bool StepOn(bool bLeft, Integer answer) {
+    if ((bLeft ? answer < 0 : answer > 0) && Step(bLeft))
+      return true;
+    if (bLeft ? answer > 0 : answer < 0)
+      Step(!bLeft);
+    return false;
   }
 
   // Relinks the subfield into the gap, unless it stands there already.
@@ -173,12 +350,50 @@ private:
     return next == slot_ ? Entry(slot_).NextSubfield : next;
   }
 
+  // The gap moves to where the steps that the rules still ask for would take it, when the rank
+  // keys tell that place: the subfield, outside any title part, is placed by its key; the others
+  // stand in key order, so the steps pass every one whose key is above the subfield's (going left)
+  // or below it (going right), and no other. Tried once a gap.
+  bool Leap(bool bLeft) {
+    if (leapTried_)
+      return false;
+    leapTried_ = true;
+    const int key = record_.SfdPlacementKey(code_);
+    if (key < 0 || (repeats_ && TitlesBesides(field_, slot_) != 0))
+      return false;
+    const SubfieldOrderEntry &rule = *record_.CurrentSubfieldOrder;
+    SubfieldChainRanks &ranks = field_.SubfieldRanks;
+    if (!RanksKnown(ranks, rule))
+      IndexRanks(field_, rule, slot_);
+    if (!RunsHold(field_, rule) || ranks.Runs.empty())
+      return false;
+    const auto run = RunFrom(ranks.Runs, bLeft ? key + 1 : key);
+    if (bLeft && run == ranks.Runs.end())
+      return false;
+    const int next = run != ranks.Runs.end() ? run->First : NextOf(ranks.Runs.back().Last);
+    const int prev = run != ranks.Runs.end() ? PrevOf(next) : ranks.Runs.back().Last;
+    // The keys on either side of the place found must be those the steps stop between.
+    const int before = KeyAt(field_, rule, prev);
+    const int after = KeyAt(field_, rule, next);
+    if (!InKeyOrder(before, key, after) || (bLeft ? after <= key : before < 0 || before >= key)) {
+      DropRuns(ranks);
+      return false;
+    }
+    prev_ = prev;
+    next_ = next;
+    titleKnown_ = false;
+    return true;
+  }
+
   // Whether a $t stands at or before the gap, worked out when first asked after a step back past
-  // one.
+  // one (or a leap); a field with no other $t has none there.
   bool TitleBefore() {
     if (titleKnown_)
       return titleBefore_;
     titleBefore_ = false;
+    titleKnown_ = TitlesBesides(field_, slot_) == 0;
+    if (titleKnown_)
+      return false;
     int guard = static_cast<int>(field_.Subfields.size());
     for (int slot = prev_; InArray(slot) && guard-- > 0; slot = PrevOf(slot)) {
       if (Entry(slot).Code == "t") {
@@ -193,7 +408,7 @@ private:
   // The answer with one neighbour (the other nullptr), remembered by that neighbour's code.
   Integer Answer(const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart) {
     const std::string &code = previous != nullptr ? previous->Code : next->Code;
-    const int index = CodeIndex(code);
+    const int index = octets::AlphanumericCodeIndex(code);
     if (index < 0)
       return record_.SfdPositionAnswer(code_, previous, next, titlePart);
     std::int8_t &known = answers_[static_cast<std::size_t>((index * 2 + (titlePart ? 1 : 0)) * 2 +
@@ -201,18 +416,6 @@ private:
     if (known == kUnknown)
       known = static_cast<std::int8_t>(record_.SfdPositionAnswer(code_, previous, next, titlePart));
     return known;
-  }
-
-  // Codes a-z and 0-9 as 0-35, -1 for any other code.
-  static int CodeIndex(const std::string &code) {
-    if (code.size() != 1)
-      return -1;
-    const char c = code[0];
-    if (c >= 'a' && c <= 'z')
-      return c - 'a';
-    if (c >= '0' && c <= '9')
-      return 26 + (c - '0');
-    return -1;
   }
 
   void Join(int first, int second) {
@@ -241,6 +444,7 @@ private:
   // part and side.
   static constexpr std::int8_t kUnknown = 2;
   bool travelling_ = false;
+  bool leapTried_ = false;
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
@@ -347,9 +551,9 @@ void Utf8MarcRecordClass::SfdAdd(const std::string &sSubfieldCode,
                                  const std::string &sSubfieldText) {
   // A separator as the code would end the subfield, field or record there; a code of another
   // shape is stored as "9" below.
-  if (sSubfieldCode.size() == 1 && record_text::HoldsSeparator(sSubfieldCode))
+  if (sSubfieldCode.size() == 1 && octets::HoldsSeparator(sSubfieldCode))
     return;
-  if (record_text::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsTerminator(sSubfieldText))
     return;
   AddSubfield(sSubfieldCode, sSubfieldText);
 }
@@ -358,7 +562,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
                                       std::string_view sSubfieldText) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
-    ThrowNoCurrentField();
+    RaiseNoCurrentObject();
   const bool settleLink = sSubfieldCode == "6" && !LoadingSubfields;
 
   std::string_view code = sSubfieldCode;
@@ -400,8 +604,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
       std::string inParentheses = "(";
       inParentheses += institution;
       inParentheses += ')';
-      std::string asSubfield = "\x1F"
-                               "5";
+      std::string asSubfield = octets::SubfieldMarker('5');
       asSubfield += institution;
       if (InstitutionCodes.find(inParentheses) != std::string::npos ||
           LocalSubfield5List.find(asSubfield) != std::string::npos) {
@@ -435,7 +638,7 @@ bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string &sOrderKey) const 
   int number = 0;
   for (std::size_t i = 0; i < 3 && i < sOrderKey.size(); ++i) {
     const char c = sOrderKey[i];
-    if (c < '0' || c > '9')
+    if (!octets::IsAsciiDigit(c))
       break;
     number = number * 10 + (c - '0');
   }
@@ -449,7 +652,7 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   const int slot = field.LastSubfieldSlot + 1;
   // Slot numbers are 16-bit at the interface; refuse before anything changes.
   if (slot >= kMaxSlots)
-    ThrowSlotOverflow();
+    RaiseOverflow();
   // SubfieldCapacity keeps its steps of 5 slots; the array itself holds only the slots taken so
   // far and grows geometrically, so no spare entries are built for a short field.
   if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity)
@@ -498,6 +701,10 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
 
   field.FirstSubfield = slot;
   field.LastSubfield = slot;
+  // A control field's one subfield is never placed; its ranks are left as they are, out of the way
+  // of a load of many control fields.
+  if (!IsControl(field))
+    StartRanks(field, sCode);
   PointAtSubfield(field, slot);
 }
 
@@ -505,14 +712,14 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
 
 void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
                                          const std::string &sSubfieldText) {
-  if (record_text::HoldsSeparator(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
                                           const std::string &sSubfieldText) {
-  if (record_text::HoldsSeparator(sSubfieldCode) || record_text::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, false);
 }
@@ -520,7 +727,7 @@ void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
 void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
                                          std::string_view sSubfieldText, bool bAfter) {
   if (field == nullptr)
-    ThrowNoCurrentField();
+    RaiseNoCurrentObject();
   if (IsControl(*field) || sSubfieldCode.empty())
     return;
   // An 853 caption may have an empty $a.
@@ -532,14 +739,21 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
   if (hasSubfields && !ValidSlot(*field, anchor))
     return;
   if (field->LastSubfieldSlot + 1 >= kMaxSlots)
-    ThrowSlotOverflow();
+    RaiseOverflow();
 
   field->Changed = true;
   // A repeated code ranks in its title group once a $t stands before the new place; for any
   // other code the answer would change nothing, so the walk is spared.
   bool titleBefore = false;
-  if (hasSubfields && std::string_view(CurrentSubfieldOrder->RepeatedCodes).find(sSubfieldCode) !=
-                          std::string_view::npos) {
+  const bool repeated =
+      hasSubfields && std::string_view(CurrentSubfieldOrder->RepeatedCodes).find(sSubfieldCode) !=
+                          std::string_view::npos;
+  // A field without a $t has none before the new place, and one with a $t has it before a place
+  // at the end.
+  const int titles = repeated ? TitlesBesides(*field, -1) : 0;
+  if (titles > 0 && bAfter && anchor == field->LastSubfield) {
+    titleBefore = true;
+  } else if (titles != 0) {
     int slot = bAfter ? anchor : field->Subfields[static_cast<std::size_t>(anchor)].PrevSubfield;
     for (int steps = 0; ValidSlot(*field, slot) && steps <= field->LastSubfieldSlot; ++steps) {
       const SubfieldEntry &before = field->Subfields[static_cast<std::size_t>(slot)];
@@ -576,8 +790,10 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
   if (!hasSubfields) {
     field->FirstSubfield = slot;
     field->LastSubfield = slot;
+    StartRanks(*field, sSubfieldCode);
     return;
   }
+  CountSlot(*field, slot, sSubfieldCode);
 
   SubfieldEntry &neighbour = field->Subfields[static_cast<std::size_t>(anchor)];
   if (bAfter) {
@@ -614,8 +830,10 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter
   const bool move = !SkipSubfieldOrderTest && !MakeNoChangeSetting; // the order options
   // Most subfields come in order: the first test, where the subfield stands, settles them.
   Integer answer = TestSfdPositionAgainstOrder(field->Subfields, slot);
-  if (answer == 0)
+  if (answer == 0) {
+    NoteSubfieldPlaced(current, *CurrentSubfieldOrder, slot);
     return;
+  }
   SubfieldGap gap(*this, current, slot);
   for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
     if (rounds > 0)
@@ -642,6 +860,7 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter
     }
   }
   gap.Settle();
+  NoteSubfieldPlaced(current, *CurrentSubfieldOrder, slot);
 }
 
 void Utf8MarcRecordClass::NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim) {
@@ -667,9 +886,12 @@ void Utf8MarcRecordClass::ShiftCurrentSubfield(bool bLeft) {
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr || CurrentSubfieldEntry() == nullptr)
     return;
-  SubfieldGap gap(*this, *field, CurrentSubfieldIndex);
+  const int slot = CurrentSubfieldIndex;
+  NoteSubfieldLeaving(*field, *CurrentSubfieldOrder, slot);
+  SubfieldGap gap(*this, *field, slot);
   gap.Shift(bLeft);
   gap.Settle();
+  NoteSubfieldPlaced(*field, *CurrentSubfieldOrder, slot);
 }
 
 } // namespace vellum

@@ -15,6 +15,7 @@
 
 #include "record/combining_mark_lists.h"
 #include "record/letter_lists.h"
+#include "record/octets.h"
 #include "record/utf8_char.h"
 #include "vellumcrafter/automation_types.h"
 
@@ -37,6 +38,32 @@ struct SubfieldEntry {
   std::string OrderGroupCodes;
 };
 
+struct SubfieldOrderEntry;
+
+// The subfields of one rank key that stand together along a field's chain.
+struct SubfieldRankRun {
+  int Key = 0;
+  int First = -1;
+  int Last = -1;
+};
+
+// What the subfield store knows of the codes along a data field's chain of subfields. Slots counts
+// the slots accounted for from slot 0 on (-1: lost until the chain starts again), Titles the $t
+// among them. Rule (at RuleVersion) is the subfield-order rule that the rest was worked out under,
+// nullptr while unknown. RanksInOrder tells that no subfield but one on its way to its place
+// (which Runs leaves out) has a rank key below that of the subfield before it; while it holds,
+// Runs holds the first and last subfield of each key along the chain, by ascending key. It is
+// worked out once a subfield would travel far and kept up to date from then on, so that a
+// travelling subfield finds its place from the keys.
+struct SubfieldChainRanks {
+  int Slots = 0;
+  int Titles = 0;
+  const SubfieldOrderEntry *Rule = nullptr;
+  std::uint32_t RuleVersion = 0;
+  bool RanksInOrder = false;
+  std::vector<SubfieldRankRun> Runs;
+};
+
 // One field; slots are creation order and are never freed or reused.
 // The links and flags that walks read stand first, so that they share a cache line.
 struct FieldEntry {
@@ -57,7 +84,20 @@ struct FieldEntry {
   std::string OrderKey;
   std::string LinkKey;
   std::string DirectoryEntry;
+  SubfieldChainRanks SubfieldRanks;
 };
+
+// The $t of a field but the one at a slot (-1: none left out), or -1 when the field's slots are
+// not all accounted for.
+inline int TitlesBesides(const FieldEntry &field, int slot) {
+  const SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (ranks.Slots != field.LastSubfieldSlot + 1)
+    return -1;
+  const bool leftOut = slot >= 0 && slot <= field.LastSubfieldSlot &&
+                       static_cast<std::size_t>(slot) < field.Subfields.size() &&
+                       field.Subfields[static_cast<std::size_t>(slot)].Code == "t";
+  return ranks.Titles - (leftOut ? 1 : 0);
+}
 
 // What the field store knows of the order keys along its chain. While KeysInOrder holds, no
 // field's OrderKey (deleted fields included) is below that of the field before it, so the place
@@ -122,7 +162,23 @@ struct SubfieldOrderEntry {
   std::uint64_t RepeatedCodeBits = 0;
   std::array<std::int8_t, 36> CodeRank{};
   std::array<std::int8_t, 36> CodeGroup{};
+  // The rank key of each code: its rank, then its place among the codes it ties with, so that
+  // outside a title part (and the $l-after-$k rule aside) the position test puts a subfield after
+  // its predecessor exactly when the predecessor's key is not above its own, and before its
+  // successor exactly when its own key is not above the successor's. -1 for a code the key does not
+  // order that way. Valid only while CodesSummarized.
+  std::array<std::int16_t, 36> CodeKey{};
+  // Raised by every change of the groups, so that what was worked out under the rule can tell.
+  std::uint32_t Version = 0;
 };
+
+// The rank key of a code in a rule (see CodeKey): -1 for a code outside a-z and 0-9 too.
+inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
+  if (code.size() != 1 || !rule.CodesSummarized)
+    return -1;
+  const int index = octets::AlphanumericCodeIndex(code);
+  return index < 0 ? -1 : rule.CodeKey[static_cast<std::size_t>(index)];
+}
 
 // A format group's subfield-order rules, numbered 1 to Count; element 0 never holds a rule.
 // Entries are never removed (clearing sets Count to 0) and a deque never moves them, so the
@@ -348,6 +404,9 @@ public:
                             const SubfieldEntry *next, bool titlePart) const;
   // Whether the current rule holds the code in more than one group.
   bool SfdCodeRepeats(std::string_view sCode) const;
+  // The rank key (RankKeyOf) by which the position test places a subfield of the code in the
+  // current field outside a title part; -1 when the test does not place it by keys alone.
+  int SfdPlacementKey(std::string_view sCode) const;
   // Built-in rules: one group's, or all of them.
   void SetDefaultFldOrderAuth();
   void SetDefaultFldOrderBib();
