@@ -5,17 +5,13 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
+using test_support::HoldIn;
 using test_support::kSf;
-
-// Puts the record into a character set the way the settings leave it, without translating.
-void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
-  record.OutputCharacterSet = set;
-  record.Utf8Mode = set == "U";
-}
 
 std::string FormUnder(const std::string &set, const std::string &scheme, const std::string &text,
                       bool nacoComma) {

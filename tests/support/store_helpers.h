@@ -194,4 +194,10 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
   return out.str();
 }
 
+// Puts the record into a character set the way the settings leave it, without translating.
+inline void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
+  record.OutputCharacterSet = set;
+  record.Utf8Mode = set == "U";
+}
+
 } // namespace vellum::test_support
