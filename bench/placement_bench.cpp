@@ -11,6 +11,13 @@
 
 namespace {
 
+// The sizes every placement case runs at: twice as many each time, so growth shows at a glance.
+void PlacementSizes(benchmark::internal::Benchmark *bench) {
+  for (const int n : {1000, 2000, 4000, 8000})
+    bench->Arg(n);
+  bench->Unit(benchmark::kMillisecond);
+}
+
 // n fields 001 added after an 009, each of which belongs before the 005, 008 and 009 that
 // NewRecord and the first add leave last.
 void BM_FieldsEachBeforeTheLast(benchmark::State &state) {
@@ -25,54 +32,27 @@ void BM_FieldsEachBeforeTheLast(benchmark::State &state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FieldsEachBeforeTheLast)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldsEachBeforeTheLast)->Apply(PlacementSizes);
 
-// n subfields added to one 035 ($a before $z) as z a z a ...: each $a travels back past every
-// $z added before it.
-void BM_TravellingSubfields(benchmark::State &state) {
+// n subfields added to one field as first second first second ...: each second code travels back
+// past every first code added before it. In the 035 $a stands before $z; the 600 rule holds $g
+// in two groups, and with no $t in the field it ranks in the first, before $x.
+void BM_TravellingSubfields(benchmark::State &state, const char *tag, const char *indicators,
+                            const char *first, const char *second) {
   const int n = static_cast<int>(state.range(0));
   vellum::Utf8MarcRecordClass record;
   for (auto _ : state) {
     record.NewRecord("a", "m");
-    record.FldAdd("035", "  ", "");
+    record.FldAdd(tag, indicators, "");
     for (int i = 0; i < n; ++i)
-      record.SfdAdd(i % 2 == 0 ? "z" : "a", "x");
+      record.SfdAdd(i % 2 == 0 ? first : second, "x");
     benchmark::DoNotOptimize(record.CurrentSubfieldIndex);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TravellingSubfields)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
-
-// n subfields added to one 600 as x g x g ...: each $g travels back past every $x. The rule holds
-// $g in two groups, and with no $t in the field it ranks in the first.
-void BM_TravellingRepeatedCode(benchmark::State &state) {
-  const int n = static_cast<int>(state.range(0));
-  vellum::Utf8MarcRecordClass record;
-  for (auto _ : state) {
-    record.NewRecord("a", "m");
-    record.FldAdd("600", "10", "");
-    for (int i = 0; i < n; ++i)
-      record.SfdAdd(i % 2 == 0 ? "x" : "g", "x");
-    benchmark::DoNotOptimize(record.CurrentSubfieldIndex);
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-}
-BENCHMARK(BM_TravellingRepeatedCode)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TravellingSubfields, code_035, "035", "  ", "z", "a")->Apply(PlacementSizes);
+BENCHMARK_CAPTURE(BM_TravellingSubfields, repeated_code_600, "600", "10", "x", "g")
+    ->Apply(PlacementSizes);
 
 std::string Digits(std::size_t value, std::size_t width) {
   std::string text(width, '0');
