@@ -81,29 +81,40 @@ public:
   std::string MarcNonSortEnd() const;
 
   // ---- Named characters (record/named_characters.h) ------------------------------------------
-  // A getter pair for every Pair row of the table: Marc8<Name>() gives the MARC-8 octets and
-  // Utf8<Name>() the UTF-8 form of the same character (Marc8Umlaut, Utf8Umlaut). A MarcOnly row
-  // gives Marc<Name>() alone (MarcNonSortBegin).
+  // The getters of every row of the table: a Pair gives Marc8<Name>() (the MARC-8 octets) and
+  // Utf8<Name>() (the UTF-8 form of the same character), as Marc8Umlaut and Utf8Umlaut; a PairV's
+  // Marc8<Name>(sCharacterSet) gives its octet of the "V" variant for "V" (and of the "O" variant
+  // for "O" where it has one), its MARC-8 octets for any other code; a MarcOnly row gives
+  // Marc<Name>() alone (MarcNonSortBegin); a Utf8Only or Utf8Alias row Utf8<Name>() alone.
 
+#define VELLUM_NAMED_ROW(name) NamedCharacterRow(NamedCharacterId::k##name)
+#define VELLUM_NAMED_UTF8_GETTER(name, objectName)                                                 \
+  static std::string Utf8##objectName() { return std::string(VELLUM_NAMED_ROW(name).utf8.View()); }
 #define VELLUM_NAMED_GETTERS_Pair(name, objectName)                                                \
-  static std::string Marc8##objectName() {                                                         \
-    return std::string(NamedCharacterRow(NamedCharacterId::k##name).marc8);                        \
+  static std::string Marc8##objectName() { return std::string(VELLUM_NAMED_ROW(name).marc8); }     \
+  VELLUM_NAMED_UTF8_GETTER(name, objectName)
+#define VELLUM_NAMED_GETTERS_PairV(name, objectName)                                               \
+  static std::string Marc8##objectName(const std::string &sCharacterSet) {                         \
+    return std::string(VELLUM_NAMED_ROW(name).Marc8For(sCharacterSet));                            \
   }                                                                                                \
-  static std::string Utf8##objectName() {                                                          \
-    return std::string(NamedCharacterRow(NamedCharacterId::k##name).utf8.View());                  \
-  }
+  VELLUM_NAMED_UTF8_GETTER(name, objectName)
 #define VELLUM_NAMED_GETTERS_MarcOnly(name, objectName)                                            \
-  static std::string Marc##objectName() {                                                          \
-    return std::string(NamedCharacterRow(NamedCharacterId::k##name).marc8);                        \
-  }
+  static std::string Marc##objectName() { return std::string(VELLUM_NAMED_ROW(name).marc8); }
+#define VELLUM_NAMED_GETTERS_Utf8Only(name, objectName) VELLUM_NAMED_UTF8_GETTER(name, objectName)
+#define VELLUM_NAMED_GETTERS_Utf8Alias(name, objectName) VELLUM_NAMED_UTF8_GETTER(name, objectName)
 #define VELLUM_NAMED_GETTERS(kind, name, objectName, ...)                                          \
   VELLUM_NAMED_GETTERS_##kind(name, objectName)
 
   VELLUM_NAMED_CHARACTERS(VELLUM_NAMED_GETTERS)
 
 #undef VELLUM_NAMED_GETTERS
+#undef VELLUM_NAMED_GETTERS_Utf8Alias
+#undef VELLUM_NAMED_GETTERS_Utf8Only
 #undef VELLUM_NAMED_GETTERS_MarcOnly
+#undef VELLUM_NAMED_GETTERS_PairV
 #undef VELLUM_NAMED_GETTERS_Pair
+#undef VELLUM_NAMED_UTF8_GETTER
+#undef VELLUM_NAMED_ROW
 
   // ==== Character properties (defined in src/charprops/) =====================================
   // Case forms, general category and decimal digit value of the current character. They read
@@ -125,6 +136,21 @@ public:
   std::string Utf8CharNorm();
 
   // ==== End of normalization ==================================================================
+
+  // ==== MARC-8 decoding (defined in src/translate/marc8_decoder.cpp) ========================
+  // One MARC-8 character (one octet, three under EACC) of the set that sTableDesignation names
+  // to its UTF-8 octets. Sets all three outputs on every call: on failure sUtf8Character is "",
+  // bCharacterError True and bChanged False. Only sCharacterSetIn "V" changes a result.
+  void TranslateMarc2Utf8OneCharacter(const std::string &sCharacterSetIn,
+                                      const std::string &sTableDesignation,
+                                      const std::string &sMarc8Character,
+                                      std::string &sUtf8Character, bool &bChanged,
+                                      bool &bCharacterError) const;
+  // Latin MARC-8 text to UTF-8 by a table of its own, marks after their base. Nothing in the
+  // system calls it.
+  std::string Marc82Utf8(const std::string &sIn, const std::string &sInputCharacterSet) const;
+
+  // ==== End of MARC-8 decoding ================================================================
 
 private:
   // Control characters, fixed by the constructor.

@@ -17,6 +17,7 @@
 #include "record/letter_lists.h"
 #include "record/octets.h"
 #include "record/utf8_char.h"
+#include "translate/combining_mark_queue.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -212,12 +213,6 @@ struct Default008PatternEntry {
 struct TranslationEntry {
   bool Translate = false;
   std::string Replacement;
-};
-
-struct PendingMark {
-  std::string Mark;
-  Integer CombiningClass = 0;
-  Integer Sequence = 0;
 };
 
 // The most slots a record or a field can hold: slot numbers are 16-bit at the interface.
@@ -809,10 +804,59 @@ public:
   // octets. An empty text asks about the record that the last load accepted.
   std::string CharacterizeCharacterSet(const std::string &sMarcRecord = "");
 
+  // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
+  // A getter for every named character of record/named_characters.h that has a UTF-8 form and a
+  // MARC-8 form or is a bidirectional formatting character (MarcUmlaut, MarcDegree,
+  // MarcRightToLeftMarker, ...). Each gives the character object's UTF-8 form while Utf8Mode is
+  // set, else its MARC-8 form for OutputCharacterSet ("" for a bidirectional one). They create
+  // the character object when there is none yet and change nothing else.
+#define VELLUM_RECORD_NAMED_GETTER_Pair(name) std::string Marc##name();
+#define VELLUM_RECORD_NAMED_GETTER_PairV(name) std::string Marc##name();
+#define VELLUM_RECORD_NAMED_GETTER_Utf8Only(name) std::string Marc##name();
+#define VELLUM_RECORD_NAMED_GETTER_MarcOnly(name)
+#define VELLUM_RECORD_NAMED_GETTER_Utf8Alias(name)
+#define VELLUM_RECORD_NAMED_GETTER(kind, name, ...) VELLUM_RECORD_NAMED_GETTER_##kind(name)
+  VELLUM_NAMED_CHARACTERS(VELLUM_RECORD_NAMED_GETTER)
+#undef VELLUM_RECORD_NAMED_GETTER
+#undef VELLUM_RECORD_NAMED_GETTER_Utf8Alias
+#undef VELLUM_RECORD_NAMED_GETTER_MarcOnly
+#undef VELLUM_RECORD_NAMED_GETTER_Utf8Only
+#undef VELLUM_RECORD_NAMED_GETTER_PairV
+#undef VELLUM_RECORD_NAMED_GETTER_Pair
+
+  // The control characters, one octet each in MARC-8 form whatever the output set: the escape,
+  // made here, and the others as the character object gives them.
+  std::string MarcEscape();
+  std::string MarcDelimiter();
+  std::string MarcEndOfField();
+  std::string MarcEndOfRecord();
+  std::string MarcFill();
+  std::string MarcNonSortBegin(); // 88
+  std::string MarcNonSortEnd();   // 89
+
+  // ---- MARC-8 to UTF-8 (src/translate/marc8_to_utf8.cpp, marc8_set_names.cpp) ----
+  // One field from MARC-8 to UTF-8: escape sequences, EACC, marks after their base, character
+  // references, the nonfiling count corrected. Sets bChanged and bError, never clears them.
+  void TranslateMarc2Utf8OneField(const std::string &sMarcRecordFormat, const std::string &sTag,
+                                  std::string &sIndicators, std::string &sField, bool &bChanged,
+                                  bool &bError);
+  // One piece of MARC-8 text without escape sequences, in the G0 and G1 sets given.
+  void TranslateMarc2Utf8Text(const std::string &sMarc8CharacterSetCode0,
+                              std::string sMarc8CharacterSetCode1, const std::string &sTag,
+                              std::string &sText, bool &bChanged, bool &bError);
+  // The escape designation written for a short set code; any other value unchanged.
+  std::string TranslateUtf82MarcShortCodeToLong(const std::string &sShortCharacterSetCode);
+
 private:
   // Provisional: does nothing until decomposition is built; a UTF-8 record keeps the characters
   // it came with.
   void AutoDecomposeRecord();
+  // The designations of the non-Latin sets of a list of short codes, each after the separator.
+  std::string CharacterSetCodesToEscapes(const std::string &sCharacterSetCodes,
+                                         const std::string &sSeparator);
+  // The queue of combining marks held back until their base character is written.
+  void QueueCombiningMark(const std::string &sMark, std::string_view sClassList);
+  std::string FlushCombiningMarks();
 
 public:
   // The record object's character object, created on first use.
@@ -892,7 +936,7 @@ public:
   std::vector<TranslationEntry> TranslationTable;
   Integer TranslationTableTop = 0;
   std::string TranslationTableDirection;
-  std::vector<PendingMark> PendingMarks;
+  combining_marks::MarkQueue PendingMarks; // held back until their base is written
   std::string Utf8RightHalfRing = "\xCA\xBE";
   std::string Utf8ModifierApostrophe = "\xCA\xBC";
 

@@ -72,5 +72,25 @@ TEST(CallSteps, RunsStepsAndReportsErrorsWithoutStopping) {
             "assignment: CharacterSetOut\n");
 }
 
+// The MARC-8 translators write their results through by-reference arguments; the G1 set of
+// TranslateMarc2Utf8Text is taken by value and not written back.
+TEST(CallSteps, TranslatorsReportTheirByReferenceResults) {
+  Utf8Vellumcrafter o;
+  std::string out;
+  EXPECT_TRUE(
+      RunStep(o, R"(TranslateMarc2Utf8OneField B 245 05 "\x1FaThe \xE2ecole" False False)", out));
+  EXPECT_TRUE(RunStep(o, R"(TranslateMarc2Utf8Text "(N" s 500 "Ab\xFF" False False)", out));
+  EXPECT_EQ(out, "\n"
+                 "  sIndicators = \"04\"\n"
+                 "  sField = \"\\x1FaThe e\\xCC\\x81cole\"\n"
+                 "  bChanged = True\n"
+                 "  bError = False\n"
+                 "\n"
+                 "  sMarc8CharacterSetCode0 = \"(N\"\n"
+                 "  sText = \"\\xD0\\xB0\\xD0\\x91[MARC+FF]\"\n"
+                 "  bChanged = True\n"
+                 "  bError = True\n");
+}
+
 } // namespace
 } // namespace vellum::cli

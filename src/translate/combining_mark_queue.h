@@ -1,0 +1,45 @@
+// The queue of combining marks that a translator holds back until their base character has been
+// written. MARC-8 writes a mark before its base, UTF-8 after it; marks stacked on one base come
+// out in ascending combining class, marks of one class in the order in which they were queued
+// (the canonical order of Unicode, which keeps a stack of accents as it was written).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellum::combining_marks {
+
+class MarkQueue {
+public:
+  bool Empty() const { return held_.empty(); }
+  std::size_t Size() const { return held_.size(); }
+  void Clear() { held_.clear(); }
+
+  // Queues a mark of up to four octets with its combining class.
+  void Push(std::string_view mark, std::uint8_t combiningClass);
+
+  // Appends the held marks in output order and empties the queue.
+  void FlushInto(std::string &out);
+
+private:
+  struct Held {
+    std::array<char, 4> octets;
+    std::uint8_t size;
+    std::uint8_t combiningClass;
+  };
+  std::vector<Held> held_; // kept in output order; its storage stays allocated when emptied
+};
+
+// The combining class that a class list ("mark, three digits, mark, ...") gives a mark; 0 when
+// the list does not hold it.
+std::uint8_t ClassInList(std::string_view mark, std::string_view classList);
+
+// The class of a UTF-8 character when it is one of the combining marks that the MARC-8 sets
+// hold (the marks of the UTF-8 class list), else 0. A table look-up, no search.
+std::uint8_t ClassOfUtf8Mark(std::string_view utf8);
+
+} // namespace vellum::combining_marks

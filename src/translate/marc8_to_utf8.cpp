@@ -1,0 +1,461 @@
+#include "translate/marc8_to_utf8.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "record/octets.h"
+#include "translate/marc8_decoder.h"
+
+namespace vellum::marc8 {
+
+namespace {
+
+using octets::kDelimiter;
+
+void AppendHex(std::string &out, std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto octet = static_cast<unsigned char>(c);
+    out += kDigits[octet >> 4];
+    out += kDigits[octet & 0x0F];
+  }
+}
+
+void AppendCodePoint(std::string &out, char32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+// The sets of Latin letters and signs, where a mark stands before its letter and is moved behind
+// it. In the sets of other scripts marks stay where they stand, except in 880 fields.
+bool MovesMarks(std::string_view designation) {
+  return std::string_view("1234sgbp").find(designation) != std::string_view::npos;
+}
+
+bool IsEacc(std::string_view g0) { return g0 == "$1" || g0 == "$,1"; }
+
+// The character a hexadecimal reference at text[at] names, and the octets it takes.
+struct Reference {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+
+// Only the strict form converts: "&#x", 1 to 4 hexadecimal digits or 8 forming a surrogate pair,
+// ";". A control character or a lone surrogate is not decoded, so that no reference can put a
+// delimiter or a terminator into field data.
+std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX) {
+  if (text.size() - at < 5 || text[at] != '&' || text[at + 1] != '#' ||
+      !(text[at + 2] == 'x' || (capitalX && text[at + 2] == 'X'))) {
+    return std::nullopt;
+  }
+  std::size_t end = at + 3;
+  std::uint32_t value = 0;
+  while (end < text.size() && end - (at + 3) <= 8 && octets::HexDigitValue(text[end]) >= 0) {
+    value = (value << 4) | static_cast<std::uint32_t>(octets::HexDigitValue(text[end]));
+    ++end;
+  }
+  if (end == text.size() || text[end] != ';') {
+    return std::nullopt;
+  }
+  const std::size_t digits = end - (at + 3);
+  char32_t codePoint = 0;
+  if (digits >= 1 && digits <= 4) {
+    if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF)) {
+      return std::nullopt;
+    }
+    codePoint = value;
+  } else if (digits == 8) {
+    const std::uint32_t high = value >> 16;
+    const std::uint32_t low = value & 0xFFFF;
+    if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
+      return std::nullopt;
+    }
+    codePoint = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+  } else {
+    return std::nullopt;
+  }
+  return Reference{codePoint, end + 1 - at};
+}
+
+// A text that translates to itself: octets 1F to 7E, and no reference.
+bool IsOwnTranslation(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x1F || c > 0x7E) {
+      return false;
+    }
+  }
+  return text.find("&#") == std::string_view::npos;
+}
+
+} // namespace
+
+void PieceTranslator::WriteUndecoded(std::string_view octets) {
+  out_ += "[MARC+";
+  AppendHex(out_, octets);
+  out_ += ']';
+  error = true;
+}
+
+void PieceTranslator::Place(std::string_view utf8, bool movesMarks) {
+  if (movesMarks) {
+    if (const std::uint8_t combiningClass = combining_marks::ClassOfUtf8Mark(utf8)) {
+      marks_.Push(utf8, combiningClass);
+      changed = true;
+      return;
+    }
+  }
+  out_.append(utf8);
+  FlushMarks();
+}
+
+void PieceTranslator::TranslateEacc(std::string_view piece, std::size_t &at,
+                                    const Designation *designation) {
+  if (piece.size() - at < 3) {
+    WriteUndecoded(piece.substr(at));
+    at = piece.size();
+    return;
+  }
+  const std::string_view character = piece.substr(at, 3);
+  at += 3;
+  const Decoded decoded = designation != nullptr
+                              ? DecodeCharacter(*designation, character, context_.variantV)
+                              : Decoded{.error = true};
+  if (decoded.error) {
+    WriteUndecoded(character);
+    return;
+  }
+  changed = changed || decoded.changed;
+  Place(decoded.View(), true);
+}
+
+void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std::string_view g1) {
+  const std::optional<Designation> d0 = FindDesignation(g0);
+  const std::optional<Designation> d1 = FindDesignation(g1);
+  const bool eacc = IsEacc(g0);
+  const bool moves0 = context_.is880 || MovesMarks(g0);
+  const bool moves1 = context_.is880 || MovesMarks(g1);
+  // ASCII in G0 decodes to itself: runs of it are copied whole while no mark waits.
+  const bool asciiG0 =
+      !eacc && d0 && d0->set == GraphicSet::kLatin && d0->shift == OctetShift::kNone;
+
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    const auto octet = static_cast<unsigned char>(piece[at]);
+    // Structure octets and subfield codes are never graphic characters of a set.
+    if (afterDelimiter_) {
+      afterDelimiter_ = false;
+      if (octet >= 0x20 && octet <= 0x7E) {
+        out_ += static_cast<char>(octet);
+        ++at;
+        continue;
+      }
+    }
+    if (octet == static_cast<unsigned char>(kDelimiter)) {
+      FlushMarks();
+      out_ += kDelimiter;
+      afterDelimiter_ = true;
+      ++at;
+      continue;
+    }
+    if (octet == 0x1B || octet == 0x1D || octet == 0x1E) {
+      out_ += static_cast<char>(octet);
+      ++at;
+      continue;
+    }
+    if (octet == 0x20) {
+      out_ += ' ';
+      FlushMarks();
+      ++at;
+      continue;
+    }
+    if (octet == '&') {
+      if (const std::optional<Reference> reference = ReadReference(piece, at, false)) {
+        AppendCodePoint(out_, reference->codePoint);
+        FlushMarks();
+        changed = true;
+        at += reference->length;
+        continue;
+      }
+    }
+    if (eacc) {
+      TranslateEacc(piece, at, d0 ? &*d0 : nullptr);
+      continue;
+    }
+    if (asciiG0 && marks_.Empty() && octet > 0x20 && octet < 0x7F) {
+      std::size_t end = at + 1;
+      while (end < piece.size() && piece[end] > 0x20 && piece[end] < 0x7F && piece[end] != '&') {
+        ++end;
+      }
+      out_.append(piece.substr(at, end - at));
+      at = end;
+      continue;
+    }
+    const bool low = octet < 0x80;
+    const std::optional<Designation> &designation = low ? d0 : d1;
+    const std::string_view character = piece.substr(at, 1);
+    ++at;
+    const Decoded decoded = designation
+                                ? DecodeCharacter(*designation, character, context_.variantV)
+                                : Decoded{.error = true};
+    if (decoded.error) {
+      WriteUndecoded(character);
+      continue;
+    }
+    changed = changed || decoded.changed;
+    Place(decoded.View(), low ? moves0 : moves1);
+  }
+}
+
+PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets) {
+  PieceCut cut;
+  cut.next = sets;
+  const std::size_t escapeAt = rest.find(octets::kEscape);
+  const std::string_view before = rest.substr(0, escapeAt);
+  if (escapeAt == std::string_view::npos && sets.g0 == "s") {
+    cut.pieceLength = rest.size();
+    return cut;
+  }
+  // Another set than the default ends at the next subfield delimiter; a delimiter and code at the
+  // start belong to the piece.
+  const std::size_t lead =
+      !before.empty() && before[0] == kDelimiter ? std::min<std::size_t>(2, before.size()) : 0;
+  const std::size_t delimiterAt = before.find(kDelimiter, lead);
+  if (delimiterAt != std::string_view::npos) {
+    cut.pieceLength = delimiterAt;
+    cut.next = SetState{};
+    return cut;
+  }
+  cut.pieceLength = before.size();
+  if (escapeAt != std::string_view::npos) {
+    const EscapeRead read = ReadEscapeSequence(rest, escapeAt, cut.next);
+    cut.escapeLength = read.length;
+    cut.escapeDesignates = read.designates;
+  }
+  return cut;
+}
+
+bool TranslateFieldText(std::string_view field, FieldContext context, std::string &out,
+                        combining_marks::MarkQueue &marks, bool &error) {
+  if (IsOwnTranslation(field)) {
+    return false;
+  }
+  out.clear();
+  out.reserve(field.size() + field.size() / 2 + 16);
+  marks.Clear();
+  PieceTranslator translator(out, marks, context);
+  SetState sets;
+  std::size_t at = 0;
+  while (at < field.size()) {
+    PieceCut cut = ParseMarc8EscapeSequence(field.substr(at), sets);
+    translator.Translate(field.substr(at, cut.pieceLength), sets.g0, sets.g1);
+    at += cut.pieceLength;
+    if (!cut.escapeDesignates) {
+      translator.WriteUndecoded(field.substr(at, cut.escapeLength));
+    }
+    at += cut.escapeLength;
+    sets = std::move(cut.next);
+  }
+  // Marks still waiting have no base left in the field.
+  translator.FlushMarks();
+  if (out.find("&#") != std::string::npos) {
+    TranslateHexCharacterReferences(out);
+  }
+  if (translator.error) {
+    error = true;
+  }
+  return true;
+}
+
+namespace {
+
+// Which indicator counts the nonfiling characters of a tag: 0 none, 1 the first, 2 the second.
+int NonfilingIndicator(std::string_view format, std::string_view tag) {
+  const auto isOneOf = [tag](std::initializer_list<std::string_view> tags) {
+    for (const std::string_view candidate : tags) {
+      if (tag == candidate) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (format == "A") {
+    return isOneOf({"130", "430", "530"}) ? 2 : 0;
+  }
+  if (format == "H") {
+    return 0;
+  }
+  if (isOneOf({"130", "430", "630", "730"})) {
+    return 1;
+  }
+  return isOneOf({"222", "240", "242", "243", "245", "440", "830"}) ? 2 : 0;
+}
+
+} // namespace
+
+bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
+                           std::string_view field) {
+  const int indicator = NonfilingIndicator(format, tag);
+  if (indicator == 0 || indicators.size() < static_cast<std::size_t>(indicator)) {
+    return false;
+  }
+  char &digit = indicators[indicator - 1];
+  if (!octets::IsAsciiDigit(digit) || digit == '0') {
+    return false;
+  }
+  const std::size_t count = static_cast<std::size_t>(digit - '0');
+  // The characters after the delimiter and code; MARC-8 marks at the end of the nonfiling ones
+  // belong to the first filing letter.
+  const std::string_view body = field.substr(std::min<std::size_t>(2, field.size()));
+  std::size_t nonfiling = std::min(count, body.size());
+  while (nonfiling > 0 && static_cast<unsigned char>(body[nonfiling - 1]) >= 0xE0) {
+    --nonfiling;
+  }
+  if (nonfiling == count) {
+    return false;
+  }
+  digit = static_cast<char>('0' + nonfiling);
+  return true;
+}
+
+bool TranslateHexCharacterReferences(std::string &text) {
+  std::size_t at = text.find("&#");
+  if (at == std::string::npos) {
+    return false;
+  }
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  bool replaced = false;
+  for (; at != std::string::npos; at = text.find("&#", at)) {
+    const std::optional<Reference> reference = ReadReference(text, at, true);
+    if (!reference) {
+      at += 2;
+      continue;
+    }
+    out.append(text, copied, at - copied);
+    AppendCodePoint(out, reference->codePoint);
+    at += reference->length;
+    copied = at;
+    replaced = true;
+  }
+  if (replaced) {
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+  }
+  return replaced;
+}
+
+namespace {
+
+// Whether a UTF-8 text holds a Hebrew letter or punctuation (U+05D0-U+05F4) or an Arabic
+// character (U+0600-U+06FF).
+bool HoldsHebrewOrArabic(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = octets::AnnouncedOctetCount(lead);
+    if (length == 2 && at + 1 < text.size()) {
+      const unsigned codePoint =
+          ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu);
+      if ((codePoint >= 0x05D0 && codePoint <= 0x05F4) ||
+          (codePoint >= 0x0600 && codePoint <= 0x06FF)) {
+        return true;
+      }
+    }
+    at += length;
+  }
+  return false;
+}
+
+// The last two UTF-8 characters of a text (fewer when it has fewer).
+std::string_view LastTwoCharacters(std::string_view text) {
+  std::size_t start = text.size();
+  for (int count = 0; count < 2 && start > 0; ++count) {
+    --start;
+    while (start > 0 && octets::IsContinuationOctet(static_cast<unsigned char>(text[start]))) {
+      --start;
+    }
+  }
+  return text.substr(start);
+}
+
+bool HasAt(const std::string &text, std::size_t at, std::string_view what) {
+  return at <= text.size() && std::string_view(text).substr(at).starts_with(what);
+}
+
+constexpr std::string_view kLeftToRightEmbedding = "\xE2\x80\xAA";
+constexpr std::string_view kPopDirectionalFormatting = "\xE2\x80\xAC";
+
+// A $6 linking to 260: its $c (a date or a publisher's place in Latin script) stands in a
+// left-to-right embedding that a pop closes at the end of the field.
+void EmbedLinkedSubfieldC(std::string &out, std::string_view rightToLeftMark) {
+  const std::size_t subfieldC = out.find("\x1F"
+                                         "c");
+  if (subfieldC == std::string::npos) {
+    return;
+  }
+  const std::size_t afterMark = std::min(out.size(), subfieldC + 2 + rightToLeftMark.size());
+  if (!HasAt(out, afterMark, kLeftToRightEmbedding)) {
+    out.insert(afterMark, kLeftToRightEmbedding);
+  }
+  const std::size_t textStart = subfieldC + 2;
+  const std::size_t textEnd = out.find(kDelimiter, textStart);
+  const std::string_view textC = std::string_view(out).substr(
+      textStart, textEnd == std::string::npos ? std::string::npos : textEnd - textStart);
+  const std::string_view lastTwo = LastTwoCharacters(textC);
+  if (lastTwo.find(kPopDirectionalFormatting) == std::string_view::npos) {
+    if (!out.empty() && out.back() == '.') {
+      out.insert(out.size() - 1, kPopDirectionalFormatting);
+    } else {
+      out.append(kPopDirectionalFormatting);
+    }
+  } else if (lastTwo.size() == 1 + kPopDirectionalFormatting.size() && lastTwo[0] == '.' &&
+             std::string_view(out).ends_with(lastTwo)) {
+    out.replace(out.size() - lastTwo.size(), lastTwo.size(),
+                std::string(kPopDirectionalFormatting) + ".");
+  }
+}
+
+} // namespace
+
+std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::string_view text,
+                                                std::string_view rightToLeftMark) {
+  std::string out(text);
+  if (tag != "880" || !HoldsHebrewOrArabic(text)) {
+    return out;
+  }
+  // From the end to the start, so that what is inserted never moves a delimiter still to visit.
+  for (std::size_t at = out.rfind(kDelimiter); at != std::string::npos;
+       at = at == 0 ? std::string::npos : out.rfind(kDelimiter, at - 1)) {
+    const std::size_t next = out.find(kDelimiter, at + 1);
+    if (next != std::string::npos && !rightToLeftMark.empty() &&
+        !(next >= rightToLeftMark.size() &&
+          HasAt(out, next - rightToLeftMark.size(), rightToLeftMark))) {
+      out.insert(next, rightToLeftMark);
+    }
+    const char code = at + 1 < out.size() ? out[at + 1] : '\0';
+    const std::size_t textStart = std::min(out.size(), at + 2);
+    if (code != '6') {
+      if (!HasAt(out, textStart, rightToLeftMark)) {
+        out.insert(textStart, rightToLeftMark);
+      }
+    } else if (HasAt(out, textStart, "260")) {
+      EmbedLinkedSubfieldC(out, rightToLeftMark);
+    }
+  }
+  return out;
+}
+
+} // namespace vellum::marc8

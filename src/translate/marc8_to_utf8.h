@@ -1,0 +1,80 @@
+// MARC-8 field text to UTF-8: escape sequences, the one-character decoder, EACC, combining marks
+// moved behind their base, hexadecimal character references, the nonfiling count corrected and
+// the right-to-left marks of the "ULC" output. Object-free: the record object hands in what it
+// knows of the record (its character set, the tag) and the queue of marks it keeps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "translate/combining_mark_queue.h"
+#include "translate/marc8_sets.h"
+
+namespace vellum::marc8 {
+
+// What a translation needs to know of the record and the field.
+struct FieldContext {
+  bool variantV = false; // the record's character set is exactly "V"
+  bool is880 = false;    // the tag is "880": marks are moved under every set
+};
+
+// Translates pieces of MARC-8 text (text without escape sequences, in one pair of sets) and
+// appends their UTF-8 form to `out`. Marks wait in `marks` for their base; they go out after it,
+// or before a subfield delimiter, or when the caller flushes them.
+class PieceTranslator {
+public:
+  PieceTranslator(std::string &out, combining_marks::MarkQueue &marks, FieldContext context)
+      : out_(out), marks_(marks), context_(context) {}
+
+  void Translate(std::string_view piece, std::string_view g0, std::string_view g1);
+  void FlushMarks() { marks_.FlushInto(out_); }
+  // Writes octets that no set decodes, visibly, and notes the error.
+  void WriteUndecoded(std::string_view octets);
+
+  bool changed = false; // a character decoded to something else, a reference or a mark
+  bool error = false;   // an octet could not be decoded
+
+private:
+  void TranslateEacc(std::string_view piece, std::size_t &at, const Designation *designation);
+  void Place(std::string_view utf8, bool movesMarks);
+
+  std::string &out_;
+  combining_marks::MarkQueue &marks_;
+  FieldContext context_;
+  bool afterDelimiter_ = false; // the next octet is a subfield code
+};
+
+// The text of a field from MARC-8 to UTF-8, the nonfiling count left alone. Returns false, and
+// leaves `out` alone, when the text is its own translation (octets 1F to 7E without "&#").
+bool TranslateFieldText(std::string_view field, FieldContext context, std::string &out,
+                        combining_marks::MarkQueue &marks, bool &error);
+
+// The next piece of a field: `rest` starts where the previous piece ended, `sets` are the sets it
+// is read with. Sets the length of the piece, the octets taken after it (an escape sequence), and
+// `next` to the sets of the piece after it.
+struct PieceCut {
+  std::size_t pieceLength = 0;
+  std::size_t escapeLength = 0; // octets of the escape sequence after the piece, 0 for none
+  bool escapeDesignates = true; // false: those octets designate nothing
+  SetState next;
+};
+PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets);
+
+// Lowers a nonfiling count that includes the combining marks standing at the end of the
+// nonfiling characters, so that those marks stay with the first filing letter. Returns true when
+// it changed the indicators.
+bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
+                           std::string_view field);
+
+// Replaces each reference "&#x" or "&#X", 1 to 4 hexadecimal digits (or 8 forming a surrogate
+// pair) and ";" by the character it names, unless that is a control character or a lone
+// surrogate. Returns true when it replaced any.
+bool TranslateHexCharacterReferences(std::string &text);
+
+// The "ULC" form of a Hebrew or Arabic 880 field: every subfield but $6 opens with the
+// right-to-left mark and every subfield but the last ends with it; a 260 link puts $c between a
+// left-to-right embedding and a pop. Other fields come back unchanged.
+std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::string_view text,
+                                                std::string_view rightToLeftMark);
+
+} // namespace vellum::marc8

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "record/utf8_marc_record.h"
+#include "support/marc_fields.h"
+#include "support/record_builders.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::IsWellFormedUtf8;
+
+// The UTF-8 octets of one code point.
+std::string Cp(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+const std::string kEsc = "\x1B";
+const std::string kSf = "\x1F";
+const std::string kRlm = Cp(0x200F);
+
+struct FieldCase {
+  const char *name;
+  std::string tag;
+  std::string indicators;
+  std::string field;
+  std::string expectedIndicators;
+  std::string expectedField;
+  bool changed;
+  bool error;
+};
+
+struct Translated {
+  std::string indicators;
+  std::string field;
+  bool changed = false;
+  bool error = false;
+};
+
+Translated TranslateField(Utf8MarcRecordClass &record, const std::string &format,
+                          const std::string &tag, std::string indicators, std::string field) {
+  Translated t;
+  record.TranslateMarc2Utf8OneField(format, tag, indicators, field, t.changed, t.error);
+  t.indicators = indicators;
+  t.field = field;
+  return t;
+}
+
+void RunCases(const std::vector<FieldCase> &cases, const std::string &format = "B") {
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    const Translated t = TranslateField(record, format, c.tag, c.indicators, c.field);
+    EXPECT_EQ(test_support::Shown(t.field), test_support::Shown(c.expectedField));
+    EXPECT_EQ(t.indicators, c.expectedIndicators);
+    EXPECT_EQ(t.changed, c.changed);
+    EXPECT_EQ(t.error, c.error);
+    EXPECT_TRUE(IsWellFormedUtf8(t.field));
+  }
+}
+
+TEST(Marc8FieldTranslationTest, EscapeSequencesChooseTheSetOfEachPiece) {
+  RunCases({
+      {"Cyrillic between ASCII", "500", "  ", "a" + kEsc + "(Nb" + kEsc + "(Bc", "  ",
+       "a" + Cp(0x411) + "c", true, false},
+      {"the sets return to Latin at a delimiter", "500", "  ",
+       kSf + "a" + kEsc + "(Nb" + kSf + "bc", "  ", kSf + "a" + Cp(0x411) + kSf + "bc", true,
+       false},
+      {"a subfield code is never a letter of the set", "500", "  ",
+       kSf + "a" + kEsc + "(N" + kSf + "bA", "  ", kSf + "a" + kSf + "b" + Cp(0x430), true, false},
+      {"G1 alone: Cyrillic from high octets across subfields", "500", "  ",
+       kSf + "a" + kEsc + ")N\xC1" + kSf + "b\xC2", "  ",
+       kSf + "a" + Cp(0x430) + kSf + "b" + Cp(0x431), true, false},
+      {"Greek symbols, subscripts, superscripts", "500", "  ",
+       kEsc + "ga" + kEsc + "b2" + kEsc + "p3" + kEsc + "s!", "  ",
+       Cp(0x3B1) + Cp(0x2082) + Cp(0x00B3) + "!", true, false},
+      {"EACC with a blank between characters", "500", "  ", kEsc + "$1!0! !0!" + kEsc + "(B.", "  ",
+       Cp(0x4E00) + " " + Cp(0x4E00) + ".", true, false},
+      {"21 23 20 is one EACC character", "500", "  ", kEsc + "$1!# " + kEsc + "(B", "  ",
+       Cp(0x3000), true, false},
+      {"EACC beyond the BMP", "500", "  ", kEsc + "$1!uY" + kEsc + "(B", "  ", Cp(0x212C4), true,
+       false},
+      {"joiners inside an Arabic run", "500", "  ", kEsc + "(3" + "\x48\x8D\x49", "  ",
+       Cp(0x628) + Cp(0x200D) + Cp(0x629), true, false},
+  });
+}
+
+TEST(Marc8FieldTranslationTest, UndecodableOctetsStayVisible) {
+  RunCases({
+      {"an octet no set holds", "500", "  ",
+       "a\xFF"
+       "b",
+       "  ", "a[MARC+FF]b", true, true},
+      {"EACC octets left over", "500", "  ", kEsc + "$1!0!!0", "  ", Cp(0x4E00) + "[MARC+2130]",
+       true, true},
+      {"an unknown designation", "500", "  ", kEsc + "(Zab", "  ", "[MARC+61][MARC+62]", true,
+       true},
+      {"an escape at the end", "500", "  ", "a" + kEsc, "  ", "a[MARC+1B]", true, true},
+      {"an escape before a delimiter", "500", "  ", "a" + kEsc + "(" + kSf + "bc", "  ",
+       "a[MARC+1B28]" + kSf + "bc", true, true},
+      {"an escape before a delimiter under Cyrillic", "500", "  ", kEsc + "(NA" + kEsc + kSf + "bA",
+       "  ", Cp(0x430) + "[MARC+1B]" + kSf + "b" + Cp(0x430), true, true},
+  });
+}
+
+TEST(Marc8FieldTranslationTest, MarksFollowTheirBaseInTheStandardOrder) {
+  RunCases({
+      {"acute after its letter", "500", "  ",
+       "\xE2"
+       "e",
+       "  ", "e" + Cp(0x301), true, false},
+      {"stacked accents keep their order", "500", "  ",
+       "\xE2\xE1"
+       "e",
+       "  ", "e" + Cp(0x301) + Cp(0x300), true, false},
+      {"cedilla before acute", "500", "  ",
+       "\xE2\xF0"
+       "c",
+       "  ", "c" + Cp(0x327) + Cp(0x301), true, false},
+      {"a mark before a blank combines with it", "500", "  ", "\xE8 ", "  ", " " + Cp(0x308), true,
+       false},
+      {"a mark reaches the base of the next piece", "500", "  ", "\xE2" + kEsc + "(NA", "  ",
+       Cp(0x430) + Cp(0x301), true, false},
+      {"a delimiter flushes a waiting mark", "500", "  ", "a\xE2" + kSf + "bc", "  ",
+       "a" + Cp(0x301) + kSf + "bc", true, false},
+      {"a mark at the end of the field", "500", "  ", "a\xE2", "  ", "a" + Cp(0x301), true, false},
+      {"marks before a reference follow it", "500", "  ", "\xE2&#x41;", "  ", "A" + Cp(0x301), true,
+       false},
+      {"under Hebrew outside 880 a mark stays", "500", "  ", kEsc + "(2\xE2`", "  ",
+       Cp(0x301) + Cp(0x5D0), true, false},
+      {"under Hebrew in 880 a mark moves", "880", "  ", kEsc + "(2\xE2`", "  ",
+       Cp(0x5D0) + Cp(0x301), true, false},
+      {"the ligature halves", "500", "  ", "\xEBt\xECs", "  ", "t" + Cp(0xFE20) + "s" + Cp(0xFE21),
+       true, false},
+  });
+}
+
+TEST(Marc8FieldTranslationTest, OnlyStrictReferencesConvert) {
+  RunCases({
+      {"lower-case x", "500", "  ", "&#x41;", "  ", "A", true, false},
+      {"capital X in the final pass", "500", "  ", "&#X41;", "  ", "A", true, false},
+      {"a surrogate pair", "500", "  ", "&#xD83DDE00;", "  ", Cp(0x1F600), true, false},
+      {"inside Cyrillic", "500", "  ", kEsc + "(N&#x41;", "  ", "A", true, false},
+      {"five digits stay", "500", "  ", "&#x12345;", "  ", "&#x12345;", false, false},
+      {"no semicolon stays", "500", "  ", "a &#X41", "  ", "a &#X41", false, false},
+      {"a blank for a terminator stays", "500", "  ", "&#x41 b;", "  ", "&#x41 b;", false, false},
+      {"a distant semicolon stays", "500", "  ", "&#xZ1;", "  ", "&#xZ1;", false, false},
+      {"a delimiter is never decoded", "500", "  ", "&#x1F;a", "  ", "&#x1F;a", false, false},
+      {"nor DEL nor a lone surrogate", "500", "  ", "&#x7F;&#xD800;", "  ", "&#x7F;&#xD800;", false,
+       false},
+      {"a reference to a non-sort mark", "500", "  ", "&#x0098;", "  ", Cp(0x98), true, false},
+  });
+}
+
+TEST(Marc8FieldTranslationTest, NonfilingCountLeavesOutTheMarksOfTheFirstLetter) {
+  RunCases({
+      {"245 second indicator", "245", "05",
+       kSf + "aThe \xE2"
+             "ecole",
+       "04", kSf + "aThe e" + Cp(0x301) + "cole", true, false},
+      {"a count without marks stays", "245", "04",
+       kSf + "aThe \xE2"
+             "ecole",
+       "04", kSf + "aThe e" + Cp(0x301) + "cole", true, false},
+      {"130 first indicator", "130", "2 ",
+       kSf + "aL\xE2"
+             "Ecole",
+       "1 ", kSf + "aLE" + Cp(0x301) + "cole", true, false},
+      {"empty field", "245", "04", "", "00", "", true, false},
+      {"a count larger than the text", "245", "09", kSf + "aAb", "02", kSf + "aAb", true, false},
+      {"no nonfiling indicator on 500", "500", "55", "ab", "55", "ab", false, false},
+  });
+  // Authority records count in the second indicator of 130, 430 and 530 only; holdings never.
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(TranslateField(record, "A", "430", "02", "").indicators, "00");
+  EXPECT_EQ(TranslateField(record, "A", "245", "02", "").indicators, "02");
+  EXPECT_EQ(TranslateField(record, "H", "245", "02", "").indicators, "02");
+}
+
+TEST(Marc8FieldTranslationTest, VariantRowsOnlyForARecordReadAsV) {
+  Utf8MarcRecordClass fresh;
+  EXPECT_EQ(TranslateField(fresh, "B", "500", "  ", "\xBE").field, Cp(0x2113));
+  Utf8MarcRecordClass variant;
+  variant.CharacterSetIn("V");
+  variant.MarcRecordIn(test_support::SmallBookRecord());
+  ASSERT_EQ(variant.CharacterSetIn(), "V");
+  EXPECT_EQ(TranslateField(variant, "B", "500", "  ", "\xBE\xC1").field, Cp(0x3B2) + Cp(0xB9));
+}
+
+TEST(Marc8FieldTranslationTest, TextTranslatesOnePieceInTheSetsGiven) {
+  Utf8MarcRecordClass record;
+  const struct {
+    const char *name;
+    std::string g0, g1, text, expected;
+    bool changed, error;
+  } cases[] = {
+      {"Cyrillic G0", "(N", "s", "Ab", Cp(0x430) + Cp(0x411), true, false},
+      {"a shifted octet decodes to itself", "(2", ")2", "\xA1", "!", false, false},
+      {"a mark is flushed at the end", "s", "s", "\xE2", Cp(0x301), true, false},
+      {"control octets read as themselves", "(N", ")Q",
+       "\x1B\x1D\x1E"
+       "\x1F"
+       "b",
+       "\x1B\x1D\x1E\x1F"
+       "b",
+       false, false},
+      {"\"$,1\" is refused character by character", "$,1", "$,1", "!0!!0!",
+       "[MARC+213021][MARC+213021]", false, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    bool changed = false;
+    bool error = false;
+    record.TranslateMarc2Utf8Text(c.g0, c.g1, "500", text, changed, error);
+    EXPECT_EQ(test_support::Shown(text), test_support::Shown(c.expected));
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(error, c.error);
+  }
+  std::string empty;
+  bool changed = true;
+  bool error = false;
+  record.TranslateMarc2Utf8Text("s", "s", "500", empty, changed, error);
+  EXPECT_FALSE(changed);
+}
+
+TEST(Marc8FieldTranslationTest, UlcMarksHebrewAndArabic880Fields) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("ULC");
+  const std::string hebrew = kEsc + "(2`ab" + kEsc + "(B";
+  const std::string alef = Cp(0x5D0) + Cp(0x5D1) + Cp(0x5D2);
+  const Translated linked =
+      TranslateField(record, "B", "880", "  ", kSf + "6245-01/(2/r" + kSf + "a" + hebrew);
+  EXPECT_EQ(test_support::Shown(linked.field),
+            test_support::Shown(kSf + "6245-01/(2/r" + kRlm + kSf + "a" + kRlm + alef));
+  const Translated imprint = TranslateField(
+      record, "B", "880", "  ", kSf + "6260-02/(2/r" + kSf + "a" + hebrew + kSf + "c1990.");
+  EXPECT_EQ(test_support::Shown(imprint.field),
+            test_support::Shown(kSf + "6260-02/(2/r" + kRlm + kSf + "a" + kRlm + alef + kRlm + kSf +
+                                "c" + kRlm + Cp(0x202A) + "1990" + Cp(0x202C) + "."));
+  // Latin text and other tags are left alone.
+  EXPECT_EQ(TranslateField(record, "B", "880", "  ",
+                           kSf + "6245-01" + kSf +
+                               "a\xE2"
+                               "e")
+                .field,
+            kSf + "6245-01" + kSf + "ae" + Cp(0x301));
+  EXPECT_EQ(TranslateField(record, "B", "245", "  ", kSf + "a" + hebrew).field, kSf + "a" + alef);
+}
+
+// Every line of a MARC-8 test file of another MARC library (EACC, Arabic and Hebrew) against its
+// UTF-8 twin.
+TEST(Marc8FieldTranslationTest, OracleLinesTranslateOctetForOctet) {
+  const fs::path folder = fs::path(VELLUM_CORPUS_DIR) / "records/ruby-marc/marc8";
+  ASSERT_TRUE(fs::is_directory(folder)) << "corpus folder missing: " << folder;
+  const std::string marc8 = test_support::ReadFileBytes(folder / "test_marc8.txt");
+  const std::string utf8 = test_support::ReadFileBytes(folder / "test_utf8.txt");
+  std::size_t lines = 0;
+  std::size_t mismatches = 0;
+  std::size_t at8 = 0;
+  std::size_t atU = 0;
+  Utf8MarcRecordClass record;
+  while (at8 < marc8.size() && atU < utf8.size()) {
+    const std::size_t end8 = std::min(marc8.find('\n', at8), marc8.size());
+    const std::size_t endU = std::min(utf8.find('\n', atU), utf8.size());
+    const Translated t = TranslateField(record, "B", "500", "  ", marc8.substr(at8, end8 - at8));
+    const std::string expected = utf8.substr(atU, endU - atU);
+    ++lines;
+    if (t.field != expected || t.error) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << "line " << lines << ": " << test_support::Shown(t.field) << "\n  wanted "
+                      << test_support::Shown(expected);
+      }
+    }
+    at8 = end8 + 1;
+    atU = endU + 1;
+  }
+  EXPECT_EQ(lines, 1514u);
+  EXPECT_EQ(mismatches, 0u);
+}
+
+// Every field but 005-008 of real MARC-8 files gives well-formed UTF-8 without an error.
+TEST(Marc8FieldTranslationTest, CorpusFieldsGiveWellFormedUtf8) {
+  const fs::path records = fs::path(VELLUM_CORPUS_DIR) / "records";
+  ASSERT_TRUE(fs::is_directory(records)) << "corpus folder missing: " << records;
+  const struct {
+    const char *file;
+    std::size_t expectedErrors; // fields that hold an octet no set decodes
+  } files[] = {
+      {"evergreen/lul_fre_500.mrc", 0},
+      {"solrmarc/uva_001_2000.mrc", 0},
+      {"evergreen/hebrew.marc", 1}, // an 880 whose Hebrew text holds the octet 7F
+      {"marc-perl/MARC-Charset/cyrillic.marc", 0},
+  };
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string bytes = test_support::ReadFileBytes(records / f.file);
+    ASSERT_FALSE(bytes.empty()) << "missing or empty: " << records / f.file;
+    Utf8MarcRecordClass record;
+    std::size_t fields = 0;
+    std::size_t errors = 0;
+    std::size_t malformed = 0;
+    for (const std::string_view text : test_support::RecordsOf(bytes)) {
+      for (test_support::DirectoryField &field : test_support::FieldsOf(text)) {
+        if (field.tag >= "005" && field.tag <= "008") {
+          continue;
+        }
+        ++fields;
+        const Translated t = TranslateField(record, "B", field.tag, field.indicators, field.text);
+        errors += t.error;
+        if (!IsWellFormedUtf8(t.field) && ++malformed <= 3) {
+          ADD_FAILURE() << field.tag << ": " << test_support::Shown(t.field);
+        }
+        if (t.error && f.expectedErrors == 0) {
+          ADD_FAILURE() << field.tag << ": " << test_support::Shown(t.field);
+        }
+      }
+    }
+    EXPECT_GT(fields, 0u);
+    EXPECT_EQ(errors, f.expectedErrors);
+    EXPECT_EQ(malformed, 0u);
+  }
+}
+
+} // namespace
+} // namespace vellum
