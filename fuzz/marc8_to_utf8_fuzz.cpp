@@ -9,7 +9,7 @@
 #include <string>
 
 #include "record/utf8_marc_record.h"
-#include "support/marc_fields.h"
+#include "support/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 3) {

@@ -93,21 +93,26 @@ constexpr bool IsStorableCode(std::string_view code) noexcept {
 // A delimiter and the code after it, as field text marks the start of a subfield.
 inline std::string SubfieldMarker(char code) { return std::string{kDelimiter, code}; }
 
-// The UTF-8 octets of one UTF-16 code unit, worked out at compile time wherever the unit is a
-// constant: one octet below U+0080, two below U+0800 and three from there on, a lone surrogate
-// included.
+// The UTF-8 octets of one code point, worked out at compile time wherever it is a constant: one
+// octet below U+0080, two below U+0800, three below U+10000 (a lone surrogate included) and four
+// from there on.
 class Utf8Form {
 public:
   constexpr Utf8Form() = default;
-  constexpr explicit Utf8Form(char16_t unit) {
-    const unsigned u = unit;
+  constexpr explicit Utf8Form(char32_t codePoint) {
+    const auto u = static_cast<std::uint32_t>(codePoint);
     if (u < 0x80) {
       Push(u);
     } else if (u < 0x800) {
       Push(0xC0 | (u >> 6));
       Push(0x80 | (u & 0x3F));
-    } else {
+    } else if (u < 0x10000) {
       Push(0xE0 | (u >> 12));
+      Push(0x80 | ((u >> 6) & 0x3F));
+      Push(0x80 | (u & 0x3F));
+    } else {
+      Push(0xF0 | (u >> 18));
+      Push(0x80 | ((u >> 12) & 0x3F));
       Push(0x80 | ((u >> 6) & 0x3F));
       Push(0x80 | (u & 0x3F));
     }
@@ -116,13 +121,15 @@ public:
   constexpr std::string_view View() const { return {octets_.data(), size_}; }
 
 private:
-  constexpr void Push(unsigned octet) { octets_[size_++] = static_cast<char>(octet); }
+  constexpr void Push(std::uint32_t octet) { octets_[size_++] = static_cast<char>(octet); }
 
-  std::array<char, 3> octets_{};
+  std::array<char, 4> octets_{};
   std::uint8_t size_ = 0;
 };
 
-// Appends the UTF-8 octets of one UTF-16 code unit.
-inline void AppendUtf8(std::string &out, char16_t unit) { out.append(Utf8Form(unit).View()); }
+// Appends the UTF-8 octets of one code point.
+inline void AppendUtf8(std::string &out, char32_t codePoint) {
+  out.append(Utf8Form(codePoint).View());
+}
 
 } // namespace vellum::octets

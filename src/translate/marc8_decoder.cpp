@@ -1,5 +1,6 @@
 #include "translate/marc8_decoder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "record/octets.h"
@@ -14,25 +15,10 @@ constexpr unsigned Octet(char c) { return static_cast<unsigned char>(c); }
 
 // Writes the UTF-8 octets of one code point into the result.
 void Put(Decoded &result, char32_t codePoint) {
-  const auto push = [&](unsigned octet) {
-    result.octets[result.size++] = static_cast<char>(octet);
-  };
-  const unsigned cp = static_cast<unsigned>(codePoint);
-  if (cp < 0x80) {
-    push(cp);
-  } else if (cp < 0x800) {
-    push(0xC0 | (cp >> 6));
-    push(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    push(0xE0 | (cp >> 12));
-    push(0x80 | ((cp >> 6) & 0x3F));
-    push(0x80 | (cp & 0x3F));
-  } else {
-    push(0xF0 | (cp >> 18));
-    push(0x80 | ((cp >> 12) & 0x3F));
-    push(0x80 | ((cp >> 6) & 0x3F));
-    push(0x80 | (cp & 0x3F));
-  }
+  const octets::Utf8Form form(codePoint);
+  const std::string_view utf8 = form.View();
+  std::copy(utf8.begin(), utf8.end(), result.octets.begin());
+  result.size = static_cast<std::uint8_t>(utf8.size());
 }
 
 Decoded Failed() {

@@ -21,24 +21,6 @@ void AppendHex(std::string &out, std::string_view text) {
   }
 }
 
-void AppendCodePoint(std::string &out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
 // The sets of Latin letters and signs, where a mark stands before its letter and is moved behind
 // it. In the sets of other scripts marks stay where they stand, except in 880 fields.
 bool MovesMarks(std::string_view designation) {
@@ -183,7 +165,7 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
     }
     if (octet == '&') {
       if (const std::optional<Reference> reference = ReadReference(piece, at, false)) {
-        AppendCodePoint(out_, reference->codePoint);
+        octets::AppendUtf8(out_, reference->codePoint);
         FlushMarks();
         changed = true;
         at += reference->length;
@@ -346,7 +328,7 @@ bool TranslateHexCharacterReferences(std::string &text) {
       continue;
     }
     out.append(text, copied, at - copied);
-    AppendCodePoint(out, reference->codePoint);
+    octets::AppendUtf8(out, reference->codePoint);
     at += reference->length;
     copied = at;
     replaced = true;

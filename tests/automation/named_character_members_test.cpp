@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -117,29 +113,6 @@ TEST(NamedCharacterMembers, MarcUmlautIsAVariantHoldingTheString) {
   object.CharacterSetOut("U");
   EXPECT_EQ(object.MarcUmlaut(), Variant("\xCC\x88"));
   EXPECT_EQ(object.MarcCircumflex(), "\xCC\x82");
-}
-
-std::string RunTool(const std::string &arguments, int &status) {
-  const std::string command = std::string(VELLUM_TOOL_PATH) + " " + arguments;
-  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 256> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-    out.append(buffer.data(), n);
-  }
-  status = WEXITSTATUS(pclose(pipe.release()));
-  return out;
-}
-
-// The command-line tool reaches the members late bound like any other.
-TEST(NamedCharacterMembers, CommandLineToolReadsThemAfterTheOutputSetChanges) {
-  int status = -1;
-  EXPECT_EQ(RunTool("call MarcDegree CharacterSetOut=M MarcDegree CharacterSetOut=U MarcDegree "
-                    "MarcUmlaut MarcNonSortEnd",
-                    status),
-            "\"\\x90\"\n\n\"\\xC0\"\n\n\"\\xC2\\xB0\"\n\"\\xCC\\x88\"\n\"\\x89\"\n");
-  EXPECT_EQ(status, 0);
 }
 
 } // namespace

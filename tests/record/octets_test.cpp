@@ -53,13 +53,22 @@ TEST(OctetsTest, EveryCodeUnitsFormIsALeadThatAnnouncesItAndContinuationOctets) 
 
 TEST(OctetsTest, Utf8FormsAtTheBoundaries) {
   struct Case {
-    char16_t unit;
+    char32_t unit;
     std::string octets;
   };
   const Case cases[] = {
-      {0x0000, "\0"s},          {0x007F, "\x7F"},         {0x0080, "\xC2\x80"},
-      {0x00E9, "\xC3\xA9"},     {0x07FF, "\xDF\xBF"},     {0x0800, "\xE0\xA0\x80"},
-      {0x20AC, "\xE2\x82\xAC"}, {0xD800, "\xED\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
+      {0x0000, "\0"s},
+      {0x007F, "\x7F"},
+      {0x0080, "\xC2\x80"},
+      {0x00E9, "\xC3\xA9"},
+      {0x07FF, "\xDF\xBF"},
+      {0x0800, "\xE0\xA0\x80"},
+      {0x20AC, "\xE2\x82\xAC"},
+      {0xD800, "\xED\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x212C4, "\xF0\xA1\x8B\x84"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.unit));

@@ -1,5 +1,5 @@
 // Reading real record files in tests and benchmarks without the library: the records of an
-// ISO 2709 file and the fields of a record, straight from the directory, and a check of UTF-8.
+// ISO 2709 file and the fields of a record, straight from the directory.
 #pragma once
 
 #include <cstddef>
@@ -65,45 +65,6 @@ inline std::vector<std::string_view> RecordsOf(std::string_view file) {
     start = end + 1;
   }
   return records;
-}
-
-// Whether a text is well-formed UTF-8: shortest forms only, no surrogates, nothing above
-// U+10FFFF.
-inline bool IsWellFormedUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, codePoint = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, codePoint = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, codePoint = lead & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (at + length > text.size()) {
-      return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto trail = static_cast<unsigned char>(text[at + i]);
-      if ((trail & 0xC0) != 0x80) {
-        return false;
-      }
-      codePoint = (codePoint << 6) | (trail & 0x3F);
-    }
-    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
 }
 
 } // namespace vellum::test_support

@@ -33,5 +33,15 @@ TEST(CommandLineTool, CallRunsStepsOnOneInstance) {
   EXPECT_EQ(status, 2);
 }
 
+// The command-line tool reaches the members late bound like any other.
+TEST(CommandLineTool, CallReadsNamedCharactersAfterTheOutputSetChanges) {
+  int status = -1;
+  EXPECT_EQ(RunTool("call MarcDegree CharacterSetOut=M MarcDegree CharacterSetOut=U MarcDegree "
+                    "MarcUmlaut MarcNonSortEnd",
+                    status),
+            "\"\\x90\"\n\n\"\\xC0\"\n\n\"\\xC2\\xB0\"\n\"\\xCC\\x88\"\n\"\\x89\"\n");
+  EXPECT_EQ(status, 0);
+}
+
 } // namespace
 } // namespace vellum::cli

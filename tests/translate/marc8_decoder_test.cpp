@@ -6,33 +6,14 @@
 #include <string_view>
 
 #include "record/utf8_char.h"
+#include "support/utf8_text.h"
 
 namespace vellum::marc8 {
 namespace {
 
 constexpr char32_t kFails = 0; // the decoder gives no character
 
-// The UTF-8 octets of a code point, written out here rather than taken from the library.
-std::string Utf8(char32_t cp) {
-  std::string out;
-  const auto put = [&](unsigned v) { out.push_back(static_cast<char>(v)); };
-  if (cp < 0x80) {
-    put(cp);
-  } else if (cp < 0x800) {
-    put(0xC0 | (cp >> 6));
-    put(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    put(0xE0 | (cp >> 12));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  } else {
-    put(0xF0 | (cp >> 18));
-    put(0x80 | ((cp >> 12) & 0x3F));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
+using test_support::Utf8Of;
 
 struct Case {
   const char *designation;
@@ -53,7 +34,7 @@ void Check(const Case &c) {
     return;
   }
   EXPECT_FALSE(decoded.error);
-  EXPECT_EQ(decoded.View(), Utf8(c.expected));
+  EXPECT_EQ(decoded.View(), Utf8Of(c.expected));
   EXPECT_EQ(decoded.changed, c.changed);
 }
 
@@ -269,10 +250,10 @@ TEST(Marc8DecoderTest, EaccTakesThreeOctets) {
 TEST(Marc8DecoderTest, DesignationOverloadAgreesWithTheNamedOne) {
   const Designation extendedCyrillicG0 = *FindDesignation("(Q");
   const Decoded byValue = DecodeCharacter(extendedCyrillicG0, "@", false);
-  EXPECT_EQ(byValue.View(), Utf8(0x0491));
+  EXPECT_EQ(byValue.View(), Utf8Of(0x0491));
   const Designation latin = *FindDesignation("s");
-  EXPECT_EQ(DecodeCharacter(latin, Octet(0xBE), true).View(), Utf8(0x03B2));
-  EXPECT_EQ(DecodeCharacter(latin, Octet(0xBE), false).View(), Utf8(0x2113));
+  EXPECT_EQ(DecodeCharacter(latin, Octet(0xBE), true).View(), Utf8Of(0x03B2));
+  EXPECT_EQ(DecodeCharacter(latin, Octet(0xBE), false).View(), Utf8Of(0x2113));
 }
 
 TEST(Marc8DecoderTest, CharacterObjectSetsEveryOutputOnEveryCall) {
@@ -281,7 +262,7 @@ TEST(Marc8DecoderTest, CharacterObjectSetsEveryOutputOnEveryCall) {
   bool changed = true;
   bool error = true;
   character.TranslateMarc2Utf8OneCharacter("M", "1", Octet(0xE8), utf8, changed, error);
-  EXPECT_EQ(utf8, Utf8(0x0308));
+  EXPECT_EQ(utf8, Utf8Of(0x0308));
   EXPECT_TRUE(changed);
   EXPECT_FALSE(error);
 
@@ -298,7 +279,7 @@ TEST(Marc8DecoderTest, CharacterObjectSetsEveryOutputOnEveryCall) {
   EXPECT_TRUE(error);
 
   character.TranslateMarc2Utf8OneCharacter("V", "$1", "!uY", utf8, changed, error);
-  EXPECT_EQ(utf8, Utf8(0x212C4));
+  EXPECT_EQ(utf8, Utf8Of(0x212C4));
   EXPECT_TRUE(changed);
   EXPECT_FALSE(error);
 }
@@ -310,27 +291,28 @@ TEST(Marc8DecoderTest, WholeLatinStringConversion) {
     std::string expected;
   } cases[] = {
       {"", "M", ""},
-      {"A" + Octet(0xE8) + "b", "M", "Ab" + Utf8(0x0308)},
-      {Octet(0xE8) + "A", "M", "A" + Utf8(0x0308)},
+      {"A" + Octet(0xE8) + "b", "M", "Ab" + Utf8Of(0x0308)},
+      {Octet(0xE8) + "A", "M", "A" + Utf8Of(0x0308)},
       // Several marks keep their order and follow the next other octet.
-      {Octet(0xE8) + Octet(0xE1) + "a", "M", "a" + Utf8(0x0308) + Utf8(0x0300)},
+      {Octet(0xE8) + Octet(0xE1) + "a", "M", "a" + Utf8Of(0x0308) + Utf8Of(0x0300)},
       // A mark before a dropped octet is written where that octet stood; one at the end, there.
-      {"x" + Octet(0xE2) + Octet(0xAF) + "y", "M", "x" + Utf8(0x0301) + "y"},
-      {"x" + Octet(0xFE), "M", "x" + Utf8(0x0313)},
+      {"x" + Octet(0xE2) + Octet(0xAF) + "y", "M", "x" + Utf8Of(0x0301) + "y"},
+      {"x" + Octet(0xFE), "M", "x" + Utf8Of(0x0313)},
       // Controls pass; 0x88 and 0x89 keep their own values; the rest of 0x80-0xA0 is dropped.
       {std::string("\x01\x1F\x7F", 3), "M", std::string("\x01\x1F\x7F", 3)},
-      {Octet(0x88) + Octet(0x89), "M", Utf8(0x0088) + Utf8(0x0089)},
+      {Octet(0x88) + Octet(0x89), "M", Utf8Of(0x0088) + Utf8Of(0x0089)},
       {Octet(0x80) + Octet(0x90) + Octet(0x9F) + Octet(0xA0), "V", ""},
       {Octet(0xAF) + Octet(0xBB) + Octet(0xBF) + Octet(0xCE) + Octet(0xDF) + Octet(0xFC) +
            Octet(0xFF),
        "M", ""},
       // 0xBE is the script small l whatever the set; 0xC0-0xC6 follow "V"; 0xC7-0xCD never do.
-      {Octet(0xBE), "V", Utf8(0x2113)},
-      {Octet(0xC0) + Octet(0xC6), "M", Utf8(0x00B0) + Utf8(0x00A1)},
-      {Octet(0xC0) + Octet(0xC6), "V", Utf8(0x2070) + Utf8(0x2076)},
-      {Octet(0xC7) + Octet(0xC8) + Octet(0xCD), "M", Utf8(0x2077) + Utf8(0x2078) + Utf8(0x207E)},
-      {Octet(0xD0) + Octet(0xDD), "O", Utf8(0x2080) + Utf8(0x208E)},
-      {Octet(0xA1) + Octet(0xBD), "M", Utf8(0x0141) + Utf8(0x01B0)},
+      {Octet(0xBE), "V", Utf8Of(0x2113)},
+      {Octet(0xC0) + Octet(0xC6), "M", Utf8Of(0x00B0) + Utf8Of(0x00A1)},
+      {Octet(0xC0) + Octet(0xC6), "V", Utf8Of(0x2070) + Utf8Of(0x2076)},
+      {Octet(0xC7) + Octet(0xC8) + Octet(0xCD), "M",
+       Utf8Of(0x2077) + Utf8Of(0x2078) + Utf8Of(0x207E)},
+      {Octet(0xD0) + Octet(0xDD), "O", Utf8Of(0x2080) + Utf8Of(0x208E)},
+      {Octet(0xA1) + Octet(0xBD), "M", Utf8Of(0x0141) + Utf8Of(0x01B0)},
       // ESC s is dropped; another sequence drops up to the next escape, which is skipped.
       {"a\x1bsb", "M", "ab"},
       {"a\x1b(NXYZ\x1b(Bc", "M", "a(Bc"},

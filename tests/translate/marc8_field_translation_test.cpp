@@ -7,6 +7,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/utf8_text.h"
 
 namespace vellum {
 namespace {
@@ -14,30 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::IsWellFormedUtf8;
 
-// The UTF-8 octets of one code point.
-std::string Cp(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 const std::string kEsc = "\x1B";
 const std::string kSf = "\x1F";
-const std::string kRlm = Cp(0x200F);
+const std::string kRlm = test_support::Utf8Of(0x200F);
 
 struct FieldCase {
   const char *name;
@@ -82,26 +62,31 @@ void RunCases(const std::vector<FieldCase> &cases, const std::string &format = "
 TEST(Marc8FieldTranslationTest, EscapeSequencesChooseTheSetOfEachPiece) {
   RunCases({
       {"Cyrillic between ASCII", "500", "  ", "a" + kEsc + "(Nb" + kEsc + "(Bc", "  ",
-       "a" + Cp(0x411) + "c", true, false},
+       "a" + test_support::Utf8Of(0x411) + "c", true, false},
       {"the sets return to Latin at a delimiter", "500", "  ",
-       kSf + "a" + kEsc + "(Nb" + kSf + "bc", "  ", kSf + "a" + Cp(0x411) + kSf + "bc", true,
-       false},
+       kSf + "a" + kEsc + "(Nb" + kSf + "bc", "  ",
+       kSf + "a" + test_support::Utf8Of(0x411) + kSf + "bc", true, false},
       {"a subfield code is never a letter of the set", "500", "  ",
-       kSf + "a" + kEsc + "(N" + kSf + "bA", "  ", kSf + "a" + kSf + "b" + Cp(0x430), true, false},
+       kSf + "a" + kEsc + "(N" + kSf + "bA", "  ",
+       kSf + "a" + kSf + "b" + test_support::Utf8Of(0x430), true, false},
       {"G1 alone: Cyrillic from high octets across subfields", "500", "  ",
        kSf + "a" + kEsc + ")N\xC1" + kSf + "b\xC2", "  ",
-       kSf + "a" + Cp(0x430) + kSf + "b" + Cp(0x431), true, false},
+       kSf + "a" + test_support::Utf8Of(0x430) + kSf + "b" + test_support::Utf8Of(0x431), true,
+       false},
       {"Greek symbols, subscripts, superscripts", "500", "  ",
        kEsc + "ga" + kEsc + "b2" + kEsc + "p3" + kEsc + "s!", "  ",
-       Cp(0x3B1) + Cp(0x2082) + Cp(0x00B3) + "!", true, false},
+       test_support::Utf8Of(0x3B1) + test_support::Utf8Of(0x2082) + test_support::Utf8Of(0x00B3) +
+           "!",
+       true, false},
       {"EACC with a blank between characters", "500", "  ", kEsc + "$1!0! !0!" + kEsc + "(B.", "  ",
-       Cp(0x4E00) + " " + Cp(0x4E00) + ".", true, false},
+       test_support::Utf8Of(0x4E00) + " " + test_support::Utf8Of(0x4E00) + ".", true, false},
       {"21 23 20 is one EACC character", "500", "  ", kEsc + "$1!# " + kEsc + "(B", "  ",
-       Cp(0x3000), true, false},
-      {"EACC beyond the BMP", "500", "  ", kEsc + "$1!uY" + kEsc + "(B", "  ", Cp(0x212C4), true,
-       false},
+       test_support::Utf8Of(0x3000), true, false},
+      {"EACC beyond the BMP", "500", "  ", kEsc + "$1!uY" + kEsc + "(B", "  ",
+       test_support::Utf8Of(0x212C4), true, false},
       {"joiners inside an Arabic run", "500", "  ", kEsc + "(3" + "\x48\x8D\x49", "  ",
-       Cp(0x628) + Cp(0x200D) + Cp(0x629), true, false},
+       test_support::Utf8Of(0x628) + test_support::Utf8Of(0x200D) + test_support::Utf8Of(0x629),
+       true, false},
   });
 }
 
@@ -111,15 +96,16 @@ TEST(Marc8FieldTranslationTest, UndecodableOctetsStayVisible) {
        "a\xFF"
        "b",
        "  ", "a[MARC+FF]b", true, true},
-      {"EACC octets left over", "500", "  ", kEsc + "$1!0!!0", "  ", Cp(0x4E00) + "[MARC+2130]",
-       true, true},
+      {"EACC octets left over", "500", "  ", kEsc + "$1!0!!0", "  ",
+       test_support::Utf8Of(0x4E00) + "[MARC+2130]", true, true},
       {"an unknown designation", "500", "  ", kEsc + "(Zab", "  ", "[MARC+61][MARC+62]", true,
        true},
       {"an escape at the end", "500", "  ", "a" + kEsc, "  ", "a[MARC+1B]", true, true},
       {"an escape before a delimiter", "500", "  ", "a" + kEsc + "(" + kSf + "bc", "  ",
        "a[MARC+1B28]" + kSf + "bc", true, true},
       {"an escape before a delimiter under Cyrillic", "500", "  ", kEsc + "(NA" + kEsc + kSf + "bA",
-       "  ", Cp(0x430) + "[MARC+1B]" + kSf + "b" + Cp(0x430), true, true},
+       "  ", test_support::Utf8Of(0x430) + "[MARC+1B]" + kSf + "b" + test_support::Utf8Of(0x430),
+       true, true},
   });
 }
 
@@ -128,30 +114,31 @@ TEST(Marc8FieldTranslationTest, MarksFollowTheirBaseInTheStandardOrder) {
       {"acute after its letter", "500", "  ",
        "\xE2"
        "e",
-       "  ", "e" + Cp(0x301), true, false},
+       "  ", "e" + test_support::Utf8Of(0x301), true, false},
       {"stacked accents keep their order", "500", "  ",
        "\xE2\xE1"
        "e",
-       "  ", "e" + Cp(0x301) + Cp(0x300), true, false},
+       "  ", "e" + test_support::Utf8Of(0x301) + test_support::Utf8Of(0x300), true, false},
       {"cedilla before acute", "500", "  ",
        "\xE2\xF0"
        "c",
-       "  ", "c" + Cp(0x327) + Cp(0x301), true, false},
-      {"a mark before a blank combines with it", "500", "  ", "\xE8 ", "  ", " " + Cp(0x308), true,
-       false},
+       "  ", "c" + test_support::Utf8Of(0x327) + test_support::Utf8Of(0x301), true, false},
+      {"a mark before a blank combines with it", "500", "  ", "\xE8 ", "  ",
+       " " + test_support::Utf8Of(0x308), true, false},
       {"a mark reaches the base of the next piece", "500", "  ", "\xE2" + kEsc + "(NA", "  ",
-       Cp(0x430) + Cp(0x301), true, false},
+       test_support::Utf8Of(0x430) + test_support::Utf8Of(0x301), true, false},
       {"a delimiter flushes a waiting mark", "500", "  ", "a\xE2" + kSf + "bc", "  ",
-       "a" + Cp(0x301) + kSf + "bc", true, false},
-      {"a mark at the end of the field", "500", "  ", "a\xE2", "  ", "a" + Cp(0x301), true, false},
-      {"marks before a reference follow it", "500", "  ", "\xE2&#x41;", "  ", "A" + Cp(0x301), true,
-       false},
+       "a" + test_support::Utf8Of(0x301) + kSf + "bc", true, false},
+      {"a mark at the end of the field", "500", "  ", "a\xE2", "  ",
+       "a" + test_support::Utf8Of(0x301), true, false},
+      {"marks before a reference follow it", "500", "  ", "\xE2&#x41;", "  ",
+       "A" + test_support::Utf8Of(0x301), true, false},
       {"under Hebrew outside 880 a mark stays", "500", "  ", kEsc + "(2\xE2`", "  ",
-       Cp(0x301) + Cp(0x5D0), true, false},
+       test_support::Utf8Of(0x301) + test_support::Utf8Of(0x5D0), true, false},
       {"under Hebrew in 880 a mark moves", "880", "  ", kEsc + "(2\xE2`", "  ",
-       Cp(0x5D0) + Cp(0x301), true, false},
-      {"the ligature halves", "500", "  ", "\xEBt\xECs", "  ", "t" + Cp(0xFE20) + "s" + Cp(0xFE21),
-       true, false},
+       test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x301), true, false},
+      {"the ligature halves", "500", "  ", "\xEBt\xECs", "  ",
+       "t" + test_support::Utf8Of(0xFE20) + "s" + test_support::Utf8Of(0xFE21), true, false},
   });
 }
 
@@ -159,7 +146,8 @@ TEST(Marc8FieldTranslationTest, OnlyStrictReferencesConvert) {
   RunCases({
       {"lower-case x", "500", "  ", "&#x41;", "  ", "A", true, false},
       {"capital X in the final pass", "500", "  ", "&#X41;", "  ", "A", true, false},
-      {"a surrogate pair", "500", "  ", "&#xD83DDE00;", "  ", Cp(0x1F600), true, false},
+      {"a surrogate pair", "500", "  ", "&#xD83DDE00;", "  ", test_support::Utf8Of(0x1F600), true,
+       false},
       {"inside Cyrillic", "500", "  ", kEsc + "(N&#x41;", "  ", "A", true, false},
       {"five digits stay", "500", "  ", "&#x12345;", "  ", "&#x12345;", false, false},
       {"no semicolon stays", "500", "  ", "a &#X41", "  ", "a &#X41", false, false},
@@ -168,7 +156,8 @@ TEST(Marc8FieldTranslationTest, OnlyStrictReferencesConvert) {
       {"a delimiter is never decoded", "500", "  ", "&#x1F;a", "  ", "&#x1F;a", false, false},
       {"nor DEL nor a lone surrogate", "500", "  ", "&#x7F;&#xD800;", "  ", "&#x7F;&#xD800;", false,
        false},
-      {"a reference to a non-sort mark", "500", "  ", "&#x0098;", "  ", Cp(0x98), true, false},
+      {"a reference to a non-sort mark", "500", "  ", "&#x0098;", "  ", test_support::Utf8Of(0x98),
+       true, false},
   });
 }
 
@@ -177,15 +166,15 @@ TEST(Marc8FieldTranslationTest, NonfilingCountLeavesOutTheMarksOfTheFirstLetter)
       {"245 second indicator", "245", "05",
        kSf + "aThe \xE2"
              "ecole",
-       "04", kSf + "aThe e" + Cp(0x301) + "cole", true, false},
+       "04", kSf + "aThe e" + test_support::Utf8Of(0x301) + "cole", true, false},
       {"a count without marks stays", "245", "04",
        kSf + "aThe \xE2"
              "ecole",
-       "04", kSf + "aThe e" + Cp(0x301) + "cole", true, false},
+       "04", kSf + "aThe e" + test_support::Utf8Of(0x301) + "cole", true, false},
       {"130 first indicator", "130", "2 ",
        kSf + "aL\xE2"
              "Ecole",
-       "1 ", kSf + "aLE" + Cp(0x301) + "cole", true, false},
+       "1 ", kSf + "aLE" + test_support::Utf8Of(0x301) + "cole", true, false},
       {"empty field", "245", "04", "", "00", "", true, false},
       {"a count larger than the text", "245", "09", kSf + "aAb", "02", kSf + "aAb", true, false},
       {"no nonfiling indicator on 500", "500", "55", "ab", "55", "ab", false, false},
@@ -199,12 +188,13 @@ TEST(Marc8FieldTranslationTest, NonfilingCountLeavesOutTheMarksOfTheFirstLetter)
 
 TEST(Marc8FieldTranslationTest, VariantRowsOnlyForARecordReadAsV) {
   Utf8MarcRecordClass fresh;
-  EXPECT_EQ(TranslateField(fresh, "B", "500", "  ", "\xBE").field, Cp(0x2113));
+  EXPECT_EQ(TranslateField(fresh, "B", "500", "  ", "\xBE").field, test_support::Utf8Of(0x2113));
   Utf8MarcRecordClass variant;
   variant.CharacterSetIn("V");
   variant.MarcRecordIn(test_support::SmallBookRecord());
   ASSERT_EQ(variant.CharacterSetIn(), "V");
-  EXPECT_EQ(TranslateField(variant, "B", "500", "  ", "\xBE\xC1").field, Cp(0x3B2) + Cp(0xB9));
+  EXPECT_EQ(TranslateField(variant, "B", "500", "  ", "\xBE\xC1").field,
+            test_support::Utf8Of(0x3B2) + test_support::Utf8Of(0xB9));
 }
 
 TEST(Marc8FieldTranslationTest, TextTranslatesOnePieceInTheSetsGiven) {
@@ -214,9 +204,10 @@ TEST(Marc8FieldTranslationTest, TextTranslatesOnePieceInTheSetsGiven) {
     std::string g0, g1, text, expected;
     bool changed, error;
   } cases[] = {
-      {"Cyrillic G0", "(N", "s", "Ab", Cp(0x430) + Cp(0x411), true, false},
+      {"Cyrillic G0", "(N", "s", "Ab", test_support::Utf8Of(0x430) + test_support::Utf8Of(0x411),
+       true, false},
       {"a shifted octet decodes to itself", "(2", ")2", "\xA1", "!", false, false},
-      {"a mark is flushed at the end", "s", "s", "\xE2", Cp(0x301), true, false},
+      {"a mark is flushed at the end", "s", "s", "\xE2", test_support::Utf8Of(0x301), true, false},
       {"control octets read as themselves", "(N", ")Q",
        "\x1B\x1D\x1E"
        "\x1F"
@@ -248,7 +239,8 @@ TEST(Marc8FieldTranslationTest, UlcMarksHebrewAndArabic880Fields) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("ULC");
   const std::string hebrew = kEsc + "(2`ab" + kEsc + "(B";
-  const std::string alef = Cp(0x5D0) + Cp(0x5D1) + Cp(0x5D2);
+  const std::string alef =
+      test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x5D1) + test_support::Utf8Of(0x5D2);
   const Translated linked =
       TranslateField(record, "B", "880", "  ", kSf + "6245-01/(2/r" + kSf + "a" + hebrew);
   EXPECT_EQ(test_support::Shown(linked.field),
@@ -257,14 +249,15 @@ TEST(Marc8FieldTranslationTest, UlcMarksHebrewAndArabic880Fields) {
       record, "B", "880", "  ", kSf + "6260-02/(2/r" + kSf + "a" + hebrew + kSf + "c1990.");
   EXPECT_EQ(test_support::Shown(imprint.field),
             test_support::Shown(kSf + "6260-02/(2/r" + kRlm + kSf + "a" + kRlm + alef + kRlm + kSf +
-                                "c" + kRlm + Cp(0x202A) + "1990" + Cp(0x202C) + "."));
+                                "c" + kRlm + test_support::Utf8Of(0x202A) + "1990" +
+                                test_support::Utf8Of(0x202C) + "."));
   // Latin text and other tags are left alone.
   EXPECT_EQ(TranslateField(record, "B", "880", "  ",
                            kSf + "6245-01" + kSf +
                                "a\xE2"
                                "e")
                 .field,
-            kSf + "6245-01" + kSf + "ae" + Cp(0x301));
+            kSf + "6245-01" + kSf + "ae" + test_support::Utf8Of(0x301));
   EXPECT_EQ(TranslateField(record, "B", "245", "  ", kSf + "a" + hebrew).field, kSf + "a" + alef);
 }
 
