@@ -284,6 +284,9 @@ public:
   void TranslateMarc2Utf8Text(const std::string &sMarc8CharacterSetCode0,
                               const std::string &sMarc8CharacterSetCode1, const std::string &sTag,
                               std::string &sText, bool &bChanged, bool &bError);
+  void TranslateUtf8Text2Marc(Variant &X, Variant &Y);
+  void TranslateUtf82MarcOneField(std::string &sMarc8CharacterSetCodes, const std::string &sTag,
+                                  std::string &sText, bool &bChanged, bool &bError);
   Variant FldInd1();
   void FldInd1(const Variant &vNewValue);
   Variant FldInd2();

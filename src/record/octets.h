@@ -127,6 +127,46 @@ private:
   std::uint8_t size_ = 0;
 };
 
+// One UTF-8 character read at text[at]: its code point and octet count. Only the shortest form of
+// a code point up to U+10FFFF is well-formed; anything else is read as its first octet alone,
+// with that octet's value as code point.
+struct Utf8Read {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+  bool wellFormed = false;
+};
+
+constexpr Utf8Read ReadUtf8(std::string_view text, std::size_t at) noexcept {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const Utf8Read single{lead, 1, lead < 0x80};
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000;
+  } else {
+    return single;
+  }
+  if (text.size() - at < length) {
+    return single;
+  }
+  char32_t codePoint = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto trail = static_cast<unsigned char>(text[at + i]);
+    if (!IsContinuationOctet(trail)) {
+      return single;
+    }
+    codePoint = (codePoint << 6) | (trail & 0x3Fu);
+  }
+  if (codePoint < least || codePoint > 0x10FFFF) {
+    return single;
+  }
+  return {codePoint, length, true};
+}
+
 // Appends the UTF-8 octets of one code point.
 inline void AppendUtf8(std::string &out, char32_t codePoint) {
   out.append(Utf8Form(codePoint).View());

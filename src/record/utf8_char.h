@@ -152,6 +152,36 @@ public:
 
   // ==== End of MARC-8 decoding ================================================================
 
+  // ==== MARC-8 encoding (defined in src/translate/marc8_encoder.cpp, marc8_character_set.cpp) ====
+  // One UTF-8 character to its MARC-8 octets (one, three under EACC) for the output set
+  // sCharacterSetOut, and in sTableName the short code of the set that holds them ("1" after an
+  // error). Sets sTableName and bCharacterError on every call. On an error sMarc8Character is ""
+  // for a character outside ASCII and left as passed for any other text, and bChanged is left as
+  // passed. The left-to-right and right-to-left marks give "". The current character is untouched.
+  void TranslateUtf82MarcOneCharacter(const std::string &sCharacterSetOut, std::string &sTableName,
+                                      const std::string &sUtf8Character,
+                                      std::string &sMarc8Character, bool &bChanged,
+                                      bool &bCharacterError) const;
+  // Write-only: makes a MARC-8 character current, given as one Latin octet read under "V", or as
+  // the character-set code, a one-character designation and the octet. A value that does not
+  // decode changes nothing; otherwise the UTF-8 form follows and the UCS form stays as it was.
+  void Marc8Char(const std::string &vNewValue);
+  // The MARC-8 set that holds the current character by lists of its own: "1" to "8", "3" for the
+  // phonetic letters that no set holds, "?" for none. "1" for ASCII and for no character.
+  std::string Utf8CharCategoryMarc8() const;
+
+  // ==== End of MARC-8 encoding ================================================================
+
+  // ==== Substitutes (defined in src/translate/substitutes.cpp) ================================
+  // A replacement made of characters that MARC-8 holds, for one UTF-8 character of the blocks
+  // U+0080-00FF, U+0100-01FF and U+2000-20FF, or for a private-use character of
+  // PrivateUseToCjkTable. True when sReturnChar holds a replacement; False when the character is
+  // left unchanged, and sReturnChar is then sInputChar. Text of 2 octets or more becomes the
+  // current character (only its first character counts for the blocks); shorter text does not.
+  bool SubstituteUtf8Char(const std::string &sInputChar, std::string &sReturnChar);
+
+  // ==== End of substitutes ====================================================================
+
 private:
   // Control characters, fixed by the constructor.
   std::string DelimiterChar;

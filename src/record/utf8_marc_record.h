@@ -840,12 +840,23 @@ public:
   void TranslateMarc2Utf8OneField(const std::string &sMarcRecordFormat, const std::string &sTag,
                                   std::string &sIndicators, std::string &sField, bool &bChanged,
                                   bool &bError);
+  // One data field from UTF-8 to MARC-8 of OutputCharacterSet: escape sequences at each change of
+  // set, combining marks in front of their base, "&#x...;" for a character without a MARC-8
+  // form; in an 880 field the sets used are added to sMarc8CharacterSetCodes and named in $6.
+  void TranslateUtf82MarcOneField(std::string &sMarc8CharacterSetCodes, const std::string &sTag,
+                                  std::string &sText, bool &bChanged, bool &bError);
+  // Does nothing.
+  void TranslateUtf8Text2Marc(Variant &X, Variant &Y);
   // One piece of MARC-8 text without escape sequences, in the G0 and G1 sets given.
   void TranslateMarc2Utf8Text(const std::string &sMarc8CharacterSetCode0,
                               std::string sMarc8CharacterSetCode1, const std::string &sTag,
                               std::string &sText, bool &bChanged, bool &bError);
   // The escape designation written for a short set code; any other value unchanged.
   std::string TranslateUtf82MarcShortCodeToLong(const std::string &sShortCharacterSetCode);
+  // Whether every character of a UTF-8 text lies in the Latin set or is a phonetic letter.
+  bool Utf8TextContainsOnlyMarc8Characters(const std::string &sIn);
+  // The text with every character that has a substitute replaced by it (substitutes.cpp).
+  std::string DecomposeUnicodeCharactersInString(const std::string &sField, bool &bChanged);
 
 private:
   // Provisional: does nothing until decomposition is built; a UTF-8 record keeps the characters

@@ -136,10 +136,11 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
   std::size_t at = 0;
   while (at < piece.size()) {
     const auto octet = static_cast<unsigned char>(piece[at]);
-    // Structure octets and subfield codes are never graphic characters of a set.
+    // Structure octets and subfield codes are never graphic characters of a set: a code is any
+    // ASCII octet but the delimiter itself.
     if (afterDelimiter_) {
       afterDelimiter_ = false;
-      if (octet >= 0x20 && octet <= 0x7E) {
+      if (octet < 0x80 && octet != static_cast<unsigned char>(kDelimiter)) {
         out_ += static_cast<char>(octet);
         ++at;
         continue;
@@ -246,6 +247,9 @@ bool TranslateFieldText(std::string_view field, FieldContext context, std::strin
     at += cut.pieceLength;
     if (!cut.escapeDesignates) {
       translator.WriteUndecoded(field.substr(at, cut.escapeLength));
+    }
+    if (cut.escapeLength > 0) {
+      translator.EscapeRead();
     }
     at += cut.escapeLength;
     sets = std::move(cut.next);
@@ -382,15 +386,24 @@ constexpr std::string_view kPopDirectionalFormatting = "\xE2\x80\xAC";
 
 // A $6 linking to 260: its $c (a date or a publisher's place in Latin script) stands in a
 // left-to-right embedding that a pop closes at the end of the field.
-void EmbedLinkedSubfieldC(std::string &out, std::string_view rightToLeftMark) {
+// `visiting` is the position of the delimiter being visited; it follows an insertion before it.
+void EmbedLinkedSubfieldC(std::string &out, std::string_view rightToLeftMark,
+                          std::size_t &visiting) {
   const std::size_t subfieldC = out.find("\x1F"
                                          "c");
   if (subfieldC == std::string::npos) {
     return;
   }
-  const std::size_t afterMark = std::min(out.size(), subfieldC + 2 + rightToLeftMark.size());
+  // After the right-to-left mark that opens $c; right after the code when $c has none yet.
+  std::size_t afterMark = std::min(out.size(), subfieldC + 2);
+  if (HasAt(out, afterMark, rightToLeftMark)) {
+    afterMark += rightToLeftMark.size();
+  }
   if (!HasAt(out, afterMark, kLeftToRightEmbedding)) {
     out.insert(afterMark, kLeftToRightEmbedding);
+    if (afterMark <= visiting) {
+      visiting += kLeftToRightEmbedding.size();
+    }
   }
   const std::size_t textStart = subfieldC + 2;
   const std::size_t textEnd = out.find(kDelimiter, textStart);
@@ -421,20 +434,25 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
   // From the end to the start, so that what is inserted never moves a delimiter still to visit.
   for (std::size_t at = out.rfind(kDelimiter); at != std::string::npos;
        at = at == 0 ? std::string::npos : out.rfind(kDelimiter, at - 1)) {
+    // Marks go only beside a real subfield code: an ASCII octet other than the delimiter.
+    const auto code = at + 1 < out.size() ? static_cast<unsigned char>(out[at + 1]) : 0u;
+    const bool hasCode = at + 1 < out.size() && code < 0x80 && code != 0x1F;
     const std::size_t next = out.find(kDelimiter, at + 1);
     if (next != std::string::npos && !rightToLeftMark.empty() &&
         !(next >= rightToLeftMark.size() &&
           HasAt(out, next - rightToLeftMark.size(), rightToLeftMark))) {
       out.insert(next, rightToLeftMark);
     }
-    const char code = at + 1 < out.size() ? out[at + 1] : '\0';
-    const std::size_t textStart = std::min(out.size(), at + 2);
+    if (!hasCode) {
+      continue;
+    }
+    const std::size_t textStart = at + 2;
     if (code != '6') {
       if (!HasAt(out, textStart, rightToLeftMark)) {
         out.insert(textStart, rightToLeftMark);
       }
     } else if (HasAt(out, textStart, "260")) {
-      EmbedLinkedSubfieldC(out, rightToLeftMark);
+      EmbedLinkedSubfieldC(out, rightToLeftMark, at);
     }
   }
   return out;

@@ -30,6 +30,8 @@ public:
   void FlushMarks() { marks_.FlushInto(out_); }
   // Writes octets that no set decodes, visibly, and notes the error.
   void WriteUndecoded(std::string_view octets);
+  // An escape sequence was read: an octet after it is never a subfield code.
+  void EscapeRead() { afterDelimiter_ = false; }
 
   bool changed = false; // a character decoded to something else, a reference or a mark
   bool error = false;   // an octet could not be decoded

@@ -128,5 +128,36 @@ TEST(OctetsTest, ASubfieldMarkerIsTheDelimiterAndTheCode) {
   EXPECT_EQ(SubfieldMarker(' '), "\x1F ");
 }
 
+// Only the shortest form of a code point up to U+10FFFF reads as one character; anything else
+// is its first octet alone, so that a reader steps past it without losing the rest.
+TEST(OctetsTest, ReadUtf8TakesWellFormedCharactersOnly) {
+  const struct {
+    std::string text;
+    char32_t codePoint;
+    std::size_t length;
+    bool wellFormed;
+  } cases[] = {
+      {"A", 0x41, 1, true},
+      {"\xC3\xA9x", 0xE9, 2, true},
+      {"\xE2\x84\x93", 0x2113, 3, true},
+      {"\xF0\xA1\x8B\x84", 0x212C4, 4, true},
+      {"\xC0\x80", 0xC0, 1, false},     // overlong
+      {"\xE0\x80\x80", 0xE0, 1, false}, // overlong
+      {"\xE2\x84", 0xE2, 1, false},     // cut short
+      {"\xE2"
+       "A\x93",
+       0xE2, 1, false},                     // not a continuation
+      {"\xF4\x90\x80\x80", 0xF4, 1, false}, // beyond U+10FFFF
+      {"\x80", 0x80, 1, false},             // a stray continuation octet
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    const Utf8Read read = ReadUtf8(c.text, 0);
+    EXPECT_EQ(read.codePoint, c.codePoint);
+    EXPECT_EQ(read.length, c.length);
+    EXPECT_EQ(read.wellFormed, c.wellFormed);
+  }
+}
+
 } // namespace
 } // namespace vellum::octets

@@ -92,5 +92,37 @@ TEST(CallSteps, TranslatorsReportTheirByReferenceResults) {
                  "  bError = True\n");
 }
 
+// The UTF-8 to MARC-8 translator under each MARC-8 output set: the script small l has an octet
+// of its own in "V" and "O"; the sharp s has none in "V".
+TEST(CallSteps, Utf8ToMarc8TranslatorUnderEachOutputSet) {
+  Utf8Vellumcrafter o;
+  std::string out;
+  for (const char *set : {"M", "O", "V"}) {
+    EXPECT_TRUE(RunStep(o, std::string("CharacterSetOut=") + set, out));
+    EXPECT_TRUE(RunStep(
+        o, R"(TranslateUtf82MarcOneField "" 500 "\x1Fa\xE2\x84\x93\xC3\x9F" False False)", out));
+  }
+  EXPECT_TRUE(RunStep(o, "TranslateUtf8Text2Marc 1 x", out));
+  const std::string tail = "  bChanged = True\n";
+  EXPECT_EQ(out, "\n\n"
+                 "  sMarc8CharacterSetCodes = \"\"\n"
+                 "  sText = \"\\x1Fa\\xC1\\xC7\"\n" +
+                     tail +
+                     "  bError = False\n"
+                     "\n\n"
+                     "  sMarc8CharacterSetCodes = \"\"\n"
+                     "  sText = \"\\x1Fa\\xBE\\xC7\"\n" +
+                     tail +
+                     "  bError = False\n"
+                     "\n\n"
+                     "  sMarc8CharacterSetCodes = \"\"\n"
+                     "  sText = \"\\x1Fa\\xA0&#x00df;\"\n" +
+                     tail +
+                     "  bError = True\n"
+                     "\n"
+                     "  X = \"1\"\n"
+                     "  Y = \"x\"\n");
+}
+
 } // namespace
 } // namespace vellum::cli

@@ -69,6 +69,18 @@ TEST(Marc8FieldTranslationTest, EscapeSequencesChooseTheSetOfEachPiece) {
       {"a subfield code is never a letter of the set", "500", "  ",
        kSf + "a" + kEsc + "(N" + kSf + "bA", "  ",
        kSf + "a" + kSf + "b" + test_support::Utf8Of(0x430), true, false},
+      {"an escape sequence stands where a code would", "500", "  ",
+       kSf + kEsc + "$1!0!" + kEsc + "(B", "  ", kSf + test_support::Utf8Of(0x4E00), true, false},
+      {"a control octet as subfield code passes as it is", "500", "  ",
+       kSf + std::string(1, '\0') + "x" + kSf +
+           "\x7F"
+           "y\xE2",
+       "  ",
+       kSf + std::string(1, '\0') + "x" + kSf +
+           "\x7F"
+           "y" +
+           test_support::Utf8Of(0x301),
+       true, false},
       {"G1 alone: Cyrillic from high octets across subfields", "500", "  ",
        kSf + "a" + kEsc + ")N\xC1" + kSf + "b\xC2", "  ",
        kSf + "a" + test_support::Utf8Of(0x430) + kSf + "b" + test_support::Utf8Of(0x431), true,
@@ -251,6 +263,13 @@ TEST(Marc8FieldTranslationTest, UlcMarksHebrewAndArabic880Fields) {
             test_support::Shown(kSf + "6260-02/(2/r" + kRlm + kSf + "a" + kRlm + alef + kRlm + kSf +
                                 "c" + kRlm + test_support::Utf8Of(0x202A) + "1990" +
                                 test_support::Utf8Of(0x202C) + "."));
+  // A subfield without a code, and a $c before the $6 that links it, keep the text well-formed.
+  const Translated odd = TranslateField(record, "B", "880", "  ",
+                                        kSf + "c1990" + kSf + kSf + "6260-02" + kSf + "a" + hebrew);
+  EXPECT_EQ(test_support::Shown(odd.field),
+            test_support::Shown(kSf + "c" + kRlm + test_support::Utf8Of(0x202A) + "1990" + kRlm +
+                                kSf + kRlm + kSf + "6260-02" + kRlm + kSf + "a" + kRlm + alef +
+                                test_support::Utf8Of(0x202C)));
   // Latin text and other tags are left alone.
   EXPECT_EQ(TranslateField(record, "B", "880", "  ",
                            kSf + "6245-01" + kSf +

@@ -1,0 +1,417 @@
+#include "translate/utf8_to_marc8.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "record/combining_mark_lists.h"
+#include "record/octets.h"
+#include "translate/combining_mark_queue.h"
+#include "translate/marc8_sets.h"
+
+namespace vellum::marc8 {
+
+namespace {
+
+using octets::kDelimiter;
+using octets::kEscape;
+
+// One character of the UTF-8 text: its octets and code point. An octet that does not start a
+// well-formed sequence stands alone, with its own value as code point, and has no MARC-8 form.
+struct Character {
+  std::string_view octets;
+  char32_t codePoint = 0;
+  bool wellFormed = true;
+};
+
+Character NextCharacter(std::string_view text, std::size_t at) {
+  const octets::Utf8Read read = octets::ReadUtf8(text, at);
+  return {text.substr(at, read.length), read.codePoint, read.wellFormed};
+}
+
+// "&#x", the character's UCS value in lower-case hexadecimal (four digits, or eight as a
+// surrogate pair beyond U+FFFF), ";".
+std::string ReferenceTo(char32_t codePoint) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::uint32_t units = codePoint;
+  int digits = 4;
+  if (codePoint >= 0x10000) {
+    const std::uint32_t offset = codePoint - 0x10000;
+    units = ((0xD800 + (offset >> 10)) << 16) | (0xDC00 + (offset & 0x3FF));
+    digits = 8;
+  }
+  std::string reference = "&#x";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+    reference += kDigits[(units >> shift) & 0xF];
+  }
+  reference += ';';
+  return reference;
+}
+
+// The escape that selects a set. Extended Cyrillic and Extended Arabic are designated into G0
+// ("(Q", "(4"), so that a later return to ASCII also leaves them.
+std::string_view WrittenDesignation(char set) {
+  switch (set) {
+  case ':':
+    return "(Q";
+  case ';':
+    return "(4";
+  default:
+    return ShortCodeToLong(std::string_view(&set, 1));
+  }
+}
+
+// The entry of a set in a list of sets: its short code, or the escape it is written with where
+// the short code names no designation that a list can show.
+std::string_view ListedAs(char set) {
+  return set == ':' || set == ';' ? WrittenDesignation(set) : std::string_view();
+}
+
+void AddToList(std::string &list, std::string_view entry) {
+  std::string framed;
+  framed.reserve(entry.size() + 2);
+  framed += ' ';
+  framed += entry;
+  framed += ' ';
+  if (list.find(framed) == std::string::npos) {
+    list += framed;
+  }
+}
+
+bool IsLatinMark(const Encoded &encoded) {
+  return encoded.set == '1' && encoded.size == 1 &&
+         (combining_marks::kMarc8Above.View().find(encoded.octets[0]) != std::string_view::npos ||
+          combining_marks::kMarc8Below.View().find(encoded.octets[0]) != std::string_view::npos);
+}
+
+struct HeldMark {
+  char octet;
+  std::uint8_t combiningClass;
+};
+
+// Builds the MARC-8 form of one subfield from its last character to its first. The output grows
+// at its front; it is kept reversed and turned round once at the end.
+class BodyWriter {
+public:
+  BodyWriter(Utf8FieldContext context, std::string &setList, std::string &localList, bool &error)
+      : context_(context), setList_(setList), localList_(localList), error_(error) {}
+
+  std::string Translate(std::string_view lead, std::string_view text) {
+    reversed_.clear();
+    reversed_.reserve(text.size() + 16);
+    current_ = 0;
+    held_.clear();
+    std::vector<Character> &characters = characters_;
+    characters.clear();
+    for (std::size_t at = 0; at < text.size();) {
+      characters.push_back(NextCharacter(text, at));
+      at += characters.back().octets.size();
+    }
+    for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+      Take(*it);
+    }
+    // Marks before the first base of the subfield stay in front of it, in the default set
+    // right after the code: a subfield code is never their base.
+    FlushHeldMarks();
+    if (current_ != 0 && current_ != '1') {
+      FrontEscape(current_);
+    }
+    if (!lead.empty() && context_.is880) {
+      List('1');
+    }
+    Front(lead);
+    return std::string(reversed_.rbegin(), reversed_.rend());
+  }
+
+private:
+  void Take(const Character &character) {
+    const Encoded encoded = character.wellFormed
+                                ? EncodeCharacter(character.octets, context_.output)
+                                : Encoded{.error = true};
+    if (encoded.error) {
+      // Written in ASCII, so that it reads back as a reference whatever run it stands in.
+      error_ = true;
+      PlaceBase('1', ReferenceTo(character.codePoint));
+      return;
+    }
+    if (encoded.size == 0) {
+      return; // a directional mark: MARC-8 leaves the direction to the script
+    }
+    if (context_.is880) {
+      List(encoded.set);
+    }
+    if (IsLatinMark(encoded)) {
+      held_.push_back(
+          {encoded.octets[0],
+           combining_marks::ClassInList(encoded.View(), combining_marks::kMarc8Classes.View())});
+      return;
+    }
+    char octetsOut[3];
+    const std::size_t size = encoded.size;
+    std::copy_n(encoded.octets.begin(), size, octetsOut);
+    if (encoded.set == ':' || encoded.set == ';') {
+      octetsOut[0] = static_cast<char>(static_cast<unsigned char>(octetsOut[0]) - 0x80);
+    }
+    PlaceBase(encoded.set, std::string_view(octetsOut, size));
+  }
+
+  void PlaceBase(char set, std::string_view octets) {
+    if (current_ == 0) {
+      current_ = set;
+    }
+    if (set != current_) {
+      FrontEscape(current_);
+      current_ = set;
+    }
+    Front(octets);
+    FlushHeldMarks();
+  }
+
+  // The held marks go in front of the base just written, in the Latin set.
+  void FlushHeldMarks() {
+    if (held_.empty()) {
+      return;
+    }
+    if (current_ != 0 && current_ != '1') {
+      FrontEscape(current_);
+      current_ = '1';
+    }
+    // Held from the last to the first; written in ascending class, one class in text order.
+    std::reverse(held_.begin(), held_.end());
+    std::stable_sort(held_.begin(), held_.end(), [](const HeldMark &a, const HeldMark &b) {
+      return a.combiningClass < b.combiningClass;
+    });
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+      reversed_ += it->octet;
+    }
+    held_.clear();
+  }
+
+  void Front(std::string_view octets) { reversed_.append(octets.rbegin(), octets.rend()); }
+
+  void FrontEscape(char set) {
+    Front(WrittenDesignation(set));
+    reversed_ += kEscape;
+  }
+
+  void List(char set) {
+    const std::string_view listed = ListedAs(set);
+    AddToList(setList_, listed.empty() ? std::string_view(&set, 1) : listed);
+    AddToList(localList_, std::string_view(&set, 1));
+  }
+
+  Utf8FieldContext context_;
+  std::string &setList_;
+  std::string &localList_;
+  bool &error_;
+  std::string reversed_;
+  std::vector<Character> characters_;
+  std::vector<HeldMark> held_;
+  char current_ = 0; // the set of the run at the front of the output; 0 before the first
+};
+
+// Ends a subfield in the default set: ESC "(B" in 880 fields and wherever a set was designated
+// with "$" or "(", else ESC "s".
+void ReturnToDefaultSet(std::string &body, bool is880) {
+  const std::size_t lastEscape = body.rfind(kEscape);
+  if (lastEscape == std::string::npos) {
+    return;
+  }
+  const std::string_view after = std::string_view(body).substr(lastEscape + 1);
+  const bool designated =
+      is880 || body.find("\x1B$") != std::string::npos || body.find("\x1B(") != std::string::npos;
+  if (designated) {
+    if (!after.starts_with("(B")) {
+      body += "\x1B(B";
+    }
+  } else if (!after.starts_with('s')) {
+    body += "\x1Bs";
+  }
+}
+
+// Whether a text is the blanks, punctuation and digits that the Hebrew, Cyrillic and Arabic sets
+// share with ASCII: octets 20-3F only.
+bool IsSharedRun(std::string_view run) {
+  return std::all_of(run.begin(), run.end(), [](char c) { return c >= 0x20 && c <= 0x3F; });
+}
+
+bool HoldsAny(std::string_view run, char low, char high) {
+  return std::any_of(run.begin(), run.end(), [=](char c) { return c >= low && c <= high; });
+}
+
+enum class RunFate { kKeep, kJoin, kSplit };
+
+// What becomes of a run of shared characters in Latin between two stretches of the script P.
+RunFate FateOf(std::string_view previous, std::string_view run) {
+  if (previous == "(2" || previous == "(N") {
+    return run.empty() ? RunFate::kKeep : RunFate::kJoin;
+  }
+  if (previous != "(3") {
+    return RunFate::kKeep;
+  }
+  // The Arabic set has forms of its own for these four marks and the digits.
+  if (run == "," || run == ";" || run == "?" || run == "%" || !HoldsAny(run, 0x20, 0x2F)) {
+    return RunFate::kKeep;
+  }
+  if (!HoldsAny(run, 0x30, 0x3F) || !HoldsAny(run, '0', '9')) {
+    return RunFate::kJoin;
+  }
+  return RunFate::kSplit;
+}
+
+} // namespace
+
+std::string JoinSharedRuns(std::string_view subfield) {
+  if (subfield.find("\x1B(3") == std::string_view::npos &&
+      subfield.find("\x1B(N") == std::string_view::npos &&
+      subfield.find("\x1B(2") == std::string_view::npos) {
+    return std::string(subfield);
+  }
+  const auto piece = [&](std::size_t from, std::size_t to) {
+    from = std::min(from, subfield.size());
+    return subfield.substr(from, to == std::string_view::npos ? to : to - std::min(to, from));
+  };
+  std::string out;
+  out.reserve(subfield.size());
+  std::size_t at = subfield.find(kEscape);
+  out.append(subfield.substr(0, at));
+  std::string previous;
+  std::string carried; // characters moved behind the next escape sequence
+  while (at != std::string_view::npos) {
+    const std::string_view designation = piece(at + 1, at + 3);
+    const std::size_t nextEscape = subfield.find(kEscape, at + 1);
+    const std::string_view run = piece(at + 3, nextEscape);
+    const bool returnsToScript =
+        nextEscape == std::string_view::npos || piece(nextEscape + 1, nextEscape + 3) == previous;
+    const RunFate fate =
+        !previous.empty() && designation == "(B" && IsSharedRun(run) && returnsToScript
+            ? FateOf(previous, run)
+            : RunFate::kKeep;
+    if (fate == RunFate::kJoin && nextEscape != std::string_view::npos) {
+      // The run stays in the script: both escape sequences around it go.
+      out.append(run);
+      const std::size_t afterNext = std::min(nextEscape + 3, subfield.size());
+      at = subfield.find(kEscape, afterNext);
+      out.append(piece(afterNext, at));
+      continue;
+    }
+    if (fate == RunFate::kJoin) {
+      out.append(run);
+      out.append("\x1B(B");
+      break;
+    }
+    if (fate == RunFate::kSplit) {
+      // The digits go in ASCII; what stands before them stays in the script before, what stands
+      // after them goes into the script after.
+      const std::size_t firstDigit = run.find_first_of("0123456789");
+      const std::size_t lastDigit = run.find_last_of("0123456789");
+      out.append(run.substr(0, firstDigit));
+      out.append("\x1B(B");
+      if (nextEscape == std::string_view::npos) {
+        out.append(run.substr(firstDigit));
+        break;
+      }
+      out.append(run.substr(firstDigit, lastDigit + 1 - firstDigit));
+      carried.assign(run.substr(lastDigit + 1));
+      previous = "(B";
+      at = nextEscape;
+      continue;
+    }
+    out += kEscape;
+    out.append(designation);
+    out.append(carried);
+    carried.clear();
+    out.append(run);
+    previous.assign(designation);
+    at = nextEscape;
+  }
+  return out;
+}
+
+void IdentifyScript(std::string &field, std::string_view setList) {
+  std::string escapes = CharacterSetCodesToEscapes(setList, "/");
+  const std::size_t six = field.find("\x1F"
+                                     "6");
+  if (escapes.empty() || six == std::string::npos) {
+    return;
+  }
+  std::string_view first = escapes;
+  if (first.starts_with('/')) {
+    first.remove_prefix(1);
+  }
+  first = first.substr(0, first.find('/'));
+  std::string identification = "/";
+  identification += first;
+  if (first == "(3" || first == "(2") {
+    identification += "/r";
+  }
+  const std::size_t textStart = six + 2;
+  const std::size_t nextDelimiter = field.find(kDelimiter, textStart);
+  const std::size_t textEnd = nextDelimiter == std::string::npos ? field.size() : nextDelimiter;
+  std::size_t linkageEnd = field.find('/', std::min(textStart + 1, textEnd));
+  if (linkageEnd == std::string::npos || linkageEnd > textEnd) {
+    linkageEnd = textEnd;
+  }
+  field.replace(linkageEnd, textEnd - linkageEnd, identification);
+}
+
+namespace {
+
+// A text that is its own MARC-8 form: ASCII graphic characters and delimiters, every subfield
+// with text. Other fields than 880 only, since an 880 also lists its sets.
+bool IsOwnTranslation(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == kDelimiter) {
+      if ((at + 1 < text.size() && text[at + 1] == kDelimiter) ||
+          (at + 2 < text.size() && text[at + 2] == kDelimiter)) {
+        return false;
+      }
+    } else if (c < 0x20 || c > 0x7E) {
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
+std::string TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context,
+                                   std::string &setList, bool &error) {
+  if (!context.is880 && IsOwnTranslation(text)) {
+    return std::string(text);
+  }
+  std::string result;
+  result.reserve(text.size() + text.size() / 4 + 16);
+  std::string localList;
+  BodyWriter writer(context, setList, localList, error);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string_view lead;
+    if (text[at] == kDelimiter) {
+      // A subfield without text gives way to the one after it. A code is one ASCII octet: an
+      // octet above that is text, so that it is translated like any other.
+      do {
+        const bool asciiCode =
+            at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80;
+        lead = text.substr(at, asciiCode ? 2 : 1);
+        at += lead.size();
+      } while (at < text.size() && text[at] == kDelimiter);
+    }
+    const std::size_t end = std::min(text.find(kDelimiter, at), text.size());
+    std::string body = writer.Translate(lead, text.substr(at, end - at));
+    ReturnToDefaultSet(body, context.is880);
+    if (context.is880) {
+      result += JoinSharedRuns(body);
+    } else {
+      result += body;
+    }
+    at = end;
+  }
+  if (context.is880) {
+    IdentifyScript(result, localList);
+  }
+  return result;
+}
+
+} // namespace vellum::marc8

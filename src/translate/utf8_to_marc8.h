@@ -1,0 +1,35 @@
+// UTF-8 field text to MARC-8: every character through the one-character encoder, an escape
+// sequence wherever the set changes, combining marks in front of their base, "&#x...;" for a
+// character MARC-8 cannot hold, every subfield back in the default set at its end; in 880 fields
+// the sets used are collected, short runs of shared characters join the script around them, and
+// $6 names the script. Object-free: the record object hands in its output set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "translate/marc8_encoder.h"
+
+namespace vellum::marc8 {
+
+struct Utf8FieldContext {
+  OutputSet output = OutputSet::kMarc8;
+  bool is880 = false;
+};
+
+// Translates the text of one data field. `setList` collects, in an 880 field, the sets met
+// (" code " entries, each once; Extended Cyrillic and Extended Arabic by their escapes "(Q" and
+// "(4"). Sets `error` when a character has no MARC-8 form.
+std::string TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context,
+                                   std::string &setList, bool &error);
+
+// Rewrites the MARC-8 text of one subfield of an 880 field so that a run of blanks, punctuation
+// and digits between two stretches of Hebrew, Cyrillic or Arabic needs no escape sequences where
+// the script's set holds those characters.
+std::string JoinSharedRuns(std::string_view subfield);
+
+// Puts the script identification of the first non-Latin set of `setList` into the $6 of a field
+// ("/(2/r", "/(N", ...); a field without $6, or with Latin alone, is left as it is.
+void IdentifyScript(std::string &field, std::string_view setList);
+
+} // namespace vellum::marc8

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "record/utf8_marc_record.h"
+#include "support/marc_fields.h"
+#include "support/record_builders.h"
+#include "support/utf8_text.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Shown;
+using test_support::Utf8Of;
+
+const std::string kEsc = "\x1B";
+const std::string kSf = "\x1F";
+
+struct Translated {
+  std::string text;
+  std::string sets;
+  bool changed = false;
+  bool error = false;
+};
+
+Translated ToMarc8(Utf8MarcRecordClass &record, const std::string &tag, std::string text,
+                   std::string sets = "") {
+  Translated t;
+  record.TranslateUtf82MarcOneField(sets, tag, text, t.changed, t.error);
+  t.text = text;
+  t.sets = sets;
+  return t;
+}
+
+std::string ToUtf8(Utf8MarcRecordClass &record, const std::string &tag, std::string text,
+                   bool *error = nullptr) {
+  std::string indicators = "  ";
+  bool changed = false;
+  bool failed = false;
+  record.TranslateMarc2Utf8OneField("B", tag, indicators, text, changed, failed);
+  if (error != nullptr) {
+    *error = failed;
+  }
+  return text;
+}
+
+struct FieldCase {
+  const char *name;
+  std::string tag;
+  std::string utf8;
+  std::string marc8;
+  bool error;
+};
+
+void RunCases(const std::vector<FieldCase> &cases, const std::string &outputSet = "M") {
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut(outputSet);
+    const Translated t = ToMarc8(record, c.tag, c.utf8);
+    EXPECT_EQ(Shown(t.text), Shown(c.marc8));
+    EXPECT_EQ(t.changed, c.marc8 != c.utf8);
+    EXPECT_EQ(t.error, c.error);
+  }
+}
+
+TEST(Utf8FieldTranslationTest, EscapesSelectEachRunAndSubfieldsEndInTheDefaultSet) {
+  RunCases({
+      {"ASCII stays", "245", kSf + "aTitle /" + kSf + "cby me.", kSf + "aTitle /" + kSf + "cby me.",
+       false},
+      {"an empty subfield before another goes", "245", kSf + "a" + kSf + "bxyz", kSf + "bxyz",
+       false},
+      {"a subfield code is copied as it stands", "245",
+       kSf + std::string(1, '\0') + "x" + Utf8Of(0x430),
+       kSf + std::string(1, '\0') + "x" + kEsc + "(NA" + kEsc + "(B", false},
+      {"an octet above ASCII after a delimiter is text, not a code", "245",
+       kSf +
+           "\xFF"
+           "a" +
+           kSf + Utf8Of(0xE9) + "b",
+       kSf + "&#x00ff;a" + kSf + "&#x00e9;b", true},
+      {"an empty last subfield stays", "245", kSf + "axyz" + kSf + "b", kSf + "axyz" + kSf + "b",
+       false},
+      {"Cyrillic", "500", kSf + "a" + Utf8Of(0x430), kSf + "a" + kEsc + "(NA" + kEsc + "(B", false},
+      {"Greek symbols return with ESC s", "500", kSf + "a" + Utf8Of(0x3B1),
+       kSf + "a" + kEsc + "ga" + kEsc + "s", false},
+      {"Cyrillic then Latin", "500", kSf + "a" + Utf8Of(0x430) + "b",
+       kSf + "a" + kEsc + "(NA" + kEsc + "(Bb", false},
+      {"a first run not Latin without a subfield code", "500", Utf8Of(0x627) + Utf8Of(0x628),
+       kEsc + "(3GH" + kEsc + "(B", false},
+      {"EACC, the lowest code of a shared value", "500", Utf8Of(0x4E00) + Utf8Of(0x3000),
+       kEsc + "$1!0!!# " + kEsc + "(B", false},
+      {"Extended Cyrillic through G0", "500",
+       kSf + "a" + Utf8Of(0x430) + Utf8Of(0x402) + kSf + "b" + Utf8Of(0x451),
+       kSf + "a" + kEsc + "(NA" + kEsc + "(Qa" + kEsc + "(B" + kSf + "b" + kEsc + "(QD" + kEsc +
+           "(B",
+       false},
+      {"Extended Arabic through G0", "500", Utf8Of(0x628) + Utf8Of(0x6A9),
+       kEsc + "(3H" + kEsc + "(4X" + kEsc + "(B", false},
+      {"directional marks are dropped", "500", "a" + Utf8Of(0x200F) + "b" + Utf8Of(0x200E), "ab",
+       false},
+  });
+}
+
+TEST(Utf8FieldTranslationTest, MarksGoInFrontOfTheirBaseInTheStandardOrder) {
+  RunCases({
+      {"acute", "500", "e" + Utf8Of(0x301),
+       "\xE2"
+       "e",
+       false},
+      {"cedilla before acute", "500", "e" + Utf8Of(0x327) + Utf8Of(0x301),
+       "\xF0\xE2"
+       "e",
+       false},
+      {"stacked accents keep their order", "500", "e" + Utf8Of(0x301) + Utf8Of(0x300),
+       "\xE2\xE1"
+       "e",
+       false},
+      {"and the other order", "500", "e" + Utf8Of(0x300) + Utf8Of(0x301),
+       "\xE1\xE2"
+       "e",
+       false},
+      {"a mark on a Cyrillic letter stands in Latin before it", "500",
+       Utf8Of(0x430) + Utf8Of(0x301) + "b", "\xE2" + kEsc + "(NA" + kEsc + "(Bb", false},
+      {"a mark with no base in the subfield follows the code", "500",
+       kSf + "a" + Utf8Of(0x301) + "b" + kSf + "c" + Utf8Of(0x308),
+       kSf +
+           "a\xE2"
+           "b" +
+           kSf + "c\xE8",
+       false},
+      {"marks go in front of a reference", "500", "x" + Utf8Of(0x2603) + Utf8Of(0x301),
+       "x\xE2&#x2603;", true},
+      // Extended Cyrillic letters at E0-F8 are letters, not accents.
+      {"an Extended Cyrillic letter is no mark", "500", "a" + Utf8Of(0x402),
+       "a" + kEsc + "(Qa" + kEsc + "(B", false},
+  });
+}
+
+TEST(Utf8FieldTranslationTest, CharactersWithoutAMarc8FormBecomeReferences) {
+  RunCases({
+      {"a snowman", "500", kSf + "a" + Utf8Of(0x2603), kSf + "a&#x2603;", true},
+      {"beyond the BMP", "500", Utf8Of(0x1F600), "&#xd83dde00;", true},
+      {"inside a Hebrew run the reference is in ASCII", "500",
+       Utf8Of(0x5D0) + Utf8Of(0x2603) + Utf8Of(0x5D1),
+       kEsc + "(2`" + kEsc + "(B&#x2603;" + kEsc + "(2a" + kEsc + "(B", true},
+      {"a malformed octet", "500",
+       "a\xFF"
+       "b",
+       "a&#x00ff;b", true},
+      {"a control character", "500", "a\tb", "a&#x0009;b", true},
+  });
+  // "V" reads C7 and C8 as superscripts, so the sharp s and the euro sign have no octet there.
+  RunCases({{"sharp s under V", "500", Utf8Of(0xDF) + Utf8Of(0x20AC), "&#x00df;&#x20ac;", true},
+            {"superscript seven under V", "500", Utf8Of(0x2077), "\xC7", false}},
+           "V");
+  RunCases({{"sharp s under M", "500", Utf8Of(0xDF) + Utf8Of(0x20AC), "\xC7\xC8", false}}, "M");
+  RunCases({{"script small l under O", "500", Utf8Of(0x2113), "\xBE", false}}, "O");
+}
+
+TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {
+  const std::string alef = Utf8Of(0x5D0);
+  const std::string bet = Utf8Of(0x5D1);
+  RunCases({
+      {"a year between Hebrew words stays in the Hebrew run", "880",
+       kSf + "6245-01" + kSf + "a" + alef + " 1990 " + bet,
+       kSf + "6245-01/(2/r" + kSf + "a" + kEsc + "(2` 1990 a" + kEsc + "(B", false},
+      {"Cyrillic names its script without orientation", "880",
+       kSf + "6245-01" + kSf + "a" + Utf8Of(0x430) + " " + Utf8Of(0x431),
+       kSf + "6245-01/(N" + kSf + "a" + kEsc + "(NA B" + kEsc + "(B", false},
+      {"Latin alone leaves $6", "880", kSf + "6245-01" + kSf + "aabc",
+       kSf + "6245-01" + kSf + "aabc", false},
+      {"an old identification is replaced", "880", kSf + "6245-01/(N" + kSf + "a" + alef,
+       kSf + "6245-01/(2/r" + kSf + "a" + kEsc + "(2`" + kEsc + "(B", false},
+      {"an Arabic comma between letters keeps its escapes", "880",
+       kSf + "a" + Utf8Of(0x628) + "," + Utf8Of(0x628),
+       kSf + "a" + kEsc + "(3H" + kEsc + "(B," + kEsc + "(3H" + kEsc + "(B", false},
+      {"a year between Arabic words goes to ASCII, its blanks to the Arabic runs", "880",
+       kSf + "a" + Utf8Of(0x628) + " 1990 " + Utf8Of(0x628),
+       kSf + "a" + kEsc + "(3H " + kEsc + "(B1990" + kEsc + "(3 H" + kEsc + "(B", false},
+  });
+  // The caller's list collects the sets of 880 fields, each once, Extended Cyrillic by "(Q".
+  Utf8MarcRecordClass record;
+  Translated t = ToMarc8(record, "880", kSf + "6245-01" + kSf + "a" + alef + bet);
+  EXPECT_EQ(t.sets, " 1  5 ");
+  t = ToMarc8(record, "880", kSf + "a" + Utf8Of(0x430) + Utf8Of(0x402), t.sets);
+  EXPECT_EQ(t.sets, " 1  5  (Q  6 ");
+  EXPECT_EQ(ToMarc8(record, "245", kSf + "a" + Utf8Of(0x430)).sets, "");
+  // An empty text changes nothing at all.
+  t = ToMarc8(record, "880", "", " 9 ");
+  EXPECT_EQ(t.text, "");
+  EXPECT_EQ(t.sets, " 9 ");
+  EXPECT_FALSE(t.changed);
+}
+
+// Every line of another library's UTF-8 test file gives its MARC-8 twin, but where the twin
+// uses a higher one of the EACC codes that share a character: the lowest code is written.
+TEST(Utf8FieldTranslationTest, OracleLinesTranslateBackOctetForOctet) {
+  const fs::path folder = fs::path(VELLUM_CORPUS_DIR) / "records/ruby-marc/marc8";
+  ASSERT_TRUE(fs::is_directory(folder)) << "corpus folder missing: " << folder;
+  const std::string marc8 = test_support::ReadFileBytes(folder / "test_marc8.txt");
+  const std::string utf8 = test_support::ReadFileBytes(folder / "test_utf8.txt");
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("M");
+  std::size_t lines = 0;
+  std::vector<std::size_t> otherCode;
+  std::size_t at8 = 0;
+  std::size_t atU = 0;
+  while (at8 < marc8.size() && atU < utf8.size()) {
+    const std::size_t end8 = std::min(marc8.find('\n', at8), marc8.size());
+    const std::size_t endU = std::min(utf8.find('\n', atU), utf8.size());
+    const std::string expected = marc8.substr(at8, end8 - at8);
+    const std::string line = utf8.substr(atU, endU - atU);
+    const Translated t = ToMarc8(record, "500", line);
+    ++lines;
+    EXPECT_FALSE(t.error) << lines;
+    if (t.text != expected) {
+      // Both must read as the same text: only the choice among codes of one character differs.
+      EXPECT_EQ(ToUtf8(record, "500", t.text), ToUtf8(record, "500", expected)) << lines;
+      EXPECT_EQ(t.text.size(), expected.size()) << lines;
+      otherCode.push_back(lines);
+    }
+    at8 = end8 + 1;
+    atU = endU + 1;
+  }
+  EXPECT_EQ(lines, 1514u);
+  EXPECT_EQ(otherCode.size(), 52u);
+}
+
+// Every data field of real MARC-8 files, to UTF-8 and back under "M", gives its own octets but
+// for the differences named.
+TEST(Utf8FieldTranslationTest, CorpusFieldsRoundTrip) {
+  const fs::path records = fs::path(VELLUM_CORPUS_DIR) / "records";
+  ASSERT_TRUE(fs::is_directory(records)) << "corpus folder missing: " << records;
+  const struct {
+    const char *file;
+    std::size_t escapeS;     // a return to ASCII written ESC s comes back as ESC ( B
+    std::size_t undecodable; // octets no table decodes
+    std::size_t joined;      // 880 runs of shared characters placed otherwise
+  } files[] = {
+      {"evergreen/lul_fre_500.mrc", 0, 0, 0},
+      {"solrmarc/uva_001_2000.mrc", 8, 0, 0},
+      {"evergreen/hebrew.marc", 0, 1, 0},
+      {"marc-perl/MARC-Charset/cyrillic.marc", 0, 0, 3},
+  };
+  for (const auto &f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string bytes = test_support::ReadFileBytes(records / f.file);
+    ASSERT_FALSE(bytes.empty()) << "missing or empty: " << records / f.file;
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("M");
+    std::size_t fields = 0, escapeS = 0, undecodable = 0, joined = 0, other = 0;
+    for (const std::string_view text : test_support::RecordsOf(bytes)) {
+      for (const test_support::DirectoryField &field : test_support::FieldsOf(text)) {
+        if (field.tag < "010") {
+          continue;
+        }
+        ++fields;
+        bool failed = false;
+        const std::string unicode = ToUtf8(record, field.tag, field.text, &failed);
+        const Translated back = ToMarc8(record, field.tag, unicode);
+        if (back.text == field.text) {
+          continue;
+        }
+        std::string withReturns = field.text;
+        for (std::size_t at = withReturns.find("\x1Bs"); at != std::string::npos;
+             at = withReturns.find("\x1Bs", at + 3)) {
+          withReturns.replace(at, 2, "\x1B(B");
+        }
+        if (failed) {
+          ++undecodable;
+        } else if (back.text == withReturns) {
+          ++escapeS;
+        } else if (field.tag == "880" && ToUtf8(record, "880", back.text) == unicode) {
+          ++joined;
+        } else if (++other <= 5) {
+          ADD_FAILURE() << field.tag << " " << Shown(field.text) << "\n  came back as "
+                        << Shown(back.text);
+        }
+      }
+    }
+    EXPECT_GT(fields, 0u);
+    EXPECT_EQ(escapeS, f.escapeS);
+    EXPECT_EQ(undecodable, f.undecodable);
+    EXPECT_EQ(joined, f.joined);
+    EXPECT_EQ(other, 0u);
+  }
+}
+
+} // namespace
+} // namespace vellum
