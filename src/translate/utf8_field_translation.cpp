@@ -12,7 +12,10 @@ void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string &sMarc8Characte
     return;
   }
   const marc8::Utf8FieldContext context{marc8::OutputSetOf(OutputCharacterSet), sTag == "880"};
-  std::string out = marc8::TranslateUtf8FieldText(sText, context, sMarc8CharacterSetCodes, bError);
+  std::string out;
+  if (!marc8::TranslateUtf8FieldText(sText, context, sMarc8CharacterSetCodes, bError, out)) {
+    return;
+  }
   if (out != sText) {
     sText = std::move(out);
     bChanged = true;

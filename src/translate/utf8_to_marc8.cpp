@@ -96,7 +96,8 @@ public:
   BodyWriter(Utf8FieldContext context, std::string &setList, std::string &localList, bool &error)
       : context_(context), setList_(setList), localList_(localList), error_(error) {}
 
-  std::string Translate(std::string_view lead, std::string_view text) {
+  // Writes the MARC-8 form of the subfield into `body`.
+  void Translate(std::string_view lead, std::string_view text, std::string &body) {
     reversed_.clear();
     reversed_.reserve(text.size() + 16);
     current_ = 0;
@@ -120,11 +121,20 @@ public:
       List('1');
     }
     Front(lead);
-    return std::string(reversed_.rbegin(), reversed_.rend());
+    body.assign(reversed_.rbegin(), reversed_.rend());
   }
 
 private:
   void Take(const Character &character) {
+    const auto first = static_cast<unsigned char>(character.octets[0]);
+    if (character.octets.size() == 1 && first >= 0x20 && first <= 0x7E) {
+      // ASCII graphic characters are their own MARC-8 form in the Latin set.
+      if (context_.is880) {
+        List('1');
+      }
+      PlaceBase('1', character.octets);
+      return;
+    }
     const Encoded encoded = character.wellFormed
                                 ? EncodeCharacter(character.octets, context_.output)
                                 : Encoded{.error = true};
@@ -195,6 +205,10 @@ private:
   }
 
   void List(char set) {
+    if (set == lastListed_) {
+      return; // listed already, as every set is the first time it is met
+    }
+    lastListed_ = set;
     const std::string_view listed = ListedAs(set);
     AddToList(setList_, listed.empty() ? std::string_view(&set, 1) : listed);
     AddToList(localList_, std::string_view(&set, 1));
@@ -208,6 +222,7 @@ private:
   std::vector<Character> characters_;
   std::vector<HeldMark> held_;
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
+  char lastListed_ = 0;
 };
 
 // Ends a subfield in the default set: ESC "(B" in 880 fields and wherever a set was designated
@@ -376,14 +391,15 @@ bool IsOwnTranslation(std::string_view text) {
 
 } // namespace
 
-std::string TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context,
-                                   std::string &setList, bool &error) {
+bool TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context, std::string &setList,
+                            bool &error, std::string &out) {
   if (!context.is880 && IsOwnTranslation(text)) {
-    return std::string(text);
+    return false;
   }
-  std::string result;
-  result.reserve(text.size() + text.size() / 4 + 16);
+  out.clear();
+  out.reserve(text.size() + text.size() / 4 + 16);
   std::string localList;
+  std::string body;
   BodyWriter writer(context, setList, localList, error);
   std::size_t at = 0;
   while (at < text.size()) {
@@ -399,19 +415,19 @@ std::string TranslateUtf8FieldText(std::string_view text, Utf8FieldContext conte
       } while (at < text.size() && text[at] == kDelimiter);
     }
     const std::size_t end = std::min(text.find(kDelimiter, at), text.size());
-    std::string body = writer.Translate(lead, text.substr(at, end - at));
+    writer.Translate(lead, text.substr(at, end - at), body);
     ReturnToDefaultSet(body, context.is880);
     if (context.is880) {
-      result += JoinSharedRuns(body);
+      out += JoinSharedRuns(body);
     } else {
-      result += body;
+      out += body;
     }
     at = end;
   }
   if (context.is880) {
-    IdentifyScript(result, localList);
+    IdentifyScript(out, localList);
   }
-  return result;
+  return true;
 }
 
 } // namespace vellum::marc8

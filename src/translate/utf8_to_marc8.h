@@ -17,11 +17,12 @@ struct Utf8FieldContext {
   bool is880 = false;
 };
 
-// Translates the text of one data field. `setList` collects, in an 880 field, the sets met
-// (" code " entries, each once; Extended Cyrillic and Extended Arabic by their escapes "(Q" and
-// "(4"). Sets `error` when a character has no MARC-8 form.
-std::string TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context,
-                                   std::string &setList, bool &error);
+// Translates the text of one data field into `out`. `setList` collects, in an 880 field, the
+// sets met (" code " entries, each once; Extended Cyrillic and Extended Arabic by their escapes
+// "(Q" and "(4"). Sets `error` when a character has no MARC-8 form. Returns false, and leaves
+// `out` alone, when the text is its own MARC-8 form (ASCII outside 880 fields).
+bool TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context, std::string &setList,
+                            bool &error, std::string &out);
 
 // Rewrites the MARC-8 text of one subfield of an 880 field so that a run of blanks, punctuation
 // and digits between two stretches of Hebrew, Cyrillic or Arabic needs no escape sequences where
