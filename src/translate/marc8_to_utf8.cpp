@@ -72,6 +72,12 @@ std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bo
   return Reference{codePoint, end + 1 - at};
 }
 
+// The escape and the three separators read as themselves in every set.
+bool IsStructureOctet(char octet) {
+  return octet == octets::kEscape || octet == octets::kEndOfRecord ||
+         octet == octets::kEndOfField || octet == kDelimiter;
+}
+
 // A text that translates to itself: octets 1F to 7E, and no reference.
 bool IsOwnTranslation(std::string_view text) {
   for (const char c : text) {
@@ -105,13 +111,18 @@ void PieceTranslator::Place(std::string_view utf8, bool movesMarks) {
 
 void PieceTranslator::TranslateEacc(std::string_view piece, std::size_t &at,
                                     const Designation *designation) {
-  if (piece.size() - at < 3) {
-    WriteUndecoded(piece.substr(at));
-    at = piece.size();
+  // A character is three octets; a structure octet among them ends it early, and what came
+  // before it cannot be decoded.
+  std::size_t length = 0;
+  while (length < 3 && at + length < piece.size() && !IsStructureOctet(piece[at + length])) {
+    ++length;
+  }
+  const std::string_view character = piece.substr(at, length);
+  at += length;
+  if (length < 3) {
+    WriteUndecoded(character);
     return;
   }
-  const std::string_view character = piece.substr(at, 3);
-  at += 3;
   const Decoded decoded = designation != nullptr
                               ? DecodeCharacter(*designation, character, context_.variantV)
                               : Decoded{.error = true};
@@ -165,10 +176,16 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
       continue;
     }
     if (octet == '&') {
-      if (const std::optional<Reference> reference = ReadReference(piece, at, false)) {
-        octets::AppendUtf8(out_, reference->codePoint);
+      if (const std::optional<Reference> reference = ReadReference(piece, at, true)) {
+        // A reference with a capital X is converted by the final pass over the field; either
+        // way it is the base of the marks before it.
+        if (piece[at + 2] == 'x') {
+          octets::AppendUtf8(out_, reference->codePoint);
+          changed = true;
+        } else {
+          out_.append(piece.substr(at, reference->length));
+        }
         FlushMarks();
-        changed = true;
         at += reference->length;
         continue;
       }
@@ -202,10 +219,10 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
   }
 }
 
-PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets) {
+PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
+                                  std::size_t escapeAt) {
   PieceCut cut;
   cut.next = sets;
-  const std::size_t escapeAt = rest.find(octets::kEscape);
   const std::string_view before = rest.substr(0, escapeAt);
   if (escapeAt == std::string_view::npos && sets.g0 == "s") {
     cut.pieceLength = rest.size();
@@ -241,8 +258,15 @@ bool TranslateFieldText(std::string_view field, FieldContext context, std::strin
   PieceTranslator translator(out, marks, context);
   SetState sets;
   std::size_t at = 0;
+  // The next escape of the field, found once and not again for every piece before it.
+  std::size_t nextEscape = field.find(octets::kEscape);
   while (at < field.size()) {
-    PieceCut cut = ParseMarc8EscapeSequence(field.substr(at), sets);
+    if (nextEscape != std::string_view::npos && nextEscape < at) {
+      nextEscape = field.find(octets::kEscape, at);
+    }
+    PieceCut cut = ParseMarc8EscapeSequence(
+        field.substr(at), sets,
+        nextEscape == std::string_view::npos ? std::string_view::npos : nextEscape - at);
     translator.Translate(field.substr(at, cut.pieceLength), sets.g0, sets.g1);
     at += cut.pieceLength;
     if (!cut.escapeDesignates) {

@@ -52,15 +52,17 @@ bool TranslateFieldText(std::string_view field, FieldContext context, std::strin
                         combining_marks::MarkQueue &marks, bool &error);
 
 // The next piece of a field: `rest` starts where the previous piece ended, `sets` are the sets it
-// is read with. Sets the length of the piece, the octets taken after it (an escape sequence), and
-// `next` to the sets of the piece after it.
+// is read with, `escapeAt` is the position of the first escape in `rest` (npos for none). Sets
+// the length of the piece, the octets taken after it (an escape sequence), and `next` to the
+// sets of the piece after it.
 struct PieceCut {
   std::size_t pieceLength = 0;
   std::size_t escapeLength = 0; // octets of the escape sequence after the piece, 0 for none
   bool escapeDesignates = true; // false: those octets designate nothing
   SetState next;
 };
-PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets);
+PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
+                                  std::size_t escapeAt);
 
 // Lowers a nonfiling count that includes the combining marks standing at the end of the
 // nonfiling characters, so that those marks stay with the first filing letter. Returns true when

@@ -115,6 +115,11 @@ TEST(Marc8FieldTranslationTest, UndecodableOctetsStayVisible) {
       {"an escape at the end", "500", "  ", "a" + kEsc, "  ", "a[MARC+1B]", true, true},
       {"an escape before a delimiter", "500", "  ", "a" + kEsc + "(" + kSf + "bc", "  ",
        "a[MARC+1B28]" + kSf + "bc", true, true},
+      {"a separator inside an EACC character ends it", "500", "  ", kEsc + "$1!0!!\x1E!0!", "  ",
+       test_support::Utf8Of(0x4E00) + "[MARC+21]\x1E" + test_support::Utf8Of(0x4E00), true, true},
+      {"a delimiter inside an EACC character ends it and the set", "500", "  ",
+       kEsc + "$1!0!!0" + kSf + "a!0!", "  ",
+       test_support::Utf8Of(0x4E00) + "[MARC+2130]" + kSf + "a!0!", true, true},
       {"an escape before a delimiter under Cyrillic", "500", "  ", kEsc + "(NA" + kEsc + kSf + "bA",
        "  ", test_support::Utf8Of(0x430) + "[MARC+1B]" + kSf + "b" + test_support::Utf8Of(0x430),
        true, true},
@@ -144,6 +149,8 @@ TEST(Marc8FieldTranslationTest, MarksFollowTheirBaseInTheStandardOrder) {
       {"a mark at the end of the field", "500", "  ", "a\xE2", "  ",
        "a" + test_support::Utf8Of(0x301), true, false},
       {"marks before a reference follow it", "500", "  ", "\xE2&#x41;", "  ",
+       "A" + test_support::Utf8Of(0x301), true, false},
+      {"marks before a capital-X reference follow it too", "500", "  ", "\xE2&#X41;", "  ",
        "A" + test_support::Utf8Of(0x301), true, false},
       {"under Hebrew outside 880 a mark stays", "500", "  ", kEsc + "(2\xE2`", "  ",
        test_support::Utf8Of(0x301) + test_support::Utf8Of(0x5D0), true, false},
@@ -270,6 +277,15 @@ TEST(Marc8FieldTranslationTest, UlcMarksHebrewAndArabic880Fields) {
             test_support::Shown(kSf + "c" + kRlm + test_support::Utf8Of(0x202A) + "1990" + kRlm +
                                 kSf + kRlm + kSf + "6260-02" + kRlm + kSf + "a" + kRlm + alef +
                                 test_support::Utf8Of(0x202C)));
+  // Subfields without an ASCII code, two delimiters in a row, $c before $6: the marks never
+  // split a character.
+  for (const std::string &field :
+       {kSf + "6245-01" + kSf + "a" + kEsc + "(3H" + kSf + kEsc + ")3\xC8\xC9",
+        kSf + "6245-01" + kSf + "a" + hebrew + kSf + kSf + "bx",
+        kSf + "a" + hebrew + kSf + "c" + hebrew + kSf + "6260-01"}) {
+    EXPECT_TRUE(IsWellFormedUtf8(TranslateField(record, "B", "880", "  ", field).field))
+        << test_support::Shown(field);
+  }
   // Latin text and other tags are left alone.
   EXPECT_EQ(TranslateField(record, "B", "880", "  ",
                            kSf + "6245-01" + kSf +
