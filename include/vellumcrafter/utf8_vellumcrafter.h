@@ -24,6 +24,7 @@ public:
   // BEGIN generated members: written by scripts/make_member_table.py from
   // src/automation/interface.txt in interface order; do not edit by hand.
   // clang-format off
+  std::string MsoftAscii2Marc(const std::string &sIn);
   std::string NormalizeStandardNumber(const std::string &sStandardNumberTag,
                                       const std::string &sStandardNumberText);
   std::string MarcRecordIn();
@@ -65,6 +66,7 @@ public:
   Integer Fld008Length();
   std::string FldInd();
   void FldInd(const std::string &vNewValue);
+  Variant MarcRecordTranslated();
   Variant FldNormNACO();
   std::string NormalizationScheme();
   void NormalizationScheme(const std::string &vNewValue);
@@ -287,6 +289,7 @@ public:
   void TranslateUtf8Text2Marc(Variant &X, Variant &Y);
   void TranslateUtf82MarcOneField(std::string &sMarc8CharacterSetCodes, const std::string &sTag,
                                   std::string &sText, bool &bChanged, bool &bError);
+  void Translate880FieldTranslateThePiece(std::string &sPiece, bool &bChanged);
   Variant FldInd1();
   void FldInd1(const Variant &vNewValue);
   Variant FldInd2();
@@ -312,6 +315,7 @@ public:
   void MakeNoChange(bool vNewValue);
   bool FldOrderChanged();
   bool SfdOrderChanged();
+  void SetUpTranslation(const Variant &Translation);
   std::string SortingIndicatorFor653Field();
   void SortingIndicatorFor653Field(const std::string &vNewValue);
   std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
@@ -322,6 +326,7 @@ public:
                         const std::string &sNewValue);
   void ChangeLeaderValue(Integer iStartingPosition, const std::string &sNewLeaderValue);
   std::string CharacterEncodingScheme();
+  std::string CharacterizeCharacterSet(const std::string &sMarcRecord = "");
   std::string CharacterSetIn();
   void CharacterSetIn(const std::string &vNewValue);
   std::string CharacterSetOut();

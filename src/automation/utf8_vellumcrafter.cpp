@@ -34,6 +34,10 @@ std::string Utf8Vellumcrafter::SafeStuff(const std::string &sOriginalText,
   return Record().SafeStuff(sOriginalText, lStartingPositionInOctets.ToLong(),
                             iLengthToRemoveInOctets, sReplacementText);
 }
+// The caller's Variant is never written: the operation gets a Long of its own.
+void Utf8Vellumcrafter::SetUpTranslation(const Variant &Translation) {
+  Record().SetUpTranslation(Translation.ToLong());
+}
 void Utf8Vellumcrafter::FldInd1(const Variant &vNewValue) {
   Record().FldInd1(vNewValue.ToString());
 }

@@ -19,6 +19,7 @@ void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
                                     const std::string &sBibliographicLevel) {
   IncomingRecordText.clear();
   CreatedByNewRecord = true;
+  HeldCharacterSet = OutputCharacterSet; // text a caller adds is in the output set
   FieldOrderChanged = false;
   SubfieldOrderChanged = false;
   FirstFieldIndex = -1;

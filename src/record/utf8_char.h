@@ -182,6 +182,16 @@ public:
 
   // ==== End of substitutes ====================================================================
 
+  // ==== Compatibility decomposition (defined in src/normalize/compatibility_decomposition.cpp)
+  // One UTF-8 character's compatibility decomposition of Unicode 3.0, one level deep, or for a
+  // letter that MARC-8 Extended Latin codes on its own, a folding to plain ASCII letters ("AE",
+  // "O", "th", "d" for the small eth). Text without a row comes back unchanged; it is looked up by
+  // the octet value of its last four octets at most. Neither reads nor sets the current character.
+  // Public although nothing in the system calls it.
+  std::string Utf8CharDecompose(std::string sUtf8Character) const;
+
+  // ==== End of compatibility decomposition ====================================================
+
 private:
   // Control characters, fixed by the constructor.
   std::string DelimiterChar;

@@ -18,6 +18,7 @@
 #include "record/octets.h"
 #include "record/utf8_char.h"
 #include "translate/combining_mark_queue.h"
+#include "translate/legacy_octet_tables.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -794,15 +795,55 @@ public:
   // octet that the set does not hold.
   void RemoveCharactersNotInSet(std::string &sText, const std::string &sSet);
 
-  // ---- Character-set services (src/translate/) ----
-  // Provisional: settings only, no translation yet.
+  // ---- Character-set settings and record translation (src/translate/character_set_settings.cpp)
+  // The set incoming record text is read in (taking effect at the next load), and the set the
+  // record is held in: giving it another set translates the record held. Both raise error 380 for
+  // a code they do not know.
   std::string CharacterSetIn();
   void CharacterSetIn(const std::string &vNewValue);
   std::string CharacterSetOut();
   void CharacterSetOut(const std::string &vNewValue);
-  // Provisional: the verdict letter only ("U", "M", "O", "V", "X" or "Y"), no list of illegal
-  // octets. An empty text asks about the record that the last load accepted.
+  // Whether the last whole-record translation changed a field.
+  bool MarcRecordTranslated() const;
+  // The character set of record text: "U", "M", "O", "V", "X" or "Y", followed by a report of
+  // the octets no set allows. An empty text asks about the record that the last load accepted.
   std::string CharacterizeCharacterSet(const std::string &sMarcRecord = "");
+
+  // ---- Legacy variant octet tables (src/translate/legacy_octet_tables.cpp) ----
+  // Sets up the octet table of a direction between the MARC-8 variants: 0 "M" to "O", 1 "M" to
+  // "V", 2 "O" to "M", 3 "O" to "V", 4 "V" to "M", 5 "V" to "O".
+  void SetUpTranslation(Long Translation);
+  // Sets up the direction "L2M": Windows-1252 fields into MARC-8.
+  void SetUpLatinToMarcTranslation();
+  // Converts one escape-delimited piece of an 880 field in the direction set up.
+  void Translate880FieldTranslateThePiece(std::string &sPiece, bool &bChanged);
+  // Runs the direction set up over every field of the record; ends with no current field.
+  void TranslateAllFieldsWithTable();
+  // Translates one text in the direction set up; an 880 field's text that holds escapes is
+  // translated in its Latin, superscript, subscript and Greek-symbol runs only. They set bChanged
+  // when the text changed and never clear it.
+  void TranslateFieldTextByTable(std::string &sText, bool &bChanged);
+  void Translate880FieldTextByTable(std::string &sText, bool &bChanged);
+  // Replaces every occurrence of sFind, each search from the start of the text.
+  void ReplaceAllInPlace(std::string &sText, const std::string &sFind,
+                         const std::string &sReplacement, bool &bChanged);
+  // Walks that nothing in the library calls. By pairs: every field by slot, deleted ones
+  // included, but control and 880 fields, each replaced octet searched for from the highest slot
+  // down. Escaped fields: as TranslateAllFieldsWithTable, over the fields that hold an escape.
+  // With resume: as TranslateAllFieldsWithTable, by slot with deleted fields, until an error.
+  void TranslateAllFieldsByPairs();
+  void TranslateEscapedFields();
+  void TranslateAllFieldsWithResume();
+  // MARC-8 text with escapes into UTF-8: the Latin runs are converted, the others kept.
+  void TranslateMarc8TextWithEscapesToUtf8(std::string &sText, bool &bChanged);
+
+  // ---- Windows-1252 input (src/legacy/windows_1252_input.cpp) ----
+  // Windows-1252 text into UTF-8 while Utf8Mode is set, else into MARC-8.
+  std::string MsoftAscii2Marc(const std::string &sIn);
+
+  // ---- MARC-8 document text for the XML export (src/xml/marc8_document_conversion.cpp) ----
+  // MARC-8 text of the record's set into UTF-8, marks after their base; sets bChanged on a change.
+  void TranslateMarc8TextToUtf8(std::string &sText, bool &bChanged);
 
   // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
   // A getter for every named character of record/named_characters.h that has a UTF-8 form and a
@@ -859,9 +900,29 @@ public:
   std::string DecomposeUnicodeCharactersInString(const std::string &sField, bool &bChanged);
 
 private:
-  // Provisional: does nothing until decomposition is built; a UTF-8 record keeps the characters
-  // it came with.
+  // Decomposes the precomposed characters of a UTF-8 record just loaded, unless the user's
+  // preference "BypassAutoDecompose" says not to.
   void AutoDecomposeRecord();
+  // The whole-record translations: the dispatcher from RecordCharacterSet to OutputCharacterSet
+  // and the directions it runs.
+  void TranslateRecordCharacterSet();
+  void TranslateRecordMToO();
+  void TranslateRecordMToV();
+  void TranslateRecordOToM();
+  void TranslateRecordOToV();
+  void TranslateRecordVToM();
+  void TranslateRecordVToO();
+  void TranslateLatinToMarcAllFields();
+  void TranslateRecordToUtf8();
+  void TranslateRecordUtf8ToMarc8();
+  void TranslateAnsiToUtf8AllFields();
+  // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
+  void DeleteFields066();
+  void RefreshStoredNormalForms();
+  void SetLeaderEncodingScheme(char scheme);
+  // Not called by the system: MARC-8 marks moved behind their base, and turned into UTF-8.
+  void MoveDiacriticsAfterBase(std::string &sText, bool &bChanged);
+  void ConvertMarc8DiacriticsToUnicode(std::string &sText, bool &bChanged);
   // The designations of the non-Latin sets of a list of short codes, each after the separator.
   std::string CharacterSetCodesToEscapes(const std::string &sCharacterSetCodes,
                                          const std::string &sSeparator);
@@ -944,9 +1005,13 @@ public:
   std::string NonUnicodeCharacterSet = "V";
   std::string NormalizationSchemeCode = "V";
   bool TranslationChangedRecord = false;
-  std::vector<TranslationEntry> TranslationTable;
-  Integer TranslationTableTop = 0;
-  std::string TranslationTableDirection;
+  // The set the fields are really held in: OutputCharacterSet, but for "L" given to a record held
+  // in MARC-8 or UTF-8, which keeps (or, from UTF-8, turns into) MARC-8.
+  std::string HeldCharacterSet = "V";
+  bool AutoDecomposePreferenceRead = false;
+  bool AutoDecomposeBypassed = false;
+  // The octet table between the MARC-8 variants: its direction and its 256 slots.
+  legacy_octets::OctetTable TranslationTable;
   combining_marks::MarkQueue PendingMarks; // held back until their base is written
   std::string Utf8RightHalfRing = "\xCA\xBE";
   std::string Utf8ModifierApostrophe = "\xCA\xBC";

@@ -14,6 +14,7 @@
 
 #include "automation/utf8_marc_file.h"
 #include "record/utf8_marc_record.h"
+#include "support/preference_file.h"
 #include "support/record_builders.h"
 
 namespace vellum {
@@ -233,6 +234,8 @@ TEST(RecordTextCorpusTest, CleanRecordsRoundTrip) {
   }
 
   std::size_t total = 0;
+  // Each record is held in the set it comes in, as it comes.
+  const test_support::PreferenceFile keepAsTheyCome(test_support::kBypassDecomposition);
   Utf8MarcRecordClass record;
   for (const std::string &file : files) {
     SCOPED_TRACE(file);
@@ -243,6 +246,7 @@ TEST(RecordTextCorpusTest, CleanRecordsRoundTrip) {
     for (std::size_t n = 0; n < records.size(); ++n) {
       SCOPED_TRACE("record " + std::to_string(n + 1));
       const std::string &in = records[n];
+      record.CharacterSetOut(in.size() > 9 && in[9] == 'a' ? "U" : "V");
       record.MarcRecordIn(in);
       ASSERT_EQ(record.MarcRecordIn(), in) << record.IsMarcErrorText();
       const std::string out = record.MarcRecordOut();

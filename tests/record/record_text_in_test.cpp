@@ -179,6 +179,8 @@ TEST(MarcRecordInTest, RightHalfRingBecomesModifierApostropheInUtf8RecordsOnly) 
   for (const Case &c : cases) {
     SCOPED_TRACE(*c.leader);
     Utf8MarcRecordClass record;
+    // Each record is held in the set it comes in.
+    record.CharacterSetOut(c.leader == &kUtf8BookLeader ? "U" : "V");
     record.MarcRecordIn(BuildRecordText(*c.leader, fields));
     ASSERT_TRUE(record.FldFindFirst("245"));
     ASSERT_TRUE(record.SfdMoveFirst());

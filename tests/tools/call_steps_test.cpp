@@ -124,5 +124,38 @@ TEST(CallSteps, Utf8ToMarc8TranslatorUnderEachOutputSet) {
                      "  Y = \"x\"\n");
 }
 
+// Windows-1252 input: MARC-8 of the default output set, then decomposed UTF-8.
+TEST(CallSteps, MsoftAscii2MarcFollowsTheOutputSet) {
+  Utf8Vellumcrafter o;
+  std::string out;
+  EXPECT_TRUE(RunStep(o, R"(MsoftAscii2Marc "caf\xE9 \xB2")", out));
+  EXPECT_TRUE(RunStep(o, "CharacterSetOut=U", out));
+  EXPECT_TRUE(RunStep(o, R"(MsoftAscii2Marc "caf\xE9 \xB2")", out));
+  EXPECT_EQ(out, "\"caf\\xE2e \\xC2\"\n"
+                 "\n"
+                 "\"cafe\\xCC\\x81 \\xC2\\xB2\"\n");
+}
+
+// A caller can set up a legacy octet table and translate any text with it; the code is converted
+// like any Variant ("2.5" gives 2), and one that is no number is refused.
+TEST(CallSteps, SetUpTranslationThenTranslateAPiece) {
+  Utf8Vellumcrafter o;
+  std::string out;
+  EXPECT_TRUE(RunStep(o, "SetUpTranslation 0", out));
+  EXPECT_TRUE(RunStep(o, R"(Translate880FieldTranslateThePiece "x\xC1y" False)", out));
+  EXPECT_TRUE(RunStep(o, R"(SetUpTranslation "4")", out));
+  EXPECT_TRUE(RunStep(o, R"(Translate880FieldTranslateThePiece "\x90\xC0" False)", out));
+  EXPECT_TRUE(RunStep(o, R"(SetUpTranslation "2.5")", out));
+  EXPECT_TRUE(RunStep(o, R"(Translate880FieldTranslateThePiece "\xBE" False)", out));
+  EXPECT_FALSE(RunStep(o, R"(SetUpTranslation "")", out));
+  EXPECT_EQ(out, "\n  Translation = \"0\"\n"
+                 "\n  sPiece = \"x\\xBEy\"\n  bChanged = True\n"
+                 "\n  Translation = \"4\"\n"
+                 "\n  sPiece = \"\\xC0\\x1Bp0\\x1Bs\"\n  bChanged = True\n"
+                 "\n  Translation = \"2.5\"\n"
+                 "\n  sPiece = \"\\xC1\"\n  bChanged = True\n"
+                 "error 13 (Vellumcrafter): Type mismatch\n");
+}
+
 } // namespace
 } // namespace vellum::cli

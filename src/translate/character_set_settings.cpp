@@ -1,0 +1,384 @@
+// The character-set settings of the record object and the whole-record translations they drive:
+// a record is translated when it is loaded and whenever the output set changes while one is held.
+#include <string>
+
+#include "platform/user_preferences.h"
+#include "record/octets.h"
+#include "record/raise.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+bool IsFixedLengthTag(const std::string &tag) { return tag >= "005" && tag <= "008"; }
+
+std::string Trim(const std::string &text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// Tags above 009, or outside the numeric range: every data field, 066 and 880 included.
+bool IsDataTag(const std::string &tag) { return tag > "009" || tag < "000"; }
+
+// The octet-table directions between the MARC-8 variants, as SetUpTranslation numbers them.
+enum class LegacyDirection : Long {
+  kMToO = 0,
+  kMToV = 1,
+  kOToM = 2,
+  kOToV = 3,
+  kVToM = 4,
+  kVToO = 5,
+};
+
+} // namespace
+
+std::string Utf8MarcRecordClass::CharacterSetIn() {
+  return RecordCharacterSet.empty() ? CharacterSetInSetting : RecordCharacterSet;
+}
+
+void Utf8MarcRecordClass::CharacterSetIn(const std::string &vNewValue) {
+  const char c = vNewValue.empty() ? '\0' : vNewValue[0];
+  if (c != 'V' && c != 'O' && c != 'M' && c != 'U' && c != 'L') {
+    RaiseInvalidPropertyValue("CharacterSetIn");
+  }
+  CharacterSetInSetting = std::string(1, c);
+}
+
+std::string Utf8MarcRecordClass::CharacterSetOut() { return OutputCharacterSet; }
+
+bool Utf8MarcRecordClass::MarcRecordTranslated() const { return TranslationChangedRecord; }
+
+void Utf8MarcRecordClass::CharacterSetOut(const std::string &vNewValue) {
+  // Writing the record out leaves its marks (leader/22-23, the current field selected again) even
+  // when the value is then refused.
+  MarcRecordOut();
+  const std::string trimmed = Trim(vNewValue);
+  char c = trimmed.empty() ? '\0' : trimmed[0];
+  if (c >= 'a' && c <= 'z')
+    c = static_cast<char>(c - 'a' + 'A');
+  if (c == 'Y')
+    c = 'M';
+  if (c != 'V' && c != 'O' && c != 'M' && c != 'U' && c != 'L') {
+    RaiseInvalidPropertyValue("CharacterSetOut", vNewValue);
+  }
+  const std::string oldSet = OutputCharacterSet;
+  OutputCharacterSet = std::string(1, c);
+  Utf8Mode = c == 'U';
+  LcPatternOutput = c == 'U' && vNewValue == "ULC";
+  if (IncomingRecordText.empty() && !CreatedByNewRecord) {
+    HeldCharacterSet = OutputCharacterSet; // nothing held: what comes next is in this set
+    return;
+  }
+  if (OutputCharacterSet == oldSet) {
+    return;
+  }
+  const std::string readIn = RecordCharacterSet;
+  RecordCharacterSet = HeldCharacterSet;
+  TranslateRecordCharacterSet();
+  RecordCharacterSet = readIn;
+}
+
+void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
+  TranslationChangedRecord = false;
+  const char from = RecordCharacterSet.empty() ? 'V' : RecordCharacterSet[0];
+  const char to = OutputCharacterSet[0];
+  if (from == to) {
+    return;
+  }
+  if (from == 'U') {
+    TranslateRecordUtf8ToMarc8();
+    HeldCharacterSet = to == 'L' ? "M" : OutputCharacterSet;
+    return;
+  }
+  if (to == 'L') {
+    return; // MARC-8 is never turned into Windows-1252: the record stays as it is held
+  }
+  if (from == 'L') {
+    if (to == 'U') {
+      TranslateAnsiToUtf8AllFields();
+    } else {
+      TranslateLatinToMarcAllFields();
+    }
+    HeldCharacterSet = OutputCharacterSet;
+    return;
+  }
+  if (to == 'U') {
+    TranslateRecordToUtf8();
+  } else if (from == 'M') {
+    to == 'O' ? TranslateRecordMToO() : TranslateRecordMToV();
+  } else if (from == 'O') {
+    to == 'M' ? TranslateRecordOToM() : TranslateRecordOToV();
+  } else {
+    to == 'M' ? TranslateRecordVToM() : TranslateRecordVToO();
+  }
+  HeldCharacterSet = OutputCharacterSet;
+}
+
+void Utf8MarcRecordClass::TranslateRecordMToO() {
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kMToO));
+  TranslateAllFieldsWithTable();
+}
+
+void Utf8MarcRecordClass::TranslateRecordMToV() {
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kMToV));
+  TranslateAllFieldsWithTable();
+}
+
+void Utf8MarcRecordClass::TranslateRecordOToM() {
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kOToM));
+  TranslateAllFieldsWithTable();
+}
+
+void Utf8MarcRecordClass::TranslateRecordOToV() {
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kOToV));
+  TranslateAllFieldsWithTable();
+}
+
+// A record made by NewRecord keeps its text from "V" to "M".
+void Utf8MarcRecordClass::TranslateRecordVToM() {
+  if (IncomingRecordText.empty()) {
+    return;
+  }
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kVToM));
+  TranslateAllFieldsWithTable();
+}
+
+void Utf8MarcRecordClass::TranslateRecordVToO() {
+  SetUpTranslation(static_cast<Long>(LegacyDirection::kVToO));
+  TranslateAllFieldsWithTable();
+}
+
+void Utf8MarcRecordClass::TranslateLatinToMarcAllFields() {
+  SetUpLatinToMarcTranslation();
+  TranslateAllFieldsWithTable();
+  // Fields the conversion left alone keep the normal forms they were given as Windows-1252 text;
+  // make them again now that the record is MARC-8.
+  RefreshStoredNormalForms();
+}
+
+namespace {
+
+// Visits the fields that exist when the walk starts, in record order, skipping deleted ones;
+// each visited field is selected again before the walk steps on.
+template <class Visit> void VisitFieldsOnce(Utf8MarcRecordClass &record, Visit visit) {
+  const int count = record.FieldSlotCount;
+  bool skipDeleted = true;
+  record.FldMoveTop();
+  while (record.FldMoveNext(skipDeleted)) {
+    const Integer slot = record.FldPointer();
+    if (slot >= count) {
+      continue;
+    }
+    visit();
+    record.FldPointer(slot);
+  }
+}
+
+} // namespace
+
+void Utf8MarcRecordClass::TranslateRecordToUtf8() {
+  const bool savedMode = Utf8Mode;
+  Utf8Mode = true;
+  const Integer remembered = FldPointer();
+  const std::string format = MarcRecordFormat();
+  std::string tag, indicators, text;
+  VisitFieldsOnce(*this, [&] {
+    FldLoadInfo(tag, indicators, text);
+    if (IsFixedLengthTag(tag)) {
+      return;
+    }
+    bool changed = false;
+    bool error = false;
+    TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+    if (changed) {
+      FldChange(tag, indicators, text);
+      TranslationChangedRecord = true;
+    }
+  });
+  DeleteFields066();
+  SetLeaderEncodingScheme('a');
+  FldPointer(remembered);
+  Utf8Mode = savedMode;
+}
+
+void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
+  const Integer remembered = FldPointer();
+  std::string sets;
+  std::string tag, indicators, text;
+  VisitFieldsOnce(*this, [&] {
+    FldLoadInfo(tag, indicators, text);
+    // Control fields 001-004 and 009 come back as they went into UTF-8; 005-008 never change.
+    if (IsFixedLengthTag(tag)) {
+      return;
+    }
+    bool changed = false;
+    bool error = false;
+    TranslateUtf82MarcOneField(sets, tag, text, changed, error);
+    if (changed) {
+      FldText(text);
+      TranslationChangedRecord = true;
+    }
+  });
+  DeleteFields066();
+  const std::string field066 =
+      CharacterSetCodesToEscapes(RemoveRepeatedCharacters(Trim(sets)), "\x1F"
+                                                                       "c");
+  if (!field066.empty()) {
+    FldAddGeneric("066", "  ", field066);
+  }
+  SetLeaderEncodingScheme(' ');
+  FldPointer(remembered);
+}
+
+void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
+  const bool savedMode = Utf8Mode;
+  Utf8Mode = true;
+  const Integer remembered = FldPointer();
+  std::string tag, indicators, text;
+  VisitFieldsOnce(*this, [&] {
+    FldLoadInfo(tag, indicators, text);
+    if (IsFixedLengthTag(tag)) {
+      return;
+    }
+    const std::string converted = MsoftAscii2Marc(text);
+    if (converted != text) {
+      FldChange(tag, indicators, converted);
+      TranslationChangedRecord = true;
+    }
+  });
+  DeleteFields066();
+  SetLeaderEncodingScheme('a');
+  FldPointer(remembered);
+  Utf8Mode = savedMode;
+  RefreshStoredNormalForms();
+}
+
+void Utf8MarcRecordClass::RefreshStoredNormalForms() {
+  for (int slot = 0; slot < FieldSlotCount; ++slot) {
+    FieldEntry *field = FieldAt(slot);
+    if (field == nullptr || field->Deleted) {
+      continue;
+    }
+    std::string scratch;
+    for (SubfieldEntry &entry : field->Subfields) {
+      if (entry.Code.empty()) {
+        continue;
+      }
+      const std::string_view filing = SubfieldFilingTextOf(entry.Code, *field, entry.Text, scratch);
+      MakeStoredNormalForms(entry.Code, filing, entry.Text, entry.NormText, entry.NacoText);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::DeleteFields066() {
+  bool skipDeleted = true;
+  FldMoveTop();
+  while (FldMoveNext(skipDeleted)) {
+    if (FldTag() == "066") {
+      FldDelete();
+    }
+  }
+}
+
+void Utf8MarcRecordClass::SetLeaderEncodingScheme(char scheme) {
+  if (RecordLeader.size() > 9) {
+    RecordLeader[9] = scheme;
+  }
+}
+
+void Utf8MarcRecordClass::AutoDecomposeRecord() {
+  if (AutoDecomposeBypassed) {
+    return;
+  }
+  if (!AutoDecomposePreferenceRead) {
+    AutoDecomposePreferenceRead = true;
+    std::string bypass = platform::ReadUserPreference("Preferences", "BypassAutoDecompose");
+    for (char &c : bypass) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      }
+    }
+    if (bypass == "TRUE") {
+      AutoDecomposeBypassed = true;
+      return;
+    }
+  }
+  bool skipDeleted = true;
+  FldMoveTop();
+  while (FldMoveNext(skipDeleted)) {
+    if (!IsDataTag(FldTag())) {
+      continue;
+    }
+    bool changed = false;
+    const std::string decomposed = DecomposeUnicodeCharactersInString(FldText(), changed);
+    if (changed) {
+      FldText(decomposed);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::MoveDiacriticsAfterBase(std::string &sText, bool &bChanged) {
+  std::string out;
+  out.reserve(sText.size());
+  bool moved = false;
+  std::size_t at = 0;
+  while (at < sText.size()) {
+    std::size_t runEnd = at;
+    while (runEnd < sText.size() && static_cast<unsigned char>(sText[runEnd]) >= 0xE0) {
+      ++runEnd;
+    }
+    if (runEnd == at) {
+      out += sText[at++];
+      continue;
+    }
+    moved = true;
+    if (runEnd == sText.size()) {
+      out.append(sText, at, runEnd - at); // a run at the very end stays there
+      break;
+    }
+    out += sText[runEnd];
+    out.append(sText, at, runEnd - at);
+    at = runEnd + 1;
+  }
+  if (moved) {
+    bChanged = true;
+    sText = std::move(out);
+  }
+}
+
+void Utf8MarcRecordClass::ConvertMarc8DiacriticsToUnicode(std::string &sText, bool &bChanged) {
+  // Each run of marks goes behind its base, as MoveDiacriticsAfterBase puts it, and each mark
+  // becomes its combining character by the decoder's Latin table (the published mapping); every
+  // other octet stays as it is.
+  MoveDiacriticsAfterBase(sText, bChanged);
+  std::string out;
+  out.reserve(sText.size() * 2);
+  bool converted = false;
+  Utf8CharClass &character = CharObj();
+  for (const char octet : sText) {
+    const auto value = static_cast<unsigned char>(octet);
+    std::string utf8;
+    bool changed = false;
+    bool error = false;
+    if (value >= 0xE0 && value != 0xFC && value != 0xFD && value != 0xFF) {
+      character.TranslateMarc2Utf8OneCharacter("M", "1", std::string(1, octet), utf8, changed,
+                                               error);
+    }
+    if (!utf8.empty() && !error) {
+      out += utf8;
+      converted = true;
+    } else {
+      out += octet;
+    }
+  }
+  if (converted) {
+    bChanged = true;
+    sText = std::move(out);
+  }
+}
+
+} // namespace vellum

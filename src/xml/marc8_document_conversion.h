@@ -1,0 +1,38 @@
+// The MARC-8 to UTF-8 conversion of a finished XML document: one left-to-right pass over ASCII,
+// the Extended Latin octets of the "M", "O" and "V" variants, the combining marks (written after
+// their base character, in the order in which they came) and the escapes into Greek symbols,
+// subscripts and superscripts. A run of any other set is handed to the caller's decoder. Markup
+// is ASCII and passes unchanged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "translate/marc8_sets.h"
+
+namespace vellum::xml {
+
+// The variant whose octets a document is decoded by; kOther knows only the octets that mean the
+// same in all three.
+enum class Marc8Variant : std::uint8_t { kM, kO, kV, kOther };
+
+// The variant named by a character-set code: exactly "M", "O" or "V", else kOther.
+Marc8Variant Marc8VariantOf(std::string_view characterSet);
+
+// Decodes a run of a set other than ASCII, Greek symbols, subscripts and superscripts: the sets
+// designated by its escape sequence, the run's octets (no escape, no "<"). Appends the run's
+// UTF-8 text to `out` and tells whether that text differs from the run.
+using Marc8RunDecoder =
+    std::function<bool(const marc8::SetState &sets, std::string_view run, std::string &out)>;
+
+// Converts `text` into `out` (cleared first). Returns whether anything was converted: false for
+// ASCII text and for octets and escapes that convert to nothing, in which case `out` is not the
+// text to keep. An octet the variant does not decode is dropped; a Greek, subscript or
+// superscript run ends at the first character other than a blank that its set lacks, which is
+// then read as ordinary text; any other run ends at the next escape or "<".
+bool ConvertMarc8Document(std::string_view text, Marc8Variant variant,
+                          const Marc8RunDecoder &decodeRun, std::string &out);
+
+} // namespace vellum::xml

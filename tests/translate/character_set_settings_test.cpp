@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record/utf8_marc_record.h"
+#include "support/preference_file.h"
+#include "support/record_builders.h"
+#include "support/utf8_text.h"
+#include "vellumcrafter/automation_types.h"
+
+namespace vellum {
+namespace {
+
+using test_support::BuildRecordText;
+using test_support::kSf;
+using test_support::Utf8Of;
+
+const std::string kEsc = "\x1B";
+
+// A MARC-8 record with a Cyrillic 880 linked to its 245, an 066 naming the set, a mark in 245
+// and an octet of the Latin set in 001.
+std::string Marc8Record() {
+  return BuildRecordText(test_support::kBookLeader, {{"001", "ocm\xB0"
+                                                             "1"},
+                                                     {"008", test_support::Book008()},
+                                                     {"066", "  " + kSf + "c(N"},
+                                                     {"245", "10" + kSf + "6880-01" + kSf +
+                                                                 "aThe \xE2"
+                                                                 "ecole."},
+                                                     {"880", "10" + kSf + "6245-01/(N" + kSf + "a" +
+                                                                 kEsc + "(NAB" + kEsc + "(B."}});
+}
+
+// The text of the first field with the tag, "" when there is none.
+std::string TextOf(Utf8MarcRecordClass &record, const std::string &tag) {
+  if (!record.FldFindFirst(tag)) {
+    return "";
+  }
+  return record.FldText();
+}
+
+TEST(CharacterSetSettingsTest, SettingsTakeTheirCodesAndRefuseOthers) {
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.CharacterSetIn(), "V");
+  EXPECT_THROW(record.CharacterSetIn("v"), AutomationError);
+  EXPECT_EQ(record.CharacterSetIn(), "V");
+  record.CharacterSetOut(" v");
+  EXPECT_EQ(record.CharacterSetOut(), "V");
+  record.CharacterSetOut("ulc");
+  EXPECT_EQ(record.CharacterSetOut(), "U");
+  EXPECT_FALSE(record.LcPatternOutput);
+  record.CharacterSetOut("Yes");
+  EXPECT_EQ(record.CharacterSetOut(), "M");
+  try {
+    record.CharacterSetOut("");
+    FAIL() << "no error";
+  } catch (const AutomationError &error) {
+    EXPECT_EQ(error.Number(), 380);
+    EXPECT_EQ(error.Description(), "Invalid value for CharacterSetOut property: ");
+  }
+  EXPECT_EQ(record.CharacterSetOut(), "M");
+}
+
+TEST(CharacterSetSettingsTest, AMarc8RecordLoadedIntoUtf8AndBack) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("M");
+  record.CharacterSetOut("U");
+  record.MarcRecordIn(Marc8Record());
+  EXPECT_EQ(record.CharacterSetIn(), "M");
+  EXPECT_EQ(record.CharacterSetOut(), "U");
+  EXPECT_TRUE(record.MarcRecordTranslated());
+  EXPECT_EQ(record.RecordLeader[9], 'a');
+  EXPECT_EQ(TextOf(record, "066"), "");
+  EXPECT_EQ(TextOf(record, "001"), "ocm" + Utf8Of(0x2BB) + "1");
+  EXPECT_EQ(TextOf(record, "008"), test_support::Book008());
+  EXPECT_EQ(TextOf(record, "245"), kSf + "6880-01" + kSf + "aThe e" + Utf8Of(0x301) + "cole.");
+  EXPECT_EQ(TextOf(record, "880"),
+            kSf + "6245-01/(N" + kSf + "a" + Utf8Of(0x430) + Utf8Of(0x431) + ".");
+
+  record.CharacterSetOut("M");
+  EXPECT_TRUE(record.MarcRecordTranslated());
+  EXPECT_EQ(record.RecordLeader[9], ' ');
+  EXPECT_EQ(TextOf(record, "066"), kSf + "c(N");
+  EXPECT_EQ(TextOf(record, "001"), "ocm\xB0"
+                                   "1"); // control fields come back too
+  EXPECT_EQ(TextOf(record, "245"), kSf + "6880-01" + kSf +
+                                       "aThe \xE2"
+                                       "ecole.");
+  // The full stop after Cyrillic text joins the Cyrillic run.
+  EXPECT_EQ(TextOf(record, "880"), kSf + "6245-01/(N" + kSf + "a" + kEsc + "(NAB." + kEsc + "(B");
+}
+
+TEST(CharacterSetSettingsTest, TheLeaderSaysUtf8WhateverTheSetting) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("M");
+  record.CharacterSetOut("U");
+  record.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader,
+                                      {{"001", "x"}, {"245", "10" + kSf + "a" + Utf8Of(0x430)}}));
+  EXPECT_EQ(record.CharacterSetIn(), "U");
+  EXPECT_EQ(TextOf(record, "245"), kSf + "a" + Utf8Of(0x430));
+}
+
+TEST(CharacterSetSettingsTest, DetectionWhenTheSettingIsU) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("U");
+  record.MarcRecordIn(BuildRecordText(test_support::kBookLeader,
+                                      {{"001", "x"}, {"245", "10" + kSf + "a\xC2 1990"}}));
+  EXPECT_EQ(record.CharacterSetIn(), "M");
+}
+
+TEST(CharacterSetSettingsTest, UlcWantedThenAnotherSetBeforeALoad) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("ULC");
+  record.CharacterSetOut("V");
+  record.CharacterSetIn("M");
+  record.MarcRecordIn(Marc8Record());
+  EXPECT_EQ(record.CharacterSetOut(), "V");
+  EXPECT_FALSE(record.LcPatternOutput);
+
+  Utf8MarcRecordClass utf8;
+  utf8.CharacterSetOut("ULC");
+  utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader, {{"001", "x"}}));
+  EXPECT_EQ(utf8.CharacterSetOut(), "U");
+  EXPECT_TRUE(utf8.LcPatternOutput);
+}
+
+TEST(CharacterSetSettingsTest, TheSameSetTranslatesNothing) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("M");
+  record.CharacterSetOut("U");
+  record.MarcRecordIn(Marc8Record());
+  ASSERT_TRUE(record.MarcRecordTranslated());
+  const std::string before = record.MarcRecordOut();
+  record.CharacterSetOut("ULC");
+  EXPECT_TRUE(record.LcPatternOutput);
+  EXPECT_EQ(record.MarcRecordOut(), before);
+}
+
+// "L" never turns MARC-8 into Windows-1252: the record stays in MARC-8 and later switches
+// translate from the set it is really held in.
+TEST(CharacterSetSettingsTest, TheSetHeldIsTrackedApartFromTheOutputSetting) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("M");
+  record.CharacterSetOut("M");
+  record.MarcRecordIn(Marc8Record());
+  record.CharacterSetOut("L");
+  EXPECT_EQ(TextOf(record, "245"), kSf + "6880-01" + kSf +
+                                       "aThe \xE2"
+                                       "ecole.");
+  record.CharacterSetOut("U");
+  EXPECT_EQ(TextOf(record, "245"), kSf + "6880-01" + kSf + "aThe e" + Utf8Of(0x301) + "cole.");
+  // From UTF-8, "L" writes MARC-8 forms.
+  record.CharacterSetOut("L");
+  EXPECT_EQ(TextOf(record, "245"), kSf + "6880-01" + kSf +
+                                       "aThe \xE2"
+                                       "ecole.");
+  record.CharacterSetOut("U");
+  EXPECT_EQ(TextOf(record, "880"),
+            kSf + "6245-01/(N" + kSf + "a" + Utf8Of(0x430) + Utf8Of(0x431) + ".");
+}
+
+TEST(CharacterSetSettingsTest, ARefusedValueStillHasTheEffectsOfWritingTheRecord) {
+  Utf8MarcRecordClass record;
+  std::string text = test_support::SmallBookRecord();
+  text.replace(22, 2, "45"); // leader/22-23 other than "00"
+  record.MarcRecordIn(text);
+  ASSERT_EQ(record.RecordLeader.substr(22, 2), "45");
+  EXPECT_THROW(record.CharacterSetOut("Q"), AutomationError);
+  EXPECT_EQ(record.RecordLeader.substr(22, 2), "00");
+}
+
+std::string Utf8RecordWithPrecomposedLetter() {
+  return BuildRecordText(test_support::kUtf8BookLeader,
+                         {{"001", "x"}, {"245", "10" + kSf + "aCaf" + Utf8Of(0xE9)}});
+}
+
+TEST(CharacterSetSettingsTest, Utf8RecordsAreDecomposedUnlessThePreferenceSaysNot) {
+  {
+    test_support::PreferenceFile none("");
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("U");
+    record.MarcRecordIn(Utf8RecordWithPrecomposedLetter());
+    EXPECT_EQ(TextOf(record, "245"), kSf + "aCafe" + Utf8Of(0x301));
+  }
+  {
+    test_support::PreferenceFile bypass("[Preferences]\nBypassAutoDecompose=tRuE\n");
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("U");
+    record.MarcRecordIn(Utf8RecordWithPrecomposedLetter());
+    EXPECT_EQ(TextOf(record, "245"), kSf + "aCaf" + Utf8Of(0xE9));
+    // Read once per object: a change of the file does not reach it.
+    bypass.Write("[Preferences]\nBypassAutoDecompose=false\n");
+    record.MarcRecordIn(Utf8RecordWithPrecomposedLetter());
+    EXPECT_EQ(TextOf(record, "245"), kSf + "aCaf" + Utf8Of(0xE9));
+  }
+}
+
+} // namespace
+} // namespace vellum

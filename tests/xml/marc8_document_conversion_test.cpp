@@ -1,0 +1,141 @@
+#include "xml/marc8_document_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record/utf8_marc_record.h"
+#include "support/utf8_text.h"
+
+namespace vellum {
+namespace {
+
+using test_support::Utf8Of;
+
+const std::string kEsc = "\x1B";
+
+struct Case {
+  const char *name;
+  const char *set; // CharacterSetOut of the record
+  std::string in;
+  std::string expected; // the text itself when nothing converts
+  bool changed;
+};
+
+void Check(const Case &c) {
+  SCOPED_TRACE(c.name);
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut(c.set);
+  std::string text = c.in;
+  bool changed = false;
+  record.TranslateMarc8TextToUtf8(text, changed);
+  EXPECT_EQ(text, c.expected);
+  EXPECT_EQ(changed, c.changed);
+}
+
+TEST(Marc8DocumentConversionTest, TextWithoutAnythingToConvertComesBackUnchanged) {
+  const Case cases[] = {
+      {"empty", "V", "", "", false},
+      {"markup", "V", "<a x=\"1\">b &amp; c</a>\r\n", "<a x=\"1\">b &amp; c</a>\r\n", false},
+      {"dropped octet", "M", "<a>\x80\xAF</a>", "<a>\x80\xAF</a>", false},
+      {"empty Greek run", "V", "a" + kEsc + "g" + kEsc + "sb", "a" + kEsc + "g" + kEsc + "sb",
+       false},
+  };
+  for (const Case &c : cases) {
+    Check(c);
+  }
+}
+
+// Combining marks come after their base, in the order in which they came; the octets that sit
+// between a mark and its base keep it waiting, any other dropped octet lets it go.
+TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
+  const Case cases[] = {
+      {"one mark", "V",
+       "<t>\xE2"
+       "e</t>",
+       "<t>e" + Utf8Of(0x301) + "</t>", true},
+      {"two marks", "V",
+       "\xE2\xE3"
+       "e",
+       "e" + Utf8Of(0x301) + Utf8Of(0x302), true},
+      {"mark at the end", "V", "e\xE2", "e" + Utf8Of(0x301), true},
+      {"FC keeps it", "V",
+       "\xE2\xFC"
+       "e",
+       "e" + Utf8Of(0x301), true},
+      {"80 lets it go", "V",
+       "x\xE2\x80"
+       "e",
+       "x" + Utf8Of(0x301) + "e", true},
+      {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
+       "x" + Utf8Of(0x301) + Utf8Of(0x430), true},
+  };
+  for (const Case &c : cases) {
+    Check(c);
+  }
+}
+
+// The octets whose meaning differs between the variants, decoded by the set the record is held
+// in; a set other than "M", "O" and "V" knows only the octets they share.
+TEST(Marc8DocumentConversionTest, DecodesByTheVariantOfTheOutputSet) {
+  const Case cases[] = {
+      {"V C0", "V", "\xC0", Utf8Of(0x2070), true},
+      {"M C0", "M", "\xC0", Utf8Of(0xB0), true},
+      {"O C0", "O", "\xC0", Utf8Of(0xB0), true},
+      {"V BE", "V", "\xBE", Utf8Of(0x3B2), true},
+      {"O BE", "O", "\xBE", Utf8Of(0x2113), true},
+      {"M BE and CD dropped", "M", "\xBE\xCD\xA8", Utf8Of(0xB7), true},
+      {"V CD D0", "V", "\xCD\xD0", Utf8Of(0x207E) + Utf8Of(0x2080), true},
+      {"V 90 A0", "V", "\x90\xA0", Utf8Of(0xB0) + Utf8Of(0x2113), true},
+      {"M A8", "M", "\xA8", Utf8Of(0xB7), true},
+      {"V A8", "V", "\xA8", Utf8Of(0xB7), true},
+      {"L A8 and C0", "L", "\xA8\xC0", Utf8Of(0xB7), true},
+      {"M joiners", "M", "\x88\x8D", Utf8Of(0x98) + Utf8Of(0x200D), true},
+  };
+  for (const Case &c : cases) {
+    Check(c);
+  }
+}
+
+// Greek symbols, subscripts and superscripts last up to the first character their set lacks (a
+// blank stays in the run); a run of any other set goes to the record's MARC-8 translation up to
+// the next escape or "<". No text is lost either way.
+TEST(Marc8DocumentConversionTest, EscapeRunsKeepTheTextThatFollows) {
+  const Case cases[] = {
+      {"superscript", "V", kEsc + "p2" + kEsc + "s", Utf8Of(0xB2), true},
+      {"Greek with a blank", "V", kEsc + "ga b" + kEsc + "s", Utf8Of(0x3B1) + " " + Utf8Of(0x3B2),
+       true},
+      {"subscript run ends at a letter", "V", "H" + kEsc + "b2O", "H" + Utf8Of(0x2082) + "O", true},
+      {"Greek run ends at markup", "V", "<t>" + kEsc + "gc</t>", "<t>" + Utf8Of(0x3B3) + "</t>",
+       true},
+      {"Cyrillic up to markup", "V", "<t>" + kEsc + "(NAb</t>x",
+       "<t>" + Utf8Of(0x430) + Utf8Of(0x411) + "</t>x", true},
+      {"Cyrillic to the end", "V", kEsc + "(NA", Utf8Of(0x430), true},
+      {"Cyrillic up to the next escape", "V", kEsc + "(NA" + kEsc + "sA\xE2",
+       Utf8Of(0x430) + "A" + Utf8Of(0x301), true},
+  };
+  for (const Case &c : cases) {
+    Check(c);
+  }
+}
+
+// The object-free conversion hands a foreign run to its decoder with the sets that the escape
+// designates, and counts it as a change only when the decoder says so.
+TEST(Marc8DocumentConversionTest, HandsForeignRunsToTheDecoder) {
+  std::string seen;
+  const xml::Marc8RunDecoder decoder = [&seen](const marc8::SetState &sets, std::string_view run,
+                                               std::string &out) {
+    seen += sets.g0 + "/" + sets.g1 + ":" + std::string(run) + ";";
+    out.append(run);
+    return run == "x";
+  };
+  std::string out;
+  EXPECT_FALSE(xml::ConvertMarc8Document("a" + kEsc + ")!Eyz<b" + kEsc + "$1",
+                                         xml::Marc8Variant::kV, decoder, out));
+  EXPECT_EQ(seen, "s/)!E:yz;$1/$1:;");
+  EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx", xml::Marc8Variant::kV, decoder, out));
+  EXPECT_EQ(out, "x");
+}
+
+} // namespace
+} // namespace vellum
