@@ -346,6 +346,8 @@ std::string LoadedAndWritten(vellum::Utf8Vellumcrafter &record, const std::strin
                              const std::string &what) {
   if (!record.IsMarc(text))
     Broken(("the structural test refuses " + what).c_str());
+  // The object holds the record in the set it comes in, so that the load translates nothing.
+  record.CharacterSetOut(text[9] == 'a' ? "U" : "V");
   record.MarcRecordIn(text);
   if (record.MarcRecordIn().empty())
     Broken(("a load refuses " + what).c_str());
