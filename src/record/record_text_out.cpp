@@ -53,23 +53,19 @@ void WriteDigits(std::string &text, std::size_t position, std::size_t value, std
 
 } // namespace
 
-std::string Utf8MarcRecordClass::MarcRecordOut() {
-  if (FieldSlotCount < 1 || FirstFieldIndex < 0)
-    return {};
-  // Base address and record length are written into the leader; a shorter one would put them
-  // into the directory. A separator in the leader would end the record or a field there.
-  if (RecordLeader.size() < kLeaderLength ||
-      HoldsSeparator(std::string_view(RecordLeader).substr(0, kLeaderLength)))
-    return {};
-
+// Walks the live fields in record order as writing the record does: with `directory` and `data`
+// it writes them, without them it only measures them in one scratch field. Returns whether the
+// record can be written and, in `dataLength` and `directoryLength`, how long its parts are. The
+// cursor ends where stepping through the fields would leave it.
+bool Utf8MarcRecordClass::WalkRecordOut(std::string *directory, std::string *data,
+                                        std::size_t &directoryLength, std::size_t &dataLength) {
   const Integer remembered = FldPointer();
-  std::string directory;
-  std::string data;
-  directory.reserve(static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
-  data.reserve(IncomingRecordText.size());
+  std::string scratch;
+  std::string &text = data != nullptr ? *data : scratch;
+  directoryLength = 0;
+  dataLength = 0;
   bool writable = true;
-  // The walk reads each field where it stands instead of making it current; the cursor ends as
-  // stepping through them would leave it (see below).
+  // The walk reads each field where it stands instead of making it current.
   int lastVisited = -1;
   // A sound chain visits each slot once; the bound keeps a damaged one from looping.
   int steps = 0;
@@ -82,7 +78,9 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     if (field->Deleted || field->Tag.size() != 3)
       continue;
 
-    const std::size_t start = data.size();
+    if (data == nullptr)
+      scratch.clear();
+    const std::size_t start = text.size();
     // The indicators, as FldInd gives them, and the text, unless FldText would give "". A data
     // field always has two indicators, and no text may hold a terminator: a reader would take
     // either for the end of the field.
@@ -92,35 +90,71 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         writable = false;
         break;
       }
-      data += field->Indicators;
+      text += field->Indicators;
     }
-    if (!AppendFieldText(*field, data)) {
-      data.resize(start);
+    if (!AppendFieldText(*field, text)) {
+      text.resize(start);
       continue;
     }
-    if (HoldsTerminator(std::string_view(data).substr(start))) {
+    if (HoldsTerminator(std::string_view(text).substr(start))) {
       writable = false;
       break;
     }
-    data += kEndOfField;
-    const std::size_t length = data.size() - start;
-    if (length > kLongestField || start > kLongestRecord) {
+    text += kEndOfField;
+    const std::size_t length = text.size() - start;
+    if (length > kLongestField || dataLength > kLongestRecord) {
       writable = false;
       break;
     }
-    AppendDirectoryEntry(directory, field->Tag, length, start);
+    if (directory != nullptr)
+      AppendDirectoryEntry(*directory, field->Tag, length, dataLength);
+    directoryLength += kDirectoryEntryLength;
+    dataLength += length;
   }
   // Put back on no field, the cursor keeps the subfield cursor and rule of the last field that
   // the walk stood on.
   if (FieldAt(remembered) == nullptr && lastVisited != -1)
     FldPointer(static_cast<Integer>(lastVisited));
   FldPointer(remembered);
+  const std::size_t recordLength = kLeaderLength + directoryLength + 1 + dataLength + 1;
+  return writable && recordLength <= kLongestRecord;
+}
+
+// Whether the record can be written as it stands; there is nothing to write without fields or with
+// a leader too short to patch or holding a separator.
+bool Utf8MarcRecordClass::RecordOutPossible() const {
+  if (FieldSlotCount < 1 || FirstFieldIndex < 0)
+    return false;
+  // Base address and record length are written into the leader; a shorter one would put them
+  // into the directory. A separator in the leader would end the record or a field there.
+  return RecordLeader.size() >= kLeaderLength &&
+         !HoldsSeparator(std::string_view(RecordLeader).substr(0, kLeaderLength));
+}
+
+void Utf8MarcRecordClass::TakeRecordOutEffects() {
+  if (!RecordOutPossible())
+    return;
+  std::size_t directoryLength = 0;
+  std::size_t dataLength = 0;
+  if (WalkRecordOut(nullptr, nullptr, directoryLength, dataLength) &&
+      RecordLeader.compare(22, 2, "00") != 0)
+    RecordLeader = RecordLeader.substr(0, 22) + "00";
+}
+
+std::string Utf8MarcRecordClass::MarcRecordOut() {
+  if (!RecordOutPossible())
+    return {};
+  std::string directory;
+  std::string data;
+  directory.reserve(static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
+  data.reserve(IncomingRecordText.size());
+  std::size_t directoryLength = 0;
+  std::size_t dataLength = 0;
+  if (!WalkRecordOut(&directory, &data, directoryLength, dataLength))
+    return {};
 
   const std::size_t baseAddress = kLeaderLength + directory.size() + 1;
   const std::size_t recordLength = baseAddress + data.size() + 1;
-  if (!writable || recordLength > kLongestRecord)
-    return {};
-
   if (RecordLeader.compare(22, 2, "00") != 0)
     RecordLeader = RecordLeader.substr(0, 22) + "00";
   if (Utf8Mode)

@@ -684,6 +684,9 @@ public:
   bool IsMarc(const std::string &sSuspect);
   void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
   std::string MarcRecordOut();
+  // What writing the record out does to it (leader/22-23 "00", the current field selected
+  // again), without building the text.
+  void TakeRecordOutEffects();
   // The leader is always 24 octets: a shorter value is ignored, a longer one cut to 24.
   void Leader(const std::string &vNewValue);
   // Positions are 0-based; a change that would leave the leader, or start before it, is ignored.
@@ -916,6 +919,9 @@ private:
   void TranslateRecordToUtf8();
   void TranslateRecordUtf8ToMarc8();
   void TranslateAnsiToUtf8AllFields();
+  bool RecordOutPossible() const;
+  bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
+                     std::size_t &dataLength);
   // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
   void DeleteFields066();
   void RefreshStoredNormalForms();

@@ -54,8 +54,8 @@ bool Utf8MarcRecordClass::MarcRecordTranslated() const { return TranslationChang
 
 void Utf8MarcRecordClass::CharacterSetOut(const std::string &vNewValue) {
   // Writing the record out leaves its marks (leader/22-23, the current field selected again) even
-  // when the value is then refused.
-  MarcRecordOut();
+  // when the value is then refused; they are made without building the text.
+  TakeRecordOutEffects();
   const std::string trimmed = Trim(vNewValue);
   char c = trimmed.empty() ? '\0' : trimmed[0];
   if (c >= 'a' && c <= 'z')

@@ -157,5 +157,35 @@ TEST(CallSteps, SetUpTranslationThenTranslateAPiece) {
                  "error 13 (Vellumcrafter): Type mismatch\n");
 }
 
+// A MARC-8 record loaded into UTF-8 through the late-bound interface: no 066, leader/09 "a",
+// the set it was read in kept; back in MARC-8, 066 is made again from its 880 fields; leader/09
+// given "a" switches the record to UTF-8 once more.
+TEST(CallSteps, RecordsTranslateBetweenMarc8AndUtf8) {
+  const std::string record =
+      std::string(VELLUM_CORPUS_DIR) + "/records/marc-perl/MARC-Charset/cyrillic.marc";
+  Utf8Vellumcrafter o;
+  std::string out;
+  const std::vector<std::string> steps = {"CharacterSetIn=M",
+                                          "CharacterSetOut=U",
+                                          "MarcRecordIn=@" + record,
+                                          "CharacterSetIn",
+                                          "MarcRecordTranslated",
+                                          "Leader",
+                                          "FldFindFirst 066",
+                                          "CharacterSetOut=M",
+                                          "FldFindFirst 066",
+                                          "FldText",
+                                          "Leader",
+                                          "ChangeLeaderValue 9 a",
+                                          "CharacterSetOut",
+                                          "FldFindFirst 066",
+                                          "CharacterizeCharacterSet"};
+  for (const std::string &step : steps) {
+    EXPECT_TRUE(RunStep(o, step, out)) << step;
+  }
+  EXPECT_EQ(out, "\n\n\n\"M\"\nTrue\n\"01211nas a2200301 a 4500\"\nFalse\n\nTrue\n"
+                 "\"\\x1Fc(N\\x1Fc(Q\"\n\"01211nas  2200301 a 4500\"\n\n\"U\"\nFalse\n\"M\"\n");
+}
+
 } // namespace
 } // namespace vellum::cli

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "record/utf8_marc_record.h"
 #include "support/preference_file.h"
@@ -167,6 +168,31 @@ TEST(CharacterSetSettingsTest, ARefusedValueStillHasTheEffectsOfWritingTheRecord
   ASSERT_EQ(record.RecordLeader.substr(22, 2), "45");
   EXPECT_THROW(record.CharacterSetOut("Q"), AutomationError);
   EXPECT_EQ(record.RecordLeader.substr(22, 2), "00");
+}
+
+// A record read as Windows-1252 and held in UTF-8 has the normal forms a UTF-8 record has, also
+// in the fields the conversion left alone.
+TEST(CharacterSetSettingsTest, NormalFormsFollowAConversionOutOfWindows1252) {
+  const std::vector<test_support::RawField> fields = {
+      {"001", "x"},
+      {"100", "1 " + kSf + "aSmith, John" + kSf + "d1900-"},
+      {"245", "10" + kSf + "aCaf\xE9 /" + kSf + "cby me."}};
+  Utf8MarcRecordClass converted;
+  converted.CharacterSetIn("L");
+  converted.CharacterSetOut("U");
+  converted.MarcRecordIn(BuildRecordText(test_support::kBookLeader, fields));
+  Utf8MarcRecordClass utf8;
+  utf8.CharacterSetOut("U");
+  const test_support::PreferenceFile asTheyCome(test_support::kBypassDecomposition);
+  utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader, fields));
+  for (Utf8MarcRecordClass *record : {&converted, &utf8}) {
+    ASSERT_TRUE(record->FldFindFirst("100"));
+    ASSERT_TRUE(record->SfdMoveFirst());
+  }
+  EXPECT_EQ(converted.SfdNorm(), utf8.SfdNorm());
+  EXPECT_EQ(converted.SfdNormNaco(), utf8.SfdNormNaco());
+  EXPECT_EQ(converted.FldNorm(), utf8.FldNorm());
+  EXPECT_EQ(TextOf(converted, "245"), kSf + "aCafe" + Utf8Of(0x301) + " /" + kSf + "cby me.");
 }
 
 std::string Utf8RecordWithPrecomposedLetter() {
