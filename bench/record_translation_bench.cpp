@@ -30,14 +30,15 @@ const std::vector<std::string> &Records() {
   return records;
 }
 
-void BM_Marc8RecordsLoadedIntoUtf8(benchmark::State &state) {
+// Loads every record ten times over, read in "M" and held in `held`.
+void LoadAll(benchmark::State &state, const char *held) {
   if (Records().empty()) {
     state.SkipWithError("corpus file missing or empty");
     return;
   }
   vellum::Utf8MarcRecordClass record;
   record.CharacterSetIn("M");
-  record.CharacterSetOut("U");
+  record.CharacterSetOut(held);
   for (auto _ : state) {
     for (int repeat = 0; repeat < 10; ++repeat) {
       for (const std::string &text : Records()) {
@@ -48,26 +49,11 @@ void BM_Marc8RecordsLoadedIntoUtf8(benchmark::State &state) {
   }
   state.SetItemsProcessed(state.iterations() * 10 * static_cast<long>(Records().size()));
 }
+
+void BM_Marc8RecordsLoadedIntoUtf8(benchmark::State &state) { LoadAll(state, "U"); }
 BENCHMARK(BM_Marc8RecordsLoadedIntoUtf8)->Unit(benchmark::kMillisecond);
 
-void BM_Marc8RecordsLoadedAsTheyCome(benchmark::State &state) {
-  if (Records().empty()) {
-    state.SkipWithError("corpus file missing or empty");
-    return;
-  }
-  vellum::Utf8MarcRecordClass record;
-  record.CharacterSetIn("M");
-  record.CharacterSetOut("M");
-  for (auto _ : state) {
-    for (int repeat = 0; repeat < 10; ++repeat) {
-      for (const std::string &text : Records()) {
-        record.MarcRecordIn(text);
-        benchmark::DoNotOptimize(record.FieldSlotCount);
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * 10 * static_cast<long>(Records().size()));
-}
+void BM_Marc8RecordsLoadedAsTheyCome(benchmark::State &state) { LoadAll(state, "M"); }
 BENCHMARK(BM_Marc8RecordsLoadedAsTheyCome)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,6 +29,8 @@ import sys
 import unicodedata
 from pathlib import Path
 
+from unicode_inputs import debian_package_of, python_ucd32_input, repertoire_30
+
 REPO = Path(__file__).resolve().parent.parent
 OUT_PATH = "src/normalize/compatibility_decomposition_data.inc"
 UCD32 = unicodedata.ucd_3_2_0
@@ -51,28 +53,6 @@ EXPECTED_RANGE_ROWS = [85, 294, 532, 272, 271, 320, 416]
 EXPECTED_NOT_NFKD = 179
 
 
-def python_ucd32_input():
-    python = "%d.%d" % sys.version_info[:2]
-    return (
-        f"Python {python} unicodedata.ucd_3_2_0 "
-        f"(Unicode {UCD32.unidata_version}; module data {unicodedata.unidata_version})"
-    )
-
-
-def debian_package_of(path):
-    """The Debian package and version that installed path, or None off Debian."""
-    try:
-        owner = subprocess.run(
-            ["dpkg-query", "-S", os.path.realpath(path)],
-            capture_output=True, text=True, check=True,
-        ).stdout.split(":")[0]
-        version = subprocess.run(
-            ["dpkg-query", "-W", "-f=${Version}", owner],
-            capture_output=True, text=True, check=True,
-        ).stdout
-    except (OSError, subprocess.CalledProcessError):
-        return None
-    return f"Debian {owner} {version}" if owner and version else None
 
 
 def derived_age_input(ucd):
@@ -90,24 +70,6 @@ def derived_age_input(ucd):
     package = debian_package_of(path)
     return f"{text} ({package})" if package else text
 
-
-def repertoire_30(ucd):
-    """Code points below U+10000 that Unicode 3.0 assigns."""
-    ages = {}
-    with open(f"{ucd}/DerivedAge.txt", encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#")[0].strip()
-            if not line:
-                continue
-            span, age = (part.strip() for part in line.split(";"))
-            first, _, last = span.partition("..")
-            for cp in range(int(first, 16), int(last or first, 16) + 1):
-                ages[cp] = tuple(int(n) for n in age.split("."))
-    return {
-        cp
-        for cp in range(0x10000)
-        if ages.get(cp, (99,)) <= (3, 0) and UCD32.category(chr(cp)) != "Cn"
-    }
 
 
 def compatibility_rows(ucd):

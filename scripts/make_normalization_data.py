@@ -19,6 +19,8 @@ import sys
 import unicodedata
 from pathlib import Path
 
+from unicode_inputs import python_ucd32_input
+
 REPO = Path(__file__).resolve().parent.parent
 OUT_PATH = "src/normalize/decomposition_base_data.inc"
 UCD32 = unicodedata.ucd_3_2_0
@@ -46,13 +48,6 @@ def entries():
                 found.append((cp, base))
     return found
 
-
-def python_ucd32_input():
-    python = "%d.%d" % sys.version_info[:2]
-    return (
-        f"Python {python} unicodedata.ucd_3_2_0 "
-        f"(Unicode {UCD32.unidata_version}; module data {unicodedata.unidata_version})"
-    )
 
 
 def main():

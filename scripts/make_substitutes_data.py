@@ -20,6 +20,8 @@ import sys
 import unicodedata
 from pathlib import Path
 
+from unicode_inputs import python_ucd32_input
+
 REPO = Path(__file__).resolve().parent.parent
 OUT_PATH = "src/translate/substitutes_data.inc"
 UCD32 = unicodedata.ucd_3_2_0
@@ -43,13 +45,6 @@ def entries():
 def hex4(value):
     return "0x%04X" % value if value else "0"
 
-
-def python_ucd32_input():
-    python = "%d.%d" % sys.version_info[:2]
-    return (
-        f"Python {python} unicodedata.ucd_3_2_0 "
-        f"(Unicode {UCD32.unidata_version}; module data {unicodedata.unidata_version})"
-    )
 
 
 def main():

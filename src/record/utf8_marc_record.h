@@ -808,6 +808,10 @@ public:
   void CharacterSetOut(const std::string &vNewValue);
   // Whether the last whole-record translation changed a field.
   bool MarcRecordTranslated() const;
+  // Nothing in the system calls these two: MARC-8 marks moved behind the octet that follows them,
+  // and, in the second, turned into their combining characters as well.
+  void MoveDiacriticsAfterBase(std::string &sText, bool &bChanged);
+  void ConvertMarc8DiacriticsToUnicode(std::string &sText, bool &bChanged);
   // The character set of record text: "U", "M", "O", "V", "X" or "Y", followed by a report of
   // the octets no set allows. An empty text asks about the record that the last load accepted.
   std::string CharacterizeCharacterSet(const std::string &sMarcRecord = "");
@@ -926,9 +930,6 @@ private:
   void DeleteFields066();
   void RefreshStoredNormalForms();
   void SetLeaderEncodingScheme(char scheme);
-  // Not called by the system: MARC-8 marks moved behind their base, and turned into UTF-8.
-  void MoveDiacriticsAfterBase(std::string &sText, bool &bChanged);
-  void ConvertMarc8DiacriticsToUnicode(std::string &sText, bool &bChanged);
   // The designations of the non-Latin sets of a list of short codes, each after the separator.
   std::string CharacterSetCodesToEscapes(const std::string &sCharacterSetCodes,
                                          const std::string &sSeparator);

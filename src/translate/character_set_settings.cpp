@@ -34,6 +34,12 @@ enum class LegacyDirection : Long {
   kVToO = 5,
 };
 
+// Sets up the octet table of a direction and runs it over the record.
+void RunLegacyDirectionOn(Utf8MarcRecordClass &record, LegacyDirection direction) {
+  record.SetUpTranslation(static_cast<Long>(direction));
+  record.TranslateAllFieldsWithTable();
+}
+
 } // namespace
 
 std::string Utf8MarcRecordClass::CharacterSetIn() {
@@ -119,37 +125,26 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
 }
 
 void Utf8MarcRecordClass::TranslateRecordMToO() {
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kMToO));
-  TranslateAllFieldsWithTable();
+  RunLegacyDirectionOn(*this, LegacyDirection::kMToO);
 }
-
 void Utf8MarcRecordClass::TranslateRecordMToV() {
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kMToV));
-  TranslateAllFieldsWithTable();
+  RunLegacyDirectionOn(*this, LegacyDirection::kMToV);
 }
-
 void Utf8MarcRecordClass::TranslateRecordOToM() {
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kOToM));
-  TranslateAllFieldsWithTable();
+  RunLegacyDirectionOn(*this, LegacyDirection::kOToM);
 }
-
 void Utf8MarcRecordClass::TranslateRecordOToV() {
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kOToV));
-  TranslateAllFieldsWithTable();
+  RunLegacyDirectionOn(*this, LegacyDirection::kOToV);
+}
+void Utf8MarcRecordClass::TranslateRecordVToO() {
+  RunLegacyDirectionOn(*this, LegacyDirection::kVToO);
 }
 
 // A record made by NewRecord keeps its text from "V" to "M".
 void Utf8MarcRecordClass::TranslateRecordVToM() {
-  if (IncomingRecordText.empty()) {
-    return;
+  if (!IncomingRecordText.empty()) {
+    RunLegacyDirectionOn(*this, LegacyDirection::kVToM);
   }
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kVToM));
-  TranslateAllFieldsWithTable();
-}
-
-void Utf8MarcRecordClass::TranslateRecordVToO() {
-  SetUpTranslation(static_cast<Long>(LegacyDirection::kVToO));
-  TranslateAllFieldsWithTable();
 }
 
 void Utf8MarcRecordClass::TranslateLatinToMarcAllFields() {

@@ -195,6 +195,39 @@ TEST(CharacterSetSettingsTest, NormalFormsFollowAConversionOutOfWindows1252) {
   EXPECT_EQ(TextOf(converted, "245"), kSf + "aCafe" + Utf8Of(0x301) + " /" + kSf + "cby me.");
 }
 
+TEST(CharacterSetSettingsTest, MarksMovedBehindTheirBaseAndConverted) {
+  Utf8MarcRecordClass record;
+  const struct {
+    std::string text, moved, converted;
+    bool changed;
+  } cases[] = {
+      {"ab", "ab", "ab", false},
+      {"\xE2"
+       "e",
+       "e\xE2", "e" + Utf8Of(0x301), true},
+      {"\xF0\xE2"
+       "c!",
+       "c\xF0\xE2!", "c" + Utf8Of(0x327) + Utf8Of(0x301) + "!", true},
+      {"x\xE8", "x\xE8", "x" + Utf8Of(0x308), true}, // a mark at the very end stays there
+      {"\xFC"
+       "a",
+       "a\xFC", "a\xFC", true}, // FC is no mark the tables convert
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(test_support::Shown(c.text));
+    std::string moved = c.text;
+    bool changed = false;
+    record.MoveDiacriticsAfterBase(moved, changed);
+    EXPECT_EQ(moved, c.moved);
+    EXPECT_EQ(changed, c.changed);
+    std::string converted = c.text;
+    changed = false;
+    record.ConvertMarc8DiacriticsToUnicode(converted, changed);
+    EXPECT_EQ(converted, c.converted);
+    EXPECT_EQ(changed, c.changed);
+  }
+}
+
 std::string Utf8RecordWithPrecomposedLetter() {
   return BuildRecordText(test_support::kUtf8BookLeader,
                          {{"001", "x"}, {"245", "10" + kSf + "aCaf" + Utf8Of(0xE9)}});
