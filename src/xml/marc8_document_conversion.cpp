@@ -88,8 +88,9 @@ class DocumentWriter {
 public:
   DocumentWriter(std::string_view text, Marc8Variant variant, const Marc8RunDecoder &decodeRun,
                  std::string &out)
-      : text_(text), high_(kHighTables[static_cast<std::size_t>(variant)]), decodeRun_(decodeRun),
-        out_(out) {}
+      : text_(text), high_(kHighTables[static_cast<std::size_t>(variant)]),
+        latin_(*marc8::TableOf(marc8::GraphicSet::kLatin, variant == Marc8Variant::kV)),
+        decodeRun_(decodeRun), out_(out) {}
 
   bool Run() {
     out_.clear();
@@ -131,14 +132,39 @@ private:
     if (codePoint != 0) {
       octets::AppendUtf8(out_, codePoint);
       changed_ = true;
-    } else if (KeepsMarksPending(octet)) {
-      return;
+    } else {
+      // Nothing is lost: an octet the document table leaves out reads as the record's translators
+      // read it, or shows as "[MARC+hex]".
+      WriteUndocumented(octet);
+      if (KeepsMarksPending(octet)) {
+        return;
+      }
     }
     ReleaseMarks();
   }
 
+  void WriteUndocumented(unsigned char octet) {
+    changed_ = true;
+    if (const char16_t fallback = latin_[octet]; fallback != 0 && !KeepsMarksPending(octet)) {
+      octets::AppendUtf8(out_, fallback);
+      return;
+    }
+    WriteUndecoded(text_.substr(at_, 1));
+  }
+
+  void WriteUndecoded(std::string_view octets) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out_ += "[MARC+";
+    for (const char c : octets) {
+      out_ += kDigits[static_cast<unsigned char>(c) >> 4];
+      out_ += kDigits[static_cast<unsigned char>(c) & 0x0F];
+    }
+    out_ += ']';
+    changed_ = true;
+  }
+
   // The escape at at_: back to ASCII, a run of Greek symbols, subscripts or superscripts, or a
-  // run of another set for the decoder. A sequence that designates nothing is dropped.
+  // run of another set for the decoder. A sequence that designates nothing shows as "[MARC+hex]".
   void Escape() {
     if (at_ + 1 < text_.size()) {
       const char final = text_[at_ + 1];
@@ -154,10 +180,12 @@ private:
     }
     marc8::SetState sets;
     const marc8::EscapeRead read = marc8::ReadEscapeSequence(text_, at_, sets);
-    at_ += read.length;
     if (!read.designates) {
+      WriteUndecoded(text_.substr(at_, read.length));
+      at_ += read.length;
       return;
     }
+    at_ += read.length;
     std::size_t end = text_.find_first_of("\x1B<", at_);
     if (end == std::string_view::npos) {
       end = text_.size();
@@ -189,6 +217,8 @@ private:
 
   std::string_view text_;
   const CodeTable &high_;
+  const CodeTable
+      &latin_; // the record translators' Latin table, for octets the document table leaves out
   const Marc8RunDecoder &decodeRun_;
   std::string &out_;
   std::string pending_;
@@ -234,7 +264,8 @@ void Utf8MarcRecordClass::TranslateMarc8TextToUtf8(std::string &sText, bool &bCh
     return changed;
   };
   std::string out;
-  if (xml::ConvertMarc8Document(sText, xml::Marc8VariantOf(OutputCharacterSet), decodeRun, out)) {
+  // The table of the set the record is really held in ("L" holds MARC-8 as it came).
+  if (xml::ConvertMarc8Document(sText, xml::Marc8VariantOf(HeldCharacterSet), decodeRun, out)) {
     sText = std::move(out);
     bChanged = true;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
@@ -37,13 +38,39 @@ TEST(Marc8DocumentConversionTest, TextWithoutAnythingToConvertComesBackUnchanged
   const Case cases[] = {
       {"empty", "V", "", "", false},
       {"markup", "V", "<a x=\"1\">b &amp; c</a>\r\n", "<a x=\"1\">b &amp; c</a>\r\n", false},
-      {"dropped octet", "M", "<a>\x80\xAF</a>", "<a>\x80\xAF</a>", false},
       {"empty Greek run", "V", "a" + kEsc + "g" + kEsc + "sb", "a" + kEsc + "g" + kEsc + "sb",
        false},
   };
   for (const Case &c : cases) {
     Check(c);
   }
+}
+
+// Nothing is lost: an octet no table decodes, and an escape that designates nothing, show as
+// "[MARC+hex]"; an octet the document table leaves out reads as the record's translators read it.
+TEST(Marc8DocumentConversionTest, NothingIsLost) {
+  const Case cases[] = {
+      {"undecodable and left out", "M", "<a>\x80\xAF</a>", "<a>[MARC+80]" + Utf8Of(0x3B1) + "</a>",
+       true},
+      {"an escape at the end", "M", "a\x1B", "a[MARC+1B]", true},
+  };
+  for (const Case &c : cases) {
+    Check(c);
+  }
+}
+
+// A record switched to "L" is still held in the MARC-8 set it was in, and decoded by it.
+TEST(Marc8DocumentConversionTest, DecodesByTheSetTheRecordIsHeldIn) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("M");
+  record.CharacterSetOut("M");
+  record.MarcRecordIn(test_support::SmallBookRecord());
+  record.CharacterSetOut("L");
+  std::string text = "\xC1";
+  bool changed = false;
+  record.TranslateMarc8TextToUtf8(text, changed);
+  EXPECT_EQ(text, Utf8Of(0x2113));
+  EXPECT_TRUE(changed);
 }
 
 // Combining marks come after their base, in the order in which they came; the octets that sit
@@ -62,11 +89,11 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
       {"FC keeps it", "V",
        "\xE2\xFC"
        "e",
-       "e" + Utf8Of(0x301), true},
+       "[MARC+FC]e" + Utf8Of(0x301), true},
       {"80 lets it go", "V",
        "x\xE2\x80"
        "e",
-       "x" + Utf8Of(0x301) + "e", true},
+       "x[MARC+80]" + Utf8Of(0x301) + "e", true},
       {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
        "x" + Utf8Of(0x301) + Utf8Of(0x430), true},
   };
@@ -84,12 +111,13 @@ TEST(Marc8DocumentConversionTest, DecodesByTheVariantOfTheOutputSet) {
       {"O C0", "O", "\xC0", Utf8Of(0xB0), true},
       {"V BE", "V", "\xBE", Utf8Of(0x3B2), true},
       {"O BE", "O", "\xBE", Utf8Of(0x2113), true},
-      {"M BE and CD dropped", "M", "\xBE\xCD\xA8", Utf8Of(0xB7), true},
+      // Octets the document table leaves out read as the record translators read them.
+      {"M BE and CD", "M", "\xBE\xCD\xA8", Utf8Of(0x2113) + Utf8Of(0x207E) + Utf8Of(0xB7), true},
       {"V CD D0", "V", "\xCD\xD0", Utf8Of(0x207E) + Utf8Of(0x2080), true},
       {"V 90 A0", "V", "\x90\xA0", Utf8Of(0xB0) + Utf8Of(0x2113), true},
       {"M A8", "M", "\xA8", Utf8Of(0xB7), true},
       {"V A8", "V", "\xA8", Utf8Of(0xB7), true},
-      {"L A8 and C0", "L", "\xA8\xC0", Utf8Of(0xB7), true},
+      {"L A8 and C0", "L", "\xA8\xC0", Utf8Of(0xB7) + Utf8Of(0xB0), true},
       {"M joiners", "M", "\x88\x8D", Utf8Of(0x98) + Utf8Of(0x200D), true},
   };
   for (const Case &c : cases) {
