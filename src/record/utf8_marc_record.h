@@ -211,11 +211,6 @@ struct Default008PatternEntry {
   std::string Pattern;
 };
 
-struct TranslationEntry {
-  bool Translate = false;
-  std::string Replacement;
-};
-
 // The most slots a record or a field can hold: slot numbers are 16-bit at the interface.
 inline constexpr int kMaxSlots = 32767;
 
