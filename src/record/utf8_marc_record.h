@@ -921,6 +921,7 @@ private:
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);
+  template <class Convert> void TranslateFieldsIntoUtf8(Convert convert);
   // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
   void DeleteFields066();
   void RefreshStoredNormalForms();

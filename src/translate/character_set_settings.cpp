@@ -157,10 +157,12 @@ void Utf8MarcRecordClass::TranslateLatinToMarcAllFields() {
 
 namespace {
 
-// Visits the fields that exist when the walk starts, in record order, skipping deleted ones;
-// each visited field is selected again before the walk steps on.
-template <class Visit> void VisitFieldsOnce(Utf8MarcRecordClass &record, Visit visit) {
+// Visits the fields that exist when the walk starts, in record order, skipping deleted ones and
+// 005-008, which no translation changes; each visited field is loaded into tag, indicators and
+// text, and selected again before the walk steps on.
+template <class Visit> void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit) {
   const int count = record.FieldSlotCount;
+  std::string tag, indicators, text;
   bool skipDeleted = true;
   record.FldMoveTop();
   while (record.FldMoveNext(skipDeleted)) {
@@ -168,48 +170,62 @@ template <class Visit> void VisitFieldsOnce(Utf8MarcRecordClass &record, Visit v
     if (slot >= count) {
       continue;
     }
-    visit();
+    record.FldLoadInfo(tag, indicators, text);
+    if (!IsFixedLengthTag(tag)) {
+      visit(tag, indicators, text);
+    }
     record.FldPointer(slot);
   }
 }
 
 } // namespace
 
-void Utf8MarcRecordClass::TranslateRecordToUtf8() {
+// A translation into UTF-8: every field but 005-008 converted while Utf8Mode holds, a changed one
+// stored again; then no 066, leader/09 "a" and the current field selected again.
+template <class Convert> void Utf8MarcRecordClass::TranslateFieldsIntoUtf8(Convert convert) {
   const bool savedMode = Utf8Mode;
   Utf8Mode = true;
   const Integer remembered = FldPointer();
-  const std::string format = MarcRecordFormat();
-  std::string tag, indicators, text;
-  VisitFieldsOnce(*this, [&] {
-    FldLoadInfo(tag, indicators, text);
-    if (IsFixedLengthTag(tag)) {
-      return;
-    }
-    bool changed = false;
-    bool error = false;
-    TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
-    if (changed) {
-      FldChange(tag, indicators, text);
-      TranslationChangedRecord = true;
-    }
-  });
+  VisitTranslatableFields(*this,
+                          [&](const std::string &tag, std::string &indicators, std::string &text) {
+                            if (convert(tag, indicators, text)) {
+                              FldChange(tag, indicators, text);
+                              TranslationChangedRecord = true;
+                            }
+                          });
   DeleteFields066();
   SetLeaderEncodingScheme('a');
   FldPointer(remembered);
   Utf8Mode = savedMode;
 }
 
+void Utf8MarcRecordClass::TranslateRecordToUtf8() {
+  const std::string format = MarcRecordFormat();
+  TranslateFieldsIntoUtf8([&](const std::string &tag, std::string &indicators, std::string &text) {
+    bool changed = false;
+    bool error = false;
+    TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+    return changed;
+  });
+}
+
+void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
+  TranslateFieldsIntoUtf8([&](const std::string &, std::string &, std::string &text) {
+    std::string converted = MsoftAscii2Marc(text);
+    if (converted == text) {
+      return false;
+    }
+    text = std::move(converted);
+    return true;
+  });
+  RefreshStoredNormalForms();
+}
+
 void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   const Integer remembered = FldPointer();
   std::string sets;
-  std::string tag, indicators, text;
-  VisitFieldsOnce(*this, [&] {
-    FldLoadInfo(tag, indicators, text);
-    // Control fields 001-004 and 009 come back as they went into UTF-8; 005-008 never change.
-    if (IsFixedLengthTag(tag)) {
-      return;
-    }
+  // Control fields 001-004 and 009 come back as they went into UTF-8.
+  VisitTranslatableFields(*this, [&](const std::string &tag, std::string &, std::string &text) {
     bool changed = false;
     bool error = false;
     TranslateUtf82MarcOneField(sets, tag, text, changed, error);
@@ -227,29 +243,6 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   }
   SetLeaderEncodingScheme(' ');
   FldPointer(remembered);
-}
-
-void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
-  const bool savedMode = Utf8Mode;
-  Utf8Mode = true;
-  const Integer remembered = FldPointer();
-  std::string tag, indicators, text;
-  VisitFieldsOnce(*this, [&] {
-    FldLoadInfo(tag, indicators, text);
-    if (IsFixedLengthTag(tag)) {
-      return;
-    }
-    const std::string converted = MsoftAscii2Marc(text);
-    if (converted != text) {
-      FldChange(tag, indicators, converted);
-      TranslationChangedRecord = true;
-    }
-  });
-  DeleteFields066();
-  SetLeaderEncodingScheme('a');
-  FldPointer(remembered);
-  Utf8Mode = savedMode;
-  RefreshStoredNormalForms();
 }
 
 void Utf8MarcRecordClass::RefreshStoredNormalForms() {

@@ -8,15 +8,22 @@
 namespace vellum::combining_marks {
 
 void MarkQueue::Push(std::string_view mark, std::uint8_t combiningClass) {
+  Insert(mark, combiningClass, false);
+}
+
+void MarkQueue::PushEarlier(std::string_view mark, std::uint8_t combiningClass) {
+  Insert(mark, combiningClass, true);
+}
+
+// Classes ascend; within a class the marks keep their order in the text.
+void MarkQueue::Insert(std::string_view mark, std::uint8_t combiningClass, bool beforeItsClass) {
   Held held{};
   held.size = static_cast<std::uint8_t>(std::min(mark.size(), held.octets.size()));
   std::copy_n(mark.begin(), held.size, held.octets.begin());
   held.combiningClass = combiningClass;
-  // After every mark of the same or a lower class: classes ascend, and one class keeps the
-  // order in which its marks came.
-  const auto at = std::upper_bound(
-      held_.begin(), held_.end(), combiningClass,
-      [](std::uint8_t value, const Held &other) { return value < other.combiningClass; });
+  const auto classOf = [](const Held &other) { return other.combiningClass; };
+  const auto at = beforeItsClass ? std::ranges::lower_bound(held_, combiningClass, {}, classOf)
+                                 : std::ranges::upper_bound(held_, combiningClass, {}, classOf);
   held_.insert(at, held);
 }
 

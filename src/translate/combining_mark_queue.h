@@ -19,13 +19,19 @@ public:
   std::size_t Size() const { return held_.size(); }
   void Clear() { held_.clear(); }
 
-  // Queues a mark of up to four octets with its combining class.
+  // Queues a mark of up to four octets with its combining class, after the marks of its class.
   void Push(std::string_view mark, std::uint8_t combiningClass);
+  // The same for a reader going backwards through its text: the mark goes before the marks of its
+  // class, which stand after it in the text.
+  void PushEarlier(std::string_view mark, std::uint8_t combiningClass);
 
   // Appends the held marks in output order and empties the queue.
   void FlushInto(std::string &out);
 
 private:
+  struct Held;
+  void Insert(std::string_view mark, std::uint8_t combiningClass, bool beforeItsClass);
+
   struct Held {
     std::array<char, 4> octets;
     std::uint8_t size;

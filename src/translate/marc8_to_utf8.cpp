@@ -12,15 +12,6 @@ namespace {
 
 using octets::kDelimiter;
 
-void AppendHex(std::string &out, std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (const char c : text) {
-    const auto octet = static_cast<unsigned char>(c);
-    out += kDigits[octet >> 4];
-    out += kDigits[octet & 0x0F];
-  }
-}
-
 // The sets of Latin letters and signs, where a mark stands before its letter and is moved behind
 // it. In the sets of other scripts marks stay where they stand, except in 880 fields.
 bool MovesMarks(std::string_view designation) {
@@ -90,10 +81,19 @@ bool IsOwnTranslation(std::string_view text) {
 
 } // namespace
 
+void AppendUndecoded(std::string &out, std::string_view octets) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += "[MARC+";
+  for (const char c : octets) {
+    const auto octet = static_cast<unsigned char>(c);
+    out += kDigits[octet >> 4];
+    out += kDigits[octet & 0x0F];
+  }
+  out += ']';
+}
+
 void PieceTranslator::WriteUndecoded(std::string_view octets) {
-  out_ += "[MARC+";
-  AppendHex(out_, octets);
-  out_ += ']';
+  AppendUndecoded(out_, octets);
   error = true;
 }
 

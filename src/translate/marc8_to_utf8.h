@@ -12,6 +12,10 @@
 
 namespace vellum::marc8 {
 
+// Appends octets that no set decodes as they stay visible: "[MARC+", two upper-case hexadecimal
+// digits an octet, "]".
+void AppendUndecoded(std::string &out, std::string_view octets);
+
 // What a translation needs to know of the record and the field.
 struct FieldContext {
   bool variantV = false; // the record's character set is exactly "V"

@@ -84,11 +84,6 @@ bool IsLatinMark(const Encoded &encoded) {
           combining_marks::kMarc8Below.View().find(encoded.octets[0]) != std::string_view::npos);
 }
 
-struct HeldMark {
-  char octet;
-  std::uint8_t combiningClass;
-};
-
 // Builds the MARC-8 form of one subfield from its last character to its first. The output grows
 // at its front; it is kept reversed and turned round once at the end.
 class BodyWriter {
@@ -101,7 +96,7 @@ public:
     reversed_.clear();
     reversed_.reserve(text.size() + 16);
     current_ = 0;
-    held_.clear();
+    held_.Clear();
     std::vector<Character> &characters = characters_;
     characters.clear();
     for (std::size_t at = 0; at < text.size();) {
@@ -151,9 +146,8 @@ private:
       List(encoded.set);
     }
     if (IsLatinMark(encoded)) {
-      held_.push_back(
-          {encoded.octets[0],
-           combining_marks::ClassInList(encoded.View(), combining_marks::kMarc8Classes.View())});
+      held_.PushEarlier(encoded.View(), combining_marks::ClassInList(
+                                            encoded.View(), combining_marks::kMarc8Classes.View()));
       return;
     }
     char octetsOut[3];
@@ -179,22 +173,16 @@ private:
 
   // The held marks go in front of the base just written, in the Latin set.
   void FlushHeldMarks() {
-    if (held_.empty()) {
+    if (held_.Empty()) {
       return;
     }
     if (current_ != 0 && current_ != '1') {
       FrontEscape(current_);
       current_ = '1';
     }
-    // Held from the last to the first; written in ascending class, one class in text order.
-    std::reverse(held_.begin(), held_.end());
-    std::stable_sort(held_.begin(), held_.end(), [](const HeldMark &a, const HeldMark &b) {
-      return a.combiningClass < b.combiningClass;
-    });
-    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
-      reversed_ += it->octet;
-    }
-    held_.clear();
+    marks_.clear();
+    held_.FlushInto(marks_);
+    Front(marks_);
   }
 
   void Front(std::string_view octets) { reversed_.append(octets.rbegin(), octets.rend()); }
@@ -220,7 +208,8 @@ private:
   bool &error_;
   std::string reversed_;
   std::vector<Character> characters_;
-  std::vector<HeldMark> held_;
+  combining_marks::MarkQueue held_; // marks met before their base, in output order
+  std::string marks_;
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
   char lastListed_ = 0;
 };

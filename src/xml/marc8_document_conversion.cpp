@@ -7,6 +7,7 @@
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
 #include "translate/marc8_code_tables.h"
+#include "translate/marc8_to_utf8.h"
 
 namespace vellum::xml {
 namespace {
@@ -153,13 +154,7 @@ private:
   }
 
   void WriteUndecoded(std::string_view octets) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    out_ += "[MARC+";
-    for (const char c : octets) {
-      out_ += kDigits[static_cast<unsigned char>(c) >> 4];
-      out_ += kDigits[static_cast<unsigned char>(c) & 0x0F];
-    }
-    out_ += ']';
+    marc8::AppendUndecoded(out_, octets);
     changed_ = true;
   }
 
