@@ -18,7 +18,7 @@ seconds=${FUZZ_SECONDS:-30}
 corpus=${VELLUM_CORPUS_DIR:-$(pwd)/../shared/corpus}
 min_counters=2000
 targets=(marc_record_in_fuzz file_reader_fuzz record_editing_fuzz marc8_to_utf8_fuzz
-  utf8_to_marc8_fuzz)
+  utf8_to_marc8_fuzz field_text_fuzz)
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_SANITIZE=ON \
   -DVELLUM_WERROR=ON -DVELLUM_FUZZ=ON -DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}"

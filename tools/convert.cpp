@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "vellumcrafter/automation_types.h"
@@ -14,6 +15,12 @@
 namespace vellum::cli {
 
 namespace {
+
+constexpr std::string_view kMarcForm = "marc";
+constexpr std::string_view kTextForm = "text";
+constexpr std::string_view kRawForm = "raw";
+// Ends each record's display text, so that an empty line stands between records.
+constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
 
 bool TakesValue(const std::string &option) {
   return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
@@ -53,7 +60,7 @@ public:
   BatchedWriter(const BatchedWriter &) = delete;
   BatchedWriter &operator=(const BatchedWriter &) = delete;
 
-  void Write(const std::string &text) {
+  void Write(std::string_view text) {
     pending_ += text;
     if (pending_.size() >= kBatchSize)
       Flush();
@@ -71,6 +78,11 @@ private:
   std::ostream &out_;
   std::string pending_;
 };
+
+void ReportProgress(bool showProgress, long written, std::ostream &err) {
+  if (showProgress && written % 1000 == 0)
+    err << "\r" << written << " records" << std::flush;
+}
 
 } // namespace
 
@@ -101,8 +113,8 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
       options.files.push_back(a);
     }
   }
-  if (options.to != "marc") {
-    error = "unknown output form '" + options.to + "' (known: marc)";
+  if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm) {
+    error = "unknown output form '" + options.to + "' (known: marc, text, raw)";
     return false;
   }
   if (options.files.empty()) {
@@ -146,6 +158,15 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
         continue;
       }
+      // The displays read the store, not record text: a store that could not be written back as
+      // record text is still shown.
+      if (options.to != kMarcForm) {
+        writer.Write(options.to == kTextForm ? object.TextFormatted() : object.TextRaw());
+        writer.Write(kDisplaySeparator);
+        ++written;
+        ReportProgress(showProgress, written, err);
+        continue;
+      }
       // A store that no reader would read back as it stands gives no record text at all.
       const std::string text = object.MarcRecordOut();
       if (text.empty()) {
@@ -155,8 +176,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       }
       writer.Write(text);
       ++written;
-      if (showProgress && written % 1000 == 0)
-        err << "\r" << written << " records" << std::flush;
+      ReportProgress(showProgress, written, err);
     }
     // The reader drops a record that the end of the file cuts short without a word; the tool
     // counts it with the number it would have had.

@@ -1,5 +1,7 @@
 // `vellumcrafter convert`: reads every record of each file through the File members, loads it,
-// and writes it in the chosen form; rejected records are named on the error stream.
+// and writes it in the chosen form: "marc" ISO 2709 record text, "text" the record display text
+// (TextFormatted with its defaults), "raw" the raw display (TextRaw), each display followed by
+// CR LF CR LF; rejected records are named on the error stream.
 #pragma once
 
 #include <ostream>
@@ -9,7 +11,7 @@
 namespace vellum::cli {
 
 struct ConvertOptions {
-  std::string to = "marc";
+  std::string to = "marc"; // "marc", "text" or "raw"
   std::string charsetIn;
   std::string charsetOut;
   std::string orderFolder;

@@ -40,6 +40,7 @@ inline constexpr Long kNoCurrentObject = 9; // subscript out of range
 inline constexpr Long kTypeMismatch = 13;
 inline constexpr Long kInvalidUseOfNull = 94;
 inline constexpr Long kInvalidPropertyValue = 380;
+inline constexpr Long kNoPrinter = 484;           // no printer to measure lines against
 inline constexpr Long kNoSuchMember = 438;        // object doesn't support this property or method
 inline constexpr Long kArgumentNotOptional = 449; // argument not optional
 inline constexpr Long kWrongArgumentCount = 450;  // wrong number of arguments or invalid property

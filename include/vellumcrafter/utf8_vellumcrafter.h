@@ -25,6 +25,11 @@ public:
   // src/automation/interface.txt in interface order; do not edit by hand.
   // clang-format off
   std::string MsoftAscii2Marc(const std::string &sIn);
+  bool TestForCallNumber(const std::string &sIndicators, const std::string &sField,
+                         const std::string &sTnp = "Superscript6Superscript6.");
+  void ExpandPlaceAbbreviation(std::string &sZ2, const std::string &sOldField, std::string &sField);
+  std::string IndirectSubdivisionForm(std::string &sHeading);
+  bool IndirectSubdivisionFormIsJurisdiction(std::string &sIn);
   std::string NormalizeStandardNumber(const std::string &sStandardNumberTag,
                                       const std::string &sStandardNumberText);
   std::string MarcRecordIn();
@@ -73,17 +78,22 @@ public:
   std::string MarcRecordFormat();
   void FldChange(const std::string &sTag, const std::string &sIndicators,
                  const std::string &sField);
+  std::string TextFormatted(Integer iOutput = 0);
+  std::string Marc2HexDisplay(const std::string &sField);
   void SetFldOrder(const std::string &sMarcFormat, const std::string &sBeginTag,
                    const std::string &sEndTag, Integer iSortMethod);
   bool FldWasFound();
+  bool NationalAuthorityRecord(std::string &sReturnedAuthorityStandardNumber);
   bool SerialBibliographicRecord(const std::string &sLeader = "");
   std::string SetFormatCode(const std::string &sMarcLeader = "");
+  std::string ReduceSeriesNumberingToPattern1(const std::string &sSeriesNumbering);
   std::string RemoveSpacesAroundDelimiters(const std::string &sText);
   std::string RemoveSpaces(const std::string &sText);
   std::string RemoveDelimiters(const std::string &sMarcText,
                                const std::string &sDelimiterReplacement = "");
   std::string LeftPad(const std::string &sIn, Integer iFinishedLengthInOctets,
                       const std::string &sPaddingCharacter = "0");
+  std::string ReduceSeriesNumberingToPattern2(const std::string &sSeriesNumbering);
   std::string RemoveRepeatedCharacters(const std::string &sOriginalString,
                                        const std::string &sSingleCharToRemoveIfMultiple = " ");
   Long ExtractSubfield(const std::string &sOriginalField,
@@ -102,12 +112,15 @@ public:
   std::string SafeRight(const std::string &sSourceString, Long lLengthInCharacters);
   std::string SafeStuff(const std::string &sOriginalText, const Variant &lStartingPositionInOctets,
                         Integer iLengthToRemoveInOctets, const std::string &sReplacementText);
+  std::string NormalizeCallNumber(const std::string &sCallNumber,
+                                  const std::string &sCallNumbertype);
   std::string SafeUCase(const std::string &sSourceString);
   std::string UCaseFirstWord(const std::string &sString);
   Long LengthInCharacters(const std::string &sString);
   std::string NormString(const std::string &sCharacterString, bool bTrim = true);
   std::string SafeLCase(const std::string &sSourceString);
   bool IsTrue(const std::string &sInput);
+  Integer IsTheFullStopAtTheEndProbablyIntegral(const std::string &sHeading);
   void DumpArray(const std::string &sTagList = "");
   void SfdAdd(const std::string &sSubfieldCode, const std::string &sSubfieldText);
   bool SfdFindFirst(const std::string &sSubfieldCode,
@@ -138,6 +151,7 @@ public:
   bool SfdTestFirst(const std::string &sSubfieldCode);
   bool SfdWasFound();
   bool SfdTestNext(const std::string &sSubfieldCode);
+  std::string TextRaw();
   std::string GetFixedField(Integer iMarcStartingPosition, Integer iLength);
   bool TagCompare(const std::string &sTagWantedOrListOfTags, const std::string &sComparisonTag,
                   Integer iTagWantedLength = 0);
@@ -173,9 +187,11 @@ public:
   bool SfdMoveTop();
   bool SfdMoveBottom();
   std::string FldDirectory();
+  std::string HexDisplay2Marc(const std::string &sField);
   std::string LastNondiacriticCharacter(const std::string &sMarcString);
   void FldLoadInfo(std::string &sTag, std::string &sIndicators, std::string &sField);
   Variant MarcUmlaut();
+  std::string Marc2MsoftAscii(const std::string &sIn, Integer sFlavor = 0);
   bool StringIsNumeric(const std::string &sInString,
                        const std::string &sAdditionalAllowedCharacters = "");
   std::string MarcCircumflex();
@@ -280,6 +296,7 @@ public:
   std::string MarcEndOfField();
   std::string MarcEndOfRecord();
   std::string MarcFill();
+  std::string Hex2CharString(const std::string &sIn);
   void TranslateMarc2Utf8OneField(const std::string &sMarcRecordFormat, const std::string &sTag,
                                   std::string &sIndicators, std::string &sField, bool &bChanged,
                                   bool &bError);
@@ -316,11 +333,14 @@ public:
   bool FldOrderChanged();
   bool SfdOrderChanged();
   void SetUpTranslation(const Variant &Translation);
+  std::string FldTextFormatted(Integer iOutput = 0);
+  std::string Marc2SacoProposal(const std::string &sIn);
   std::string SortingIndicatorFor653Field();
   void SortingIndicatorFor653Field(const std::string &vNewValue);
   std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
   bool AustralianSubdivisionPractice();
   void AustralianSubdivisionPractice(bool vNewValue);
+  std::string BreakLongLinesForPrinter(const std::string &sIn);
   void Change008Value(Integer iStartingPosition, const std::string &sNew008Value);
   void ChangeFixedField(Integer iMarcStartingPosition, Integer iLength,
                         const std::string &sNewValue);
@@ -337,9 +357,14 @@ public:
   bool CharIsNumeric(const std::string &sInChar, Integer &iReturnValue);
   bool CharIsNumeric(const std::string &sInChar);
   bool CharIsUpper(const std::string &sInChar);
+  bool CheckISXN(const std::string &sIsbnOrIssn);
   Long CLCL(const std::string &sString1, const std::string &sString2);
   void ClearFldOrder(const std::string &sMarcFormat);
   void ClearSfdOrder(const std::string &sMarcFormat);
+  std::string Convert533Sfd7To539(const std::string &s533Subfield7);
+  std::string Convert539To533Sfd7(const std::string &sWhole539Field);
+  std::string ConvertISBN10To13(const std::string &s10CharacterISBN);
+  std::string ConvertISBN13To10(const std::string &s13CharacterISBN);
   Variant FileCharacterizeCharacterSet();
   void FileClose();
   bool FileEnd();
@@ -349,6 +374,8 @@ public:
   void FileOpen(const std::string &sMarcFileName);
   bool FileReadNextRecord(std::string &sRecord);
   Long FileRecordIndex();
+  std::string Marc2OclcScreenFont(const std::string &sString);
+  std::string OclcScreenFont2Marc(const std::string &sString);
   // clang-format on
   // END generated members
 

@@ -4,7 +4,10 @@
 // the file reader or convert the caller's values first.
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
+#include <string>
+
 #include "automation/utf8_marc_file.h"
+#include "display/field_display_forms.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -37,6 +40,24 @@ std::string Utf8Vellumcrafter::SafeStuff(const std::string &sOriginalText,
 // The caller's Variant is never written: the operation gets a Long of its own.
 void Utf8Vellumcrafter::SetUpTranslation(const Variant &Translation) {
   Record().SetUpTranslation(Translation.ToLong());
+}
+// Public callers have flavours 1 and 2 only: 2 stays 2, any other value (9 among them) is 1.
+std::string Utf8Vellumcrafter::Marc2MsoftAscii(const std::string &sIn, Integer sFlavor) {
+  const Long flavor = sFlavor == 2 ? 2 : 1;
+  return Record().Marc2MsoftAscii(sIn, flavor);
+}
+// Public callers reach display codes 0 to 4 only: any other code shows as 1. The caller's value is
+// never written.
+namespace {
+Integer PublicDisplayCode(Integer iOutput) { return iOutput >= 0 && iOutput <= 4 ? iOutput : 1; }
+} // namespace
+std::string Utf8Vellumcrafter::TextFormatted(Integer iOutput) {
+  const bool includeRtfWrapper = true;
+  return Record().TextFormatted(PublicDisplayCode(iOutput), 2, "", includeRtfWrapper, 10);
+}
+std::string Utf8Vellumcrafter::FldTextFormatted(Integer iOutput) {
+  return Record().FldTextFormatted(PublicDisplayCode(iOutput), false, 10,
+                                   std::string(display::kDisplayedSubfieldCodes), "");
 }
 void Utf8Vellumcrafter::FldInd1(const Variant &vNewValue) {
   Record().FldInd1(vNewValue.ToString());

@@ -9,6 +9,7 @@
 
 #include "record/octets.h"
 #include "record/record_text_format.h"
+#include "record/serial_leader.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -16,7 +17,6 @@ namespace vellum {
 namespace {
 
 using record_text::kLeaderLength;
-using record_text::Slice;
 
 constexpr std::string_view kBibliographicTypes = "acdefgijkmoprt";
 constexpr std::string_view kHoldingsTypes = "uvxy";
@@ -131,21 +131,8 @@ std::string Utf8MarcRecordClass::SetFormatCode(const std::string &sMarcLeader) c
 }
 
 bool Utf8MarcRecordClass::SerialBibliographicRecord(const std::string &sLeader) const {
-  std::string_view typeAndLevel;
-  const std::size_t size = sLeader.size();
-  if (size == 0) {
-    typeAndLevel = Slice(RecordLeader, 6, 2);
-  } else if (size == 2) {
-    typeAndLevel = sLeader;
-  } else if (size <= 6) {
-    return false;
-  } else {
-    typeAndLevel = Slice(sLeader, 6, 2);
-  }
-  if (typeAndLevel.empty() || typeAndLevel[0] != 'a')
-    return false;
-  // A missing bibliographic level counts as a serial one.
-  return typeAndLevel.size() < 2 || Holds("bis", typeAndLevel[1]);
+  return sLeader.empty() ? record_text::IsSerialBibliographicLeader(RecordLeader)
+                         : record_text::IsSerialLeaderValue(sLeader);
 }
 
 } // namespace vellum

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ constexpr int HexDigitValue(char octet) noexcept {
   return -1;
 }
 
+// A hexadecimal digit of either case as its value; the readers of bare digit strings count any
+// other octet as 15 rather than refusing the string.
+constexpr unsigned HexDigitOrFifteen(char octet) noexcept {
+  const int value = HexDigitValue(octet);
+  return value < 0 ? 15u : static_cast<unsigned>(value);
+}
+
+// The digits by value, as every upper-case hexadecimal form writes them.
+inline constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+
 // The octets that a UTF-8 first octet announces: C0-DF two, E0-EF three, F0-FF four. Any other
 // octet, ASCII or a continuation octet, stands alone, so stepping by this always moves forward.
 constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
@@ -71,6 +82,27 @@ constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
 
 // 80-BF: an octet that continues a character and never starts one.
 constexpr bool IsContinuationOctet(unsigned char octet) noexcept { return (octet & 0xC0) == 0x80; }
+
+// The octets of the character at text[at] for the conversions into display and legacy forms,
+// which never let a broken sequence swallow the octets after it: a first octet C0-FF takes the
+// octets it announces only when all of them follow and continue it; any other octet (ASCII, a
+// stray continuation octet, a first octet cut short or followed by anything else) stands alone.
+// 0 at or past the end of the text.
+constexpr std::size_t WholeCharacterLength(std::string_view text, std::size_t at) noexcept {
+  if (at >= text.size()) {
+    return 0;
+  }
+  const std::size_t announced = AnnouncedOctetCount(static_cast<unsigned char>(text[at]));
+  if (announced == 1 || text.size() - at < announced) {
+    return 1;
+  }
+  for (std::size_t i = 1; i < announced; ++i) {
+    if (!IsContinuationOctet(static_cast<unsigned char>(text[at + i]))) {
+      return 1;
+    }
+  }
+  return announced;
+}
 
 // Whether a text holds a field or record terminator. No field, subfield or leader text may: a
 // reader would end the field or the record there.
@@ -165,6 +197,28 @@ constexpr Utf8Read ReadUtf8(std::string_view text, std::size_t at) noexcept {
     return single;
   }
   return {codePoint, length, true};
+}
+
+// The character at text[at] as the display and legacy conversions split text
+// (WholeCharacterLength), with its code point when those octets are one well-formed character:
+// ASCII, or the shortest form of a code point up to U+10FFFF. No code point for a stray octet
+// 80-FF (length 1) nor for whole octets that form no such character (length above 1). Length 0
+// at or past the end of the text.
+struct WholeCharacter {
+  std::size_t length = 0;
+  std::optional<char32_t> codePoint;
+};
+
+constexpr WholeCharacter ReadWholeCharacter(std::string_view text, std::size_t at) noexcept {
+  const std::size_t length = WholeCharacterLength(text, at);
+  if (length == 0) {
+    return {};
+  }
+  const Utf8Read read = ReadUtf8(text, at);
+  if (!read.wellFormed || read.length != length) {
+    return {length, std::nullopt};
+  }
+  return {length, read.codePoint};
 }
 
 // Appends the UTF-8 octets of one code point.

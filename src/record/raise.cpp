@@ -24,10 +24,27 @@ void RaiseInvalidCall() {
   throw AutomationError(errors::kInvalidCall, kSource, "Invalid procedure call or argument");
 }
 
+void RaiseRtfFontSizeOutOfRange(Integer iFontSizeInPoints) {
+  std::string description = "Invalid procedure call or argument: RTF font size ";
+  description += std::to_string(iFontSizeInPoints);
+  description += " is outside the range ";
+  description += std::to_string(kRtfFontSizeMin);
+  description += " to ";
+  description += std::to_string(kRtfFontSizeMax);
+  description += " points";
+  throw AutomationError(errors::kInvalidCall, kSource, std::move(description));
+}
+
 void RaiseOverflow() { throw AutomationError(errors::kOverflow, kSource, "Overflow"); }
 
 void RaiseNoCurrentObject() {
   throw AutomationError(errors::kNoCurrentObject, kSource, "Subscript out of range");
+}
+
+void RaiseNoPrinter() {
+  throw AutomationError(errors::kNoPrinter, kSource,
+                        "Problem getting printer information from the system. Make sure the "
+                        "printer is set up correctly.");
 }
 
 void RaiseInvalidPropertyValue(std::string_view property) {

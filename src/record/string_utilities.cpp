@@ -42,6 +42,31 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+std::string WithBlanksAroundDelimiters(std::string_view text) {
+  // One forward pass writes what the insertions from the last delimiter back give: the "code" of a
+  // delimiter directly followed by another is the blank that the later one puts before itself.
+  const std::size_t size = text.size();
+  std::string result;
+  result.reserve(size + size / 2 + 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (text[i] != kDelimiter || i + 1 == size) {
+      result.push_back(text[i]);
+      continue;
+    }
+    if (i > 0)
+      result.push_back(kBlank);
+    result.push_back(kDelimiter);
+    if (text[i + 1] == kDelimiter && i + 2 < size) {
+      result.push_back(kBlank); // the next delimiter writes the blank that serves as this code
+      continue;
+    }
+    result.push_back(text[i + 1]);
+    result.push_back(kBlank);
+    ++i;
+  }
+  return result;
+}
+
 // ---- Cutting ----
 
 std::string Utf8MarcRecordClass::SafeStuff(const std::string &sOriginalText,
@@ -287,30 +312,7 @@ std::string Utf8MarcRecordClass::RemoveDelimiters(const std::string &sMarcText,
 }
 
 std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(const std::string &sInputMarcString) {
-  // Delimiters are handled from the last back to the first, so the "code" of a delimiter that is
-  // directly followed by another (which is not the last octet) is the blank already put before
-  // that second one; this forward pass writes what that order of insertions gives.
-  const std::string &text = sInputMarcString;
-  const std::size_t size = text.size();
-  std::string result;
-  result.reserve(size + size / 2 + 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] != kDelimiter || i + 1 == size) {
-      result.push_back(text[i]);
-      continue;
-    }
-    if (i > 0)
-      result.push_back(kBlank);
-    result.push_back(kDelimiter);
-    if (text[i + 1] == kDelimiter && i + 2 < size) {
-      result.push_back(kBlank); // the next delimiter writes the blank that serves as this code
-      continue;
-    }
-    result.push_back(text[i + 1]);
-    result.push_back(kBlank);
-    ++i;
-  }
-  return result;
+  return WithBlanksAroundDelimiters(sInputMarcString);
 }
 
 std::string Utf8MarcRecordClass::RemoveSpacesAroundDelimiters(const std::string &sText) {

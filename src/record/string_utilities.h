@@ -23,6 +23,12 @@ void SplitAtDelimiter(std::string &sText, std::string &sHead, const std::string 
 // rather than overflowing.
 bool IniLineIsKeyValue(const std::string &sLine, Integer &iPosition);
 
+// The text with a blank before each subfield delimiter (not at the start) and one after its code.
+// Read as insertions made from the last delimiter back to the first: a delimiter directly followed
+// by another (not the last octet) takes the blank put before that one as its code; a delimiter
+// that ends the text is left alone.
+std::string WithBlanksAroundDelimiters(std::string_view text);
+
 // The text without blanks (octet 20) at either end; other white space is kept.
 std::string_view TrimBlanks(std::string_view text);
 

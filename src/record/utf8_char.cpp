@@ -10,17 +10,11 @@ namespace vellum {
 
 namespace {
 
-constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+using octets::kUpperHexDigits;
 
 constexpr unsigned Octet(char c) { return static_cast<unsigned char>(c); }
 
 constexpr char ToChar(unsigned value) { return static_cast<char>(value & 0xFFu); }
-
-// Digits of Hex2Char: anything that is not a hexadecimal digit counts as 15.
-constexpr unsigned Hex2CharDigit(char c) {
-  const int value = octets::HexDigitValue(c);
-  return value < 0 ? 15u : static_cast<unsigned>(value);
-}
 
 void AppendHexOctet(std::string &out, unsigned octet) {
   out.push_back(kUpperHexDigits[(octet >> 4) & 0xF]);
@@ -283,7 +277,8 @@ std::string Utf8CharClass::Hex2Char(const std::string &sString) {
   }
   const char high = size == 1 ? '0' : sString[size - 2];
   const char low = sString[size - 1];
-  return std::string(1, ToChar(16 * Hex2CharDigit(high) + Hex2CharDigit(low)));
+  return std::string(1,
+                     ToChar(16 * octets::HexDigitOrFifteen(high) + octets::HexDigitOrFifteen(low)));
 }
 
 // ---- Control characters ------------------------------------------------------------------------

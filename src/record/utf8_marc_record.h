@@ -793,6 +793,104 @@ public:
   // octet that the set does not hold.
   void RemoveCharactersNotInSet(std::string &sText, const std::string &sSet);
 
+  // ---- Call-number filing forms (src/cataloging/call_numbers*.cpp) ----
+  // A key that files call numbers of the type in shelf order; "" when the number cannot be read.
+  std::string NormalizeCallNumber(const std::string &sCallNumber,
+                                  const std::string &sCallNumbertype);
+  // Cutter letters taken from the front of sText (uncalled scanner;
+  // cataloging/call_number_forms.h).
+  void ParseCallNumberCutterLetters(std::string &sText, std::string &sLetters, bool &bFlag);
+  // Digit groups taken from the front of sText (uncalled scanner; cataloging/call_number_forms.h).
+  void ParseCallNumberDigits(std::string &sText, std::string &sGroups, bool bWideFirst, bool bFlag,
+                             std::string &sDigits);
+  // (call-number declarations end)
+
+  // ---- Standard numbers and series-numbering patterns (src/cataloging/standard_number_checks.cpp,
+  // series_patterns.cpp) ----
+  bool CheckISXN(const std::string &sIsbnOrIssn);
+  std::string ConvertISBN10To13(const std::string &s10CharacterISBN);
+  std::string ConvertISBN13To10(const std::string &s13CharacterISBN);
+  std::string ReduceSeriesNumberingToPattern1(const std::string &sSeriesNumbering);
+  std::string ReduceSeriesNumberingToPattern2(const std::string &sSeriesNumbering);
+  // (standard-number and series-pattern declarations end)
+
+  // ---- 533/539 fixed data and place names (src/cataloging/reproduction_fixed_data.cpp,
+  // place_names.cpp) ----
+  std::string Convert533Sfd7To539(const std::string &s533Subfield7);
+  std::string Convert539To533Sfd7(const std::string &sWhole539Field);
+  void ExpandPlaceAbbreviation(std::string &sZ2, const std::string &sOldField, std::string &sField);
+  std::string IndirectSubdivisionForm(std::string &sHeading);
+  bool IndirectSubdivisionFormIsJurisdiction(std::string &sIn);
+  // (533/539 and place-name declarations end)
+
+  // ---- Authority, heading and holdings tests; record tests and series policies
+  // (src/cataloging/record_tests.cpp, series_policies.cpp) ----
+  bool NationalAuthorityRecord(std::string &sReturnedAuthorityStandardNumber);
+  Integer IsTheFullStopAtTheEndProbablyIntegral(const std::string &sHeading);
+  bool TestForCallNumber(const std::string &sIndicators, const std::string &sField,
+                         const std::string &sTnp);
+  // Not offered by the automation interface: tag, occurrence number and "/"-led rest of $6 text.
+  void IdentifySubfield6Pieces(const std::string &sIncomingSubfield6Text, std::string &sReturnTag,
+                               std::string &sReturnSequence, std::string &sReturnSuffix);
+  // Not offered by the automation interface: lines for subfields whose normal form is empty.
+  bool TestRecordForEmptySubfields(std::string &sReturnMessages);
+  // Not offered by the automation interface: lines for headings that begin with a wrong subfield.
+  bool TestRecordForLeadingSubfield(std::string &sReturnMessages);
+  // Not offered by the automation interface: lines for fields with a blank subfield code.
+  bool TestRecordForBlankSubfieldCodes(std::string &sReturnMessages);
+  // Not offered by the automation interface: tag lists of TestRecordForEmptySubfields by format.
+  std::string FieldsToTestForEmptySubfieldsBib() const;
+  void FieldsToTestForEmptySubfieldsBib(const std::string &vNewValue);  // "*" means all fields
+  std::string FieldsToTestForEmptySubfieldsHold() const;                // "*" while unset
+  void FieldsToTestForEmptySubfieldsHold(const std::string &vNewValue); // "*" means all fields
+  std::string FieldsToTestForEmptySubfieldsAuth() const;                // "*" while unset
+  void FieldsToTestForEmptySubfieldsAuth(const std::string &vNewValue); // "*" means all fields
+  // Not offered by the automation interface: series practices (644 analysis, 646 classification,
+  // 645 tracing, 642 numbering) of LC, of the party DPCC and of this institution (Nuc); the slot
+  // of the deciding field goes to lReturnFieldPointer.
+  std::string SeriesAnalysisPolicyDlc(Long &lReturnFieldPointer);         // 644 $5 DLC
+  std::string SeriesClassificationPolicyDlc(Long &lReturnFieldPointer);   // 646 $5 DLC
+  std::string SeriesTracingPolicyDlc(Long &lReturnFieldPointer);          // 645 $5 DLC
+  std::string SeriesNumberingPatternDlc(Long &lReturnFieldPointer);       // 642 $5 DLC
+  std::string SeriesAnalysisPolicyDpcc(Long &lReturnFieldPointer);        // always "", slot 0
+  std::string SeriesClassificationPolicyDpcc(Long &lReturnFieldPointer);  // always "", slot 0
+  std::string SeriesTracingPolicyDpcc(Long &lReturnFieldPointer);         // 645 DPCC, then foreign
+  std::string SeriesNumberingPatternDpcc(Long &lReturnFieldPointer);      // 642 DPCC, then foreign
+  std::string SeriesAnalysisPolicyLocal(Long &lReturnFieldPointer);       // 644 $5 local
+  std::string SeriesClassificationPolicyLocal(Long &lReturnFieldPointer); // 646 $5 local
+  std::string SeriesTracingPolicyLocal(Long &lReturnFieldPointer);    // 645, first code preferred
+  std::string SeriesNumberingPatternLocal(Long &lReturnFieldPointer); // 642 $5 local
+  // (record-test declarations end)
+
+  // ---- Date sorting forms (src/cataloging/date_sort_forms.cpp); nothing outside calls them ----
+  // The filing key of a $d date text: start year, month-day, C or D, end year, month-day.
+  std::string SfdSortingFormD(const std::string &sSfdText);
+  // The month-day key MMDD of a text such as "JAN 5"; "" for an empty text.
+  std::string SfdSortingFormDExtension(const std::string &sMonthAndDay);
+  // Sets the B.C. and C.E. flags from the era marks of sText, dropping or blanking one comma.
+  void DetectEraMarkers(std::string &sText, bool &bBeforeCommonEra, bool &bCommonEra);
+  // sText without era and circa marks, brackets, a final comma or period and repeated blanks.
+  std::string RemoveEraAndCircaMarkers(const std::string &sText);
+  // sText from where its date (a four-digit year, else its first digit 1-9) begins.
+  std::string FindDateInString(const std::string &sText);
+  // (date sort-form declarations end)
+
+  // ---- Roman numerals (src/cataloging/roman_numerals.cpp); nothing outside calls them ----
+  // The value of a word (blanks passed over, 0 for a non-letter); can be negative; error 6
+  // beyond 32 bits.
+  Long RomanNumberValue(const std::string &sNormalizedPutativeRomanNumeral) const;
+  // Whether the word as passed in is a written form of the value of its normal form.
+  bool IsThisARomanNumeral(const std::string &sPotentialRomanNumeral);
+  // The written forms of one place of a value; each raises error 5 for a negative value.
+  std::string RomanThousands(Long lValue) const;        // as many "M" as whole thousands
+  std::string RomanHundreds(Long lValue) const;         // CD, CM for 4, 9
+  std::string RomanHundredsAdditive(Long lValue) const; // CCCC, DCCCC for 4, 9
+  std::string RomanTens(Long lValue) const;             // XL, XC for 4, 9
+  std::string RomanTensAdditive(Long lValue) const;     // XXXX, LXXXX for 4, 9
+  std::string RomanUnits(Long lValue) const;            // IV, IX for 4, 9
+  std::string RomanUnitsAdditive(Long lValue) const;    // IIII, VIIII for 4, 9
+  // (roman-numeral declarations end)
+
   // ---- Character-set settings and record translation (src/translate/character_set_settings.cpp)
   // The set incoming record text is read in (taking effect at the next load), and the set the
   // record is held in: giving it another set translates the record held. Both raise error 380 for
@@ -842,6 +940,68 @@ public:
   // ---- Windows-1252 input (src/legacy/windows_1252_input.cpp) ----
   // Windows-1252 text into UTF-8 while Utf8Mode is set, else into MARC-8.
   std::string MsoftAscii2Marc(const std::string &sIn);
+
+  // ---- Windows-1252 display text (src/legacy/windows_1252_display.cpp) ----
+  // Record text into text a Windows-1252 screen shows, in flavour 1, 2 or 9 (any other value
+  // takes flavour 2's table on UTF-8 text, with flavour 1's empty default replacement).
+  std::string Marc2MsoftAscii(const std::string &sIn, const Long &sFlavor);
+
+  // ---- OCLC screen font (src/legacy/oclc_screen_font.cpp) ----
+  // Text of the output set into the screen-font form and back, through the "V" set; text held
+  // as "U" or "L" comes back unchanged. The forward conversion yields to the host once per octet
+  // and never raises.
+  std::string Marc2OclcScreenFont(const std::string &sField);
+  std::string OclcScreenFont2Marc(const std::string &sField);
+
+  // ---- Diacritic labels (src/legacy/diacritic_labels.cpp) ----
+  // Marks, special letters and the spacing "_" "~" "^" as "<-label->" and back.
+  std::string TranslateDiacriticsIntoLabels(const std::string &sText);
+  std::string TranslateLabelsIntoDiacritics(const std::string &sText);
+
+  // ---- RTF text (src/legacy/rtf_text.cpp) ----
+  // Field text as an RTF body ("\uN?" escapes, the delimiter as "\u8225?" and its code), or a
+  // whole document around it; and back.
+  std::string TranslateMarc2RTF(const std::string &sIn, bool bIncludeRtfWrapper,
+                                Integer iFontSizeForRtfInPoints);
+  std::string TranslateRTF2Marc(const std::string &sIn);
+
+  // ---- Hexadecimal display form read back (src/legacy/hex_display_read_back.cpp) ----
+  // "\&H" and two hexadecimal digits as that octet, every "|" as the delimiter.
+  std::string HexDisplay2Marc(const std::string &sField);
+  // Hexadecimal digits, two an octet ("0" put in front of an odd count).
+  std::string Hex2CharString(const std::string &sIn);
+
+  // ---- Hexadecimal display form (src/display/hex_display.cpp) ----
+  // Octets a screen cannot show as "\&H" and two upper-case hexadecimal digits, the delimiter as
+  // "|"; which octets, by Utf8Mode.
+  std::string Marc2HexDisplay(const std::string &sField);
+
+  // ---- SACO proposal and plain text (src/display/saco_proposal.cpp, plain_text.cpp) ----
+  // Field text with subfields as "$" and code, special characters and marks spelled out.
+  std::string Marc2SacoProposal(const std::string &sIn);
+  // Subfield text as plain ASCII: marks dropped, special letters as their nearest letters.
+  std::string Marc2PlainText(const std::string &sIn);
+
+  // ---- Field display forms (src/display/field_display_forms.cpp) ----
+  // The current field, or the current subfield, in the display form of a display code: the
+  // hexadecimal display form, Windows-1252 screen text, raw text, SACO text, RTF text, the normal
+  // forms. "" without a current field (or subfield) and for an unknown code.
+  std::string FldTextFormatted(Integer iOutput, bool bIncludeRtfWrapper,
+                               Integer iRtfFontSizeInPoints, const std::string &sSubfieldsToInclude,
+                               const std::string &sSubfieldsToExclude);
+  std::string SfdTextFormatted(Integer iOutput);
+
+  // ---- Record display text (src/display/record_display_text.cpp) ----
+  // The whole record for a screen or a rich-text control: the leader and 008 block in a layout,
+  // then a line for each field shown. The current field is current again afterwards.
+  std::string TextFormatted(Integer iOutput, Integer iFixedFieldFormat, const std::string &sTagList,
+                            const bool &bIncludeRtfWrapper, Integer iRtfFontSizeInPoints);
+  std::string TextRaw();
+
+  // ---- Printer lines (src/display/printer_lines.cpp) ----
+  // One display line as lines that fit the printer, joined by CR LF. Raises 484 when there is
+  // no printer.
+  std::string BreakLongLinesForPrinter(const std::string &sIn);
 
   // ---- MARC-8 document text for the XML export (src/xml/marc8_document_conversion.cpp) ----
   // MARC-8 text of the record's set into UTF-8, marks after their base; sets bChanged on a change.

@@ -82,12 +82,11 @@ bool IsOwnTranslation(std::string_view text) {
 } // namespace
 
 void AppendUndecoded(std::string &out, std::string_view octets) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   out += "[MARC+";
   for (const char c : octets) {
     const auto octet = static_cast<unsigned char>(c);
-    out += kDigits[octet >> 4];
-    out += kDigits[octet & 0x0F];
+    out += octets::kUpperHexDigits[octet >> 4];
+    out += octets::kUpperHexDigits[octet & 0x0F];
   }
   out += ']';
 }

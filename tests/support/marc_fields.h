@@ -2,7 +2,9 @@
 // ISO 2709 file and the fields of a record, straight from the directory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,56 @@ inline std::vector<std::string_view> RecordsOf(std::string_view file) {
     start = end + 1;
   }
   return records;
+}
+
+// A record as a file holds it, without the octets some files put between records (NUL, CR, LF,
+// blank, SUB).
+inline std::string_view WithoutFillerBefore(std::string_view record) {
+  record.remove_prefix(
+      std::min(record.find_first_not_of(std::string_view("\0\r\n \x1A", 5)), record.size()));
+  return record;
+}
+
+// The fields of a record, none when its directory does not read as numbers.
+inline std::vector<DirectoryField> FieldsOrNone(std::string_view record) {
+  try {
+    return FieldsOf(record);
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+// The ISO 2709 files that the corpus's own list (SOURCES.md, its "ISO 2709 files" table) names,
+// compressed ones left out.
+inline std::vector<std::filesystem::path> ListedIso2709Files(const std::filesystem::path &corpus) {
+  std::ifstream in(corpus / "SOURCES.md");
+  std::vector<std::filesystem::path> files;
+  std::string line;
+  bool inTable = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("## ")) {
+      inTable = line == "## ISO 2709 files";
+    } else if (inTable && line.starts_with("| `records/")) {
+      const std::string name = line.substr(3, line.find('`', 3) - 3);
+      if (!name.ends_with(".gz")) {
+        files.push_back(corpus / name);
+      }
+    }
+  }
+  return files;
+}
+
+// The text of the first subfield with the code in a field's text, as it stands; "" when there is
+// none.
+inline std::string_view FirstSubfield(std::string_view text, char code) {
+  for (std::size_t at = text.find('\x1F'); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find('\x1F', at + 1)) {
+    if (text[at + 1] == code) {
+      const std::size_t end = text.find('\x1F', at + 1);
+      return text.substr(at + 2, end == std::string_view::npos ? end : end - (at + 2));
+    }
+  }
+  return {};
 }
 
 } // namespace vellum::test_support

@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <string>
+
+#include "support/run_tool.h"
 
 namespace vellum::cli {
 namespace {
 
-std::string RunTool(const std::string &arguments, int &status) {
-  const std::string command = std::string(VELLUM_TOOL_PATH) + " " + arguments;
-  std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 256> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-    out.append(buffer.data(), n);
-  status = WEXITSTATUS(pclose(pipe.release()));
-  return out;
-}
+using test_support::RunTool;
 
 TEST(CommandLineTool, CallRunsStepsOnOneInstance) {
   int status = -1;

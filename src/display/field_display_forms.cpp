@@ -1,0 +1,404 @@
+#include "display/field_display_forms.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "display/field_form_appender.h"
+#include "display/hex_display.h"
+#include "record/octets.h"
+#include "record/raise.h"
+#include "record/utf8_marc_record.h"
+
+namespace vellum::display {
+
+namespace {
+
+using octets::kDelimiter;
+
+constexpr char kBlank = ' ';
+
+} // namespace
+
+// The blanks around the delimiters are put as the octets come; the steps after them are fed one
+// octet at a time, so that the whole chain writes straight into the output. Runs without a
+// delimiter skip the blank step and, unless blanks are collapsed, go on whole.
+void SpacedTextAppender::Append(std::string_view piece) {
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    if (held_ != Held::kNothing || skipCode_ || form_.collapseBlanks) {
+      Feed(piece[at++]);
+      continue;
+    }
+    const std::size_t delimiter = std::min(piece.find(kDelimiter, at), piece.size());
+    if (delimiter > at) {
+      if (form_.output == SpacedTextOutput::kAsItIs)
+        out_.append(piece.substr(at, delimiter - at));
+      else
+        hex_.PutRun(piece.substr(at, delimiter - at));
+      textBefore_ = true;
+      at = delimiter;
+    }
+    if (at < piece.size())
+      Feed(piece[at++]);
+  }
+}
+
+void SpacedTextAppender::Finish() {
+  switch (held_) {
+  case Held::kNothing:
+    break;
+  case Held::kDelimiter: // a delimiter that ends the text is left alone
+    Put(kDelimiter);
+    break;
+  case Held::kTwoDelimiters: // the second delimiter ends the text and so is the first one's code
+    OpenDelimiter();
+    Put(kDelimiter);
+    Put(kBlank);
+    break;
+  }
+  held_ = Held::kNothing;
+}
+
+void SpacedTextAppender::Feed(char octet) {
+  switch (held_) {
+  case Held::kNothing:
+    if (octet == kDelimiter) {
+      held_ = Held::kDelimiter;
+      textBeforeDelimiter_ = textBefore_;
+    } else {
+      Put(octet);
+    }
+    break;
+  case Held::kDelimiter:
+    if (octet == kDelimiter) {
+      held_ = Held::kTwoDelimiters;
+      break;
+    }
+    OpenDelimiter();
+    Put(octet);
+    Put(kBlank);
+    held_ = Held::kNothing;
+    break;
+  case Held::kTwoDelimiters:
+    // More text follows the second delimiter: the blank it puts before itself serves as the
+    // first one's code, and it waits for its own code.
+    OpenDelimiter();
+    Put(kBlank);
+    held_ = Held::kDelimiter;
+    textBeforeDelimiter_ = true;
+    Feed(octet);
+    break;
+  }
+  textBefore_ = true;
+}
+
+void SpacedTextAppender::OpenDelimiter() {
+  if (textBeforeDelimiter_)
+    Put(kBlank);
+  Put(kDelimiter);
+}
+
+void SpacedTextAppender::Put(char octet) {
+  switch (form_.delimiter) {
+  case DelimiterShown::kKept:
+    PutShown(octet);
+    return;
+  case DelimiterShown::kBar:
+    PutShown(octet == kDelimiter ? kHexDelimiterMark : octet);
+    return;
+  case DelimiterShown::kBlankForCode:
+    if (skipCode_) {
+      skipCode_ = false;
+    } else if (octet == kDelimiter) {
+      skipCode_ = true;
+      PutShown(kBlank);
+    } else {
+      PutShown(octet);
+    }
+    return;
+  }
+}
+
+void SpacedTextAppender::PutShown(char octet) {
+  if (form_.collapseBlanks) {
+    if (octet == kBlank && lastWasBlank_)
+      return;
+    lastWasBlank_ = octet == kBlank;
+  }
+  switch (form_.output) {
+  case SpacedTextOutput::kAsItIs:
+    out_.push_back(octet);
+    return;
+  case SpacedTextOutput::kHexDisplayMarc8:
+  case SpacedTextOutput::kHexDisplayUtf8:
+    hex_.Put(octet);
+    return;
+  }
+}
+
+void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form) {
+  out.reserve(out.size() + fieldText.size() + fieldText.size() / 2 + 2);
+  SpacedTextAppender appender(out, form);
+  appender.Append(fieldText);
+  appender.Finish();
+}
+
+std::string RtfDocument(std::string_view rtfText, Integer fontSizeInPoints) {
+  // Room for the head, up to six digits and a blank, the text and the tail.
+  std::string document;
+  document.reserve(kRtfDocumentHead.size() + 7 + rtfText.size() + kRtfDocumentTail.size());
+  document += kRtfDocumentHead;
+  AppendDecimal(document, 2 * static_cast<int>(fontSizeInPoints));
+  document += kBlank;
+  document += rtfText;
+  document += kRtfDocumentTail;
+  return document;
+}
+
+void TrimBlanksInPlace(std::string &text) {
+  const std::size_t last = text.find_last_not_of(kBlank);
+  if (last == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(last + 1);
+  text.erase(0, text.find_first_not_of(kBlank));
+}
+
+} // namespace vellum::display
+
+namespace vellum {
+
+namespace {
+
+using display::DelimiterShown;
+using display::SpacedTextForm;
+using display::SpacedTextOutput;
+using display::TextOutputForm;
+using octets::kDelimiter;
+
+SpacedTextOutput HexDisplayOf(const Utf8MarcRecordClass &record) {
+  return record.Utf8Mode ? SpacedTextOutput::kHexDisplayUtf8 : SpacedTextOutput::kHexDisplayMarc8;
+}
+
+// Visits the subfields of the current field in record order, as the subfield steps land on them,
+// leaving no subfield current. Deleted subfields are passed over; a field without subfields is
+// visited once with no subfield current (an empty code).
+template <class Visit> void VisitLiveSubfields(Utf8MarcRecordClass &record, Visit visit) {
+  bool more = record.SfdMoveFirst();
+  while (more) {
+    if (record.SfdPointer() < 0 || !record.SfdDeleted())
+      visit();
+    more = record.SfdMoveNext();
+  }
+}
+
+// The SACO proposal text of the current field's subfields but those the form leaves out, with
+// the parentheses it braces written plainly again.
+std::string SacoFormOfCurrentField(Utf8MarcRecordClass &record) {
+  std::string joined;
+  VisitLiveSubfields(record, [&] {
+    const std::string code = record.SfdCode();
+    if (display::CodeOccursIn(display::kSacoOmittedCodes, code))
+      return;
+    joined += kDelimiter;
+    joined += code;
+    joined += record.SfdText();
+  });
+  const std::string saco = record.Marc2SacoProposal(joined);
+  return record.ReplaceCharacters(record.ReplaceCharacters(saco, "{(}", "("), "{)}", ")");
+}
+
+// The RTF text of the stored normal forms of the chosen subfields: NACO ones or "V" ones.
+std::string NormalFormsAsRtf(Utf8MarcRecordClass &record, bool naco, std::string_view include,
+                             std::string_view exclude) {
+  std::string joined;
+  VisitLiveSubfields(record, [&] {
+    const std::string code = record.SfdCode();
+    if (!display::CodeOccursIn(include, code) || display::CodeOccursIn(exclude, code))
+      return;
+    joined += ' ';
+    joined += kDelimiter;
+    joined += code;
+    joined += ' ';
+    joined += naco ? record.SfdNormNaco() : record.SfdNorm();
+  });
+  display::TrimBlanksInPlace(joined);
+  return record.TranslateMarc2RTF(joined, false, 10);
+}
+
+// The spaced text of what a feed gives (one subfield's text, or a field's chosen subfields).
+template <class Feed> void AppendSpaced(std::string &out, SpacedTextForm form, Feed feed) {
+  display::SpacedTextAppender appender(out, form);
+  feed(appender);
+  appender.Finish();
+}
+
+// Appends a converted text, without blanks at either end when asked.
+void AppendConverted(std::string &out, std::string_view converted, bool trimmed) {
+  if (trimmed) {
+    const std::size_t last = converted.find_last_not_of(' ');
+    converted = last == std::string_view::npos
+                    ? std::string_view()
+                    : converted.substr(0, last + 1).substr(converted.find_first_not_of(' '));
+  }
+  out += converted;
+}
+
+// Codes 0-3, 5 and 7-12 on a text: the field's chosen subfields, or one subfield's text. The
+// subfield forms differ in codes 1 and 8 (neither collapsed nor trimmed) and 10-12 (none). The
+// forms that show the spaced text as it is or in the hexadecimal display form write it straight
+// into the output; the others make it in scratch first for their conversion.
+template <class Feed>
+void AppendSpacedForm(Utf8MarcRecordClass &record, TextOutputForm code, bool ofField,
+                      std::string &out, std::string &scratch, Feed feed) {
+  const auto spacedInScratch = [&](SpacedTextForm form) -> const std::string & {
+    scratch.clear();
+    AppendSpaced(scratch, form, feed);
+    return scratch;
+  };
+  switch (code) {
+  case TextOutputForm::kHexDisplay:
+    AppendSpaced(out, {DelimiterShown::kBar, false, HexDisplayOf(record)}, feed);
+    return;
+  case TextOutputForm::kScreenText:
+    AppendConverted(
+        out, record.Marc2MsoftAscii(spacedInScratch({DelimiterShown::kBar, ofField}), Long{1}),
+        ofField);
+    return;
+  case TextOutputForm::kScreenTextFlavour2:
+    out += record.Marc2MsoftAscii(spacedInScratch({DelimiterShown::kBar}), Long{2});
+    return;
+  case TextOutputForm::kRawText:
+    AppendSpaced(out, {DelimiterShown::kBar}, feed);
+    return;
+  case TextOutputForm::kRawTextFor880:
+    AppendSpacedForm(
+        record, record.FldTag() == "880" ? TextOutputForm::kRawText : TextOutputForm::kHexDisplay,
+        ofField, out, scratch, feed);
+    return;
+  case TextOutputForm::kScreenTextNoCodes:
+  case TextOutputForm::kScreenTextNoCodesTrimmed:
+    AppendConverted(
+        out,
+        record.Marc2MsoftAscii(spacedInScratch({DelimiterShown::kBlankForCode, ofField}), Long{1}),
+        ofField && code == TextOutputForm::kScreenTextNoCodesTrimmed);
+    return;
+  case TextOutputForm::kScreenTextFlavour9:
+    out += record.Marc2MsoftAscii(spacedInScratch({DelimiterShown::kBar}), Long{9});
+    return;
+  case TextOutputForm::kRtf:
+    out += record.TranslateMarc2RTF(spacedInScratch({}), false, 10);
+    return;
+  case TextOutputForm::kRtfDiacriticLabels:
+    out += record.TranslateMarc2RTF(record.TranslateDiacriticsIntoLabels(spacedInScratch({})),
+                                    false, 10);
+    return;
+  case TextOutputForm::kRtfNoCodes:
+    AppendConverted(
+        out,
+        record.TranslateMarc2RTF(spacedInScratch({DelimiterShown::kBlankForCode, true}), false, 10),
+        true);
+    return;
+  default:
+    return;
+  }
+}
+
+// Feeds what FldTextWithOnlyCertainSubfields gives for the field: a control field's text, or the
+// delimiter, code and text of each subfield along the chain that is not deleted, has a code, and
+// whose code occurs in the codes to include (every displayed code when none are named) and not in
+// those to exclude.
+void FeedChosenSubfields(display::SpacedTextAppender &text, const FieldEntry &field,
+                         std::string_view include, std::string_view exclude) {
+  const auto entry = [&field](int slot) -> const SubfieldEntry & {
+    return field.Subfields[static_cast<std::size_t>(slot)];
+  };
+  if (IsControlTag(field.Tag)) {
+    if (field.FirstSubfield >= 0 && field.FirstSubfield <= field.LastSubfieldSlot)
+      text.Append(entry(field.FirstSubfield).Text);
+    return;
+  }
+  if (include.empty())
+    include = display::kDisplayedSubfieldCodes;
+  constexpr std::string_view kDelimiterOctet(&kDelimiter, 1);
+  int steps = 0;
+  for (int slot = field.FirstSubfield;
+       slot >= 0 && slot <= field.LastSubfieldSlot && steps++ <= field.LastSubfieldSlot;) {
+    const SubfieldEntry &subfield = entry(slot);
+    const std::string_view code = subfield.Code;
+    if (!subfield.Deleted && !code.empty() && exclude.find(code) == std::string_view::npos &&
+        include.find(code) != std::string_view::npos) {
+      text.Append(kDelimiterOctet);
+      text.Append(code);
+      text.Append(subfield.Text);
+    }
+    slot = subfield.NextSubfield;
+  }
+}
+
+bool IsSpacedFieldForm(Integer code) {
+  return (code >= 0 && code <= 3) || code == 5 || (code >= 7 && code <= 12);
+}
+
+bool IsSpacedSubfieldForm(Integer code) {
+  return (code >= 0 && code <= 3) || code == 5 || code == 8 || code == 9;
+}
+
+} // namespace
+
+void display::AppendFieldDisplayForm(Utf8MarcRecordClass &record, const FieldEntry &field,
+                                     Integer iOutput, std::string_view include,
+                                     std::string_view exclude, std::string &out,
+                                     std::string &scratch) {
+  const auto code = static_cast<TextOutputForm>(iOutput);
+  if (code == TextOutputForm::kSacoProposal) {
+    out += SacoFormOfCurrentField(record);
+  } else if (code == TextOutputForm::kRtfNacoNormalForms ||
+             code == TextOutputForm::kRtfNormalForms) {
+    out += NormalFormsAsRtf(record, code == TextOutputForm::kRtfNacoNormalForms, include, exclude);
+  } else if (IsSpacedFieldForm(iOutput)) {
+    AppendSpacedForm(record, code, true, out, scratch, [&](display::SpacedTextAppender &text) {
+      FeedChosenSubfields(text, field, include, exclude);
+    });
+  }
+}
+
+std::string Utf8MarcRecordClass::FldTextFormatted(Integer iOutput, bool bIncludeRtfWrapper,
+                                                  Integer iRtfFontSizeInPoints,
+                                                  const std::string &sSubfieldsToInclude,
+                                                  const std::string &sSubfieldsToExclude) {
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return {};
+  const bool wrapped = bIncludeRtfWrapper && display::IsRtfTextOutputForm(iOutput);
+  if (wrapped)
+    RequireRtfFontSize(iRtfFontSizeInPoints);
+  std::string text;
+  std::string scratch;
+  display::AppendFieldDisplayForm(*this, *field, iOutput, sSubfieldsToInclude, sSubfieldsToExclude,
+                                  text, scratch);
+  return wrapped ? display::RtfDocument(text, iRtfFontSizeInPoints) : text;
+}
+
+std::string Utf8MarcRecordClass::SfdTextFormatted(Integer iOutput) {
+  const SubfieldEntry *subfield = CurrentSubfieldEntry();
+  if (subfield == nullptr || SubfieldCursorAtTop)
+    return {};
+  const auto code = static_cast<TextOutputForm>(iOutput);
+  if (code == TextOutputForm::kSacoProposal)
+    return SacoFormOfCurrentField(*this);
+  if (code == TextOutputForm::kScreenTextNoCodes)
+    return Marc2PlainText(subfield->Text);
+  if (!IsSpacedSubfieldForm(iOutput))
+    return {};
+  std::string text;
+  std::string scratch;
+  AppendSpacedForm(
+      *this, code, false, text, scratch,
+      [subfield](display::SpacedTextAppender &spaced) { spaced.Append(subfield->Text); });
+  return text;
+}
+
+} // namespace vellum

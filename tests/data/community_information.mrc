@@ -1,0 +1,1 @@
+00218nqm  2200073   4500001001000000008004100010245005000051270004300101ci0000001051017||||||||||nyu||||||||||||||||eng d00aLiteracy tutoring program /cCentral Library.  a12 Main StreetbSpringfieldcILe62701
