@@ -891,6 +891,69 @@ public:
   std::string RomanUnitsAdditive(Long lValue) const;    // IIII, VIIII for 4, 9
   // (roman-numeral declarations end)
 
+  // ---- Series-numbering sort forms (src/cataloging/series_sort_forms.cpp); nothing outside
+  // calls them. Schemes: 1 matching form, 2 padded numbers, 3 numbers first, 4 by captions.
+  std::string NormalizeSeriesNumberForSorting(Long NormalizationMode, std::string sOriginalHeading,
+                                              std::string sHeading, std::string sSeriesSubfieldV);
+  std::string PadNumbersForSorting(const std::string &sText);
+  std::string NormalizeSeriesNumberingNumbersFirst(const std::string &sText);
+  std::string NormalizeSeriesNumberingByCaptions(const std::string &sOriginalHeading,
+                                                 const std::string &sHeading,
+                                                 const std::string &sNumbering);
+  std::string RemoveLeadingChapterCaption(const std::string &sText);
+  bool StringContainsDigit(std::string sText) const;
+  bool TextContainsDigit(const std::string &sText) const;
+  // (series sort-form declarations end)
+
+  // ---- Series caption tables (src/cataloging/series_caption_tables.cpp) ----
+  void InitializeSeriesNumberingTables();
+  std::string StandardizeSeriesCaptions(const std::string &sText, bool bKeep);
+  // (series caption-table declarations end)
+
+  // ---- Numero signs, volume captions, ordinal endings (src/cataloging/series_numero.cpp) ----
+  std::string ReplaceNumeroSign(const std::string &sText, const std::string &sSign);
+  std::string ReplaceNumeroSignOld(const std::string &sText, const std::string &sSign);
+  std::string SeparateVolumeCaption(const std::string &sText, bool bBoth);
+  bool FirstNonVWordIsRomanNumeral(const std::string &sText);
+  std::string RemoveOrdinalSuffixes(const std::string &sText, bool bLast);
+  bool OrdinalBelongsToCaption(const std::string &sPreviousWords, const std::string &sRest);
+  // (series numero declarations end)
+
+  // ---- Single-letter series captions (src/cataloging/single_letter_captions.cpp) ----
+  std::string SeparateSingleLetterCaptions(const std::string &sLetters, const std::string &sText,
+                                           bool bBoth);
+  bool AdjacentWordIsInList(Long lPosition, const std::string &sText,
+                            const std::string &sFirstList, const std::string &sSecondList);
+  // (single-letter caption declarations end)
+
+  // ---- Series-numbering segment assembly (src/cataloging/series_segment_assembly.cpp) ----
+  void AppendSeriesNumberingSegment(std::string &sAssembled, const std::string &sSegment,
+                                    const std::string &sSeparator,
+                                    const std::string &sPreviousSeparator, bool bLast);
+  void AppendCaptionAndNumber(std::string &sAssembled, std::string &sCaptionText, bool bSlash,
+                              bool bNumberSeen, bool bClosing, bool &bSeriesSeen,
+                              bool &bCounterExpected);
+  void AppendPaddedNumber(std::string &sAssembled, std::string &sNumber);
+  // (series segment-assembly declarations end)
+
+  // ---- Series title words in numbering (src/cataloging/series_title_words.cpp) ----
+  void RemoveSeriesTitleWordsFromNumbering(const std::string &sOriginalHeading,
+                                           const std::string &sHeading, std::string &sAssembled);
+  // (series title-word declarations end)
+
+  // ---- Heading sorting forms (src/cataloging/heading_sort_forms.cpp) ----
+  std::string FldSortingForm();
+  std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+  // (heading sort-form declarations end)
+
+  // ---- Chronological subdivision sorting forms (src/cataloging/chronological_sort_forms.cpp)
+  std::string SfdSortingFormY(const std::string &sSfdText);
+  Integer ChronologicalRangeSortForm(std::string &sRangeText, Long lLastBlankPosition,
+                                     bool &bBeforeCommonEra, bool &bCommonEra);
+  bool ParseMonthName(const std::string &sText, std::string &sMonthNumber);
+  bool DigitFollowsTo(const std::string &sText, Long lPosition);
+  // (chronological sort-form declarations end)
+
   // ---- Character-set settings and record translation (src/translate/character_set_settings.cpp)
   // The set incoming record text is read in (taking effect at the next load), and the set the
   // record is held in: giving it another set translates the record held. Both raise error 380 for
@@ -1098,6 +1161,18 @@ public:
   Utf8CharClass &CharObj();
 
   // ---- State ----
+  // Series-numbering tables, filled once per object on first use.
+  std::string SeriesBracketCharacters;
+  std::string SeriesPunctuationCharacters;
+  std::string SeriesCaptionWords;
+  std::string SeriesNonAlphanumericCharacters;
+  std::string SeriesCaptionMark;
+  std::string SeriesSuperscriptDigits;
+  std::string SeriesSubscriptDigits;
+  bool SeriesTablesReady = false;
+  std::string StandardCaptionList;
+  bool StandardCaptionListBuilt = false;
+
   // The record and the field store.
   std::string RecordLeader;
   std::string IncomingRecordText;
