@@ -922,8 +922,8 @@ public:
   // ---- Single-letter series captions (src/cataloging/single_letter_captions.cpp) ----
   std::string SeparateSingleLetterCaptions(const std::string &sLetters, const std::string &sText,
                                            bool bBoth);
-  bool AdjacentWordIsInList(Long lPosition, const std::string &sText,
-                            const std::string &sFirstList, const std::string &sSecondList);
+  bool AdjacentWordIsInList(Long lPosition, const std::string &sText, const std::string &sFirstList,
+                            const std::string &sSecondList);
   // (single-letter caption declarations end)
 
   // ---- Series-numbering segment assembly (src/cataloging/series_segment_assembly.cpp) ----
@@ -1069,6 +1069,22 @@ public:
   // ---- MARC-8 document text for the XML export (src/xml/marc8_document_conversion.cpp) ----
   // MARC-8 text of the record's set into UTF-8, marks after their base; sets bChanged on a change.
   void TranslateMarc8TextToUtf8(std::string &sText, bool &bChanged);
+
+  // ---- XML export (src/xml/xml_record_out.cpp, xml_text.cpp, marcxml.cpp) ----
+  // The record as one XML document in UTF-8: 0 MARCXML, 1 and 3 MADS or MODS by format, 2 Dublin
+  // Core in RDF, 4 OAI Dublin Core, 5 enriched MODS; "" for any other code.
+  std::string XMLRecordOut(const Long &sForm);
+  std::string AddQuotes(const std::string &sInputString) const;
+  std::string XmlTags(const std::string &sTag, const std::string &sText) const;
+  std::string XmlConditionText(const std::string &sText) const;
+
+private:
+  // Appends the MARCXML document of the record (src/xml/marcxml.cpp). A record not held in UTF-8
+  // is written from UTF-8 copies of its fields; the record itself is left as it is.
+  void WriteMarcXml(std::string &sDocument);
+
+public:
+  // (XML export declarations end)
 
   // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
   // A getter for every named character of record/named_characters.h that has a UTF-8 form and a
