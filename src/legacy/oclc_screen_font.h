@@ -14,8 +14,8 @@ namespace vellum::legacy {
 // that follows it (behind the whole label when that character is spelled out), the marks placed
 // above first, each group in the reverse of its order in the text; marks with nothing after them
 // stay at the end. Yields to the host's message loop once per octet, walking from the last octet
-// to the first, and never throws: when a yield fails, the octets not yet reached are kept as they
-// are in front of what has been converted.
+// to the first, and never throws: a host that fails during a yield does not stop the walk, so
+// every octet is converted.
 std::string VariantToOclcScreenFont(std::string_view text);
 
 // Screen-font text into "V" text. Every run of combining marks moves in front of the character

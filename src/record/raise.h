@@ -11,8 +11,9 @@ namespace vellum {
 // 5: "Invalid procedure call or argument".
 [[noreturn]] void RaiseInvalidCall();
 
-// The RTF font sizes the record object writes: twice the size must fit a 16-bit Integer, and a
-// size below 1 would write a malformed or meaningless "\fs" control word.
+// The RTF font sizes the record object writes: the record display's indents (\fi and \li, a
+// hundred times the size) must fit a 16-bit Integer, and a size below 1 would write a malformed
+// or meaningless "\fs" control word.
 inline constexpr Integer kRtfFontSizeMin = 1;
 inline constexpr Integer kRtfFontSizeMax = 327;
 
