@@ -340,7 +340,11 @@ void ChronologicalKey::DropTrailingQualifier(std::string &s, const std::string &
   const auto qualifier = s.rfind(" (");
   if (qualifier == kNone)
     return;
-  std::string q = Normal(From(original, qualifier + 2));
+  // The qualifier is found again in the text as passed: upper-casing UTF-8 can change the number
+  // of octets before it ("\xC4\xB1" becomes "I"), so the positions of the two need not agree.
+  const auto qualifierAsPassed = original.rfind(" (");
+  std::string q =
+      Normal(From(original, (qualifierAsPassed == kNone ? qualifier : qualifierAsPassed) + 2));
   if (StartsWithDigit(q))
     return;
   if (IsMonth(q)) {

@@ -128,6 +128,14 @@ TEST(ChronologicalSortFormTest, TheQualifierComesFromTheArgument) {
   EXPECT_EQ(record.SfdSortingFormY(record.SfdText()), "1848E0612D8151");
   record.FldPointer(-1);
   EXPECT_EQ(record.SfdSortingFormY("1990 (May 5)"), "1990E0505D8009");
+
+  // Upper-casing UTF-8 may shorten the text ("\xC4\xB1", a dotless i, becomes "I"); the qualifier
+  // is still the one in parentheses, and it is dropped from the normal form.
+  Utf8MarcRecordClass utf8;
+  utf8.CharacterSetOut("U");
+  EXPECT_EQ(utf8.SfdSortingFormY("\xC4\xB1\xC4\xB1\xC4\xB1\xC4\xB1 1990 (May 5)"), "IIII 1990");
+  EXPECT_EQ(utf8.SfdSortingFormY("\xC4\xB1\xC4\xB1\xC4\xB1\xC4\xB1, 1990 (May 5)"),
+            "1990E0505D8009");
 }
 
 TEST(ChronologicalSortFormTest, ParseMonthNameTakesNamesAndShortFormsEndingAWord) {

@@ -164,5 +164,25 @@ TEST(SeriesSegmentAssemblyTest, CounterWordFollowsAnOrdinalPrefix) {
   }
 }
 
+// Positions and lengths are not 16-bit: segments and caption texts past 32,767 octets are worked
+// whole.
+TEST(SeriesSegmentAssemblyTest, TextsLongerThan32767OctetsAreWorkedWhole) {
+  const std::string word(40000, 'X');
+  Utf8MarcRecordClass record;
+  record.InitializeSeriesNumberingTables();
+  std::string assembled;
+  record.AppendSeriesNumberingSegment(assembled, word + " 12", " ", " ", true);
+  EXPECT_TRUE(assembled == word + " 00000012");
+
+  assembled = "00000001";
+  record.AppendSeriesNumberingSegment(assembled, "2 " + word + " SERIE", " ", " ", true);
+  EXPECT_TRUE(assembled == "00000001 00000002 " + word + " SER");
+
+  std::string number(40000, '7');
+  assembled.clear();
+  record.AppendPaddedNumber(assembled, number);
+  EXPECT_TRUE(assembled == std::string(40000, '7'));
+}
+
 } // namespace
 } // namespace vellum

@@ -91,5 +91,16 @@ TEST(SeriesTitleWordsTest, HeadingIsComparedAsPassed) {
   ExpectTitleWordsRemoved(std::begin(cases), std::end(cases));
 }
 
+// Positions and lengths are not 16-bit: a heading and a sort form past 32,767 octets are compared
+// whole.
+TEST(SeriesTitleWordsTest, TextsLongerThan32767OctetsAreWorkedWhole) {
+  const std::string title = "LONG " + std::string(40000, 'X');
+  const Case cases[] = {
+      {title, title, title + " 00000012", "00000012"},
+      {"", "OTHER", title + " 00000012", title + " 00000012"},
+  };
+  ExpectTitleWordsRemoved(std::begin(cases), std::end(cases));
+}
+
 } // namespace
 } // namespace vellum
