@@ -670,16 +670,19 @@ TEST(RecordDisplayTextCorpusTest, EveryCodeAndLayoutKeepsCursorsAndRtfBraces) {
       const Integer slot = record.FldPointer();
       for (Integer code = 0; code <= 14; ++code) {
         for (Integer layout = 0; layout <= 2; ++layout) {
-          const std::string &tagList = tagLists[(code + layout) % 2];
-          const bool wrapper = (code / 2 + layout) % 2 == 0;
-          const std::string shown = record.TextFormatted(code, layout, tagList, wrapper, 11);
-          ASSERT_EQ(record.FldPointer(), slot) << code << " " << layout;
-          const display::RecordDisplayFrame frame = display::RecordDisplayFrameOf(code, wrapper);
-          if (frame.escapeForRtf) {
-            EXPECT_TRUE(BracesBalanced(shown)) << code << " " << layout << "\n" << shown;
-          }
-          if (frame.rtfMode) {
-            EXPECT_TRUE(shown.starts_with("{\\rtf1") && shown.ends_with("\\par}"));
+          for (const char *tagList : tagLists) {
+            for (const bool wrapper : {false, true}) {
+              const std::string shown = record.TextFormatted(code, layout, tagList, wrapper, 11);
+              ASSERT_EQ(record.FldPointer(), slot) << code << " " << layout;
+              const display::RecordDisplayFrame frame =
+                  display::RecordDisplayFrameOf(code, wrapper);
+              if (frame.escapeForRtf) {
+                EXPECT_TRUE(BracesBalanced(shown)) << code << " " << layout << "\n" << shown;
+              }
+              if (frame.rtfMode) {
+                EXPECT_TRUE(shown.starts_with("{\\rtf1") && shown.ends_with("\\par}"));
+              }
+            }
           }
         }
       }
