@@ -19,8 +19,18 @@ namespace {
 constexpr std::string_view kMarcForm = "marc";
 constexpr std::string_view kTextForm = "text";
 constexpr std::string_view kRawForm = "raw";
+constexpr std::string_view kMarcXmlForm = "marcxml";
 // Ends each record's display text, so that an empty line stands between records.
 constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
+// The record object writes one record as a whole MARCXML document: the declaration and the
+// collection's start tag, the record element (from its indented start tag up to the line break
+// after its end tag), then the collection's end tag. The tool keeps the record elements and
+// writes the frame once.
+constexpr std::string_view kMarcXmlRecordStart = "\t<marc:record>";
+constexpr std::string_view kMarcXmlCollectionEnd = "</marc:collection>";
+// Held for MARCXML unless the caller names a set: a MARC-8 record is then translated once, as it
+// loads, and the document is written straight from the store.
+constexpr std::string_view kMarcXmlCharacterSet = "U";
 
 bool TakesValue(const std::string &option) {
   return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
@@ -35,6 +45,39 @@ void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
     object.CharacterSetIn(options.charsetIn);
   if (!options.charsetOut.empty())
     object.CharacterSetOut(options.charsetOut);
+  else if (options.to == kMarcXmlForm)
+    object.CharacterSetOut(std::string(kMarcXmlCharacterSet));
+}
+
+// The two parts of a MARCXML document that the collection takes: everything before the record
+// element (the declaration and the collection's start tag), and the record element with the line
+// break after it. Both are empty when the text is not such a document.
+struct MarcXmlPieces {
+  std::string_view head;
+  std::string_view record;
+};
+
+MarcXmlPieces SplitMarcXml(std::string_view document) {
+  const std::size_t start = document.find(kMarcXmlRecordStart);
+  if (start == std::string_view::npos || !document.ends_with(kMarcXmlCollectionEnd))
+    return {};
+  const std::size_t end = document.size() - kMarcXmlCollectionEnd.size();
+  if (end < start)
+    return {};
+  return {document.substr(0, start), document.substr(start, end - start)};
+}
+
+// The MARCXML document of the record the object holds.
+std::string MarcXmlDocument(Utf8Vellumcrafter &object) {
+  constexpr Integer kMarcXml = 0;
+  return object.XMLRecordOut(kMarcXml);
+}
+
+// The declaration and the collection's start tag, as the record object writes them for any
+// record: taken from the document of an object that holds none.
+std::string MarcXmlCollectionHead() {
+  Utf8Vellumcrafter empty;
+  return std::string(SplitMarcXml(MarcXmlDocument(empty)).head);
 }
 
 // Why the path cannot be read as a file of records, or "" when it can. The reader is silent
@@ -113,8 +156,9 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
       options.files.push_back(a);
     }
   }
-  if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm) {
-    error = "unknown output form '" + options.to + "' (known: marc, text, raw)";
+  if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm &&
+      options.to != kMarcXmlForm) {
+    error = "unknown output form '" + options.to + "' (known: marc, text, raw, marcxml)";
     return false;
   }
   if (options.files.empty()) {
@@ -138,7 +182,12 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   bool unopened = false;
   bool emptyFile = false;
   std::string record;
+  const bool marcXml = options.to == kMarcXmlForm;
   BatchedWriter writer(out);
+  // The collection is written whole whatever happens to the files: its start tag now, its end
+  // tag after the last file.
+  if (marcXml)
+    writer.Write(MarcXmlCollectionHead());
   for (const std::string &path : options.files) {
     if (const std::string reason = UnreadableReason(path); !reason.empty()) {
       err << path << ": " << reason << "\n";
@@ -156,6 +205,20 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       if (record.empty() || !object.IsMarcErrorText().empty()) {
         ++rejected;
         err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
+        continue;
+      }
+      // MARCXML reads the store as the displays do.
+      if (marcXml) {
+        const std::string document = MarcXmlDocument(object);
+        const std::string_view element = SplitMarcXml(document).record;
+        if (element.empty()) {
+          ++rejected;
+          err << path << ": record " << number << " rejected: it cannot be written as MARCXML\n";
+          continue;
+        }
+        writer.Write(element);
+        ++written;
+        ReportProgress(showProgress, written, err);
         continue;
       }
       // The displays read the store, not record text: a store that could not be written back as
@@ -189,6 +252,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     }
     object.FileClose();
   }
+  if (marcXml)
+    writer.Write(kMarcXmlCollectionEnd);
   writer.Flush();
   if (showProgress && written >= 1000)
     err << "\r";

@@ -1,7 +1,9 @@
 // `vellumcrafter convert`: reads every record of each file through the File members, loads it,
 // and writes it in the chosen form: "marc" ISO 2709 record text, "text" the record display text
 // (TextFormatted with its defaults), "raw" the raw display (TextRaw), each display followed by
-// CR LF CR LF; rejected records are named on the error stream.
+// CR LF CR LF, or "marcxml" one MARCXML collection holding every record (the record object's
+// MARCXML document of each, form 0, without its frame); rejected records are named on the error
+// stream.
 #pragma once
 
 #include <ostream>
@@ -11,7 +13,7 @@
 namespace vellum::cli {
 
 struct ConvertOptions {
-  std::string to = "marc"; // "marc", "text" or "raw"
+  std::string to = "marc"; // "marc", "text", "raw" or "marcxml"
   std::string charsetIn;
   std::string charsetOut;
   std::string orderFolder;
@@ -23,9 +25,11 @@ struct ConvertOptions {
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
-// Runs the conversion. Exit status: 0 when every record was written; 1 when some were rejected
-// (a record the end of its file cuts short among them) or a file holds no record; 2 for a usage
-// error: an input that is a folder or cannot be opened.
+// Runs the conversion. MARCXML is written from records held in UTF-8 ("U") unless
+// `charsetOut` names another set; the collection is written whole, empty when no record is. Exit
+// status: 0 when every record was written; 1 when some were rejected (a record the end of its file
+// cuts short among them) or a file holds no record; 2 for a usage error: an input that is a folder
+// or cannot be opened.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 

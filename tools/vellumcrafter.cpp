@@ -18,8 +18,8 @@ namespace {
 void PrintUsage() {
   std::cerr
       << "usage: vellumcrafter call STEP...\n"
-         "       vellumcrafter convert [--to marc|text|raw] [--charset-in CODE] [--charset-out "
-         "CODE]\n"
+         "       vellumcrafter convert [--to marc|text|raw|marcxml] [--charset-in CODE] "
+         "[--charset-out CODE]\n"
          "                             [--order-folder DIR] [-o OUT] FILE...\n"
          "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
          "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"

@@ -332,11 +332,15 @@ public:
   void MakeNoChange(bool vNewValue);
   bool FldOrderChanged();
   bool SfdOrderChanged();
+  std::string XMLRecordOut(Integer sForm);
+  std::string XmlTags(const std::string &sTag, const std::string &sText);
   void SetUpTranslation(const Variant &Translation);
+  std::string XmlConditionText(const std::string &sText);
   std::string FldTextFormatted(Integer iOutput = 0);
   std::string Marc2SacoProposal(const std::string &sIn);
   std::string SortingIndicatorFor653Field();
   void SortingIndicatorFor653Field(const std::string &vNewValue);
+  std::string AddQuotes(const std::string &sInputString);
   std::string AddSpacesAroundDelimiters(const std::string &sInputMarcString);
   bool AustralianSubdivisionPractice();
   void AustralianSubdivisionPractice(bool vNewValue);

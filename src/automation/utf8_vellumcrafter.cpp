@@ -59,6 +59,12 @@ std::string Utf8Vellumcrafter::FldTextFormatted(Integer iOutput) {
   return Record().FldTextFormatted(PublicDisplayCode(iOutput), false, 10,
                                    std::string(display::kDisplayedSubfieldCodes), "");
 }
+// Public callers reach the forms 0, 1 and 2 only: any other code gives MARCXML. The record object
+// gets a Long of its own, so the caller's value is never written.
+std::string Utf8Vellumcrafter::XMLRecordOut(Integer sForm) {
+  const Long form = sForm == 1 || sForm == 2 ? sForm : 0;
+  return Record().XMLRecordOut(form);
+}
 void Utf8Vellumcrafter::FldInd1(const Variant &vNewValue) {
   Record().FldInd1(vNewValue.ToString());
 }

@@ -1,0 +1,147 @@
+// The record object's XML export: the form dispatch and the state put back on every way out.
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum {
+
+namespace {
+
+// The formats the bibliographic forms serve.
+bool IsBibliographicFormat(const std::string &format) {
+  return format.size() == 1 && std::string_view("BDFMPSU").find(format[0]) != std::string::npos;
+}
+
+// Whether the form writes anything for a record of the format: forms 1, 3 and 5 are MADS for
+// authority records and MODS for bibliographic ones, forms 2 and 4 Dublin Core for bibliographic
+// ones. Form 0 serves every record, and any other code goes on to write nothing.
+bool FormServes(Long form, const std::string &format) {
+  switch (form) {
+  case 1:
+  case 3:
+  case 5:
+    return format == "A" || IsBibliographicFormat(format);
+  case 2:
+  case 4:
+    return IsBibliographicFormat(format);
+  default:
+    return true;
+  }
+}
+
+// The cursors, with slots as the store keeps them, and the output set, taken on entry and put
+// back on the way out: by Restore on the normal way, by the destructor when an error leaves the
+// export early (the error then goes on to the caller; a failure of putting the set back is
+// dropped there, as it would hide the first). The cursors are put back whatever happens.
+class ExportState {
+public:
+  explicit ExportState(Utf8MarcRecordClass &record)
+      : record_(record), outputSet_(record.OutputCharacterSet), lcPattern_(record.LcPatternOutput),
+        field_(record.CurrentFieldIndex), subfield_(record.CurrentSubfieldIndex),
+        fieldFound_(record.FieldFound), subfieldFound_(record.SubfieldFound),
+        fieldAtTop_(record.FieldCursorAtTop), fieldAtBottom_(record.FieldCursorAtBottom),
+        subfieldAtTop_(record.SubfieldCursorAtTop),
+        subfieldAtBottom_(record.SubfieldCursorAtBottom),
+        subfieldOrder_(record.CurrentSubfieldOrder) {}
+  ~ExportState() {
+    if (restored_)
+      return;
+    restored_ = true;
+    try {
+      PutSetBack();
+    } catch (...) {
+    }
+    PutCursorsBack();
+  }
+  ExportState(const ExportState &) = delete;
+  ExportState &operator=(const ExportState &) = delete;
+
+  // The set first: setting it walks the record and puts the field cursor back its own way.
+  void Restore() {
+    restored_ = true;
+    try {
+      PutSetBack();
+    } catch (...) {
+      PutCursorsBack();
+      throw;
+    }
+    PutCursorsBack();
+  }
+
+private:
+  void PutSetBack() {
+    if (record_.OutputCharacterSet != outputSet_ || record_.LcPatternOutput != lcPattern_)
+      record_.CharacterSetOut(lcPattern_ ? std::string("ULC") : outputSet_);
+  }
+  void PutCursorsBack() {
+    record_.CurrentFieldIndex = field_;
+    record_.CurrentSubfieldIndex = subfield_;
+    record_.FieldFound = fieldFound_;
+    record_.SubfieldFound = subfieldFound_;
+    record_.FieldCursorAtTop = fieldAtTop_;
+    record_.FieldCursorAtBottom = fieldAtBottom_;
+    record_.SubfieldCursorAtTop = subfieldAtTop_;
+    record_.SubfieldCursorAtBottom = subfieldAtBottom_;
+    record_.CurrentSubfieldOrder = subfieldOrder_;
+  }
+
+  Utf8MarcRecordClass &record_;
+  std::string outputSet_;
+  bool lcPattern_;
+  int field_;
+  int subfield_;
+  bool fieldFound_;
+  bool subfieldFound_;
+  bool fieldAtTop_;
+  bool fieldAtBottom_;
+  bool subfieldAtTop_;
+  bool subfieldAtBottom_;
+  const SubfieldOrderEntry *subfieldOrder_;
+  bool restored_ = false;
+};
+
+// Every superscript zero (U+2070) of a document as the degree sign (U+00B0).
+void ReplaceSuperscriptZero(std::string &document) {
+  constexpr std::string_view kSuperscriptZero = "\xE2\x81\xB0";
+  constexpr std::string_view kDegree = "\xC2\xB0";
+  std::size_t found = document.find(kSuperscriptZero);
+  if (found == std::string::npos)
+    return;
+  std::size_t written = found;
+  while (found != std::string::npos) {
+    document[written++] = kDegree[0];
+    document[written++] = kDegree[1];
+    const std::size_t from = found + kSuperscriptZero.size();
+    found = document.find(kSuperscriptZero, from);
+    const std::size_t end = found == std::string::npos ? document.size() : found;
+    std::memmove(document.data() + written, document.data() + from, end - from);
+    written += end - from;
+  }
+  document.resize(written);
+}
+
+} // namespace
+
+std::string Utf8MarcRecordClass::XMLRecordOut(const Long &sForm) {
+  const Long form = sForm;
+  if (!FormServes(form, MarcRecordFormat()))
+    return {};
+  ExportState entryState(*this);
+  std::string document;
+  switch (form) {
+  case 0:
+    WriteMarcXml(document);
+    break;
+  default:
+    // MODS, MADS and Dublin Core (1 to 5) write nothing yet; other codes write nothing.
+    break;
+  }
+  entryState.Restore();
+  ReplaceSuperscriptZero(document);
+  return document;
+}
+
+} // namespace vellum

@@ -1,0 +1,173 @@
+// The XML text functions: entity escaping, the well-formedness replacement, and the record
+// object's AddQuotes, XmlTags and XmlConditionText.
+#include "xml/xml_text.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "record/utf8_marc_record.h"
+
+namespace vellum::xml {
+
+namespace {
+
+// What an octet asks of the writers: nothing, an entity reference, a replacement (a control
+// character XML does not allow), or a look at the UTF-8 sequence it starts.
+enum class OctetKind : std::uint8_t { kPlain, kEntity, kControl, kMultiOctet };
+
+constexpr std::array<OctetKind, 256> kOctetKinds = [] {
+  std::array<OctetKind, 256> kinds{};
+  for (std::size_t c = 0; c < 0x20; ++c)
+    kinds[c] = OctetKind::kControl;
+  kinds['\t'] = kinds['\n'] = kinds['\r'] = OctetKind::kPlain;
+  for (const char c : {'<', '>', '&', '"', '\''})
+    kinds[static_cast<unsigned char>(c)] = OctetKind::kEntity;
+  for (std::size_t c = 0x80; c < 0x100; ++c)
+    kinds[c] = OctetKind::kMultiOctet;
+  return kinds;
+}();
+
+OctetKind KindOf(char c) { return kOctetKinds[static_cast<unsigned char>(c)]; }
+
+std::string_view EntityOf(char c) {
+  switch (c) {
+  case '<':
+    return "&lt;";
+  case '>':
+    return "&gt;";
+  case '&':
+    return "&amp;";
+  case '"':
+    return "&quot;";
+  default:
+    return "&apos;";
+  }
+}
+
+// The number of continuation octets a lead octet announces and the least value that needs that
+// many; 0 continuation octets for an octet that leads nothing (a continuation octet, FE, FF).
+struct LeadOctet {
+  std::size_t continuations;
+  std::uint32_t least;
+};
+
+LeadOctet LeadOf(unsigned char lead) {
+  if (lead >= 0xC0 && lead <= 0xDF)
+    return {1, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF)
+    return {2, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF7)
+    return {3, 0x10000};
+  if (lead >= 0xF8 && lead <= 0xFB)
+    return {4, 0x200000};
+  if (lead >= 0xFC && lead <= 0xFD)
+    return {5, 0x4000000};
+  return {0, 0};
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the sequence that starts at `at` (an octet from 80 on), and whether it is a
+// character XML allows.
+std::size_t MeasureSequence(std::string_view text, std::size_t at, bool &allowed) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const LeadOctet shape = LeadOf(lead);
+  allowed = false;
+  if (shape.continuations == 0)
+    return 1;
+  std::uint32_t value = lead & (0x3Fu >> shape.continuations);
+  std::size_t length = 1;
+  while (length <= shape.continuations && at + length < text.size() &&
+         IsContinuation(static_cast<unsigned char>(text[at + length]))) {
+    value = (value << 6) | (static_cast<unsigned char>(text[at + length]) & 0x3Fu);
+    ++length;
+  }
+  if (length <= shape.continuations)
+    return length; // cut short
+  allowed = value >= shape.least && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF) &&
+            value != 0xFFFE && value != 0xFFFF;
+  return length;
+}
+
+} // namespace
+
+void AppendXmlEscaped(std::string &out, std::string_view text) {
+  std::size_t plainFrom = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (KindOf(text[at]) != OctetKind::kEntity)
+      continue;
+    out.append(text, plainFrom, at - plainFrom);
+    out.append(EntityOf(text[at]));
+    plainFrom = at + 1;
+  }
+  out.append(text, plainFrom, text.size() - plainFrom);
+}
+
+void AppendXmlSafeText(std::string &out, std::string_view text, bool escape) {
+  std::size_t plainFrom = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const OctetKind kind = KindOf(text[at]);
+    if (kind == OctetKind::kPlain || (kind == OctetKind::kEntity && !escape)) {
+      ++at;
+      continue;
+    }
+    if (kind == OctetKind::kMultiOctet) {
+      bool allowed = false;
+      const std::size_t length = MeasureSequence(text, at, allowed);
+      if (allowed) {
+        at += length;
+        continue;
+      }
+      out.append(text, plainFrom, at - plainFrom);
+      out.append(kReplacementCharacter);
+      at += length;
+      plainFrom = at;
+      continue;
+    }
+    out.append(text, plainFrom, at - plainFrom);
+    out.append(kind == OctetKind::kEntity ? EntityOf(text[at]) : kReplacementCharacter);
+    ++at;
+    plainFrom = at;
+  }
+  out.append(text, plainFrom, text.size() - plainFrom);
+}
+
+std::string XmlSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendXmlSafeText(out, text, false);
+  return out;
+}
+
+} // namespace vellum::xml
+
+namespace vellum {
+
+std::string Utf8MarcRecordClass::AddQuotes(const std::string &sInputString) const {
+  std::string quoted;
+  quoted.reserve(sInputString.size() + 2 * QuoteChar.size());
+  quoted.append(QuoteChar).append(sInputString).append(QuoteChar);
+  return quoted;
+}
+
+std::string Utf8MarcRecordClass::XmlTags(const std::string &sTag, const std::string &sText) const {
+  const std::string_view name = std::string_view(sTag).substr(0, sTag.find(' '));
+  std::string element;
+  element.reserve(sTag.size() + sText.size() + name.size() + 5);
+  element.append("<").append(sTag).append(">").append(sText);
+  element.append("</").append(name).append(">");
+  return element;
+}
+
+// The five characters only: callers pass text that is not UTF-8 yet (MARC-8 escape sequences
+// among it), which the well-formedness replacement would spoil.
+std::string Utf8MarcRecordClass::XmlConditionText(const std::string &sText) const {
+  std::string escaped;
+  escaped.reserve(sText.size() + sText.size() / 8);
+  xml::AppendXmlEscaped(escaped, sText);
+  return escaped;
+}
+
+} // namespace vellum

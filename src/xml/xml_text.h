@@ -1,0 +1,39 @@
+// Text for XML documents, free of the record object: the five entity references, and the
+// replacement that keeps any octet string well-formed XML 1.0 character data.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellum::xml {
+
+// The XML declaration every document starts with, and its one line break.
+inline constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n";
+
+// The indent strings of the element lines.
+inline constexpr std::string_view kTabTab = "\t\t";
+inline constexpr std::string_view kCrlfTabTab = "\r\n\t\t";
+inline constexpr std::string_view kTabTabTab = "\t\t\t";
+inline constexpr std::string_view kCrlfTabTabTab = "\r\n\t\t\t";
+
+// U+FFFD REPLACEMENT CHARACTER in UTF-8.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Appends the text with "<", ">", "&", the double quote and the apostrophe written as "&lt;",
+// "&gt;", "&amp;", "&quot;" and "&apos;"; every other octet as it stands.
+void AppendXmlEscaped(std::string &out, std::string_view text);
+
+// Appends the text as XML 1.0 allows it in character data and attribute values: a control
+// character other than TAB, LF and CR, U+FFFE, U+FFFF and each invalid UTF-8 sequence become one
+// U+FFFD. A sequence is invalid when a continuation octet stands without a lead octet, when it
+// ends before the continuation octets its lead octet announces (the octets it has count as the
+// sequence), or when it encodes a value in more octets than needed, a surrogate or a value
+// beyond U+10FFFF; the lead octets FE and FF are sequences of one octet. The five special
+// characters are escaped as AppendXmlEscaped does when `escape` is set.
+void AppendXmlSafeText(std::string &out, std::string_view text, bool escape = true);
+
+// The text made safe (AppendXmlSafeText) without escaping.
+std::string XmlSafeText(std::string_view text);
+
+} // namespace vellum::xml

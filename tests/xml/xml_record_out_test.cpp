@@ -1,0 +1,326 @@
+// The XML export frame: the text functions, the well-formedness replacement, the form codes, and
+// the state put back on every way out.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/host_yield.h"
+#include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
+#include "support/store_helpers.h"
+#include "support/utf8_text.h"
+#include "xml/xml_text.h"
+
+namespace vellum {
+namespace {
+
+using test_support::AppendField;
+using test_support::BuildRecordText;
+using test_support::IsWellFormedUtf8;
+using test_support::kBookLeader;
+using test_support::kUtf8BookLeader;
+using test_support::Marc;
+using test_support::Utf8Of;
+
+const std::string kFffd = Utf8Of(0xFFFD);
+
+// ---- The three text functions ----
+
+TEST(XmlTextFunctions, AddQuotesWrapsTheTextAsItStands) {
+  const Utf8MarcRecordClass record;
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "\"\""},
+      {"1.0", "\"1.0\""},
+      {"a\"b<&", "\"a\"b<&\""},
+  };
+  for (const auto &[in, expected] : cases) {
+    EXPECT_EQ(record.AddQuotes(in), expected) << in;
+  }
+}
+
+TEST(XmlTextFunctions, XmlTagsClosesWithTheElementNameAlone) {
+  const Utf8MarcRecordClass record;
+  struct Case {
+    std::string tag;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"marc:leader", "", "<marc:leader></marc:leader>"},
+      {"marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\"", "x",
+       "<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\">x</marc:datafield>"},
+      // The text goes in unescaped: callers escape it beforehand.
+      {"title", "a < b & \"c\"", "<title>a < b & \"c\"</title>"},
+      {"", "t", "<>t</>"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(record.XmlTags(c.tag, c.text), c.expected) << c.tag;
+  }
+}
+
+TEST(XmlTextFunctions, XmlConditionTextReplacesTheFiveCharactersOnly) {
+  const Utf8MarcRecordClass record;
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"<a href='x'>\"&\"</a>", "&lt;a href=&apos;x&apos;&gt;&quot;&amp;&quot;&lt;/a&gt;"},
+      // Control characters, MARC-8 escapes and octets beyond ASCII pass as they are.
+      {"\x1B(2\xE2"
+       "e\x01\xFF\t",
+       "\x1B(2\xE2"
+       "e\x01\xFF\t"},
+      // Already escaped text is escaped again.
+      {"&amp;", "&amp;amp;"},
+  };
+  for (const auto &[in, expected] : cases) {
+    EXPECT_EQ(record.XmlConditionText(in), expected) << in;
+  }
+  EXPECT_EQ(record.XmlConditionText(record.XmlConditionText("&")), "&amp;amp;");
+}
+
+TEST(XmlTextFunctions, XmlConditionTextWorksOnTextsOfAnyLength) {
+  const Utf8MarcRecordClass record;
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    text += "ab<&";
+    expected += "ab&lt;&amp;";
+  }
+  ASSERT_GT(text.size(), 32767u);
+  EXPECT_EQ(record.XmlConditionText(text), expected);
+}
+
+// ---- The well-formedness replacement ----
+
+TEST(XmlSafeText, KeepsEveryCharacterXmlAllows) {
+  const std::string cases[] = {
+      "",
+      "plain ASCII text",
+      "\t\n\r",
+      "\x7F",                                           // DEL
+      Utf8Of(0x85) + Utf8Of(0x9F),                      // C1 controls
+      Utf8Of(0xE9) + Utf8Of(0x301) + Utf8Of(0x2070),    // two and three octets
+      Utf8Of(0xD7FF) + Utf8Of(0xE000) + Utf8Of(0xFFFD), // around the surrogates
+      Utf8Of(0x10000) + Utf8Of(0x10FFFF),               // four octets
+  };
+  for (const std::string &text : cases) {
+    EXPECT_EQ(xml::XmlSafeText(text), text);
+  }
+}
+
+TEST(XmlSafeText, EachDisallowedCharacterOrInvalidSequenceBecomesOneReplacement) {
+  struct Case {
+    const char *name;
+    std::string in;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C0 controls",
+       std::string("a\x00"
+                   "b\x01\x1F\x0B\x0C",
+                   7),
+       "a" + kFffd + "b" + kFffd + kFffd + kFffd + kFffd},
+      {"U+FFFE and U+FFFF", Utf8Of(0xFFFE) + Utf8Of(0xFFFF), kFffd + kFffd},
+      {"stray continuation octets",
+       "a\x80\xBF"
+       "b",
+       "a" + kFffd + kFffd + "b"},
+      {"truncated inside the text",
+       "\xE2\x82"
+       "a",
+       kFffd + "a"},
+      {"truncated at the end", "a\xF0\x9F\x98", "a" + kFffd},
+      {"lead octet alone", "\xC3", kFffd},
+      {"two-octet overlong", "\xC0\x80\xC1\xBF", kFffd + kFffd},
+      {"three-octet overlong", "\xE0\x80\x80", kFffd},
+      {"four-octet overlong", "\xF0\x8F\xBF\xBF", kFffd},
+      {"surrogates", "\xED\xA0\x80\xED\xBF\xBF", kFffd + kFffd},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xF7\xBF\xBF\xBF", kFffd + kFffd},
+      {"five and six octets", "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80", kFffd + kFffd},
+      {"FE and FF", "\xFE\xFF", kFffd + kFffd},
+      {"MARC-8 text",
+       "Caf\xE2"
+       "e \x1B(2",
+       "Caf" + kFffd + "e " + kFffd + "(2"},
+  };
+  for (const Case &c : cases) {
+    const std::string safe = xml::XmlSafeText(c.in);
+    EXPECT_EQ(safe, c.expected) << c.name;
+    EXPECT_TRUE(IsWellFormedUtf8(safe)) << c.name;
+  }
+}
+
+TEST(XmlSafeText, EscapesAfterMakingSafe) {
+  std::string out = "<x>";
+  xml::AppendXmlSafeText(out, "a<b\x01&\"'\xC3");
+  EXPECT_EQ(out, "<x>a&lt;b" + kFffd + "&amp;&quot;&apos;" + kFffd);
+}
+
+// ---- Form codes ----
+
+TEST(XmlRecordOutForms, CodesOutsideTheTableAndUnservedFormatsGiveNothing) {
+  struct Case {
+    const char *leader; // leader/06 picks the format
+    Long form;
+  };
+  const Case cases[] = {
+      {"00000nam  2200000 a 4500", -1},      {"00000nam  2200000 a 4500", 6},
+      {"00000nam  2200000 a 4500", 1000000}, {"00000ny   2200000 a 4500", 1}, // holdings
+      {"00000ny   2200000 a 4500", 3},       {"00000ny   2200000 a 4500", 5},
+      {"00000nz   2200000n  4500", 2},       {"00000nz   2200000n  4500", 4}, // authority
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.leader) + " form " + std::to_string(c.form));
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(BuildRecordText(c.leader, {{"001", "x"}, {"245", "10" + Marc("$aT")}}));
+    ASSERT_EQ(record.FieldSlotCount, 2);
+    record.FldPointer(1);
+    const Integer subfield = record.SfdPointer();
+    const Long form = c.form;
+    EXPECT_EQ(record.XMLRecordOut(form), "");
+    EXPECT_EQ(form, c.form);
+    EXPECT_EQ(record.FldPointer(), 1);
+    EXPECT_EQ(record.SfdPointer(), subfield);
+    EXPECT_EQ(record.CharacterSetOut(), "V");
+  }
+}
+
+TEST(XmlRecordOutForms, FormZeroServesEveryFormat) {
+  for (const char *leader : {"00000nam  2200000 a 4500", "00000ny   2200000 a 4500",
+                             "00000nz   2200000n  4500", "00000nq   2200000 a 4500"}) {
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(BuildRecordText(leader, {{"001", "x"}, {"500", "  " + Marc("$aNote")}}));
+    ASSERT_EQ(record.FieldSlotCount, 2) << leader;
+    const std::string document = record.XMLRecordOut(0);
+    EXPECT_TRUE(document.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<marc:"))
+        << leader;
+    EXPECT_TRUE(document.ends_with("</marc:collection>")) << leader;
+  }
+}
+
+// ---- The exit ----
+
+TEST(XmlRecordOutExit, SuperscriptZeroBecomesTheDegreeSign) {
+  const std::string degree = Utf8Of(0xB0);
+  struct Case {
+    const char *name;
+    const char *setOut; // the set the record is held in
+    std::string leader;
+    std::string subfieldA;
+  };
+  const Case cases[] = {
+      {"UTF-8 record", "U", kUtf8BookLeader, "5" + Utf8Of(0x2070) + " and " + Utf8Of(0x2070)},
+      {"MARC-8 record", "V", kBookLeader, "5\x1Bp0\x1Bs and \x1Bp0\x1Bs"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut(c.setOut);
+    record.MarcRecordIn(BuildRecordText(c.leader, {{"245", "10" + Marc("$a" + c.subfieldA)}}));
+    ASSERT_EQ(record.FieldSlotCount, 1);
+    const std::string document = record.XMLRecordOut(0);
+    EXPECT_NE(document.find("<marc:subfield code=\"a\">5" + degree + " and " + degree +
+                            "</marc:subfield>"),
+              std::string::npos)
+        << document;
+    EXPECT_EQ(document.find(Utf8Of(0x2070)), std::string::npos);
+  }
+}
+
+TEST(XmlRecordOutExit, UlcSettingStaysInForce) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("ULC");
+  record.MarcRecordIn(
+      BuildRecordText(kUtf8BookLeader, {{"001", "x"}, {"245", "10" + Marc("$aT")}}));
+  ASSERT_TRUE(record.LcPatternOutput);
+  for (const Long form : {0, 1, 2, 3, 4, 5, 9}) {
+    record.XMLRecordOut(form);
+    EXPECT_EQ(record.CharacterSetOut(), "U") << form;
+    EXPECT_TRUE(record.LcPatternOutput) << form;
+  }
+}
+
+// Slots beyond the 16-bit range: the store is built directly, as no caller can make it that big.
+TEST(XmlRecordOutExit, CursorsComeBackAsStorePositionsBeyondSixteenBits) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("U");
+  record.RecordLeader = kUtf8BookLeader;
+  constexpr int kFields = 40000;
+  for (int i = 0; i < kFields; ++i) {
+    AppendField(record, {"500", "  ", {{"a", std::to_string(i)}, {"b", "x"}}});
+  }
+  ASSERT_GT(record.FieldSlotCount, 32767);
+  struct Case {
+    int field;
+    int subfield;
+  };
+  for (const Case &c : {Case{39999, 1}, Case{32768, 0}, Case{-1, -1}}) {
+    record.CurrentFieldIndex = c.field;
+    record.CurrentSubfieldIndex = c.subfield;
+    const std::string document = record.XMLRecordOut(0);
+    EXPECT_EQ(record.CurrentFieldIndex, c.field);
+    EXPECT_EQ(record.CurrentSubfieldIndex, c.subfield);
+    EXPECT_NE(document.find("<marc:subfield code=\"a\">39999</marc:subfield>"), std::string::npos);
+  }
+}
+
+// A host that re-enters while the export passes a deleted field and then fails: the error reaches
+// the caller with the cursors and the output set as they were on entry.
+class FailingHost {
+public:
+  explicit FailingHost(platform::YieldHook hook)
+      : previous_(platform::SetYieldHook(std::move(hook))) {}
+  ~FailingHost() { platform::SetYieldHook(std::move(previous_)); }
+  FailingHost(const FailingHost &) = delete;
+  FailingHost &operator=(const FailingHost &) = delete;
+
+private:
+  platform::YieldHook previous_;
+};
+
+TEST(XmlRecordOutExit, AnErrorDuringExportPutsTheStateBackAndReachesTheCaller) {
+  struct Case {
+    const char *setOut;
+    const char *changeTo; // what the host sets
+    std::string leader;
+  };
+  const Case cases[] = {
+      {"V", "U", kBookLeader},
+      {"ULC", "M", kUtf8BookLeader},
+      {"U", "U", kUtf8BookLeader},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.setOut);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut(c.setOut);
+    record.MarcRecordIn(BuildRecordText(
+        c.leader, {{"001", "x"}, {"245", "10" + Marc("$aT$bu")}, {"500", "  " + Marc("$aN")}}));
+    record.FldPointer(2);
+    record.FldDelete();
+    record.FldPointer(1);
+    record.SfdMoveLast();
+    const Integer field = record.FldPointer();
+    const Integer subfield = record.SfdPointer();
+    const bool lcPattern = record.LcPatternOutput;
+    const std::string setBefore = record.CharacterSetOut();
+    int yields = 0;
+    FailingHost host([&] {
+      if (yields++ > 0)
+        return; // putting the set back walks past the deleted field too
+      record.CharacterSetOut(c.changeTo);
+      record.FldMoveFirst(false);
+      throw std::runtime_error("host failed");
+    });
+    EXPECT_THROW(record.XMLRecordOut(0), std::runtime_error);
+    EXPECT_GE(yields, 1);
+    EXPECT_EQ(record.CharacterSetOut(), setBefore);
+    EXPECT_EQ(record.LcPatternOutput, lcPattern);
+    EXPECT_EQ(record.FldPointer(), field);
+    EXPECT_EQ(record.SfdPointer(), subfield);
+    EXPECT_EQ(record.SfdText(), "u");
+  }
+}
+
+} // namespace
+} // namespace vellum
