@@ -1086,6 +1086,75 @@ private:
 public:
   // (XML export declarations end)
 
+  // ---- MODS: element assembly, the document and title information (src/xml/element_assembly.cpp,
+  // mods_document.cpp) ----
+  // One element from the current field's subfields, from the subfield cursor on: the texts of the
+  // subfields whose codes are in sSubfieldCodes, joined by sSeparators (one separator, or a map of
+  // codes and separators), up to a subfield with a code of sStopCodes; a leading non-filing part
+  // as a nonSort element before it; a TAB label as displayLabel (or dropped). Texts converted to
+  // UTF-8 and escaped; the path "" gives the bare text; "" when nothing was taken. The subfield
+  // cursor is left where the walk stopped.
+  std::string XmlAssembleElement(const std::string &sElementPath, Integer iNonfilingCount,
+                                 const std::string &sSubfieldCodes, const std::string &sStopCodes,
+                                 const std::string &sSeparators, bool bStripTitlePunctuation,
+                                 bool bDropTabLabel);
+  // Appends the MODS document of a bibliographic record: the declaration, the modsCollection
+  // frame and one mods element holding the groups in their fixed order; bEnriched is the enriched
+  // variant (form code 5).
+  void XmlModsDocument(std::string &sDocument, bool bEnriched);
+  // Appends a titleInfo element for each title field (130, 210, 240, 242, 245, 246, 730 and 740
+  // but those with second indicator 2) that gives a title, subtitle, part number or part name.
+  // Cuts the first $a of such a field at a TAB, the text after it becoming the displayLabel.
+  void XmlModsTitleInfo(std::string &sDocument, bool bEnriched);
+  // (MODS document declarations end)
+
+  // ---- MODS: names, type of resource and genre (src/xml/mods_names.cpp, mods_genre.cpp) ----
+  // The name assemblers: the parts of the current field's name as namePart and displayForm
+  // elements; without a $a the document is left as it is. Generic wraps the parts (sField) into
+  // one name element with its role and appends sCrlfTabTab and the element to sOut.
+  void XmlModsAssembleNamePersonal(std::string &sOut, const std::string &sRole,
+                                   const std::string &sType, const std::string &sCrlfTabTab,
+                                   const std::string &sAuthority);
+  void XmlModsAssembleNameCorporate(std::string &sOut, const std::string &sRole,
+                                    const std::string &sType, const std::string &sCrlfTabTab,
+                                    const std::string &sAuthority);
+  void XmlModsAssembleNameConference(std::string &sOut, const std::string &sRole,
+                                     const std::string &sType, const std::string &sCrlfTabTab,
+                                     const std::string &sAuthority);
+  void XmlModsAssembleNameGeneric(std::string &sOut, const std::string &sField,
+                                  const std::string &sType, const std::string &sRole,
+                                  const std::string &sCrlfTabTab, const std::string &sAuthority);
+  // Appends a name element for each 100, 110, 111, 700, 710, 711 (without $t) and 720 in record
+  // order; bEnriched gives every name the authority "naf" and 7XX without $8 "Contributor".
+  void XmlModsNameGroup(std::string &sOut, bool bEnriched);
+  // Appends the typeOfResource element the leader gives, if any.
+  void XmlModsTypeOfResourceGroup(std::string &sOut);
+  // Appends the genres the 008 (and for maps the 007s) give for the record's format; returns sOut.
+  std::string &XmlRecordOutGenreSection(std::string &sOut, const std::string &sCrlfTabTab);
+  // Appends one genre element for each 655 with a subfield a, b, v, x, y or z, in record order.
+  void XmlModsGenre655Step(std::string &sOut);
+  // Appends the whole genre group: the fixed-field genres, then the 655 genres.
+  void XmlModsGenreGroup(std::string &sOut);
+  // (MODS name and genre declarations end)
+
+  // ---- MODS: origin, language, physical description, abstract, contents, audience and notes
+  // (src/xml/mods_origin.cpp, mods_description.cpp) ----
+  // Each appends its groups of the MODS document to sDocument, values converted to UTF-8 from
+  // the held set, made safe and escaped; bEnriched is the enriched variant (form code 5).
+  // originInfo: places, publisher, dates, edition, issuance and frequency.
+  void XmlModsOriginInfo(std::string &sDocument, bool bEnriched);
+  // The language elements, from each 041, else from 008/35-37.
+  void XmlModsLanguage(std::string &sDocument);
+  // physicalDescription: form, digital origin, extent, media type, reformatting quality, notes.
+  void XmlModsPhysicalDescription(std::string &sDocument, bool bEnriched);
+  // abstract from each 520, then tableOfContents from each 505.
+  void XmlModsAbstractAndContents(std::string &sDocument);
+  // targetAudience from each 521, then from 008/22.
+  void XmlModsTargetAudience(std::string &sDocument);
+  // note from the 5XX notes, then the statement of responsibility (cuts 245 $c at a TAB).
+  void XmlModsNotes(std::string &sDocument, bool bEnriched);
+  // (MODS origin and description declarations end)
+
   // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
   // A getter for every named character of record/named_characters.h that has a UTF-8 form and a
   // MARC-8 form or is a bidirectional formatting character (MarcUmlaut, MarcDegree,

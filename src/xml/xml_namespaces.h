@@ -14,4 +14,10 @@ inline constexpr std::string_view kMarcXmlSchemaLocation =
 inline constexpr std::string_view kXmlSchemaInstanceNamespace =
     "http://www.w3.org/2001/XMLSchema-instance";
 
+// MODS version 3, its 3.2 schema, and the XLink attributes a MODS collection declares.
+inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
+inline constexpr std::string_view kModsSchemaLocation =
+    "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd";
+inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
 } // namespace vellum::xml

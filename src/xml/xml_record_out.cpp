@@ -135,8 +135,15 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const Long &sForm) {
   case 0:
     WriteMarcXml(document);
     break;
+  case 1:
+  case 3:
+  case 5:
+    // Authority records get MADS, which writes nothing yet.
+    if (MarcRecordFormat() != "A")
+      XmlModsDocument(document, form == 5);
+    break;
   default:
-    // MODS, MADS and Dublin Core (1 to 5) write nothing yet; other codes write nothing.
+    // Dublin Core (2 and 4) writes nothing yet; other codes write nothing.
     break;
   }
   entryState.Restore();

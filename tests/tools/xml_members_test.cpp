@@ -79,13 +79,19 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
       {"5", document + "</marc:collection>\"\n  sForm = 5\n"},
       {"-1", document + "</marc:collection>\"\n  sForm = -1\n"},
       {"32767", document + "</marc:collection>\"\n  sForm = 32767\n"},
-      // MODS and Dublin Core write nothing yet; the codes reach them as given.
-      {"1", "\n\"\"\n  sForm = 1\n"},
+      // Dublin Core writes nothing yet; the code reaches it as given.
       {"2", "\n\"\"\n  sForm = 2\n"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(call(c.form), c.expected) << c.form;
   }
+  // Code 1 gives the MODS document of the book.
+  const std::string mods = call("1");
+  EXPECT_TRUE(mods.starts_with("\n\"<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \\x0D\\x0A"
+                               "<modsCollection xmlns:xlink=\"http://www.w3.org/1999/xlink\""))
+      << mods;
+  EXPECT_NE(mods.find("<title>Cafe\\xCC\\x81 &lt;1&gt;</title>"), std::string::npos) << mods;
+  EXPECT_TRUE(mods.ends_with("</modsCollection>\"\n  sForm = 1\n")) << mods;
   std::remove(path.c_str());
 }
 

@@ -1,0 +1,30 @@
+// The values of the record's text as the MODS document writes them: each value converted to UTF-8
+// on its own, from the set the record is held in, then made well-formed XML text and escaped.
+// Markup never goes through the conversion, and no value is converted twice.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellum {
+class Utf8MarcRecordClass;
+}
+
+namespace vellum::xml {
+
+// Appends `value` (text of the record as held, already cut and joined) to `out`: MARC-8 text of
+// the held variant through the record's MARC-8 conversion (pending marks released at the end of
+// the value), Windows-1252 text of a record held in "L" through the Windows-1252 table, UTF-8
+// text as it is; then every C0 control but TAB, LF and CR, U+FFFE, U+FFFF and each invalid UTF-8
+// sequence as U+FFFD; then the five special characters escaped when `escape` is set.
+void AppendModsValue(Utf8MarcRecordClass &record, std::string &out, std::string_view value,
+                     bool escape = true);
+
+// The value as AppendModsValue appends it.
+std::string ModsValue(Utf8MarcRecordClass &record, std::string_view value, bool escape = true);
+
+// The value converted to UTF-8 from the held set, neither made safe nor escaped: for a caller
+// that still cuts or compares the text before writing it with AppendXmlSafeText.
+std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value);
+
+} // namespace vellum::xml
