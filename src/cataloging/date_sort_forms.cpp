@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -16,13 +17,6 @@ namespace cataloging {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Every occurrence of pattern (none of the patterns used overlaps itself) replaced, in one pass.
 std::string ReplaceAll(std::string_view text, std::string_view pattern,

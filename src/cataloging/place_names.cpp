@@ -7,18 +7,12 @@
 
 #include "charprops/case_tables.h"
 #include "record/octets.h"
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 namespace cataloging {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr std::array<std::string_view, 3> kJurisdictionWordsWithin{"KINGDOM", "EXTINCT", "DUCHY"};
 constexpr std::array<std::string_view, 5> kJurisdictionWordsWhole{"LAKE", "TOWN", "TOWNSHIP",

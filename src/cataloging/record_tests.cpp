@@ -11,6 +11,7 @@
 #include "charprops/category_tables.h"
 #include "charprops/text_walk.h"
 #include "record/octets.h"
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -28,13 +29,6 @@ constexpr std::array<std::string_view, 3> kFourCharacterAbbreviations = {" DR.",
 
 constexpr std::array<std::string_view, 4> kAcquisitionWords = {"ON ORDER", "IN PROCESS", "APPRO",
                                                                "YANK"};
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 char AsciiUpper(char octet) { return octet >= 'a' && octet <= 'z' ? octet - ('a' - 'A') : octet; }
 

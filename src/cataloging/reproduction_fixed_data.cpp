@@ -1,18 +1,12 @@
 // 533 $7 and 539: the same fixed-length reproduction data, as one string or as subfields.
 #include "cataloging/reproduction_fixed_data.h"
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
 namespace cataloging {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');

@@ -11,6 +11,7 @@
 #include "charprops/category_tables.h"
 #include "charprops/marc8_octet_classes.h"
 #include "record/octets.h"
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -25,14 +26,6 @@ constexpr std::array<std::string_view, 7> kWrittenPrefixes = {
     "N.F.", "N. F.", "NEW SER.", "NEW SER ", "NOUV.SER.", "NOUV SER ", "NOUV. SER."};
 // Numbers joined by one of these merge; "0,0" goes before "0, 0" on purpose.
 constexpr std::array<std::string_view, 5> kNumberJoins = {" ", "-", ",", ", ", "."};
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Taking "0" and the join away from the first "0<join>0", again and again, in one pass: what
 // stays in front of a removal never changes, and the "0" after it is looked at again.

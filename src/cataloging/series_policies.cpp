@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "record/octets.h"
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -101,13 +102,6 @@ bool LeadsAsExpected(std::string_view subfields, char expected, std::string_view
       return false;
   }
   return false;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -362,7 +356,7 @@ std::string Utf8MarcRecordClass::SeriesNumberingPatternDpcc(Long &lReturnFieldPo
     return *dpcc;
   lReturnFieldPointer = 0;
   const auto foreign = [&](const std::string &, const std::string &subfield5) {
-    return !cataloging::IsDlcParty(cataloging::TrimBlanks(subfield5)) &&
+    return !cataloging::IsDlcParty(vellum::TrimBlanks(subfield5)) &&
            cataloging::IsForeignParty(subfield5, InstitutionCodes);
   };
   return FirstPractice(*this, "642", SeriesValue::kFirstSubfieldText, foreign, lReturnFieldPointer)
