@@ -20,6 +20,7 @@ constexpr std::string_view kMarcForm = "marc";
 constexpr std::string_view kTextForm = "text";
 constexpr std::string_view kRawForm = "raw";
 constexpr std::string_view kMarcXmlForm = "marcxml";
+constexpr std::string_view kModsForm = "mods";
 // Ends each record's display text, so that an empty line stands between records.
 constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
 // The record object writes one record as a whole MARCXML document: the declaration and the
@@ -28,9 +29,14 @@ constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
 // writes the frame once.
 constexpr std::string_view kMarcXmlRecordStart = "\t<marc:record>";
 constexpr std::string_view kMarcXmlCollectionEnd = "</marc:collection>";
-// Held for MARCXML unless the caller names a set: a MARC-8 record is then translated once, as it
-// loads, and the document is written straight from the store.
-constexpr std::string_view kMarcXmlCharacterSet = "U";
+// The record object writes one bibliographic record as a whole MODS document: the declaration and
+// the collection's start tag, the mods element (from the line break before its start tag up to its
+// end tag), then a line break and the collection's end tag.
+constexpr std::string_view kModsStart = "\r\n\t<mods>";
+constexpr std::string_view kModsCollectionEnd = "\r\n</modsCollection>";
+// Held for MARCXML and MODS unless the caller names a set: a MARC-8 record is then translated
+// once, as it loads, and the document is written from the store without converting each value.
+constexpr std::string_view kXmlCharacterSet = "U";
 
 bool TakesValue(const std::string &option) {
   return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
@@ -45,8 +51,8 @@ void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
     object.CharacterSetIn(options.charsetIn);
   if (!options.charsetOut.empty())
     object.CharacterSetOut(options.charsetOut);
-  else if (options.to == kMarcXmlForm)
-    object.CharacterSetOut(std::string(kMarcXmlCharacterSet));
+  else if (options.to == kMarcXmlForm || options.to == kModsForm)
+    object.CharacterSetOut(std::string(kXmlCharacterSet));
 }
 
 // The two parts of a MARCXML document that the collection takes: everything before the record
@@ -78,6 +84,53 @@ std::string MarcXmlDocument(Utf8Vellumcrafter &object) {
 std::string MarcXmlCollectionHead() {
   Utf8Vellumcrafter empty;
   return std::string(SplitMarcXml(MarcXmlDocument(empty)).head);
+}
+
+// The two parts of a MODS document that the collection takes, as for MARCXML: everything before
+// the mods element, and the mods element itself. Both are empty when the text is not such a
+// document.
+struct ModsPieces {
+  std::string_view head;
+  std::string_view mods;
+};
+
+ModsPieces SplitMods(std::string_view document) {
+  const std::size_t start = document.find(kModsStart);
+  if (start == std::string_view::npos || !document.ends_with(kModsCollectionEnd))
+    return {};
+  const std::size_t end = document.size() - kModsCollectionEnd.size();
+  if (end < start + kModsStart.size())
+    return {};
+  return {document.substr(0, start), document.substr(start, end - start)};
+}
+
+// The MODS document of the record the object holds ("" for a record MODS does not describe).
+std::string ModsDocument(Utf8Vellumcrafter &object) {
+  constexpr Integer kMods = 1;
+  return object.XMLRecordOut(kMods);
+}
+
+// The declaration and the collection's start tag, as the record object writes them for any
+// bibliographic record: taken from the document of an object that holds none (a new object holds
+// an empty book).
+std::string ModsCollectionHead() {
+  Utf8Vellumcrafter empty;
+  return std::string(SplitMods(ModsDocument(empty)).head);
+}
+
+// Why the record the object holds has no MODS document: MODS describes bibliographic records.
+std::string NoModsReason(Utf8Vellumcrafter &object) {
+  const std::string format = object.MarcRecordFormat();
+  if (format == "A")
+    return "an authority record has no MODS";
+  if (format == "H")
+    return "a holdings record has no MODS";
+  const std::string leader = object.Leader();
+  if (format == "Q" || format == "W" || format == "?") {
+    const std::string type = leader.size() > 6 ? leader.substr(6, 1) : "";
+    return "a record of leader/06 '" + type + "' has no MODS";
+  }
+  return "it cannot be written as MODS";
 }
 
 // Why the path cannot be read as a file of records, or "" when it can. The reader is silent
@@ -157,8 +210,8 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
     }
   }
   if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm &&
-      options.to != kMarcXmlForm) {
-    error = "unknown output form '" + options.to + "' (known: marc, text, raw, marcxml)";
+      options.to != kMarcXmlForm && options.to != kModsForm) {
+    error = "unknown output form '" + options.to + "' (known: marc, text, raw, marcxml, mods)";
     return false;
   }
   if (options.files.empty()) {
@@ -183,11 +236,14 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   bool emptyFile = false;
   std::string record;
   const bool marcXml = options.to == kMarcXmlForm;
+  const bool mods = options.to == kModsForm;
   BatchedWriter writer(out);
   // The collection is written whole whatever happens to the files: its start tag now, its end
   // tag after the last file.
   if (marcXml)
     writer.Write(MarcXmlCollectionHead());
+  if (mods)
+    writer.Write(ModsCollectionHead());
   for (const std::string &path : options.files) {
     if (const std::string reason = UnreadableReason(path); !reason.empty()) {
       err << path << ": " << reason << "\n";
@@ -214,6 +270,20 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         if (element.empty()) {
           ++rejected;
           err << path << ": record " << number << " rejected: it cannot be written as MARCXML\n";
+          continue;
+        }
+        writer.Write(element);
+        ++written;
+        ReportProgress(showProgress, written, err);
+        continue;
+      }
+      // MODS describes bibliographic records only; any other record is named and left out.
+      if (mods) {
+        const std::string document = ModsDocument(object);
+        const std::string_view element = SplitMods(document).mods;
+        if (element.empty()) {
+          ++rejected;
+          err << path << ": record " << number << " rejected: " << NoModsReason(object) << "\n";
           continue;
         }
         writer.Write(element);
@@ -254,6 +324,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   }
   if (marcXml)
     writer.Write(kMarcXmlCollectionEnd);
+  if (mods)
+    writer.Write(kModsCollectionEnd);
   writer.Flush();
   if (showProgress && written >= 1000)
     err << "\r";

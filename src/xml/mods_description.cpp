@@ -100,6 +100,10 @@ constexpr const char *kNoteCodes = "abcdefghijklmnopqrstvwxyz01234579";
 } // namespace
 
 void Utf8MarcRecordClass::XmlModsLanguage(std::string &sDocument) {
+  // The fixed values of the designated 008, which the document keeps using once it is deleted.
+  const auto the008 = [this](int position, int length) {
+    return xml::Designated008Value(FieldAt(Field008Index), position, length);
+  };
   const auto language = [&](std::string_view authority, std::string_view code) {
     const std::string term = "languageTerm type=" + AddQuotes("code") +
                              " authority=" + AddQuotes(std::string(authority));
@@ -108,7 +112,7 @@ void Utf8MarcRecordClass::XmlModsLanguage(std::string &sDocument) {
   };
   if (!FldFindFirst("041")) {
     // No fill character and not blank; a record without 008 reads "", which is neither.
-    const std::string code = Get008Value(35, 3);
+    const std::string code = the008(35, 3);
     if (code != "   " && code.find(MarcFill()) == std::string::npos)
       language("iso639-2b", code);
     return;
@@ -132,6 +136,10 @@ void Utf8MarcRecordClass::XmlModsLanguage(std::string &sDocument) {
 }
 
 void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string &sDocument, bool bEnriched) {
+  // The fixed values of the designated 008, which the document keeps using once it is deleted.
+  const auto the008 = [this](int position, int length) {
+    return xml::Designated008Value(FieldAt(Field008Index), position, length);
+  };
   std::string children;
   const auto child = [&](const std::string &tag, std::string_view content) {
     children.append(xml::kCrlfTabTabTab);
@@ -143,12 +151,12 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string &sDocument, boo
   const std::string format = MarcRecordFormat();
   std::string formOfItem;
   if (format == "B" || format == "D")
-    formOfItem = FormOfItem(Get008Value(23, 1), true);
+    formOfItem = FormOfItem(the008(23, 1), true);
   else if (format == "F" || format == "P")
-    formOfItem = FormOfItem(Get008Value(29, 1), true);
+    formOfItem = FormOfItem(the008(29, 1), true);
   else if (format == "M") {
     const std::string typeOfRecord = GetLeaderValue(6, 1);
-    formOfItem = FormOfItem(Get008Value(23, 1), typeOfRecord == "c" || typeOfRecord == "d");
+    formOfItem = FormOfItem(the008(23, 1), typeOfRecord == "c" || typeOfRecord == "d");
   }
   if (format == "D") {
     // The first 007 whatever its category, 007/11 "a" or "b", or too short to hold 007/11.
@@ -235,6 +243,10 @@ void Utf8MarcRecordClass::XmlModsAbstractAndContents(std::string &sDocument) {
 }
 
 void Utf8MarcRecordClass::XmlModsTargetAudience(std::string &sDocument) {
+  // The fixed values of the designated 008, which the document keeps using once it is deleted.
+  const auto the008 = [this](int position, int length) {
+    return xml::Designated008Value(FieldAt(Field008Index), position, length);
+  };
   for (bool found = FldFindFirst("521"); found; found = FldFindNext()) {
     sDocument.append(xml::kCrlfTabTab);
     if (SfdMoveFirst())
@@ -243,7 +255,7 @@ void Utf8MarcRecordClass::XmlModsTargetAudience(std::string &sDocument) {
   const std::string format = MarcRecordFormat();
   if (format.size() != 1 || std::string_view("BDFM").find(format[0]) == std::string_view::npos)
     return;
-  const std::string_view audience = TargetAudience(Get008Value(22, 1));
+  const std::string_view audience = TargetAudience(the008(22, 1));
   if (audience.empty())
     return;
   sDocument.append(xml::kCrlfTabTab);

@@ -157,26 +157,30 @@ private:
 
 std::string &Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string &sOut,
                                                            const std::string &sCrlfTabTab) {
+  // The fixed values of the designated 008, which the document keeps using once it is deleted.
+  const auto the008 = [this](int position, int length) {
+    return xml::Designated008Value(FieldAt(Field008Index), position, length);
+  };
   GenreWriter genres(*this, sOut, sCrlfTabTab);
   const std::string format = MarcRecordFormat();
   if (format == "B") {
-    genres.Contains(Get008Value(24, 4), kNatureOfContents);
-    if (Get008Value(29, 1) == "1")
+    genres.Contains(the008(24, 4), kNatureOfContents);
+    if (the008(29, 1) == "1")
       genres.Write("conference publication");
-    if (Get008Value(30, 1) == "1")
+    if (the008(30, 1) == "1")
       genres.Write("festschrift");
-    genres.Equals(Get008Value(33, 1), kLiteraryForm);
-    const std::string biography = Get008Value(34, 1);
+    genres.Equals(the008(33, 1), kLiteraryForm);
+    const std::string biography = the008(34, 1);
     if (biography == "a" || biography == "b" || biography == "c" || biography == "d")
       genres.Write("biography");
   } else if (format == "D") {
-    genres.Equals(Get008Value(26, 1), kComputerFile);
+    genres.Equals(the008(26, 1), kComputerFile);
   } else if (format == "F") {
-    genres.Equals(Get008Value(33, 1), kVisualMaterial);
+    genres.Equals(the008(33, 1), kVisualMaterial);
   } else if (format == "M") {
-    genres.Contains(Get008Value(30, 2), kSoundRecordingText);
+    genres.Contains(the008(30, 2), kSoundRecordingText);
   } else if (format == "P") {
-    if (!genres.Equals(Get008Value(25, 1), kCartographic)) {
+    if (!genres.Equals(the008(25, 1), kCartographic)) {
       // Every live 007 in record order, whatever an earlier find remembered.
       FldMoveTop();
       while (FldMoveNext(true)) {
@@ -194,9 +198,9 @@ std::string &Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string &sOut,
       }
     }
   } else if (format == "S") {
-    genres.Equals(Get008Value(21, 1), kSerialType);
-    genres.Contains(Get008Value(24, 4), kNatureOfContents, 'j');
-    if (Get008Value(29, 1) == "1")
+    genres.Equals(the008(21, 1), kSerialType);
+    genres.Contains(the008(24, 4), kNatureOfContents, 'j');
+    if (the008(29, 1) == "1")
       genres.Write("conference publication");
   }
   return sOut;

@@ -110,6 +110,10 @@ constexpr CodedDate kCodedDates[] = {
 } // namespace
 
 void Utf8MarcRecordClass::XmlModsOriginInfo(std::string &sDocument, bool bEnriched) {
+  // The fixed values of the designated 008, which the document keeps using once it is deleted.
+  const auto the008 = [this](int position, int length) {
+    return xml::Designated008Value(FieldAt(Field008Index), position, length);
+  };
   GroupLines lines;
   const auto value = [this](std::string_view text) { return xml::ModsValue(*this, text); };
   const auto element = [&](std::string_view tag, std::string_view text) {
@@ -117,7 +121,7 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string &sDocument, bool bEnrich
   };
 
   // The country of publication as the 008 codes it, a two-letter code with its trailing blank.
-  const std::string country = Get008Value(15, 3);
+  const std::string country = the008(15, 3);
   if (country != "   " && country.find(MarcFill()) == std::string::npos)
     lines.Add(PlaceElement(*this, "code", value(country)));
 
@@ -140,15 +144,15 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string &sDocument, bool bEnrich
       element("dateCreated", SfdText());
   }
 
-  const DatePlan plan = PlanFor(Get008Value(6, 1));
+  const DatePlan plan = PlanFor(the008(6, 1));
   if (!plan.date1.name.empty()) {
     constexpr std::string_view kNoDate = "    ";
-    const std::string date1 = Get008Value(7, 4);
+    const std::string date1 = the008(7, 4);
     const bool date1Written = date1 != kNoDate;
     if (date1Written)
       element(DateTagText(plan.date1, bEnriched), date1);
     if (!plan.date2.name.empty()) {
-      const std::string date2 = Get008Value(11, 4);
+      const std::string date2 = the008(11, 4);
       if (date2 != kNoDate)
         element(DateTagText(plan.date2, bEnriched && !date1Written), date2);
     }

@@ -1,6 +1,9 @@
 // The conversion of one value of the record's text for the MODS document.
 #include "xml/mods_values.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "legacy/windows_1252_input.h"
 #include "record/utf8_marc_record.h"
 #include "xml/xml_text.h"
@@ -37,6 +40,24 @@ std::string ModsValue(Utf8MarcRecordClass &record, std::string_view value, bool 
   out.reserve(value.size() + 8);
   AppendModsValue(record, out, value, escape);
   return out;
+}
+
+std::string Designated008Value(const FieldEntry *field, int position, int length) {
+  // The bounds Get008Value keeps: an 008 is at most 40 characters long.
+  constexpr std::int64_t kLongest008 = 40;
+  if (field == nullptr || field->Tag != "008" || position < 0 || length < 1 ||
+      static_cast<std::int64_t>(position) + length > kLongest008) {
+    return {};
+  }
+  const int slot = field->FirstSubfield;
+  if (slot < 0 || slot > field->LastSubfieldSlot ||
+      static_cast<std::size_t>(slot) >= field->Subfields.size()) {
+    return std::string(static_cast<std::size_t>(length), ' ');
+  }
+  const std::string &text = field->Subfields[static_cast<std::size_t>(slot)].Text;
+  if (static_cast<std::size_t>(position) >= text.size())
+    return {};
+  return text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
 }
 
 } // namespace vellum::xml

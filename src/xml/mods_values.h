@@ -8,7 +8,8 @@
 
 namespace vellum {
 class Utf8MarcRecordClass;
-}
+struct FieldEntry;
+} // namespace vellum
 
 namespace vellum::xml {
 
@@ -26,5 +27,11 @@ std::string ModsValue(Utf8MarcRecordClass &record, std::string_view value, bool 
 // The value converted to UTF-8 from the held set, neither made safe nor escaped: for a caller
 // that still cuts or compares the text before writing it with AppendXmlSafeText.
 std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value);
+
+// The characters at 0-based positions `position` on of the 008 the record designates (pass the
+// field at the record's 008 slot, or nullptr), read as Get008Value reads a live 008 but also when
+// that field has been deleted: the MODS groups keep using the fixed values of a deleted 008. ""
+// without a designated 008 or when the positions fall outside it; blanks for an 008 without text.
+std::string Designated008Value(const FieldEntry *field, int position, int length);
 
 } // namespace vellum::xml

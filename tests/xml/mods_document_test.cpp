@@ -2,10 +2,12 @@
 // information.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
@@ -59,6 +61,14 @@ bool StartsWith(const std::string &text, const std::string &start) {
 
 bool EndsWith(const std::string &text, const std::string &end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A 40-octet 008 of blanks with the given 0-based positions set.
+std::string Fixed008(const std::vector<std::pair<std::size_t, std::string>> &values) {
+  std::string text(40, ' ');
+  for (const auto &[position, value] : values)
+    text.replace(position, value.size(), value);
+  return text;
 }
 
 // ---- Which records get a MODS document ----
@@ -344,6 +354,103 @@ TEST(ModsDocument, HostileRecordsGiveWellFormedDocuments) {
     EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
     std::remove(path.c_str());
   }
+}
+
+// ---- The fixed values of a deleted 008 ----
+
+// Deleting the 008 keeps it designated: every group that reads the 008 (origin, genre,
+// language, physical description, audience) writes the same values as before the deletion,
+// while the public Get008Value reads only a live 008.
+TEST(ModsDocument, GroupsKeepTheValuesOfADeleted008) {
+  const std::string place = "<place><placeTerm type=\"code\" authority=\"marccountry\">";
+  const std::string language = "<languageTerm type=\"code\" authority=\"iso639-2b\">";
+  const std::string form = "<form authority=\"marcform\">";
+  const std::string audience = "<targetAudience authority=\"marctarget\">";
+  const auto genre = [](const std::string &term) {
+    return "<genre authority=\"marcgt\">" + term + "</genre>";
+  };
+  struct Case {
+    const char *name;
+    std::string typeAndLevel;
+    std::string fixed;
+    std::vector<std::string> fragments;
+  };
+  const Case cases[] = {
+      {"book",
+       "am",
+       Fixed008({{0, "850101s1999"}, {15, "nyu"}, {22, "er"}, {24, "b"}, {29, "1"}, {35, "eng"}}),
+       {place + "nyu</placeTerm></place>", "<dateIssued encoding=\"marc\">1999</dateIssued>",
+        genre("bibliography") + "\r\n\t\t" + genre("conference publication"),
+        language + "eng</languageTerm>", form + "print</form>",
+        audience + "adult</targetAudience>"}},
+      {"music, a country code with its trailing blank",
+       "jm",
+       Fixed008({{0, "850101n"}, {15, "xx "}, {22, "jf"}, {30, "ik"}, {35, "fre"}}),
+       {place + "xx </placeTerm></place>",
+        genre("humor, satire") + "\r\n\t\t" + genre("instruction"), language + "fre</languageTerm>",
+        form + "braille</form>", audience + "juvenile</targetAudience>"}},
+      {"computer file, electronic twice",
+       "mm",
+       Fixed008({{0, "850101n"}, {22, "gs"}, {26, "g"}}),
+       {genre("game"), form + "electronic</form>\r\n\t\t\t" + form + "electronic</form>",
+        audience + "general</targetAudience>"}},
+      {"map, questionable dates as held",
+       "em",
+       Fixed008({{0, "850101q19uu1950"}, {25, "b"}, {29, "a"}}),
+       {"<dateIssued qualifier=\"questionable\" encoding=\"marc\" "
+        "point=\"start\">19uu</dateIssued>",
+        "<dateIssued qualifier=\"questionable\" encoding=\"marc\" point=\"end\">1950</dateIssued>",
+        genre("map"), form + "microfilm</form>"}},
+      {"visual material",
+       "gm",
+       Fixed008({{0, "850101n"}, {22, "d"}, {29, "b"}, {33, "b"}}),
+       {genre("kit/graphic"), form + "microfiche</form>",
+        audience + "adolescent</targetAudience>"}},
+      {"serial",
+       "as",
+       Fixed008({{0, "850101n"}, {21, "p"}, {35, "ger"}}),
+       {genre("periodical"), language + "ger</languageTerm>"}},
+  };
+  for (const Case &c : cases) {
+    std::string leader = kBookLeader;
+    leader.replace(6, 2, c.typeAndLevel);
+    Utf8MarcRecordClass record;
+    Load(record, {{"008", c.fixed}, Data("245", "10", "$aT")}, leader);
+    const std::string live = record.XMLRecordOut(1);
+    const std::string liveEnriched = record.XMLRecordOut(5);
+    for (const std::string &fragment : c.fragments)
+      EXPECT_NE(live.find(fragment), std::string::npos) << c.name << ": " << fragment;
+    ASSERT_TRUE(record.FldFindFirst("008")) << c.name;
+    record.FldDelete();
+    ASSERT_FALSE(record.FldFindFirst("008")) << c.name;
+    EXPECT_EQ(record.Get008Value(0, 6), "") << c.name;
+    EXPECT_EQ(record.XMLRecordOut(1), live) << c.name;
+    EXPECT_EQ(record.XMLRecordOut(5), liveEnriched) << c.name;
+  }
+}
+
+// A record without 008 gets an empty place code and an empty language code; a record whose 008
+// was deleted gets the deleted field's values, though the field itself is no longer written.
+TEST(ModsDocument, ADeleted008IsNotARecordWithout008) {
+  Utf8MarcRecordClass none;
+  Load(none, {Data("245", "10", "$aT")});
+  const std::string without = none.XMLRecordOut(1);
+  EXPECT_NE(without.find("<placeTerm type=\"code\" authority=\"marccountry\"></placeTerm>"),
+            std::string::npos);
+  EXPECT_NE(without.find("<languageTerm type=\"code\" authority=\"iso639-2b\"></languageTerm>"),
+            std::string::npos);
+
+  Utf8MarcRecordClass deleted;
+  Load(deleted, {{"008", Fixed008({{0, "850101s1999"}, {15, "nyu"}, {35, "eng"}})},
+                 Data("245", "10", "$aT")});
+  ASSERT_TRUE(deleted.FldFindFirst("008"));
+  deleted.FldDelete();
+  const std::string kept = deleted.XMLRecordOut(1);
+  EXPECT_NE(kept.find(">nyu</placeTerm>"), std::string::npos);
+  EXPECT_NE(kept.find(">eng</languageTerm>"), std::string::npos);
+  EXPECT_EQ(kept.find("></placeTerm>"), std::string::npos);
+  // The deleted 008 is still not written as a field of the record.
+  EXPECT_EQ(deleted.MarcRecordOut().find("850101s1999"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,624 @@
+// MODS of the bibliographic records of the clean corpus files (those the MARCXML corpus test
+// compares with yaz): every document is well-formed; the MODS 3.2 schema accepts it but for the
+// deviations the writer makes on purpose; and on the elements both writers fill from the same
+// fields its texts agree with the LoC stylesheet's MODS of yaz's MARCXML of the same records, but
+// for differences of kinds the writer makes on purpose, counted and printed. One yaz-marcdump and
+// one xsltproc run per file, one xmllint run for all the documents.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/corpus_list.h"
+#include "support/peer_programs.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::CommandOutput;
+
+const fs::path kCorpus = VELLUM_CORPUS_DIR;
+
+std::string Quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+
+std::string FlatName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+void AppendUtf8(std::string &out, unsigned long code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::size_t semicolon = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
+    if (semicolon == std::string_view::npos) {
+      out += text[at];
+      continue;
+    }
+    const std::string_view name = text.substr(at + 1, semicolon - at - 1);
+    if (name == "lt")
+      out += '<';
+    else if (name == "gt")
+      out += '>';
+    else if (name == "amp")
+      out += '&';
+    else if (name == "quot")
+      out += '"';
+    else if (name == "apos")
+      out += '\'';
+    else if (name.starts_with("#x") || name.starts_with("#X"))
+      AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
+    else if (name.starts_with("#") && name.size() > 1)
+      AppendUtf8(out, std::stoul(std::string(name.substr(1))));
+    else
+      out += text.substr(at, semicolon - at + 1);
+    at = semicolon;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The compared texts of a MODS document
+
+// The elements compared, by their path below `mods` and the attributes that tell them apart; the
+// key names both.
+std::string KeyOf(const std::vector<std::string> &path,
+                  const std::vector<std::map<std::string, std::string>> &attributes) {
+  if (path.size() < 3 || path[0] != "modsCollection" || path[1] != "mods")
+    return "";
+  const auto attribute = [&](std::size_t level, const char *name) -> std::string {
+    const auto found = attributes[level].find(name);
+    return found == attributes[level].end() ? "" : found->second;
+  };
+  const std::size_t depth = path.size() - 2;
+  const std::string &top = path[2];
+  const std::string &leaf = path.back();
+  if (top == "titleInfo" && depth == 2 && (leaf == "title" || leaf == "nonSort")) {
+    const std::string type = attribute(2, "type");
+    return "titleInfo" + (type.empty() ? "" : "[" + type + "]") + "/" + leaf;
+  }
+  if (top == "name" && depth == 2 && leaf == "namePart") {
+    const std::string type = attribute(3, "type");
+    if (type.empty() || type == "date")
+      return type.empty() ? "name/namePart" : "name/namePart[date]";
+    return "";
+  }
+  if (top == "typeOfResource" && depth == 1)
+    return top;
+  if (top == "originInfo" && depth == 3 && leaf == "placeTerm" && attribute(4, "type") == "code")
+    return "originInfo/place/placeTerm[code]";
+  if (top == "originInfo" && depth == 2) {
+    if (leaf == "dateIssued")
+      return attribute(3, "encoding") == "marc" ? "originInfo/dateIssued[marc]" : "";
+    if (leaf == "issuance" || leaf == "publisher" || leaf == "edition")
+      return "originInfo/" + leaf;
+  }
+  if (top == "language" && depth == 2 && leaf == "languageTerm")
+    return "language/languageTerm";
+  if (top == "physicalDescription" && depth == 2) {
+    if (leaf == "extent")
+      return "physicalDescription/extent";
+    if (leaf == "form" && attribute(3, "authority") == "marcform")
+      return "physicalDescription/form[marcform]";
+  }
+  if (top == "note" && depth == 1 && attribute(2, "type") == "statement of responsibility")
+    return "note[statement of responsibility]";
+  return "";
+}
+
+// Each `mods` element's compared texts, by key, in document order.
+using ModsTexts = std::multimap<std::string, std::string>;
+
+std::vector<ModsTexts> ReadMods(std::string_view document) {
+  std::vector<ModsTexts> records;
+  std::vector<std::string> path;
+  std::vector<std::map<std::string, std::string>> attributes;
+  std::string text;
+  for (std::size_t at = 0; at < document.size();) {
+    if (document[at] != '<') {
+      const std::size_t next = std::min(document.find('<', at), document.size());
+      text += document.substr(at, next - at);
+      at = next;
+      continue;
+    }
+    const std::size_t close = document.find('>', at);
+    if (close == std::string_view::npos)
+      break;
+    std::string_view tag = document.substr(at + 1, close - at - 1);
+    at = close + 1;
+    if (tag.starts_with("?") || tag.starts_with("!"))
+      continue;
+    const bool end = tag.starts_with("/");
+    const bool empty = tag.ends_with("/");
+    if (end)
+      tag.remove_prefix(1);
+    if (empty)
+      tag.remove_suffix(1);
+    std::string_view name = tag.substr(0, std::min(tag.find_first_of(" \t\r\n"), tag.size()));
+    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
+      name.remove_prefix(colon + 1);
+    if (!end) {
+      std::map<std::string, std::string> values;
+      for (std::size_t eq = tag.find("=\""); eq != std::string_view::npos;
+           eq = tag.find("=\"", eq + 2)) {
+        const std::size_t nameStart = tag.find_last_of(" \t\r\n", eq) + 1;
+        const std::size_t valueEnd = tag.find('"', eq + 2);
+        if (valueEnd == std::string_view::npos)
+          break;
+        values[std::string(tag.substr(nameStart, eq - nameStart))] =
+            Unescaped(tag.substr(eq + 2, valueEnd - eq - 2));
+        eq = valueEnd - 1;
+      }
+      path.emplace_back(name);
+      attributes.push_back(values);
+      text.clear();
+      if (path.size() == 2 && name == "mods")
+        records.emplace_back();
+    }
+    if (end || empty) {
+      if (!records.empty() && !path.empty()) {
+        const std::string key = KeyOf(path, attributes);
+        if (!key.empty())
+          records.back().emplace(key, Unescaped(text));
+      }
+      text.clear();
+      if (!path.empty()) {
+        path.pop_back();
+        attributes.pop_back();
+      }
+    }
+  }
+  return records;
+}
+
+// Canonical composition of many texts with one Python process.
+std::map<std::string, std::string> Composed(const std::set<std::string> &texts,
+                                            const fs::path &folder) {
+  std::map<std::string, std::string> composed;
+  std::vector<std::string> batch;
+  for (const std::string &text : texts) {
+    if (text.find('\0') == std::string::npos &&
+        std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+      batch.push_back(text);
+  }
+  if (batch.empty())
+    return composed;
+  const fs::path script = folder / "nfc.py";
+  const fs::path input = folder / "nfc.in";
+  std::ofstream(script) << "import sys, unicodedata\n"
+                           "texts = open(sys.argv[1], 'rb').read().split(b'\\0')\n"
+                           "sys.stdout.buffer.write(b'\\0'.join(unicodedata.normalize('NFC', "
+                           "t.decode('utf-8', 'surrogateescape')).encode('utf-8', "
+                           "'surrogateescape') for t in texts))\n";
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      out << (i == 0 ? "" : std::string(1, '\0')) << batch[i];
+  }
+  int status = -1;
+  const std::string out = CommandOutput("python3 " + Quoted(script) + " " + Quoted(input), status);
+  EXPECT_EQ(status, 0) << "python3 failed to compose the texts";
+  std::size_t start = 0;
+  for (const std::string &text : batch) {
+    const std::size_t end = std::min(out.find('\0', start), out.size());
+    composed[text] = out.substr(start, end - start);
+    start = end + 1;
+  }
+  return composed;
+}
+
+// Blanks collapsed, and " /:;,." stripped from the end.
+std::string Collapsed(const std::string &text) {
+  std::string out;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank)
+      out += ' ';
+    blank = false;
+    out += c;
+  }
+  while (!out.empty() && std::string_view(" /:;,.").find(out.back()) != std::string_view::npos)
+    out.pop_back();
+  return out;
+}
+
+// Without ASCII punctuation, and with blanks collapsed again.
+std::string Unpunctuated(const std::string &text) {
+  std::string out;
+  for (const char c : text) {
+    if (std::string_view("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").find(c) == std::string_view::npos)
+      out += c;
+    else
+      out += ' ';
+  }
+  return Collapsed(out);
+}
+
+// Numeric character references the record holds decoded, and the ligature and double tilde marks
+// dropped: the record's halves U+FE20-FE23 against the stylesheet's U+0360 and U+0361.
+std::string WithoutMarksAndReferences(const std::string &text) {
+  std::string out = Unescaped(text);
+  for (const std::string_view mark :
+       {"\xEF\xB8\xA0", "\xEF\xB8\xA1", "\xEF\xB8\xA2", "\xEF\xB8\xA3", "\xCD\xA0", "\xCD\xA1"}) {
+    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
+      out.erase(at, mark.size());
+  }
+  return Unpunctuated(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// xmllint
+
+std::map<std::string, std::vector<std::string>> XmllintMessages(const std::vector<fs::path> &docs) {
+  std::string command = "XML_CATALOG_FILES=" + Quoted(kCorpus / "loc" / "catalog.xml") +
+                        " xmllint --nonet --noout --schema " +
+                        Quoted(kCorpus / "loc" / "mods-3-2.xsd");
+  for (const fs::path &doc : docs)
+    command += " " + Quoted(doc);
+  int status = -1;
+  const std::string out = CommandOutput(command + " 2>&1", status);
+  std::map<std::string, std::vector<std::string>> messages;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    for (const fs::path &doc : docs) {
+      const std::string prefix = doc.string() + ":";
+      if (line.starts_with(prefix)) {
+        const std::size_t colon = line.find(": ", prefix.size());
+        messages[doc.string()].push_back(colon == std::string::npos ? line
+                                                                    : line.substr(colon + 2));
+      }
+    }
+  }
+  return messages;
+}
+
+// A schema error without the value quoted in it.
+std::string ErrorKind(std::string message) {
+  for (const std::string_view marker : {std::string_view("The value '"), std::string_view(": '")}) {
+    const std::size_t at = message.find(marker);
+    if (at != std::string::npos) {
+      const std::size_t end = message.find('\'', at + marker.size());
+      if (end != std::string::npos)
+        message.erase(at + marker.size(), end - at - marker.size());
+    }
+  }
+  return message;
+}
+
+// The schema deviations the writer makes on purpose, each by pieces of the validator's message.
+bool IsDeliberateDeviation(const std::string &message) {
+  const auto has = [&](std::string_view piece) { return message.find(piece) != std::string::npos; };
+  const auto on = [&](std::string_view element, std::string_view attribute) {
+    return has(std::string("{http://www.loc.gov/mods/v3}") + std::string(element) +
+               "', attribute '" + std::string(attribute) + "'");
+  };
+  // namePart of type "code" and "affiliation"
+  if (on("namePart", "type") && (has("'code'") || has("'affiliation'")))
+    return true;
+  // the sound recording types with blanks around the hyphen
+  if (has("{http://www.loc.gov/mods/v3}typeOfResource'") && has("'sound recording - "))
+    return true;
+  // xlink:simplelink on abstract and tableOfContents, xlink:simpleLink on note
+  if (on("abstract", "{http://www.w3.org/1999/xlink}simplelink") ||
+      on("tableOfContents", "{http://www.w3.org/1999/xlink}simplelink") ||
+      on("note", "{http://www.w3.org/1999/xlink}simpleLink"))
+    return true;
+  // a TAB label as displayLabel where the schema takes none
+  for (const char *element :
+       {"subTitle", "partNumber", "partName", "extent", "genre", "targetAudience"}) {
+    if (on(element, "displayLabel"))
+      return true;
+  }
+  return false;
+}
+
+class ModsCorpusTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("vellum_mods_corpus_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path Write(const std::string &name, const std::string &content) const {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+// One compared text of one record that the other writer does not have.
+struct Leftover {
+  std::string file;
+  std::string where;
+  std::string key;
+  std::vector<std::string> ours;
+  std::vector<std::string> theirs;
+};
+
+TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
+  VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
+  VELLUM_NEED_PROGRAM("xsltproc", "xsltproc");
+  VELLUM_NEED_PROGRAM("xmllint", "libxml2-utils");
+  VELLUM_NEED_PROGRAM("python3", "python3");
+  const std::vector<test_support::ListedCorpusFile> listed =
+      test_support::ListedCorpusFiles(kCorpus);
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
+
+  const std::string stylesheet = Quoted(kCorpus / "loc" / "MARC21slim2MODS3-2.xsl");
+  const std::string catalog = "XML_CATALOG_FILES=" + Quoted(kCorpus / "loc" / "catalog.xml");
+  Utf8Vellumcrafter object;
+  std::vector<fs::path> documents;
+  std::vector<Leftover> leftovers;
+  std::set<std::string> texts;
+  std::size_t files = 0, records = 0, compared = 0, notBibliographic = 0, refused = 0;
+  std::size_t stylesheetRefusals = 0;
+  for (const test_support::ListedCorpusFile &file : listed) {
+    if (!file.clean)
+      continue;
+    SCOPED_TRACE(file.name);
+    ASSERT_TRUE(fs::exists(file.path)) << "corpus file missing";
+    // Our MODS, record by record, gathered into one collection; the records that get none and
+    // those the loader refuses are left out of the comparison.
+    std::string head;
+    std::string elements;
+    std::set<std::size_t> skipped;
+    std::string record;
+    object.FileOpen(file.path.string());
+    for (std::size_t number = 0; object.FileReadNextRecord(record); ++number) {
+      object.MarcRecordIn(record);
+      if (record.empty() || !object.IsMarcErrorText().empty()) {
+        ++refused;
+        skipped.insert(number);
+        continue;
+      }
+      const std::string document = object.XMLRecordOut(1);
+      const std::size_t start = document.find("<mods>");
+      const std::size_t end = document.rfind("</modsCollection>");
+      if (document.empty() || start == std::string::npos || end == std::string::npos) {
+        EXPECT_TRUE(document.empty()) << "record " << number + 1 << ": " << document;
+        ++notBibliographic;
+        skipped.insert(number);
+        continue;
+      }
+      if (head.empty())
+        head = document.substr(0, start);
+      elements += document.substr(start, end - start);
+    }
+    object.FileClose();
+    if (head.empty())
+      continue;
+    ++files;
+    const std::string ours = head + elements + "</modsCollection>";
+    documents.push_back(Write(FlatName(file.name) + ".mods.xml", ours));
+
+    int status = -1;
+    const std::string theirs = CommandOutput(
+        "yaz-marcdump -i marc -o marcxml -f MARC-8 -t UTF-8 " + Quoted(file.path) +
+            " 2>/dev/null | " + catalog + " xsltproc --nonet " + stylesheet + " - 2>/dev/null",
+        status);
+    // yaz writes MARCXML that is not well-formed for a record it cuts inside a character (a
+    // multi-octet subfield code); the stylesheet then gives nothing to compare with.
+    if (status != 0) {
+      ++stylesheetRefusals;
+      std::cout << "  no stylesheet MODS (yaz's MARCXML is not well-formed): " << file.name << "\n";
+      continue;
+    }
+    const std::vector<ModsTexts> mine = ReadMods(ours);
+    std::vector<ModsTexts> loc = ReadMods(theirs);
+    for (auto r = skipped.rbegin(); r != skipped.rend(); ++r) {
+      if (*r < loc.size())
+        loc.erase(loc.begin() + static_cast<std::ptrdiff_t>(*r));
+    }
+    EXPECT_EQ(mine.size(), loc.size()) << "mods elements in our document and the stylesheet's";
+    if (mine.size() != loc.size())
+      continue;
+    for (std::size_t r = 0; r < mine.size(); ++r) {
+      ++records;
+      std::set<std::string> keys;
+      for (const auto &entry : mine[r])
+        keys.insert(entry.first);
+      for (const auto &entry : loc[r])
+        keys.insert(entry.first);
+      for (const std::string &key : keys) {
+        Leftover leftover{file.name, file.name + " mods " + std::to_string(r + 1), key, {}, {}};
+        for (auto [i, e] = mine[r].equal_range(key); i != e; ++i)
+          leftover.ours.push_back(i->second);
+        for (auto [i, e] = loc[r].equal_range(key); i != e; ++i)
+          leftover.theirs.push_back(i->second);
+        compared += std::max(leftover.ours.size(), leftover.theirs.size());
+        for (const std::string &text : leftover.ours)
+          texts.insert(text);
+        for (const std::string &text : leftover.theirs)
+          texts.insert(text);
+        leftovers.push_back(std::move(leftover));
+      }
+    }
+  }
+  ASSERT_GT(files, 0u);
+
+  // Well-formed and valid but for the deliberate deviations.
+  std::map<std::string, std::size_t> deviations;
+  for (const auto &[document, lines] : XmllintMessages(documents)) {
+    for (const std::string &message : lines) {
+      EXPECT_EQ(message.find("parser error"), std::string::npos) << document << ": " << message;
+      if (message.find("fails to validate") != std::string::npos)
+        continue;
+      if (IsDeliberateDeviation(message))
+        ++deviations[ErrorKind(message)];
+      else
+        ADD_FAILURE() << document << ": " << message;
+    }
+  }
+
+  // The texts compared: NFC, blanks collapsed, trailing punctuation stripped.
+  const std::map<std::string, std::string> composed = Composed(texts, folder_);
+  const auto normal = [&](const std::string &text) {
+    const auto found = composed.find(text);
+    return Collapsed(found == composed.end() ? text : found->second);
+  };
+  std::map<std::string, std::size_t> agreeing;
+  std::map<std::string, std::size_t> punctuation;
+  std::map<std::string, std::size_t> marksAndReferences;
+  std::map<std::string, std::size_t> oursOnly;
+  std::map<std::string, std::size_t> theirsOnly;
+  std::map<std::string, std::size_t> differing;
+  std::map<std::string, std::vector<std::string>> samples;
+  for (Leftover &leftover : leftovers) {
+    std::vector<std::string> ours, theirs;
+    for (const std::string &text : leftover.ours)
+      ours.push_back(normal(text));
+    for (const std::string &text : leftover.theirs)
+      theirs.push_back(normal(text));
+    // Equal texts pair off first, then texts equal but for punctuation.
+    for (auto i = ours.begin(); i != ours.end();) {
+      const auto found = std::find(theirs.begin(), theirs.end(), *i);
+      if (found == theirs.end()) {
+        ++i;
+        continue;
+      }
+      ++agreeing[leftover.key];
+      theirs.erase(found);
+      i = ours.erase(i);
+    }
+    for (auto i = ours.begin(); i != ours.end();) {
+      const auto found = std::find_if(theirs.begin(), theirs.end(), [&](const std::string &t) {
+        return Unpunctuated(t) == Unpunctuated(*i);
+      });
+      if (found == theirs.end()) {
+        ++i;
+        continue;
+      }
+      ++punctuation[leftover.key];
+      theirs.erase(found);
+      i = ours.erase(i);
+    }
+    for (auto i = ours.begin(); i != ours.end();) {
+      const auto found = std::find_if(theirs.begin(), theirs.end(), [&](const std::string &t) {
+        return WithoutMarksAndReferences(t) == WithoutMarksAndReferences(*i);
+      });
+      if (found == theirs.end()) {
+        ++i;
+        continue;
+      }
+      ++marksAndReferences[leftover.key];
+      theirs.erase(found);
+      i = ours.erase(i);
+    }
+    const std::size_t pairs = std::min(ours.size(), theirs.size());
+    differing[leftover.key] += pairs;
+    oursOnly[leftover.key] += ours.size() - pairs;
+    theirsOnly[leftover.key] += theirs.size() - pairs;
+    for (std::size_t i = 0; i < std::max(ours.size(), theirs.size()); ++i)
+      samples[leftover.key].push_back(leftover.where + " " + leftover.key + ": ours \"" +
+                                      (i < ours.size() ? ours[i] : "(none)") + "\" stylesheet \"" +
+                                      (i < theirs.size() ? theirs[i] : "(none)") + "\"");
+  }
+  // What the stylesheet and the writer fill differently on purpose, by element: texts that differ,
+  // texts only the writer has, texts only the stylesheet has. Any change fails.
+  // Seen among them: the stylesheet's titles from fewer subfields (no $h medium) and its
+  // uniform titles without $f; names cut at other subfields; dateIssued of encoding "marc" written
+  // here for every 008 date, the stylesheet's only for some; an empty placeTerm and languageTerm
+  // for a record without 008; 041 languages the stylesheet adds beside 008's (and takes apart
+  // otherwise); form "print" here where the stylesheet reads another 008 position or a 007;
+  // publishers and editions from fields the stylesheet does not read; records holding numeric
+  // character references that the stylesheet's MARCXML has decoded by yaz only in part.
+  const std::map<std::string, std::array<std::size_t, 3>> kKnown = {
+      {"language/languageTerm", {4, 14, 217}},
+      {"name/namePart", {131, 35, 2}},
+      {"note[statement of responsibility]", {79, 0, 86}},
+      {"originInfo/dateIssued[marc]", {0, 3070, 98}},
+      {"originInfo/edition", {53, 1, 96}},
+      {"originInfo/place/placeTerm[code]", {0, 34, 0}},
+      {"originInfo/publisher", {91, 0, 172}},
+      {"physicalDescription/form[marcform]", {0, 85, 91}},
+      {"titleInfo/nonSort", {2, 0, 1}},
+      {"titleInfo/title", {366, 0, 4}},
+      {"titleInfo[abbreviated]/title", {17, 0, 0}},
+      {"titleInfo[alternative]/title", {9, 0, 10}},
+      {"titleInfo[translated]/title", {12, 10, 0}},
+      {"titleInfo[uniform]/title", {43, 0, 0}},
+      {"typeOfResource", {0, 0, 1}},
+  };
+  std::set<std::string> keys;
+  for (const auto &[key, count] : agreeing)
+    keys.insert(key);
+  for (const auto &[key, list] : samples)
+    keys.insert(key);
+  for (const auto &[key, counts] : kKnown)
+    keys.insert(key);
+  for (const std::string &key : keys) {
+    const auto found = kKnown.find(key);
+    const std::array<std::size_t, 3> known =
+        found == kKnown.end() ? std::array<std::size_t, 3>{} : found->second;
+    const std::array<std::size_t, 3> seen = {differing[key], oursOnly[key], theirsOnly[key]};
+    if (seen == known)
+      continue;
+    std::string shown;
+    const std::vector<std::string> &list = samples[key];
+    for (std::size_t i = 0; i < list.size() && i < 10; ++i)
+      shown += "\n  " + list[i];
+    ADD_FAILURE() << "{\"" << key << "\", {" << seen[0] << ", " << seen[1] << ", " << seen[2]
+                  << "}},\n"
+                  << key << ": " << seen[0] << " differ, " << seen[1] << " ours only, " << seen[2]
+                  << " the stylesheet's only; expected " << known[0] << ", " << known[1] << ", "
+                  << known[2] << shown;
+  }
+
+  std::cout << "MODS against the LoC stylesheet: " << files << " files, " << records << " records, "
+            << compared << " texts compared; " << notBibliographic << " records without MODS, "
+            << refused << " refused on load, " << stylesheetRefusals
+            << " files without stylesheet MODS\n";
+  for (const auto &[kind, count] : deviations)
+    std::cout << "  deliberate schema deviations (" << count << "): " << kind << "\n";
+  for (const std::string &key : keys)
+    std::cout << "  " << key << ": " << agreeing[key] << " agree, " << punctuation[key]
+              << " agree but for punctuation the stylesheet strips, " << marksAndReferences[key]
+              << " agree but for references the record holds and ligature halves, "
+              << differing[key] << " differ, " << oursOnly[key] << " ours only, " << theirsOnly[key]
+              << " the stylesheet's only\n";
+}
+
+} // namespace
+} // namespace vellum
