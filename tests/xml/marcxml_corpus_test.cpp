@@ -30,6 +30,7 @@
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/peer_programs.h"
+#include "support/xml_unescape.h"
 
 namespace vellum {
 namespace {
@@ -65,55 +66,6 @@ struct XmlRecord {
   std::string leader;
   std::vector<XmlField> fields;
 };
-
-void AppendUtf8(std::string &out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::size_t semicolon = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
-    if (semicolon == std::string_view::npos) {
-      out += text[at];
-      continue;
-    }
-    const std::string_view name = text.substr(at + 1, semicolon - at - 1);
-    if (name == "lt")
-      out += '<';
-    else if (name == "gt")
-      out += '>';
-    else if (name == "amp")
-      out += '&';
-    else if (name == "quot")
-      out += '"';
-    else if (name == "apos")
-      out += '\'';
-    else if (name.starts_with("#x") || name.starts_with("#X"))
-      AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
-    else if (name.starts_with("#"))
-      AppendUtf8(out, std::stoul(std::string(name.substr(1))));
-    else
-      out += text.substr(at, semicolon - at + 1);
-    at = semicolon;
-  }
-  return out;
-}
 
 // The records of a MARCXML document. Both writers put attribute values in double quotes.
 std::vector<XmlRecord> ReadMarcXml(std::string_view document) {
@@ -153,7 +105,7 @@ std::vector<XmlRecord> ReadMarcXml(std::string_view document) {
         if (valueEnd == std::string_view::npos)
           break; // yaz cuts a multi-octet subfield code short
         attributes[std::string(tag.substr(nameStart, eq - nameStart))] =
-            Unescaped(tag.substr(eq + 2, valueEnd - eq - 2));
+            test_support::XmlUnescaped(tag.substr(eq + 2, valueEnd - eq - 2));
         eq = valueEnd - 1;
       }
       text.clear();
@@ -174,15 +126,15 @@ std::vector<XmlRecord> ReadMarcXml(std::string_view document) {
     if ((end || empty) && !records.empty()) {
       XmlRecord &record = records.back();
       if (name == "leader") {
-        record.leader = Unescaped(text);
+        record.leader = test_support::XmlUnescaped(text);
       } else if (name == "controlfield") {
         XmlField field;
         field.tag = code;
         field.control = true;
-        field.text = Unescaped(text);
+        field.text = test_support::XmlUnescaped(text);
         record.fields.push_back(field);
       } else if (name == "subfield" && !record.fields.empty()) {
-        record.fields.back().subfields.emplace_back(code, Unescaped(text));
+        record.fields.back().subfields.emplace_back(code, test_support::XmlUnescaped(text));
       }
       text.clear();
     }

@@ -24,6 +24,7 @@
 
 #include "support/corpus_list.h"
 #include "support/peer_programs.h"
+#include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
 namespace vellum {
@@ -39,55 +40,6 @@ std::string Quoted(const fs::path &path) { return "'" + path.string() + "'"; }
 std::string FlatName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
-}
-
-void AppendUtf8(std::string &out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::size_t semicolon = text[at] == '&' ? text.find(';', at) : std::string_view::npos;
-    if (semicolon == std::string_view::npos) {
-      out += text[at];
-      continue;
-    }
-    const std::string_view name = text.substr(at + 1, semicolon - at - 1);
-    if (name == "lt")
-      out += '<';
-    else if (name == "gt")
-      out += '>';
-    else if (name == "amp")
-      out += '&';
-    else if (name == "quot")
-      out += '"';
-    else if (name == "apos")
-      out += '\'';
-    else if (name.starts_with("#x") || name.starts_with("#X"))
-      AppendUtf8(out, std::stoul(std::string(name.substr(2)), nullptr, 16));
-    else if (name.starts_with("#") && name.size() > 1)
-      AppendUtf8(out, std::stoul(std::string(name.substr(1))));
-    else
-      out += text.substr(at, semicolon - at + 1);
-    at = semicolon;
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,7 +131,7 @@ std::vector<ModsTexts> ReadMods(std::string_view document) {
         if (valueEnd == std::string_view::npos)
           break;
         values[std::string(tag.substr(nameStart, eq - nameStart))] =
-            Unescaped(tag.substr(eq + 2, valueEnd - eq - 2));
+            test_support::XmlUnescaped(tag.substr(eq + 2, valueEnd - eq - 2));
         eq = valueEnd - 1;
       }
       path.emplace_back(name);
@@ -192,7 +144,7 @@ std::vector<ModsTexts> ReadMods(std::string_view document) {
       if (!records.empty() && !path.empty()) {
         const std::string key = KeyOf(path, attributes);
         if (!key.empty())
-          records.back().emplace(key, Unescaped(text));
+          records.back().emplace(key, test_support::XmlUnescaped(text));
       }
       text.clear();
       if (!path.empty()) {
@@ -274,7 +226,7 @@ std::string Unpunctuated(const std::string &text) {
 // Numeric character references the record holds decoded, and the ligature and double tilde marks
 // dropped: the record's halves U+FE20-FE23 against the stylesheet's U+0360 and U+0361.
 std::string WithoutMarksAndReferences(const std::string &text) {
-  std::string out = Unescaped(text);
+  std::string out = test_support::XmlUnescaped(text);
   for (const std::string_view mark :
        {"\xEF\xB8\xA0", "\xEF\xB8\xA1", "\xEF\xB8\xA2", "\xEF\xB8\xA3", "\xCD\xA0", "\xCD\xA1"}) {
     for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
