@@ -88,8 +88,8 @@ constexpr const CodeTable *RunTable(char final) {
 class DocumentWriter {
 public:
   DocumentWriter(std::string_view text, Marc8Variant variant, const Marc8RunDecoder &decodeRun,
-                 std::string &out)
-      : text_(text), high_(kHighTables[static_cast<std::size_t>(variant)]),
+                 std::string &out, std::string_view runEnds)
+      : text_(text), runEnds_(runEnds), high_(kHighTables[static_cast<std::size_t>(variant)]),
         latin_(*marc8::TableOf(marc8::GraphicSet::kLatin, variant == Marc8Variant::kV)),
         decodeRun_(decodeRun), out_(out) {}
 
@@ -181,7 +181,7 @@ private:
       return;
     }
     at_ += read.length;
-    std::size_t end = text_.find_first_of("\x1B<", at_);
+    std::size_t end = text_.find_first_of(runEnds_, at_);
     if (end == std::string_view::npos) {
       end = text_.size();
     }
@@ -211,6 +211,7 @@ private:
   }
 
   std::string_view text_;
+  std::string_view runEnds_; // the octets that end a run of another set
   const CodeTable &high_;
   const CodeTable
       &latin_; // the record translators' Latin table, for octets the document table leaves out
@@ -238,7 +239,24 @@ Marc8Variant Marc8VariantOf(std::string_view characterSet) {
 
 bool ConvertMarc8Document(std::string_view text, Marc8Variant variant,
                           const Marc8RunDecoder &decodeRun, std::string &out) {
-  return DocumentWriter(text, variant, decodeRun, out).Run();
+  // In a finished document a "<" starts markup.
+  return DocumentWriter(text, variant, decodeRun, out, "\x1B<").Run();
+}
+
+Marc8RunDecoder RecordRunDecoder(Utf8MarcRecordClass &record) {
+  return [&record](const marc8::SetState &sets, std::string_view run, std::string &out) {
+    std::string piece(run);
+    bool changed = false;
+    bool error = false;
+    record.TranslateMarc2Utf8Text(sets.g0, sets.g1, "", piece, changed, error);
+    out.append(piece);
+    return changed;
+  };
+}
+
+bool ConvertMarc8Value(std::string_view text, Marc8Variant variant,
+                       const Marc8RunDecoder &decodeRun, std::string &out) {
+  return DocumentWriter(text, variant, decodeRun, out, "\x1B").Run();
 }
 
 } // namespace vellum::xml
@@ -249,15 +267,7 @@ void Utf8MarcRecordClass::TranslateMarc8TextToUtf8(std::string &sText, bool &bCh
   if (sText.empty()) {
     return;
   }
-  const xml::Marc8RunDecoder decodeRun = [this](const marc8::SetState &sets, std::string_view run,
-                                                std::string &out) {
-    std::string piece(run);
-    bool changed = false;
-    bool error = false;
-    TranslateMarc2Utf8Text(sets.g0, sets.g1, "", piece, changed, error);
-    out.append(piece);
-    return changed;
-  };
+  const xml::Marc8RunDecoder decodeRun = xml::RecordRunDecoder(*this);
   std::string out;
   // The table of the set the record is really held in ("L" holds MARC-8 as it came).
   if (xml::ConvertMarc8Document(sText, xml::Marc8VariantOf(HeldCharacterSet), decodeRun, out)) {

@@ -12,6 +12,10 @@
 
 #include "translate/marc8_sets.h"
 
+namespace vellum {
+class Utf8MarcRecordClass;
+}
+
 namespace vellum::xml {
 
 // The variant whose octets a document is decoded by; kOther knows only the octets that mean the
@@ -22,10 +26,13 @@ enum class Marc8Variant : std::uint8_t { kM, kO, kV, kOther };
 Marc8Variant Marc8VariantOf(std::string_view characterSet);
 
 // Decodes a run of a set other than ASCII, Greek symbols, subscripts and superscripts: the sets
-// designated by its escape sequence, the run's octets (no escape, no "<"). Appends the run's
-// UTF-8 text to `out` and tells whether that text differs from the run.
+// designated by its escape sequence, the run's octets (no escape; no "<" in a document). Appends
+// the run's UTF-8 text to `out` and tells whether that text differs from the run.
 using Marc8RunDecoder =
     std::function<bool(const marc8::SetState &sets, std::string_view run, std::string &out)>;
+
+// The decoder that reads a run as the record's own translator reads it.
+Marc8RunDecoder RecordRunDecoder(Utf8MarcRecordClass &record);
 
 // Converts `text` into `out` (cleared first). Returns whether anything was converted: false for
 // ASCII text and for octets and escapes that convert to nothing, in which case `out` is not the
@@ -34,5 +41,10 @@ using Marc8RunDecoder =
 // then read as ordinary text; any other run ends at the next escape or "<".
 bool ConvertMarc8Document(std::string_view text, Marc8Variant variant,
                           const Marc8RunDecoder &decodeRun, std::string &out);
+
+// The same conversion for one value that is not escaped yet: a run of another set ends only at
+// the next escape, since its "<" is an octet of the set (EACC "!<D" is one character).
+bool ConvertMarc8Value(std::string_view text, Marc8Variant variant,
+                       const Marc8RunDecoder &decodeRun, std::string &out);
 
 } // namespace vellum::xml

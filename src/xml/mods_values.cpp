@@ -6,6 +6,7 @@
 
 #include "legacy/windows_1252_input.h"
 #include "record/utf8_marc_record.h"
+#include "xml/marc8_document_conversion.h"
 #include "xml/xml_text.h"
 
 namespace vellum::xml {
@@ -19,8 +20,11 @@ std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value) {
     return text;
   if (held == "L")
     return legacy::Windows1252ToUtf8(text);
-  bool changed = false;
-  record.TranslateMarc8TextToUtf8(text, changed);
+  // As the document conversion, but the value is not escaped yet: only an escape ends a run of
+  // another set.
+  std::string out;
+  if (xml::ConvertMarc8Value(text, xml::Marc8VariantOf(held), xml::RecordRunDecoder(record), out))
+    return out;
   return text;
 }
 

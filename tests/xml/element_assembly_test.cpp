@@ -311,6 +311,9 @@ TEST(ModsValue, ConvertsFromTheHeldSetThenMakesSafeAndEscapes) {
       // The Windows-1252 table of the record: letters decomposed, the euro sign spelled out.
       {"Windows-1252", "L", "caf\xE9 &", true, "cafe" + Utf8Of(0x301) + " &amp;"},
       {"empty", "V", "", true, ""},
+      // "<" is an octet of an EACC character here, not the end of the run: 21 3C 44 is U+5E02.
+      {"EACC run holding \"<\"", "V", "\x1B$1!T+!<D\x1B(B <", true,
+       "\xE8\x87\xBA\xE5\xB8\x82 &lt;"},
   };
   for (const Case &c : cases) {
     Utf8MarcRecordClass record;

@@ -226,7 +226,10 @@ std::string Unpunctuated(const std::string &text) {
 // Numeric character references the record holds decoded, and the ligature and double tilde marks
 // dropped: the record's halves U+FE20-FE23 against the stylesheet's U+0360 and U+0361.
 std::string WithoutMarksAndReferences(const std::string &text) {
-  std::string out = test_support::XmlUnescaped(text);
+  // A last reference whose ";" the punctuation strip took.
+  const std::size_t last = text.rfind("&#");
+  const bool cutReference = last != std::string::npos && text.find(';', last) == std::string::npos;
+  std::string out = test_support::XmlUnescaped(cutReference ? text + ";" : text);
   for (const std::string_view mark :
        {"\xEF\xB8\xA0", "\xEF\xB8\xA1", "\xEF\xB8\xA2", "\xEF\xB8\xA3", "\xCD\xA0", "\xCD\xA1"}) {
     for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
@@ -509,26 +512,27 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
   }
   // What the stylesheet and the writer fill differently on purpose, by element: texts that differ,
   // texts only the writer has, texts only the stylesheet has. Any change fails.
-  // Seen among them: the stylesheet's titles from fewer subfields (no $h medium) and its
-  // uniform titles without $f; names cut at other subfields; dateIssued of encoding "marc" written
-  // here for every 008 date, the stylesheet's only for some; an empty placeTerm and languageTerm
-  // for a record without 008; 041 languages the stylesheet adds beside 008's (and takes apart
-  // otherwise); form "print" here where the stylesheet reads another 008 position or a 007;
-  // publishers and editions from fields the stylesheet does not read; records holding numeric
-  // character references that the stylesheet's MARCXML has decoded by yaz only in part.
+  // The causes, largest first: the stylesheet leaves out an 008 Date 1 equal to its 260 $c date;
+  // titles take $h here; the stylesheet writes every 245, 250, 245 $c and 260 $b, the writer the
+  // first; the stylesheet adds 041 languages beside 008's and cuts 041 text every three
+  // characters; it writes a type q date twice; serials get no form of item here, other formats
+  // "print" where the stylesheet gives none; two 008s (the first blank) read apart; the
+  // stylesheet's uniform titles and 246s take $f; corporate $e is a name part here; conference $n
+  // stays in the name here; 246 second indicator 1 is "translated" here; UNIMARC records; numeric
+  // character references kept as text here; a record without 008 gets empty codes here.
   const std::map<std::string, std::array<std::size_t, 3>> kKnown = {
       {"language/languageTerm", {4, 14, 217}},
-      {"name/namePart", {131, 35, 2}},
-      {"note[statement of responsibility]", {79, 0, 86}},
+      {"name/namePart", {26, 35, 2}},
+      {"note[statement of responsibility]", {0, 0, 86}},
       {"originInfo/dateIssued[marc]", {0, 3070, 98}},
-      {"originInfo/edition", {53, 1, 96}},
+      {"originInfo/edition", {0, 1, 96}},
       {"originInfo/place/placeTerm[code]", {0, 34, 0}},
-      {"originInfo/publisher", {91, 0, 172}},
+      {"originInfo/publisher", {0, 0, 172}},
       {"physicalDescription/form[marcform]", {0, 85, 91}},
       {"titleInfo/nonSort", {2, 0, 1}},
-      {"titleInfo/title", {366, 0, 4}},
+      {"titleInfo/title", {274, 0, 4}},
       {"titleInfo[abbreviated]/title", {17, 0, 0}},
-      {"titleInfo[alternative]/title", {9, 0, 10}},
+      {"titleInfo[alternative]/title", {7, 0, 10}},
       {"titleInfo[translated]/title", {12, 10, 0}},
       {"titleInfo[uniform]/title", {43, 0, 0}},
       {"typeOfResource", {0, 0, 1}},
