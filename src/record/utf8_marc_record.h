@@ -1155,6 +1155,33 @@ public:
   void XmlModsNotes(std::string &sDocument, bool bEnriched);
   // (MODS origin and description declarations end)
 
+  // ---- MODS: subjects and classification (src/xml/mods_subjects.cpp,
+  // mods_classification.cpp) ----
+  // subject elements from the 6XX headings and the coded subjects (045, 043, 752, 255, 656).
+  void XmlModsSubjects(std::string &sDocument);
+  // classification elements from the 050, 060, 080, 082, 084 and 086.
+  void XmlModsClassification(std::string &sDocument);
+  // (MODS subject and classification declarations end)
+
+  // ---- MODS: related items and linking entries (src/xml/mods_related_items.cpp,
+  // mods_linking_entries.cpp) ----
+  // relatedItem elements: series, original versions, name and title entries, linking entries,
+  // electronic locations of related resources.
+  void XmlModsRelatedItems(std::string &sDocument);
+  // (MODS related-item declarations end)
+
+  // ---- MODS: identifiers, location, access conditions and record information
+  // (src/xml/mods_record_info.cpp) ----
+  // identifier elements from the standard numbers and the 856 identifiers.
+  void XmlModsIdentifiers(std::string &sDocument);
+  // location elements: the first 852 and the 856 addresses.
+  void XmlModsLocation(std::string &sDocument, bool bEnriched);
+  // accessCondition elements from the 506 and 540.
+  void XmlModsAccessConditions(std::string &sDocument);
+  // recordInfo: source, creation and change dates, identifier, origin.
+  void XmlModsRecordInfo(std::string &sDocument, bool bEnriched);
+  // (MODS identifier and record-information declarations end)
+
   // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
   // A getter for every named character of record/named_characters.h that has a UTF-8 form and a
   // MARC-8 form or is a bidirectional formatting character (MarcUmlaut, MarcDegree,

@@ -64,8 +64,13 @@ void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched
   XmlModsAbstractAndContents(sDocument);
   XmlModsTargetAudience(sDocument);
   XmlModsNotes(sDocument, bEnriched);
-  // Subjects, classification, related items, identifiers, location, access conditions and the
-  // record information follow here in this order once they are written.
+  XmlModsSubjects(sDocument);
+  XmlModsClassification(sDocument);
+  XmlModsRelatedItems(sDocument);
+  XmlModsIdentifiers(sDocument);
+  XmlModsLocation(sDocument, bEnriched);
+  XmlModsAccessConditions(sDocument);
+  XmlModsRecordInfo(sDocument, bEnriched);
 
   sDocument.append("\r\n\t</mods>\r\n</modsCollection>");
 }

@@ -1,4 +1,5 @@
-// The namespace names and schema locations that the XML documents of the record object declare.
+// The namespace names and schema locations that the XML documents of the record object declare,
+// and the addresses they write.
 #pragma once
 
 #include <string_view>
@@ -19,5 +20,8 @@ inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
 inline constexpr std::string_view kModsSchemaLocation =
     "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd";
 inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+// The proxy a MODS location puts before an 856 Handle ("hdl:") address.
+inline constexpr std::string_view kHandleUrlPrefix = "http://hdl.handle.net/";
 
 } // namespace vellum::xml
