@@ -21,6 +21,8 @@ constexpr std::string_view kTextForm = "text";
 constexpr std::string_view kRawForm = "raw";
 constexpr std::string_view kMarcXmlForm = "marcxml";
 constexpr std::string_view kModsForm = "mods";
+constexpr std::string_view kMadsForm = "mads";
+constexpr std::string_view kDublinCoreForm = "dc";
 // Ends each record's display text, so that an empty line stands between records.
 constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
 // The record object writes one record as a whole MARCXML document: the declaration and the
@@ -29,14 +31,12 @@ constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
 // writes the frame once.
 constexpr std::string_view kMarcXmlRecordStart = "\t<marc:record>";
 constexpr std::string_view kMarcXmlCollectionEnd = "</marc:collection>";
-// The record object writes one bibliographic record as a whole MODS document: the declaration and
-// the collection's start tag, the mods element (from the line break before its start tag up to its
-// end tag), then a line break and the collection's end tag.
-constexpr std::string_view kModsStart = "\r\n\t<mods>";
-constexpr std::string_view kModsCollectionEnd = "\r\n</modsCollection>";
-// Held for MARCXML and MODS unless the caller names a set: a MARC-8 record is then translated
-// once, as it loads, and the document is written from the store without converting each value.
+// Held for the XML forms unless the caller names a set: a MARC-8 record is then translated once,
+// as it loads, and the document is written from the store without converting each value.
 constexpr std::string_view kXmlCharacterSet = "U";
+
+struct CollectionForm;
+const CollectionForm *FindCollectionForm(std::string_view name);
 
 bool TakesValue(const std::string &option) {
   return option == "--to" || option == "--charset-in" || option == "--charset-out" ||
@@ -51,7 +51,7 @@ void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
     object.CharacterSetIn(options.charsetIn);
   if (!options.charsetOut.empty())
     object.CharacterSetOut(options.charsetOut);
-  else if (options.to == kMarcXmlForm || options.to == kModsForm)
+  else if (options.to == kMarcXmlForm || FindCollectionForm(options.to) != nullptr)
     object.CharacterSetOut(std::string(kXmlCharacterSet));
 }
 
@@ -86,51 +86,108 @@ std::string MarcXmlCollectionHead() {
   return std::string(SplitMarcXml(MarcXmlDocument(empty)).head);
 }
 
-// The two parts of a MODS document that the collection takes, as for MARCXML: everything before
-// the mods element, and the mods element itself. Both are empty when the text is not such a
-// document.
-struct ModsPieces {
-  std::string_view head;
-  std::string_view mods;
+// A form whose documents the tool gathers into one collection: the record object writes one
+// record as a whole document (the declaration and the collection's start, the record's element,
+// the collection's end); the tool keeps the elements and writes the frame once.
+struct CollectionForm {
+  std::string_view name;
+  Integer code; // the XMLRecordOut form
+  // Where the record's element begins: at this text (from the line break before its start tag),
+  // or, when `root` is set, right after the root's start tag, the record's lines then being
+  // wrapped in `wrapper`.
+  std::string_view start;
+  std::string_view root;
+  std::string_view wrapper;
+  std::string_view end;       // the document ends with the collection's end tag
+  std::string_view sample;    // a record the form describes, for the frame
+  std::string_view described; // what the form describes, for the message on any other record
 };
 
-ModsPieces SplitMods(std::string_view document) {
-  const std::size_t start = document.find(kModsStart);
-  if (start == std::string_view::npos || !document.ends_with(kModsCollectionEnd))
+// MODS and Dublin Core in RDF describe bibliographic records (a book is the sample), MADS
+// authority records.
+constexpr std::string_view kSampleBook = "a";
+constexpr std::string_view kSampleAuthority = "z";
+constexpr CollectionForm kCollectionForms[] = {
+    {kModsForm, 1, "\r\n\t<mods>", "", "", "\r\n</modsCollection>", kSampleBook, "bibliographic"},
+    {kMadsForm, 1, "\r\n\t<mads>", "", "", "\r\n</madsCollection>", kSampleAuthority, "authority"},
+    // Dublin Core in RDF writes a record's elements directly under the root; in the collection
+    // each record's lines stand in an rdf:Description of their own.
+    {kDublinCoreForm, 2, "", "<rdf:RDF", "rdf:Description", "\r\n</rdf:RDF>", kSampleBook,
+     "bibliographic"},
+};
+
+// The form's name in messages.
+std::string FormLabel(std::string_view name) {
+  if (name == kDublinCoreForm)
+    return "Dublin Core";
+  std::string label(name);
+  for (char &c : label)
+    c = static_cast<char>(c - 'a' + 'A');
+  return label;
+}
+
+const CollectionForm *FindCollectionForm(std::string_view name) {
+  for (const CollectionForm &form : kCollectionForms) {
+    if (form.name == name)
+      return &form;
+  }
+  return nullptr;
+}
+
+// The two parts of a document that the collection takes: everything before the record's element,
+// and the element itself. Both are empty when the text is not such a document.
+struct CollectionPieces {
+  std::string_view head;
+  std::string_view element;
+};
+
+CollectionPieces SplitDocument(const CollectionForm &form, std::string_view document) {
+  if (!document.ends_with(form.end))
     return {};
-  const std::size_t end = document.size() - kModsCollectionEnd.size();
-  if (end < start + kModsStart.size())
+  std::size_t start = std::string_view::npos;
+  if (form.root.empty()) {
+    start = document.find(form.start);
+  } else if (const std::size_t root = document.find(form.root); root != std::string_view::npos) {
+    const std::size_t close = document.find('>', root);
+    start = close == std::string_view::npos ? close : close + 1;
+  }
+  if (start == std::string_view::npos)
+    return {};
+  const std::size_t end = document.size() - form.end.size();
+  if (end < start + form.start.size())
     return {};
   return {document.substr(0, start), document.substr(start, end - start)};
 }
 
-// The MODS document of the record the object holds ("" for a record MODS does not describe).
-std::string ModsDocument(Utf8Vellumcrafter &object) {
-  constexpr Integer kMods = 1;
-  return object.XMLRecordOut(kMods);
+// The document of the record the object holds ("" for a record the form does not describe).
+std::string FormDocument(const CollectionForm &form, Utf8Vellumcrafter &object) {
+  return object.XMLRecordOut(form.code);
 }
 
-// The declaration and the collection's start tag, as the record object writes them for any
-// bibliographic record: taken from the document of an object that holds none (a new object holds
-// an empty book).
-std::string ModsCollectionHead() {
-  Utf8Vellumcrafter empty;
-  return std::string(SplitMods(ModsDocument(empty)).head);
+// The declaration and the collection's start, as the record object writes them for any record
+// the form describes: taken from the document of a new record of that kind.
+std::string CollectionHead(const CollectionForm &form) {
+  Utf8Vellumcrafter sample;
+  sample.NewRecord(std::string(form.sample));
+  return std::string(SplitDocument(form, FormDocument(form, sample)).head);
 }
 
-// Why the record the object holds has no MODS document: MODS describes bibliographic records.
-std::string NoModsReason(Utf8Vellumcrafter &object) {
+// Why the record the object holds has no document of the form.
+std::string NoDocumentReason(const CollectionForm &form, Utf8Vellumcrafter &object) {
   const std::string format = object.MarcRecordFormat();
+  const std::string what = FormLabel(form.name);
   if (format == "A")
-    return "an authority record has no MODS";
+    return "an authority record has no " + what;
   if (format == "H")
-    return "a holdings record has no MODS";
+    return "a holdings record has no " + what;
   const std::string leader = object.Leader();
   if (format == "Q" || format == "W" || format == "?") {
     const std::string type = leader.size() > 6 ? leader.substr(6, 1) : "";
-    return "a record of leader/06 '" + type + "' has no MODS";
+    return "a record of leader/06 '" + type + "' has no " + what;
   }
-  return "it cannot be written as MODS";
+  if (form.described == "authority")
+    return "a bibliographic record has no " + what;
+  return "it cannot be written as " + what;
 }
 
 // Why the path cannot be read as a file of records, or "" when it can. The reader is silent
@@ -175,6 +232,21 @@ private:
   std::string pending_;
 };
 
+// Writes one record's element into the collection.
+void WriteElement(const CollectionForm &form, std::string_view element, BatchedWriter &writer) {
+  if (form.wrapper.empty()) {
+    writer.Write(element);
+    return;
+  }
+  writer.Write("\r\n<");
+  writer.Write(form.wrapper);
+  writer.Write(">");
+  writer.Write(element);
+  writer.Write("\r\n</");
+  writer.Write(form.wrapper);
+  writer.Write(">");
+}
+
 void ReportProgress(bool showProgress, long written, std::ostream &err) {
   if (showProgress && written % 1000 == 0)
     err << "\r" << written << " records" << std::flush;
@@ -210,8 +282,9 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
     }
   }
   if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm &&
-      options.to != kMarcXmlForm && options.to != kModsForm) {
-    error = "unknown output form '" + options.to + "' (known: marc, text, raw, marcxml, mods)";
+      options.to != kMarcXmlForm && FindCollectionForm(options.to) == nullptr) {
+    error = "unknown output form '" + options.to +
+            "' (known: marc, text, raw, marcxml, mods, mads, dc)";
     return false;
   }
   if (options.files.empty()) {
@@ -236,14 +309,14 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   bool emptyFile = false;
   std::string record;
   const bool marcXml = options.to == kMarcXmlForm;
-  const bool mods = options.to == kModsForm;
+  const CollectionForm *collection = FindCollectionForm(options.to);
   BatchedWriter writer(out);
   // The collection is written whole whatever happens to the files: its start tag now, its end
   // tag after the last file.
   if (marcXml)
     writer.Write(MarcXmlCollectionHead());
-  if (mods)
-    writer.Write(ModsCollectionHead());
+  if (collection != nullptr)
+    writer.Write(CollectionHead(*collection));
   for (const std::string &path : options.files) {
     if (const std::string reason = UnreadableReason(path); !reason.empty()) {
       err << path << ": " << reason << "\n";
@@ -277,16 +350,18 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         ReportProgress(showProgress, written, err);
         continue;
       }
-      // MODS describes bibliographic records only; any other record is named and left out.
-      if (mods) {
-        const std::string document = ModsDocument(object);
-        const std::string_view element = SplitMods(document).mods;
+      // MODS and Dublin Core describe bibliographic records, MADS authority records; any other
+      // record is named and left out.
+      if (collection != nullptr) {
+        const std::string document = FormDocument(*collection, object);
+        const std::string_view element = SplitDocument(*collection, document).element;
         if (element.empty()) {
           ++rejected;
-          err << path << ": record " << number << " rejected: " << NoModsReason(object) << "\n";
+          err << path << ": record " << number
+              << " rejected: " << NoDocumentReason(*collection, object) << "\n";
           continue;
         }
-        writer.Write(element);
+        WriteElement(*collection, element, writer);
         ++written;
         ReportProgress(showProgress, written, err);
         continue;
@@ -324,8 +399,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   }
   if (marcXml)
     writer.Write(kMarcXmlCollectionEnd);
-  if (mods)
-    writer.Write(kModsCollectionEnd);
+  if (collection != nullptr)
+    writer.Write(collection->end);
   writer.Flush();
   if (showProgress && written >= 1000)
     err << "\r";

@@ -2,9 +2,11 @@
 // and writes it in the chosen form: "marc" ISO 2709 record text, "text" the record display text
 // (TextFormatted with its defaults), "raw" the raw display (TextRaw), each display followed by
 // CR LF CR LF, "marcxml" one MARCXML collection holding every record (the record object's
-// MARCXML document of each, form 0, without its frame), or "mods" one MODS collection holding the
-// mods element of every bibliographic record (form 1, likewise); rejected records, and records
-// MODS does not describe, are named on the error stream.
+// MARCXML document of each, form 0, without its frame), "mods" one MODS collection holding the
+// mods element of every bibliographic record (form 1, likewise), "mads" one MADS collection of
+// the authority records (form 1), or "dc" one Dublin Core document in RDF of the bibliographic
+// records (form 2); rejected records, and records the form does not describe, are named on the
+// error stream.
 #pragma once
 
 #include <ostream>
@@ -14,7 +16,7 @@
 namespace vellum::cli {
 
 struct ConvertOptions {
-  std::string to = "marc"; // "marc", "text", "raw", "marcxml" or "mods"
+  std::string to = "marc"; // "marc", "text", "raw", "marcxml", "mods", "mads" or "dc"
   std::string charsetIn;
   std::string charsetOut;
   std::string orderFolder;
@@ -26,10 +28,10 @@ struct ConvertOptions {
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
-// Runs the conversion. MARCXML and MODS are written from records held in UTF-8 ("U") unless
+// Runs the conversion. The XML forms are written from records held in UTF-8 ("U") unless
 // `charsetOut` names another set; the collection is written whole, empty when no record is. Exit
 // status: 0 when every record was written; 1 when some were rejected (a record the end of its file
-// cuts short among them, or for MODS a record that is not bibliographic) or a file holds no
+// cuts short among them, or a record the form does not describe) or a file holds no
 // record; 2 for a usage error: an input that is a folder or cannot be opened.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);

@@ -18,7 +18,8 @@ namespace {
 void PrintUsage() {
   std::cerr
       << "usage: vellumcrafter call STEP...\n"
-         "       vellumcrafter convert [--to marc|text|raw|marcxml|mods] [--charset-in CODE] "
+         "       vellumcrafter convert [--to marc|text|raw|marcxml|mods|mads|dc] [--charset-in "
+         "CODE] "
          "[--charset-out CODE]\n"
          "                             [--order-folder DIR] [-o OUT] FILE...\n"
          "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"

@@ -1168,6 +1168,14 @@ public:
   // relatedItem elements: series, original versions, name and title entries, linking entries,
   // electronic locations of related resources.
   void XmlModsRelatedItems(std::string &sDocument);
+
+private:
+  // The displayLabel attribute (" displayLabel=..." or "") and the content of the relatedItem of
+  // the current linking-entry field (760 to 787). A 773 without $3 and $i has its first $t cut at
+  // a TAB in the record.
+  void XmlModsLinkingEntry(std::string &sLabelAttribute, std::string &sBody);
+
+public:
   // (MODS related-item declarations end)
 
   // ---- MODS: identifiers, location, access conditions and record information
@@ -1181,6 +1189,36 @@ public:
   // recordInfo: source, creation and change dates, identifier, origin.
   void XmlModsRecordInfo(std::string &sDocument, bool bEnriched);
   // (MODS identifier and record-information declarations end)
+
+  // ---- MADS (src/xml/mads_document.cpp) ----
+  // Appends the MADS document of an authority record: the declaration, the madsCollection frame
+  // and one mads element.
+  void XmlMadsDocument(std::string &sDocument);
+  // The MADS heading elements of the current field, by the last two characters of its tag (name,
+  // title, temporal, topic, geographic or genre, then title and part elements, then subdivisions),
+  // as one text without line breaks; "" for any other tag. A non-empty authority code is written
+  // as the main element's authority attribute. Moves the subfield cursor only.
+  std::string XmlMadsAssembleHeading(const std::string &sAuthorityCode);
+  // (MADS declarations end)
+
+  // ---- Dublin Core (src/xml/dublin_core.cpp, oai_dublin_core.cpp) ----
+  // Appends the Dublin Core document of a bibliographic record in RDF (form 2).
+  void XmlDublinCoreRdfDocument(std::string &sDocument);
+  // Appends the OAI Dublin Core document of a bibliographic record (form 4).
+  void XmlOaiDublinCoreDocument(std::string &sDocument);
+  // (Dublin Core declarations end)
+
+  // ---- XML text unescaping (src/xml/xml_unescape.cpp) ----
+  // Escaped XML text back into record text while Utf8Mode is set (xml/xml_unescape.h): entity
+  // references of the fixed table and, when bTranslateUnknownAmpsersandNotations is set, numeric
+  // character references replaced; CR and LF removed; C2 A0 made a blank. Outside UTF-8 mode the
+  // text comes back unchanged. A hexadecimal reference leaves its character current in the
+  // character object.
+  std::string XmlUnconditionText(std::string sTextIn, bool bTranslateUnknownAmpsersandNotations);
+  // The nearer of two found positions (0 for not found): the other when one is 0, else the
+  // smaller.
+  Long LesserNonZero(Long lNumeral1, Long lNumeral2);
+  // (XML unescaping declarations end)
 
   // ---- Named and control characters (src/translate/named_character_getters.cpp) ----
   // A getter for every named character of record/named_characters.h that has a UTF-8 form and a

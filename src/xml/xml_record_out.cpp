@@ -138,12 +138,18 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const Long &sForm) {
   case 1:
   case 3:
   case 5:
-    // Authority records get MADS, which writes nothing yet.
-    if (MarcRecordFormat() != "A")
+    if (MarcRecordFormat() == "A")
+      XmlMadsDocument(document);
+    else
       XmlModsDocument(document, form == 5);
     break;
+  case 2:
+    XmlDublinCoreRdfDocument(document);
+    break;
+  case 4:
+    XmlOaiDublinCoreDocument(document);
+    break;
   default:
-    // Dublin Core (2 and 4) writes nothing yet; other codes write nothing.
     break;
   }
   entryState.Restore();

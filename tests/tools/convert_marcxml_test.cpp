@@ -224,7 +224,8 @@ TEST_F(ConvertMarcXmlTest, FormIsNamedMarcxml) {
   EXPECT_EQ(options.to, "marcxml");
   ConvertOptions refused;
   EXPECT_FALSE(ParseConvertArguments({"--to", "MARCXML", "x.mrc"}, refused, error));
-  EXPECT_EQ(error, "unknown output form 'MARCXML' (known: marc, text, raw, marcxml, mods)");
+  EXPECT_EQ(error,
+            "unknown output form 'MARCXML' (known: marc, text, raw, marcxml, mods, mads, dc)");
 }
 
 // The installed tool writes the document's octets as built, and an XML parser reads them, also

@@ -254,7 +254,7 @@ TEST_F(ConvertModsTest, FormIsNamedMods) {
   EXPECT_EQ(options.to, "mods");
   ConvertOptions refused;
   EXPECT_FALSE(ParseConvertArguments({"--to", "MODS", "x.mrc"}, refused, error));
-  EXPECT_EQ(error, "unknown output form 'MODS' (known: marc, text, raw, marcxml, mods)");
+  EXPECT_EQ(error, "unknown output form 'MODS' (known: marc, text, raw, marcxml, mods, mads, dc)");
 }
 
 // The installed tool writes the document's octets as built, and an XML parser reads them, also

@@ -118,7 +118,7 @@ TEST_F(ConvertTextTest, UnknownFormIsAUsageError) {
   ConvertOptions options;
   std::string error;
   EXPECT_FALSE(ParseConvertArguments({"--to", "html", "x.mrc"}, options, error));
-  EXPECT_EQ(error, "unknown output form 'html' (known: marc, text, raw, marcxml, mods)");
+  EXPECT_EQ(error, "unknown output form 'html' (known: marc, text, raw, marcxml, mods, mads, dc)");
   for (const char *to : {"marc", "text", "raw"}) {
     ConvertOptions accepted;
     EXPECT_TRUE(ParseConvertArguments({"--to", to, "x.mrc"}, accepted, error)) << to;

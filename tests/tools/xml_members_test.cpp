@@ -79,8 +79,6 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
       {"5", document + "</marc:collection>\"\n  sForm = 5\n"},
       {"-1", document + "</marc:collection>\"\n  sForm = -1\n"},
       {"32767", document + "</marc:collection>\"\n  sForm = 32767\n"},
-      // Dublin Core writes nothing yet; the code reaches it as given.
-      {"2", "\n\"\"\n  sForm = 2\n"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(call(c.form), c.expected) << c.form;
@@ -92,6 +90,13 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
       << mods;
   EXPECT_NE(mods.find("<title>Cafe\\xCC\\x81 &lt;1&gt;</title>"), std::string::npos) << mods;
   EXPECT_TRUE(mods.ends_with("</modsCollection>\"\n  sForm = 1\n")) << mods;
+  // Code 2 gives the Dublin Core document in RDF.
+  const std::string rdf = call("2");
+  EXPECT_TRUE(rdf.starts_with("\n\"<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \\x0D\\x0A"
+                              "<!DOCTYPE rdf:RDF PUBLIC "))
+      << rdf;
+  EXPECT_NE(rdf.find("<dc:title>Cafe\\xCC\\x81 &lt;1&gt;</dc:title>"), std::string::npos) << rdf;
+  EXPECT_TRUE(rdf.ends_with("</rdf:RDF>\"\n  sForm = 2\n")) << rdf;
   std::remove(path.c_str());
 }
 

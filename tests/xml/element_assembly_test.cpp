@@ -251,6 +251,11 @@ TEST(XmlAssembleElement, NonfilingCountsUtf8CharactersInUtf8AndOctetsElsewhere) 
       // A lead octet whose sequence runs past the end takes what is left: one U+FFFD.
       {"truncated sequence at the end", "$a\xF0\x9F$bRest", 1,
        "<nonSort>" + kFffd + "</nonSort><title>Rest</title>"},
+      // Any octet from F0 up leads four octets, even where UTF-8 allows none.
+      {"F8 lead takes four octets",
+       "$a\xF8"
+       "abc d",
+       1, "<nonSort>" + kFffd + "abc</nonSort><title> d</title>"},
   };
   for (const Utf8Case &c : cases) {
     Utf8MarcRecordClass record;

@@ -88,6 +88,32 @@ std::string KeyOf(const std::vector<std::string> &path,
   }
   if (top == "note" && depth == 1 && attribute(2, "type") == "statement of responsibility")
     return "note[statement of responsibility]";
+  if (top == "subject") {
+    if (depth == 2 && (leaf == "topic" || leaf == "geographic" || leaf == "geographicCode"))
+      return "subject/" + leaf;
+    if (depth == 3 && path[3] == "name" && leaf == "namePart" && attribute(4, "type").empty())
+      return "subject/name/namePart";
+    return "";
+  }
+  if (top == "classification" && depth == 1) {
+    const std::string authority = attribute(2, "authority");
+    return authority == "lcc" || authority == "ddc" ? "classification[" + authority + "]" : "";
+  }
+  if (top == "relatedItem" && depth == 3 && attribute(2, "type") == "series" &&
+      path[3] == "titleInfo" && leaf == "title")
+    return "relatedItem[series]/titleInfo/title";
+  if (top == "identifier" && depth == 1) {
+    const std::string type = attribute(2, "type");
+    return type == "isbn" || type == "issn" || type == "lccn" ? "identifier[" + type + "]" : "";
+  }
+  if (top == "location" && depth == 2 && leaf == "url")
+    return "location/url";
+  if (top == "accessCondition" && depth == 1)
+    return "accessCondition";
+  if (top == "recordInfo" && depth == 2 &&
+      (leaf == "recordContentSource" || leaf == "recordCreationDate" ||
+       leaf == "recordChangeDate" || leaf == "recordIdentifier"))
+    return "recordInfo/" + leaf;
   return "";
 }
 
@@ -145,6 +171,11 @@ std::vector<ModsTexts> ReadMods(std::string_view document) {
         const std::string key = KeyOf(path, attributes);
         if (!key.empty())
           records.back().emplace(key, test_support::XmlUnescaped(text));
+        if (key == "recordInfo/recordIdentifier") {
+          const auto source = attributes.back().find("source");
+          if (source != attributes.back().end())
+            records.back().emplace("recordInfo/recordIdentifier[source]", source->second);
+        }
       }
       text.clear();
       if (!path.empty()) {
@@ -296,6 +327,21 @@ bool IsDeliberateDeviation(const std::string &message) {
       on("tableOfContents", "{http://www.w3.org/1999/xlink}simplelink") ||
       on("note", "{http://www.w3.org/1999/xlink}simpleLink"))
     return true;
+  // in related items: title, partNumber and a text-holding name directly in relatedItem (490,
+  // 534, 711 and 811, 730), physicalDescription and identifier inside titleInfo (740, 830),
+  // internetMediaType directly in relatedItem (856), an abbreviated titleInfo nested in titleInfo
+  // (linking entries)
+  for (const char *element : {"title", "partNumber", "titleInfo", "physicalDescription",
+                              "identifier", "internetMediaType"}) {
+    if (has(std::string("Element '{http://www.loc.gov/mods/v3}") + element +
+            "': This element is not expected."))
+      return true;
+  }
+  if (has("Element '{http://www.loc.gov/mods/v3}name': Character content other than whitespace"))
+    return true;
+  // role type="text" and type="code" holding text, in subject names and after a 630's titleInfo
+  if (on("role", "type"))
+    return true;
   // a TAB label as displayLabel where the schema takes none
   for (const char *element :
        {"subTitle", "partNumber", "partName", "extent", "genre", "targetAudience"}) {
@@ -372,7 +418,9 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
       const std::size_t start = document.find("<mods>");
       const std::size_t end = document.rfind("</modsCollection>");
       if (document.empty() || start == std::string::npos || end == std::string::npos) {
-        EXPECT_TRUE(document.empty()) << "record " << number + 1 << ": " << document;
+        // An authority record gets MADS instead; holdings and unknown formats get nothing.
+        EXPECT_TRUE(document.empty() || document.find("<madsCollection") != std::string::npos)
+            << "record " << number + 1 << ": " << document;
         ++notBibliographic;
         skipped.insert(number);
         continue;
@@ -520,7 +568,24 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
   // stylesheet's uniform titles and 246s take $f; corporate $e is a name part here; conference $n
   // stays in the name here; 246 second indicator 1 is "translated" here; UNIMARC records; numeric
   // character references kept as text here; a record without 008 gets empty codes here.
+  // With subjects, classification, related items, identifiers, location, access conditions and
+  // record information: series $v is a partNumber here, part of the title there; the stylesheet
+  // writes an empty recordContentSource for a 040 without $a, an 856 $u as an identifier of type
+  // "uri" (location/url here), an untraced 490 as type "series" (no type here), each 050 $a apart,
+  // a 440 starting with $6 with its title, empty lccn and accessCondition elements, a 022 $y or $l
+  // as an ISSN and a 043 $b; and two 008s or two 001s are read apart.
   const std::map<std::string, std::array<std::size_t, 3>> kKnown = {
+      {"accessCondition", {0, 0, 1}},
+      {"classification[lcc]", {34, 0, 35}},
+      {"identifier[issn]", {0, 0, 3}},
+      {"identifier[lccn]", {0, 0, 21}},
+      {"location/url", {0, 206, 0}},
+      {"recordInfo/recordContentSource", {0, 0, 603}},
+      {"recordInfo/recordCreationDate", {0, 12, 21}},
+      {"recordInfo/recordIdentifier", {0, 0, 1}},
+      {"relatedItem[series]/titleInfo/title", {734, 0, 112}},
+      {"subject/geographic", {2, 0, 0}},
+      {"subject/geographicCode", {0, 0, 1}},
       {"language/languageTerm", {4, 14, 217}},
       {"name/namePart", {26, 35, 2}},
       {"note[statement of responsibility]", {0, 0, 86}},

@@ -86,8 +86,8 @@ TEST(ModsDocument, BibliographicRecordsGetModsForCodesOneThreeAndFive) {
 }
 
 TEST(ModsDocument, OtherFormatsGetNothingAndKeepTheirState) {
-  // Holdings and community records get nothing; authority records get MADS, not written yet.
-  for (const char type : std::string("uvxyqz")) {
+  // Holdings and community records get nothing.
+  for (const char type : std::string("uvxyq")) {
     Utf8MarcRecordClass record;
     Load(record, {Data("245", "10", "$aT")}, WithType(type));
     ASSERT_TRUE(record.FldFindFirst("245"));
@@ -99,6 +99,14 @@ TEST(ModsDocument, OtherFormatsGetNothingAndKeepTheirState) {
       EXPECT_EQ(record.SfdCode(), "a") << type << form;
     }
   }
+  // An authority record gets MADS, the same for every code: the enriched flag is not MADS's.
+  Utf8MarcRecordClass authority;
+  Load(authority, {Data("100", "1 ", "$aName")}, WithType('z'));
+  const std::string mads = authority.XMLRecordOut(1);
+  EXPECT_NE(mads.find("<madsCollection"), std::string::npos) << mads;
+  EXPECT_EQ(mads.find("<mods>"), std::string::npos) << mads;
+  EXPECT_EQ(authority.XMLRecordOut(3), mads);
+  EXPECT_EQ(authority.XMLRecordOut(5), mads);
 }
 
 TEST(ModsDocument, FrameWithoutTitleFieldsAndWithOne) {
