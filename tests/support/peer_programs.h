@@ -3,12 +3,15 @@
 // where it runs by hand, and fails where VELLUM_REQUIRE_PEERS is set (CI sets it).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,19 @@ inline std::string CommandOutput(const std::string &command, int &status) {
   const int raw = pclose(pipe.release());
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return out;
+}
+
+// Whether xmllint reads the document as well-formed XML: written to a file named `name` in the
+// test's temporary folder, checked, and removed.
+inline bool XmllintAccepts(const std::string &document, const std::string &name) {
+  const std::string path = ::testing::TempDir() + name;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << document;
+  }
+  const int status = std::system(("xmllint --noout '" + path + "' 2>&1").c_str());
+  std::remove(path.c_str());
+  return status == 0;
 }
 
 } // namespace vellum::test_support

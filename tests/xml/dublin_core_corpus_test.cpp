@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/composed_texts.h"
 #include "support/peer_programs.h"
 #include "support/xml_unescape.h"
 
@@ -92,42 +93,6 @@ std::vector<DcTexts> ReadRecords(std::string_view document, std::string_view rec
     records.push_back(std::move(texts));
   }
   return records;
-}
-
-// Canonical composition of many texts with one Python process.
-std::map<std::string, std::string> Composed(const std::set<std::string> &texts,
-                                            const fs::path &folder) {
-  std::map<std::string, std::string> composed;
-  std::vector<std::string> batch;
-  for (const std::string &text : texts) {
-    if (text.find('\0') == std::string::npos &&
-        std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-      batch.push_back(text);
-  }
-  if (batch.empty())
-    return composed;
-  const fs::path script = folder / "nfc.py";
-  const fs::path input = folder / "nfc.in";
-  std::ofstream(script) << "import sys, unicodedata\n"
-                           "texts = open(sys.argv[1], 'rb').read().split(b'\\0')\n"
-                           "sys.stdout.buffer.write(b'\\0'.join(unicodedata.normalize('NFC', "
-                           "t.decode('utf-8', 'surrogateescape')).encode('utf-8', "
-                           "'surrogateescape') for t in texts))\n";
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (std::size_t i = 0; i < batch.size(); ++i)
-      out << (i == 0 ? "" : std::string(1, '\0')) << batch[i];
-  }
-  int status = -1;
-  const std::string out = CommandOutput("python3 " + Quoted(script) + " " + Quoted(input), status);
-  EXPECT_EQ(status, 0) << "python3 failed to compose the texts";
-  std::size_t start = 0;
-  for (const std::string &text : batch) {
-    const std::size_t end = std::min(out.find('\0', start), out.size());
-    composed[text] = out.substr(start, end - start);
-    start = end + 1;
-  }
-  return composed;
 }
 
 // The words of a text, blanks folded.
@@ -264,7 +229,7 @@ TEST_F(DublinCoreCorpusTest, FrenchRecordsAreValidAndAgreeWithTheLocStylesheets)
         all.insert(text);
     }
   }
-  const std::map<std::string, std::string> composed = Composed(all, folder_);
+  const std::map<std::string, std::string> composed = test_support::ComposedTexts(all, folder_);
   const auto normal = [&](const std::string &text) {
     const auto found = composed.find(text);
     const std::vector<std::string> words = Words(found == composed.end() ? text : found->second);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/composed_texts.h"
 #include "support/peer_programs.h"
 #include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -90,59 +91,6 @@ std::vector<MadsTexts> ReadMads(std::string_view document) {
     }
   }
   return records;
-}
-
-// Canonical composition of the texts with one Python process.
-std::map<std::string, std::string> Composed(const std::set<std::string> &texts,
-                                            const fs::path &folder) {
-  std::map<std::string, std::string> composed;
-  std::vector<std::string> batch;
-  for (const std::string &text : texts) {
-    if (text.find('\0') == std::string::npos &&
-        std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-      batch.push_back(text);
-  }
-  if (batch.empty())
-    return composed;
-  const fs::path script = folder / "nfc.py";
-  const fs::path input = folder / "nfc.in";
-  std::ofstream(script) << "import sys, unicodedata\n"
-                           "texts = open(sys.argv[1], 'rb').read().split(b'\\0')\n"
-                           "sys.stdout.buffer.write(b'\\0'.join(unicodedata.normalize('NFC', "
-                           "t.decode('utf-8', 'surrogateescape')).encode('utf-8', "
-                           "'surrogateescape') for t in texts))\n";
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (std::size_t i = 0; i < batch.size(); ++i)
-      out << (i == 0 ? "" : std::string(1, '\0')) << batch[i];
-  }
-  int status = -1;
-  const std::string out = CommandOutput("python3 " + Quoted(script) + " " + Quoted(input), status);
-  EXPECT_EQ(status, 0) << "python3 failed to compose the texts";
-  std::size_t start = 0;
-  for (const std::string &text : batch) {
-    const std::size_t end = std::min(out.find('\0', start), out.size());
-    composed[text] = out.substr(start, end - start);
-    start = end + 1;
-  }
-  return composed;
-}
-
-// Runs of blanks as one blank, none at either end.
-std::string Folded(const std::string &text) {
-  std::string out;
-  bool blank = false;
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank)
-      out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
 }
 
 // Without the final punctuation the stylesheet strips.
@@ -326,10 +274,10 @@ TEST_F(MadsCorpusTest, AuthorityFilesValidateAndAgreeWithTheLocStylesheet) {
   EXPECT_EQ(schemaKinds, kKnownSchemaKinds);
 
   // The texts: composed, blanks folded.
-  const std::map<std::string, std::string> composed = Composed(texts, folder_);
+  const std::map<std::string, std::string> composed = test_support::ComposedTexts(texts, folder_);
   const auto normal = [&](const std::string &text) {
     const auto found = composed.find(text);
-    return Folded(found == composed.end() ? text : found->second);
+    return test_support::FoldedBlanks(found == composed.end() ? text : found->second);
   };
   std::map<std::string, std::array<std::size_t, 5>> counts; // agree, punctuation, differ, ours
                                                             // only, theirs only

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/peer_programs.h"
 #include "support/record_builders.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
@@ -373,13 +374,7 @@ TEST(MarcXml, HostileRecordGivesAWellFormedDocument) {
       }(),
   };
   for (const std::string &document : documents) {
-    const std::string path = ::testing::TempDir() + "marcxml_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "marcxml_hostile.xml")) << document;
   }
 }
 

@@ -159,13 +159,8 @@ TEST(ModsClassification, WholeDocumentsPlaceTheGroupAndStayWellFormed) {
       ++count;
     EXPECT_EQ(count, 5u);
     EXPECT_LT(document.find("</subject>"), document.find("<classification"));
-    const std::string path = ::testing::TempDir() + "mods_classification_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_classification_hostile.xml"))
+        << document;
   }
 }
 

@@ -636,13 +636,7 @@ TEST(ModsDescriptionValues, HostileValuesGiveWellFormedDocuments) {
   for (const std::string &document : documents) {
     ASSERT_FALSE(document.empty());
     EXPECT_TRUE(IsWellFormedUtf8(document));
-    const std::string path = ::testing::TempDir() + "mods_description_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_description_hostile.xml")) << document;
   }
 }
 

@@ -354,13 +354,7 @@ TEST(ModsDocument, HostileRecordsGiveWellFormedDocuments) {
   for (const std::string &document : documents) {
     EXPECT_TRUE(IsWellFormedUtf8(document));
     EXPECT_EQ(document.find(Utf8Of(0x2070)), std::string::npos);
-    const std::string path = ::testing::TempDir() + "mods_document_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_document_hostile.xml")) << document;
   }
 }
 

@@ -331,13 +331,8 @@ TEST(ModsLinkingEntries, HostileValuesGiveWellFormedDocuments) {
     const std::string document = record.XMLRecordOut(1);
     ASSERT_NE(document.find("<relatedItem"), std::string::npos);
     EXPECT_TRUE(IsWellFormedUtf8(document));
-    const std::string path = ::testing::TempDir() + "mods_linking_entries_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_linking_entries_hostile.xml"))
+        << document;
   }
 }
 

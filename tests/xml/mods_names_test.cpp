@@ -308,13 +308,7 @@ TEST(ModsNamesInDocument, GroupsFollowTitlesInOrderAndTheDocumentIsWellFormed) {
       "<namePart>Doe, Jane,</namePart></name>" + kLine + "<typeOfResource";
   EXPECT_NE(enriched.find("</titleInfo>" + enrichedNames), std::string::npos) << enriched;
   for (const std::string &document : {plain, enriched}) {
-    const std::string path = ::testing::TempDir() + "mods_names_document.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_names_document.xml")) << document;
   }
 }
 

@@ -505,13 +505,7 @@ TEST(ModsRecordInfoDocument, HostileValuesGiveWellFormedDocuments) {
     const std::string document = LoadedDocument(kBookLeader, fields, form);
     ASSERT_FALSE(document.empty());
     EXPECT_TRUE(IsWellFormedUtf8(document));
-    const std::string path = ::testing::TempDir() + "mods_record_info_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_record_info_hostile.xml")) << document;
   }
 }
 

@@ -347,13 +347,7 @@ TEST(ModsRelatedItems, HostileValuesGiveWellFormedDocuments) {
   const std::string document = record.XMLRecordOut(1);
   ASSERT_NE(document.find("<relatedItem"), std::string::npos);
   EXPECT_TRUE(IsWellFormedUtf8(document));
-  const std::string path = ::testing::TempDir() + "mods_related_items_hostile.xml";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << document;
-  }
-  EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-  std::remove(path.c_str());
+  EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_related_items_hostile.xml")) << document;
 }
 
 } // namespace

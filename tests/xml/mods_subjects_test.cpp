@@ -384,13 +384,7 @@ TEST(ModsSubjects, WholeDocumentsPlaceTheGroupAndStayWellFormed) {
     ASSERT_NE(classification, std::string::npos);
     EXPECT_LT(note, subject);
     EXPECT_LT(document.rfind("</subject>"), classification);
-    const std::string path = ::testing::TempDir() + "mods_subjects_hostile.xml";
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << document;
-    }
-    EXPECT_EQ(std::system(("xmllint --noout '" + path + "' 2>&1").c_str()), 0) << document;
-    std::remove(path.c_str());
+    EXPECT_TRUE(test_support::XmllintAccepts(document, "mods_subjects_hostile.xml")) << document;
   }
 }
 
