@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 #include "xml/mods_values.h"
 
@@ -65,16 +66,6 @@ std::vector<std::string_view> ElementNames(std::string_view path) {
     from = joint + 2;
   }
   return names;
-}
-
-void TrimBlanks(std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, first);
 }
 
 } // namespace
@@ -144,7 +135,7 @@ std::string Utf8MarcRecordClass::XmlAssembleElement(
   if (bStripTitlePunctuation && (path == "title" || path == "subTitle") &&
       (collected.back() == ':' || collected.back() == '/')) {
     collected.pop_back();
-    TrimBlanks(collected);
+    collected = std::string(TrimBlanks(collected));
   }
   if (path.empty())
     return xml::ModsValue(*this, collected);

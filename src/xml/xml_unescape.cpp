@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum::xml {
@@ -15,26 +16,6 @@ namespace {
 
 constexpr std::size_t kLongestKey = 8; // "thetasym"
 constexpr std::uint32_t kLastCode = 0x10FFFF;
-
-void AppendUtf8(std::string &out, char32_t code) {
-  const auto put = [&out](std::uint32_t octet) { out.push_back(static_cast<char>(octet)); };
-  const auto value = static_cast<std::uint32_t>(code);
-  if (value < 0x80) {
-    put(value);
-  } else if (value < 0x800) {
-    put(0xC0 | (value >> 6));
-    put(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    put(0xE0 | (value >> 12));
-    put(0x80 | ((value >> 6) & 0x3F));
-    put(0x80 | (value & 0x3F));
-  } else {
-    put(0xF0 | (value >> 18));
-    put(0x80 | ((value >> 12) & 0x3F));
-    put(0x80 | ((value >> 6) & 0x3F));
-    put(0x80 | (value & 0x3F));
-  }
-}
 
 // Codes that may enter record text: never a delimiter, terminator or other C0 control but TAB,
 // LF and CR, nor DEL, a surrogate or a value that is no character.
@@ -143,7 +124,7 @@ std::optional<NumericReplacement> NumericReference(const ReadSuffix &suffix,
   }
   if (!IsAcceptedCode(code))
     return std::nullopt;
-  AppendUtf8(out.text, static_cast<char32_t>(code));
+  octets::AppendUtf8(out.text, static_cast<char32_t>(code));
   return out;
 }
 
@@ -191,7 +172,7 @@ std::optional<std::string> XmlEntityReplacement(std::string_view name) {
   std::string out;
   for (const char32_t part : row->parts) {
     if (part != 0)
-      AppendUtf8(out, part);
+      octets::AppendUtf8(out, part);
   }
   return out;
 }

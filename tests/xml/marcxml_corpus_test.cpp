@@ -27,6 +27,7 @@
 
 #include "convert.h"
 #include "record/utf8_marc_record.h"
+#include "support/composed_texts.h"
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/peer_programs.h"
@@ -144,44 +145,6 @@ std::vector<XmlRecord> ReadMarcXml(std::string_view document) {
 
 // ---------------------------------------------------------------------------------------------
 // Differences and their explanations
-
-// Canonical composition of many texts with one Python process; texts with a NUL stay as they
-// are. Octets that are not UTF-8 pass through unchanged.
-std::map<std::string, std::string> Composed(const std::set<std::string> &texts,
-                                            const fs::path &folder) {
-  std::map<std::string, std::string> composed;
-  std::vector<std::string> batch;
-  for (const std::string &text : texts) {
-    if (text.find('\0') == std::string::npos &&
-        std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-      batch.push_back(text);
-  }
-  if (batch.empty())
-    return composed;
-  const fs::path script = folder / "nfc.py";
-  const fs::path input = folder / "nfc.in";
-  std::ofstream(script) << "import sys, unicodedata\n"
-                           "texts = open(sys.argv[1], 'rb').read().split(b'\\0')\n"
-                           "sys.stdout.buffer.write(b'\\0'.join(unicodedata.normalize('NFC', "
-                           "t.decode('utf-8', 'surrogateescape')).encode('utf-8', "
-                           "'surrogateescape') for t in texts))\n";
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (std::size_t i = 0; i < batch.size(); ++i)
-      out << (i == 0 ? "" : std::string(1, '\0')) << batch[i];
-  }
-  int status = -1;
-  const std::string out =
-      CommandOutput("python3 '" + script.string() + "' '" + input.string() + "'", status);
-  EXPECT_EQ(status, 0) << "python3 failed to compose the texts";
-  std::size_t start = 0;
-  for (const std::string &text : batch) {
-    const std::size_t end = std::min(out.find('\0', start), out.size());
-    composed[text] = out.substr(start, end - start);
-    start = end + 1;
-  }
-  return composed;
-}
 
 // The kinds of difference that the loader, the translations and the MARCXML writer make on
 // purpose, each a way of seeing two fields alike. They are tried in this order.
@@ -718,7 +681,7 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
     for (const XmlField &field : leftover.theirs)
       collector.CollectTexts(field, true, texts);
   }
-  const std::map<std::string, std::string> composed = Composed(texts, folder_);
+  const std::map<std::string, std::string> composed = test_support::ComposedTexts(texts, folder_);
   Explainer explainer(record, composed);
   // Fields of a few files differ in ways no single rule above covers; each is named here with the
   // number of fields it touches, so that any other difference, or a change in these, fails.
