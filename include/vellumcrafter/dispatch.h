@@ -20,7 +20,8 @@ struct ParamSpec {
   VarType type = VarType::String; // VarType::Empty stands for a Variant parameter
   bool byRef = false;
   bool optional = false;
-  Variant defaultValue; // Empty when optional without a stored default
+  Variant defaultValue;     // Empty when optional without a stored default
+  bool writtenBack = false; // by reference and the member's value reaches the caller's variable
 };
 
 // Arguments as the member receives them: converted to the parameter types, defaults filled in.

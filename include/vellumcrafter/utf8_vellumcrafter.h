@@ -380,6 +380,7 @@ public:
   Long FileRecordIndex();
   std::string Marc2OclcScreenFont(const std::string &sString);
   std::string OclcScreenFont2Marc(const std::string &sString);
+  Variant MyMsgBox(const std::string &sMessage, Long lOptions, const std::string &sCaption);
   // clang-format on
   // END generated members
 

@@ -170,7 +170,7 @@ Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
   DispatchArgs dispatchArgs(values);
   Variant result = member.invoke(object, dispatchArgs);
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (member.params[i].byRef)
+    if (member.params[i].writtenBack)
       args[i] = values[i];
   }
   if (finalValues)

@@ -14,14 +14,23 @@ using T = VarType;
 using O = Utf8Vellumcrafter;
 using A = DispatchArgs;
 
-// Parameter builders: by value, by reference, optional with or without a stored default.
+// Parameter builders: by value, by reference, optional with or without a stored default. The
+// "Kept" ones are by reference but never written back: the member works on a copy.
 ParamSpec In(std::string_view name, T type = T::String) { return {name, type, false, false, {}}; }
-ParamSpec Ref(std::string_view name, T type = T::String) { return {name, type, true, false, {}}; }
+ParamSpec Ref(std::string_view name, T type = T::String) {
+  return {name, type, true, false, {}, true};
+}
+ParamSpec RefKept(std::string_view name, T type = T::String) {
+  return {name, type, true, false, {}, false};
+}
 ParamSpec Opt(std::string_view name, T type, Variant def = {}) {
   return {name, type, false, true, std::move(def)};
 }
 ParamSpec OptRef(std::string_view name, T type, Variant def = {}) {
-  return {name, type, true, true, std::move(def)};
+  return {name, type, true, true, std::move(def), true};
+}
+ParamSpec OptRefKept(std::string_view name, T type, Variant def = {}) {
+  return {name, type, true, true, std::move(def), false};
 }
 // A Variant parameter.
 constexpr T kVariant = T::Empty;

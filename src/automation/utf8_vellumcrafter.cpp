@@ -8,6 +8,7 @@
 
 #include "automation/utf8_marc_file.h"
 #include "display/field_display_forms.h"
+#include "platform/message_box.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -88,6 +89,13 @@ bool Utf8Vellumcrafter::FileReadNextRecord(std::string &sRecord) {
   return File().ReadNextRecord(sRecord, false);
 }
 Long Utf8Vellumcrafter::FileRecordIndex() { return File().RecordIndex(); }
+
+// ---- The message box: it touches neither object, and the caller's three values are never
+// written ----
+Variant Utf8Vellumcrafter::MyMsgBox(const std::string &sMessage, Long lOptions,
+                                    const std::string &sCaption) {
+  return Variant(Long{platform::ShowMessageBox(sMessage, lOptions, sCaption)});
+}
 
 // ---- Not offered late bound ----
 bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
