@@ -29,14 +29,6 @@ uint32_t AddRef(_Utf8Vellumcrafter *) { return 0; }
 uint32_t Release(_Utf8Vellumcrafter *) { return 0; }
 HRESULT GetTypeInfoCount(_Utf8Vellumcrafter *, uint32_t *) { return E_NOTIMPL; }
 HRESULT GetTypeInfo(_Utf8Vellumcrafter *, uint32_t, LCID, void **) { return E_NOTIMPL; }
-HRESULT GetIDsOfNames(_Utf8Vellumcrafter *, const GUID *, const char *const *, uint32_t, LCID,
-                      DISPID *) {
-  return E_NOTIMPL;
-}
-HRESULT Invoke(_Utf8Vellumcrafter *, DISPID, const GUID *, LCID, uint16_t, DISPPARAMS *, VARIANT *,
-               EXCEPINFO *, uint32_t *) {
-  return E_NOTIMPL;
-}
 } // namespace vellum::com
 
 extern "C" {
