@@ -1,5 +1,5 @@
 // The command-line host of the public class.
-//   vellumcrafter call STEP...   run each step on one instance, late bound
+//   vellumcrafter call STEP...   run each step on one object, late bound through the C interface
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,8 +10,6 @@
 
 #include "call_steps.h"
 #include "convert.h"
-#include "vellumcrafter/dispatch.h"
-#include "vellumcrafter/utf8_vellumcrafter.h"
 
 namespace {
 
@@ -24,15 +22,25 @@ void PrintUsage() {
          "                             [--order-folder DIR] [-o OUT] FILE...\n"
          "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
          "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
-         "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n";
+         "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n"
+         "  Member may be a dispatch identifier (0x and eight hex digits); an unquoted Null\n"
+         "  or Empty passes that value.\n";
 }
 
+// Creates one object through the class factory, as a scripting host does, and runs each step on
+// it by GetIDsOfNames and Invoke.
 int RunCall(int argc, char **argv) {
-  vellum::Utf8Vellumcrafter object;
+  vellum::cli::ScriptObject object;
+  if (!object.Get()) {
+    char status[16];
+    std::snprintf(status, sizeof status, "0x%08X", static_cast<unsigned>(object.Status()));
+    std::cerr << "vellumcrafter call: cannot create the object (error " << status << ")\n";
+    return 1;
+  }
   bool anyFailed = false;
   for (int i = 2; i < argc; ++i) {
     std::string output;
-    if (!vellum::cli::RunStep(object, argv[i], output))
+    if (!vellum::cli::RunStep(object.Get(), argv[i], output))
       anyFailed = true;
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fflush(stdout);

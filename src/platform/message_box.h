@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace vellum::platform {
@@ -29,5 +30,18 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 std::int32_t ShowMessageBox(const std::string &message, std::int32_t options,
                             const std::string &caption);
+
+namespace detail {
+
+// The default message box over the given streams: writes the caption and the message to `out`;
+// when `interactive`, lists the buttons and reads the answer from `in` one line at a time (an
+// empty line or the end of input picks the default button, an unknown answer is asked again a
+// few times before the default is taken); otherwise answers the default button without reading.
+// ShowMessageBox uses it with standard input and standard error.
+std::int32_t DefaultMessageBox(const std::string &message, std::int32_t options,
+                               const std::string &caption, std::istream &in, std::ostream &out,
+                               bool interactive);
+
+} // namespace detail
 
 } // namespace vellum::platform

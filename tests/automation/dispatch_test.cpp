@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <string>
 
+#include "platform/message_box.h"
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -156,6 +158,9 @@ using test_support::kSf;
 TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
   const std::string record = "00094nam  2200049 a 4500001000800000245003000008" + kFt + "12345" +
                              kFt + "10" + kSf + "aThe title /" + kSf + "cby someone." + kFt + kRt;
+  // MyMsgBox answers at once instead of asking whoever runs the tests at a terminal.
+  const platform::MessageBoxHandler previous = platform::SetMessageBoxHandler(
+      [](const std::string &, std::int32_t, const std::string &) { return platform::kButtonOk; });
   for (bool loaded : {false, true}) {
     for (const MemberSpec &m : MemberTable()) {
       Utf8Vellumcrafter o;
@@ -174,6 +179,7 @@ TEST(Dispatch, EveryMemberRunsLateBoundWithPlainArguments) {
       }
     }
   }
+  platform::SetMessageBoxHandler(previous);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ std::size_t CountLinesStartingWith(const std::string &text, const std::string &s
 }
 
 // Codes 0 to 4 pass; any other value shows code 1; an omitted code is 0. The subfields are always
-// the digits and small letters, never wrapped, and iOutput comes back as it was given.
+// the digits and small letters, never wrapped. iOutput is only read, so the tool prints no line
+// for it.
 TEST(DisplayMembers, FldTextFormattedMapsItsCode) {
   const std::string path = ::testing::TempDir() + "display_members_record.mrc";
   {
@@ -48,17 +49,17 @@ TEST(DisplayMembers, FldTextFormattedMapsItsCode) {
     std::string expected;
   };
   const Case cases[] = {
-      {"FldTextFormatted", hex + "  iOutput = 0\n"},
-      {"FldTextFormatted 0", hex + "  iOutput = 0\n"},
-      {"FldTextFormatted 1", screen + "  iOutput = 1\n"},
-      {"FldTextFormatted 2", "\"|a Caf\\xE9  (1) / |c J. Doe. |0 x\"\n  iOutput = 2\n"},
-      {"FldTextFormatted 3", "\"|a Caf\\xE2e  (1) / |c J. Doe. |0 x\"\n  iOutput = 3\n"},
-      {"FldTextFormatted 4", "\"Caf(acute)e (1) / $c J. Doe. $A Up\"\n  iOutput = 4\n"},
-      {"FldTextFormatted 5", screen + "  iOutput = 5\n"},
-      {"FldTextFormatted 7", screen + "  iOutput = 7\n"},
-      {"FldTextFormatted 10", screen + "  iOutput = 10\n"},
-      {"FldTextFormatted 13", screen + "  iOutput = 13\n"},
-      {"FldTextFormatted -1", screen + "  iOutput = -1\n"},
+      {"FldTextFormatted", hex},
+      {"FldTextFormatted 0", hex},
+      {"FldTextFormatted 1", screen},
+      {"FldTextFormatted 2", "\"|a Caf\\xE9  (1) / |c J. Doe. |0 x\"\n"},
+      {"FldTextFormatted 3", "\"|a Caf\\xE2e  (1) / |c J. Doe. |0 x\"\n"},
+      {"FldTextFormatted 4", "\"Caf(acute)e (1) / $c J. Doe. $A Up\"\n"},
+      {"FldTextFormatted 5", screen},
+      {"FldTextFormatted 7", screen},
+      {"FldTextFormatted 10", screen},
+      {"FldTextFormatted 13", screen},
+      {"FldTextFormatted -1", screen},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.step);

@@ -29,16 +29,16 @@ TEST(FieldTextMembers, ConvertUnderEveryOutputSet) {
   };
   const Case cases[] = {
       {"V", "\n\"|a\\&HC3\\&HA9\\&H1B\"\n\"\\x1Fa\\xC3\\xA9\"\n\"\\x07\"\n"
-            "\"|a \\xE9b0\"\n  sFlavor = 0\n\"|a \\xE9b0\"\n  sFlavor = 2\n"
+            "\"|a \\xE9b0\"\n\"|a \\xE9b0\"\n"
             "\"Etude $x {(}Cours{)} 25deg.\"\n\"x\\xDFa[alpha]\\x82\"\n\"x\\x1Fa\\xC2\"\n"},
       {"M", "\n\"|a\\&HC3\\&HA9\\&H1B\"\n\"\\x1Fa\\xC3\\xA9\"\n\"\\x07\"\n"
-            "\"|a \\xE9b\\xB0\"\n  sFlavor = 0\n\"|a \\xE9b\\xB0\"\n  sFlavor = 2\n"
+            "\"|a \\xE9b\\xB0\"\n\"|a \\xE9b\\xB0\"\n"
             "\"Etude $x {(}Cours{)} 25deg.\"\n\"x\\xDFa[alpha](p)\"\n\"x\\x1Fa\\x1Bp2\\x1Bs\"\n"},
       {"O", "\n\"|a\\&HC3\\&HA9\\&H1B\"\n\"\\x1Fa\\xC3\\xA9\"\n\"\\x07\"\n"
-            "\"|a \\xE9b\\xB0\"\n  sFlavor = 0\n\"|a \\xE9b\\xB0\"\n  sFlavor = 2\n"
+            "\"|a \\xE9b\\xB0\"\n\"|a \\xE9b\\xB0\"\n"
             "\"Etude $x {(}Cours{)} 25deg.\"\n\"x\\xDFa[alpha](p)\"\n\"x\\x1Fa\\x1Bp2\\x1Bs\"\n"},
       {"U", "\n\"|a\\&HC3\\&HA9\\x1B\"\n\"\\x1Fa\\xC3\\xA9\"\n\"\\x07\"\n"
-            "\"|a eb\"\n  sFlavor = 0\n\"|a \\x95eb\\x95\"\n  sFlavor = 2\n"
+            "\"|a eb\"\n\"|a \\x95eb\\x95\"\n"
             "\"Etude $x {(}Cours{)} 25\"\n\"x\\x1Fa\\xAF\\xC2\"\n\"x\\xDFa\\x82\"\n"},
   };
   for (const Case &c : cases) {

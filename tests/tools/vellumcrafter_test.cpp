@@ -30,5 +30,14 @@ TEST(CommandLineTool, CallReadsNamedCharactersAfterTheOutputSetChanges) {
   EXPECT_EQ(status, 0);
 }
 
+// Without a terminal the message box shows its text on the error stream and answers its default
+// button (Yes for Yes/No) without waiting for input.
+TEST(CommandLineTool, CallAnswersTheMessageBoxDefaultWithoutATerminal) {
+  int status = -1;
+  EXPECT_EQ(RunTool("call 'MyMsgBox \"hello\" 4 \"Title\"' </dev/null 2>&1", status),
+            "Title:\nhello\n6\n");
+  EXPECT_EQ(status, 0);
+}
+
 } // namespace
 } // namespace vellum::cli

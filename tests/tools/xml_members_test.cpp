@@ -41,8 +41,8 @@ TEST(XmlMembers, TextFunctions) {
   }
 }
 
-// Codes 1 and 2 go through as they are, every other code gives MARCXML; the caller's sForm comes
-// back as it was given.
+// Codes 1 and 2 go through as they are, every other code gives MARCXML; the caller's sForm is
+// only read, so the tool prints no line for it.
 TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
   const std::string path = ::testing::TempDir() + "xml_members_record.mrc";
   {
@@ -65,7 +65,7 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
   EXPECT_NE(marcXml.find("<marc:subfield code=\"a\">Cafe\\xCC\\x81 &lt;1&gt;</marc:subfield>"),
             std::string::npos)
       << marcXml;
-  const std::string suffix = "</marc:collection>\"\n  sForm = 0\n";
+  const std::string suffix = "</marc:collection>\"\n";
   ASSERT_TRUE(marcXml.ends_with(suffix)) << marcXml;
   const std::string document = marcXml.substr(0, marcXml.size() - suffix.size());
 
@@ -74,11 +74,9 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
     std::string expected;
   };
   const Case cases[] = {
-      {"3", document + "</marc:collection>\"\n  sForm = 3\n"},
-      {"4", document + "</marc:collection>\"\n  sForm = 4\n"},
-      {"5", document + "</marc:collection>\"\n  sForm = 5\n"},
-      {"-1", document + "</marc:collection>\"\n  sForm = -1\n"},
-      {"32767", document + "</marc:collection>\"\n  sForm = 32767\n"},
+      {"3", document + "</marc:collection>\"\n"},     {"4", document + "</marc:collection>\"\n"},
+      {"5", document + "</marc:collection>\"\n"},     {"-1", document + "</marc:collection>\"\n"},
+      {"32767", document + "</marc:collection>\"\n"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(call(c.form), c.expected) << c.form;
@@ -89,14 +87,14 @@ TEST(XmlMembers, XmlRecordOutPassesCodesZeroToTwoAndMapsTheRestToZero) {
                                "<modsCollection xmlns:xlink=\"http://www.w3.org/1999/xlink\""))
       << mods;
   EXPECT_NE(mods.find("<title>Cafe\\xCC\\x81 &lt;1&gt;</title>"), std::string::npos) << mods;
-  EXPECT_TRUE(mods.ends_with("</modsCollection>\"\n  sForm = 1\n")) << mods;
+  EXPECT_TRUE(mods.ends_with("</modsCollection>\"\n")) << mods;
   // Code 2 gives the Dublin Core document in RDF.
   const std::string rdf = call("2");
   EXPECT_TRUE(rdf.starts_with("\n\"<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \\x0D\\x0A"
                               "<!DOCTYPE rdf:RDF PUBLIC "))
       << rdf;
   EXPECT_NE(rdf.find("<dc:title>Cafe\\xCC\\x81 &lt;1&gt;</dc:title>"), std::string::npos) << rdf;
-  EXPECT_TRUE(rdf.ends_with("</rdf:RDF>\"\n  sForm = 2\n")) << rdf;
+  EXPECT_TRUE(rdf.ends_with("</rdf:RDF>\"\n")) << rdf;
   std::remove(path.c_str());
 }
 
