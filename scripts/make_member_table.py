@@ -515,7 +515,7 @@ def thunk(member):
                 shorter = (param.name, args[:-1])
     result = result_c_type(member)
     if result is not None:
-        body.insert(0, "RequirePointer(pResult);")
+        body.insert(0, "RequireResult(pResult);")
 
     def call_lines(call_args, write_backs):
         """The call, the write-backs, then the result: a write-back that fails (out of memory)

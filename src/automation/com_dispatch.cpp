@@ -89,7 +89,9 @@ bool IsWritableByReference(const VARIANT &argument) {
   case VT_R8:
     return true;
   case VT_VARIANT:
-    return argument.pvarVal->vt != (VT_BYREF | VT_VARIANT);
+    // A reference to the caller's own variable; one holding yet another reference is refused
+    // before the member runs, as its value could not be written without a conversion.
+    return (argument.pvarVal->vt & VT_BYREF) == 0;
   default:
     return false;
   }

@@ -26,7 +26,7 @@ struct Object : _Utf8Vellumcrafter {
   Object() : _Utf8Vellumcrafter{&kInterfaceTable}, owner(std::this_thread::get_id()) {
     gLiveObjects.fetch_add(1);
   }
-  ~Object() { gLiveObjects.fetch_sub(1); }
+  ~Object() = default;
   Object(const Object &) = delete;
   Object &operator=(const Object &) = delete;
 
@@ -58,6 +58,15 @@ const char *DescriptionOf(HRESULT status) {
 void Report(Long number, const std::string &source, const std::string &description) noexcept {
   try {
     SetErrorInfo(number, source, description);
+  } catch (...) {
+    ClearErrorInfo();
+  }
+}
+
+// The text is built inside the guard: building it may itself run out of memory.
+void ReportUnexpected(const char *what) noexcept {
+  try {
+    SetErrorInfo(E_UNEXPECTED, kErrorSource, std::string("Unexpected failure: ") + what);
   } catch (...) {
     ClearErrorInfo();
   }
@@ -110,7 +119,7 @@ HRESULT CallEntry(_Utf8Vellumcrafter *self, void (*body)(Utf8Vellumcrafter &, vo
     Report(7, kErrorSource, "Out of memory");
     return E_OUTOFMEMORY;
   } catch (const std::exception &error) {
-    Report(E_UNEXPECTED, kErrorSource, std::string("Unexpected failure: ") + error.what());
+    ReportUnexpected(error.what());
     return E_UNEXPECTED;
   } catch (...) {
     ReportStatus(E_UNEXPECTED);
@@ -143,8 +152,12 @@ uint32_t Release(_Utf8Vellumcrafter *self) {
     return 0;
   Object *object = &ObjectBehind(self);
   const uint32_t left = object->references.fetch_sub(1) - 1;
-  if (left == 0)
+  if (left == 0) {
     delete object;
+    // Counted only once the object and its record are gone, so that a host asking
+    // DllCanUnloadNow on another thread never unloads the library under a running destructor.
+    gLiveObjects.fetch_sub(1);
+  }
   return left;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -36,6 +37,16 @@ template <class Body> HRESULT Call(_Utf8Vellumcrafter *self, Body &&body) {
 
 // Throws StatusError{E_POINTER} for a null pointer.
 void RequirePointer(const void *pointer);
+
+// Throws StatusError{E_POINTER} for a null result pointer, else empties the result, so that a
+// caller whose call fails finds no value there to free.
+template <class T> void RequireResult(T *result) {
+  RequirePointer(result);
+  if constexpr (std::is_same_v<T, VARIANT>)
+    VcVariantInit(result);
+  else
+    *result = T{};
+}
 
 // Values passed in by value.
 std::string InString(BSTR text);

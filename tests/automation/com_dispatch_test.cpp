@@ -495,6 +495,8 @@ TEST_F(ComDispatchTest, EachStatusOfInvoke) {
   static BSTR *nowhere = nullptr;
   static VARIANT number = I4(7);
   static VARIANT referenceToNumber = Ref(VT_VARIANT, &number);
+  static int16_t shortNumber = 7;
+  static VARIANT shortReference = Ref(VT_I2, &shortNumber);
   const StatusCase cases[] = {
       {"unknown identifier", nullptr, DISPATCH_METHOD, [] { return List({}); }, 0,
        DISP_E_MEMBERNOTFOUND, kUntouched},
@@ -581,6 +583,12 @@ TEST_F(ComDispatchTest, EachStatusOfInvoke) {
          return List({Str("a"), Str("b"), Ref(VT_VARIANT, &referenceToNumber)});
        },
        0, DISP_E_TYPEMISMATCH, 0},
+      {"a variable holding a reference, for a written parameter", "ExpandPlaceAbbreviation",
+       DISPATCH_METHOD,
+       [] {
+         return List({Ref(VT_VARIANT, &shortReference), Str("b"), Str("c")});
+       },
+       0, DISP_E_TYPEMISMATCH, 2},
       {"a null variable", "Rat", DISPATCH_METHOD,
        [] {
          return List({Ref(VT_BSTR, nowhere), Str("b")});

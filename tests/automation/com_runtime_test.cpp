@@ -601,7 +601,9 @@ TEST(ComRuntimeEarlyBound, AVariantParameterConvertsInsideTheMember) {
   Bstr original = MakeBstr("abc");
   Bstr replacement = MakeBstr("X");
   for (const StuffCase &c : cases) {
-    BSTR result = nullptr;
+    // A result pointer still holding an earlier string: a failing call must not leave it there.
+    BSTR earlier = VcSysAllocStringLen("earlier", 7);
+    BSTR result = earlier;
     EXPECT_EQ((*o).SafeStuff(o.get(), original.get(), c.start, 1, replacement.get(), &result),
               c.status)
         << c.name;
@@ -611,6 +613,7 @@ TEST(ComRuntimeEarlyBound, AVariantParameterConvertsInsideTheMember) {
       EXPECT_EQ(result, nullptr) << c.name;
     }
     VcSysFreeString(result);
+    VcSysFreeString(earlier);
   }
   VcVariantClear(&abc);
 
