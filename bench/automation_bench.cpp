@@ -6,9 +6,9 @@
 // a record loaded and its 245 current (a property get without arguments).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
+#include "support/com_objects.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 #include "vellumcrafter/vellumcrafter_com.h"
 
@@ -33,44 +33,22 @@ const std::string &FirstRecord() {
   return record;
 }
 
-// An object of the C interface, released at the end of the benchmark.
-class ComObject {
-public:
-  ComObject() {
-    IClassFactory *factory = nullptr;
-    if (DllGetClassObject(&CLSID_Utf8Vellumcrafter, &IID_IClassFactory,
-                          reinterpret_cast<void **>(&factory)) != S_OK)
-      return;
-    factory->lpVtbl->CreateInstance(factory, nullptr, &IID__Utf8Vellumcrafter,
-                                    reinterpret_cast<void **>(&object_));
-    factory->lpVtbl->Release(factory);
-  }
-  ~ComObject() {
-    if (object_ != nullptr)
-      object_->lpVtbl->Release(object_);
-  }
-  ComObject(const ComObject &) = delete;
-  ComObject &operator=(const ComObject &) = delete;
+using vellum::test_support::ComObject;
+using vellum::test_support::NewText;
+using vellum::test_support::Str;
 
-  _Utf8Vellumcrafter *get() const { return object_; }
-  const _Utf8VellumcrafterVtbl &v() const { return *object_->lpVtbl; }
-
-  // Loads the record and makes its 245 current; false when that fails.
-  bool LoadRecord() {
-    BSTR text =
-        VcSysAllocStringLen(FirstRecord().data(), static_cast<uint32_t>(FirstRecord().size()));
-    BSTR tag = VcSysAllocStringLen("245", 3);
-    VARIANT_BOOL found = VARIANT_FALSE;
-    const bool ok = v().put_MarcRecordIn(object_, text) == S_OK &&
-                    v().FldFindFirst(object_, tag, nullptr, &found) == S_OK && found;
-    VcSysFreeString(text);
-    VcSysFreeString(tag);
-    return ok;
-  }
-
-private:
-  _Utf8Vellumcrafter *object_ = nullptr;
-};
+// Loads the record into an object of the C interface and makes its 245 current; false when that
+// fails.
+bool LoadRecord(const ComObject &object) {
+  BSTR text = NewText(FirstRecord());
+  BSTR tag = NewText("245");
+  VARIANT_BOOL found = VARIANT_FALSE;
+  const bool ok = object.v().put_MarcRecordIn(object.get(), text) == S_OK &&
+                  object.v().FldFindFirst(object.get(), tag, nullptr, &found) == S_OK && found;
+  VcSysFreeString(text);
+  VcSysFreeString(tag);
+  return ok;
+}
 
 enum class Member { kSafeUCase, kFldText };
 
@@ -100,13 +78,13 @@ void CppMember(benchmark::State &state, Member member) {
 
 void VtableEntry(benchmark::State &state, Member member) {
   ComObject object;
-  if (object.get() == nullptr || (member == Member::kFldText && !object.LoadRecord())) {
+  if (object.get() == nullptr || (member == Member::kFldText && !LoadRecord(object))) {
     state.SkipWithError("no object of the C interface");
     return;
   }
   _Utf8Vellumcrafter *self = object.get();
   const _Utf8VellumcrafterVtbl &v = object.v();
-  BSTR text = VcSysAllocStringLen(kShortText, std::strlen(kShortText));
+  BSTR text = NewText(kShortText);
   BSTR first = nullptr;
   v.SafeUCase(self, text, &first);
   VcSysFreeString(first);
@@ -126,7 +104,7 @@ void VtableEntry(benchmark::State &state, Member member) {
 
 void LateBound(benchmark::State &state, Member member, bool byName) {
   ComObject object;
-  if (object.get() == nullptr || (member == Member::kFldText && !object.LoadRecord())) {
+  if (object.get() == nullptr || (member == Member::kFldText && !LoadRecord(object))) {
     state.SkipWithError("no object of the C interface");
     return;
   }
@@ -138,10 +116,7 @@ void LateBound(benchmark::State &state, Member member, bool byName) {
     state.SkipWithError("GetIDsOfNames failed");
     return;
   }
-  VARIANT argument;
-  VcVariantInit(&argument);
-  argument.vt = VT_BSTR;
-  argument.bstrVal = VcSysAllocStringLen(kShortText, std::strlen(kShortText));
+  VARIANT argument = Str(kShortText);
   DISPPARAMS parameters{&argument, nullptr, member == Member::kSafeUCase ? 1u : 0u, 0};
   const uint16_t flags = FlagsOf(member);
   BSTR first = nullptr;

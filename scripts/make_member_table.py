@@ -427,11 +427,13 @@ COM_WRITE = {
     "Long": "WriteLong",
     "Variant": "WriteVariant",
 }
+# A result of a fixed size is written as an in/out value is; a String or Variant result is set
+# without freeing what the pointer held, which the caller has not given it.
 COM_RESULT = {
     "String": "SetStringResult",
-    "Boolean": "SetBoolResult",
-    "Integer": "SetIntegerResult",
-    "Long": "SetLongResult",
+    "Boolean": "WriteBool",
+    "Integer": "WriteInteger",
+    "Long": "WriteLong",
     "Variant": "SetVariantResult",
 }
 

@@ -11,6 +11,7 @@
 
 #include "automation/com_runtime.h"
 #include "automation/com_support.h"
+#include "automation/parameter_values.h"
 #include "vellumcrafter/dispatch.h"
 
 namespace vellum::com {
@@ -40,43 +41,6 @@ HRESULT ConversionStatus(const AutomationError &error) {
   return error.Number() == errors::kOverflow ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
 }
 
-// The value a left-out optional parameter without a stored default takes.
-Variant EmptyOf(VarType type) {
-  switch (type) {
-  case VarType::String:
-    return Variant(std::string());
-  case VarType::Boolean:
-    return Variant(false);
-  case VarType::Integer:
-    return Variant(Integer{0});
-  case VarType::Long:
-    return Variant(Long{0});
-  case VarType::Double:
-    return Variant(0.0);
-  default:
-    return Variant();
-  }
-}
-
-// `value` as a parameter of type `type` takes it; a Variant parameter (VarType::Empty) takes it as
-// it is. Raises the conversion's automation error.
-Variant ConvertTo(VarType type, const Variant &value) {
-  switch (type) {
-  case VarType::String:
-    return Variant(value.ToString());
-  case VarType::Boolean:
-    return Variant(value.ToBoolean());
-  case VarType::Integer:
-    return Variant(value.ToInteger());
-  case VarType::Long:
-    return Variant(value.ToLong());
-  case VarType::Double:
-    return Variant(value.ToDouble());
-  default:
-    return value;
-  }
-}
-
 // Whether a member's value can be written back through a by-reference argument: one pointing at
 // a BSTR, an Integer, a Long, a Boolean, a Double, or a VARIANT that is not itself a reference to
 // another VARIANT.
@@ -102,7 +66,7 @@ Variant ReadArgument(const VARIANT &argument, const ParamSpec &param, uint32_t i
   if ((argument.vt & VT_BYREF) && argument.byref == nullptr)
     throw DispatchFailure{E_POINTER, std::nullopt};
   try {
-    return ConvertTo(param.type, InVariant(argument));
+    return ParameterValue(param.type, InVariant(argument));
   } catch (const AutomationError &error) {
     throw DispatchFailure{ConversionStatus(error), index};
   }
@@ -247,8 +211,7 @@ HRESULT InvokeChecked(_Utf8Vellumcrafter *self, DISPID dispIdMember, const GUID 
         byReference.emplace_back(i, *at);
       }
     } else if (param.optional) {
-      values.push_back(param.defaultValue.IsEmpty() ? EmptyOf(param.type)
-                                                    : ConvertTo(param.type, param.defaultValue));
+      values.push_back(LeftOutValue(param));
     } else {
       return DISP_E_PARAMNOTOPTIONAL;
     }

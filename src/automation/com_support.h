@@ -65,11 +65,8 @@ void WriteInteger(int16_t *target, Integer value);
 void WriteLong(int32_t *target, Long value);
 void WriteVariant(VARIANT *target, const Variant &value);
 
-// Results.
+// Results: a String or a Variant; the others are written as in/out values are.
 void SetStringResult(BSTR *result, const std::string &value);
-void SetBoolResult(VARIANT_BOOL *result, bool value);
-void SetIntegerResult(int16_t *result, Integer value);
-void SetLongResult(int32_t *result, Long value);
 void SetVariantResult(VARIANT *result, const Variant &value);
 
 // The IUnknown and IDispatch entries of the interface table.

@@ -286,21 +286,6 @@ void SetStringResult(BSTR *result, const std::string &value) {
   *result = NewBstr(value);
 }
 
-void SetBoolResult(VARIANT_BOOL *result, bool value) {
-  RequireTarget(result);
-  *result = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-void SetIntegerResult(int16_t *result, Integer value) {
-  RequireTarget(result);
-  *result = value;
-}
-
-void SetLongResult(int32_t *result, Long value) {
-  RequireTarget(result);
-  *result = value;
-}
-
 void SetVariantResult(VARIANT *result, const Variant &value) {
   RequireTarget(result);
   *result = ToVariant(value);

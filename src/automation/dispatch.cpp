@@ -1,5 +1,7 @@
 #include "vellumcrafter/dispatch.h"
 
+#include "automation/parameter_values.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -78,7 +80,9 @@ const MemberIndex &Index() {
   return index;
 }
 
-Variant EmptyOf(VarType type) {
+} // namespace
+
+Variant EmptyParameterValue(VarType type) {
   switch (type) {
   case VarType::String:
     return Variant(std::string());
@@ -95,7 +99,7 @@ Variant EmptyOf(VarType type) {
   }
 }
 
-Variant ConvertTo(VarType type, const Variant &v) {
+Variant ParameterValue(VarType type, const Variant &v) {
   switch (type) {
   case VarType::String:
     return Variant(v.ToString());
@@ -112,7 +116,10 @@ Variant ConvertTo(VarType type, const Variant &v) {
   }
 }
 
-} // namespace
+Variant LeftOutValue(const ParamSpec &param) {
+  return param.defaultValue.IsEmpty() ? EmptyParameterValue(param.type)
+                                      : ParameterValue(param.type, param.defaultValue);
+}
 
 const MemberSpec *FindMember(std::string_view name, MemberKind kind) {
   return Index().ByName(name, kind);
@@ -158,10 +165,9 @@ Variant InvokeMember(Utf8Vellumcrafter &object, const MemberSpec &member,
   for (std::size_t i = 0; i < member.params.size(); ++i) {
     const ParamSpec &p = member.params[i];
     if (i < args.size()) {
-      values.push_back(ConvertTo(p.type, args[i]));
+      values.push_back(ParameterValue(p.type, args[i]));
     } else if (p.optional) {
-      values.push_back(p.defaultValue.IsEmpty() ? EmptyOf(p.type)
-                                                : ConvertTo(p.type, p.defaultValue));
+      values.push_back(LeftOutValue(p));
     } else {
       throw AutomationError(errors::kArgumentNotOptional, kSource,
                             "Argument not optional: " + std::string(p.name));

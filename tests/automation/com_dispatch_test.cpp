@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "support/com_objects.h"
 #include "support/record_builders.h"
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/vellumcrafter_com.h"
@@ -26,78 +27,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test_support::Bool;
 using test_support::BuildRecordText;
+using test_support::ComObject;
+using test_support::Empty;
+using test_support::I2;
+using test_support::I4;
 using test_support::kBookLeader;
 using test_support::Marc;
+using test_support::NewText;
+using test_support::Octets;
+using test_support::R8;
+using test_support::Str;
+using test_support::TakeError;
+using test_support::TakenError;
 
 constexpr uint32_t kUntouched = 0xFFFFFFFFu;
 
-// An object from the class factory, released at the end of the scope.
-class ComObject {
-public:
-  ComObject() {
-    IClassFactory *factory = nullptr;
-    if (DllGetClassObject(&CLSID_Utf8Vellumcrafter, &IID_IClassFactory,
-                          reinterpret_cast<void **>(&factory)) != S_OK)
-      return;
-    factory->lpVtbl->CreateInstance(factory, nullptr, &IID__Utf8Vellumcrafter,
-                                    reinterpret_cast<void **>(&object_));
-    factory->lpVtbl->Release(factory);
-  }
-  ~ComObject() {
-    if (object_ != nullptr)
-      object_->lpVtbl->Release(object_);
-  }
-  ComObject(const ComObject &) = delete;
-  ComObject &operator=(const ComObject &) = delete;
-
-  _Utf8Vellumcrafter *get() const { return object_; }
-
-private:
-  _Utf8Vellumcrafter *object_ = nullptr;
-};
-
-BSTR NewText(std::string_view text) {
-  return VcSysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
-}
-
-std::string Octets(BSTR text) { return std::string(text ? text : "", VcSysStringLen(text)); }
-
-VARIANT Empty() {
-  VARIANT v;
-  VcVariantInit(&v);
-  return v;
-}
-VARIANT Str(std::string_view text) {
-  VARIANT v = Empty();
-  v.vt = VT_BSTR;
-  v.bstrVal = NewText(text);
-  return v;
-}
-VARIANT I2(int16_t value) {
-  VARIANT v = Empty();
-  v.vt = VT_I2;
-  v.iVal = value;
-  return v;
-}
-VARIANT I4(int32_t value) {
-  VARIANT v = Empty();
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-VARIANT R8(double value) {
-  VARIANT v = Empty();
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-VARIANT Bool(bool value) {
-  VARIANT v = Empty();
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
 VARIANT NullValue() {
   VARIANT v = Empty();
   v.vt = VT_NULL;
@@ -182,23 +128,6 @@ DISPID IdOf(_Utf8Vellumcrafter *object, const char *name) {
   DISPID id = 0;
   const HRESULT status = object->lpVtbl->GetIDsOfNames(object, &IID_NULL, &name, 1, 0, &id);
   return status == S_OK ? id : DISPID_UNKNOWN;
-}
-
-struct ErrorInfo {
-  HRESULT status;
-  int32_t number;
-  std::string source, description;
-};
-
-ErrorInfo TakeErrorInfo() {
-  ErrorInfo info{};
-  BSTR source = nullptr, description = nullptr;
-  info.status = VcGetErrorInfo(&info.number, &source, &description);
-  info.source = Octets(source);
-  info.description = Octets(description);
-  VcSysFreeString(source);
-  VcSysFreeString(description);
-  return info;
 }
 
 // A book record with a numbered 008, so that a slice of it shows where it was taken.
@@ -648,7 +577,7 @@ TEST_F(ComDispatchTest, AVariantParametersOwnConversionIsTheMembersException) {
   EXPECT_EQ(out.info.bstrHelpFile, nullptr);
   EXPECT_EQ(out.info.pfnDeferredFillIn, nullptr);
   EXPECT_EQ(out.argErr, kUntouched);
-  const ErrorInfo info = TakeErrorInfo();
+  const TakenError info = TakeError();
   EXPECT_EQ(info.status, S_OK);
   EXPECT_EQ(info.number, 13);
   EXPECT_EQ(info.source, "Vellumcrafter");
@@ -672,7 +601,7 @@ TEST_F(ComDispatchTest, ARefusedPropertyValueIsAnExceptionAndTheObjectGoesOn) {
     EXPECT_EQ(O()->lpVtbl->Invoke(O(), id, &IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr,
                                   nullptr, nullptr),
               DISP_E_EXCEPTION);
-    const ErrorInfo info = TakeErrorInfo();
+    const TakenError info = TakeError();
     EXPECT_EQ(info.number, 380);
     EXPECT_EQ(info.source, "MarcClass");
   }
@@ -680,14 +609,14 @@ TEST_F(ComDispatchTest, ARefusedPropertyValueIsAnExceptionAndTheObjectGoesOn) {
   Args none{};
   EXPECT_EQ(CallText("CharacterSetOut", DISPATCH_PROPERTYGET, none), "U");
   // A call that succeeds leaves no error information behind.
-  EXPECT_EQ(TakeErrorInfo().status, S_FALSE);
+  EXPECT_EQ(TakeError().status, S_FALSE);
 }
 
 TEST_F(ComDispatchTest, AnotherThreadIsRefused) {
   LoadRecord();
   const DISPID id = IdOf(O(), "MarcRecordIn");
   HRESULT invoked = S_OK, named = S_OK;
-  ErrorInfo info{};
+  TakenError info{};
   std::thread other([&] {
     Args args{Str("")};
     DISPPARAMS params = args.PropertyPut();
@@ -696,7 +625,7 @@ TEST_F(ComDispatchTest, AnotherThreadIsRefused) {
     const char *name = "Rat";
     DISPID found = 0;
     named = O()->lpVtbl->GetIDsOfNames(O(), &IID_NULL, &name, 1, 0, &found);
-    info = TakeErrorInfo();
+    info = TakeError();
   });
   other.join();
   EXPECT_EQ(invoked, RPC_E_WRONG_THREAD);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/parameter_values.h"
 #include "platform/message_box.h"
+#include "support/com_objects.h"
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 #include "vellumcrafter/vellumcrafter_com.h"
@@ -17,17 +19,15 @@
 namespace vellum {
 namespace {
 
+using test_support::NewComObject;
+using test_support::NewText;
+
 struct Outcome {
   HRESULT status;
   Variant result;
 };
 
-Variant TakeString(BSTR &text) {
-  Variant value(std::string(text ? text : "", VcSysStringLen(text)));
-  VcSysFreeString(text);
-  text = nullptr;
-  return value;
-}
+Variant TakeString(BSTR &text) { return Variant(test_support::TakeOctets(text)); }
 
 // A Boolean must come out as -1 or 0; anything else shows as text that equals no late result.
 Variant TakeBool(VARIANT_BOOL value) {
@@ -60,7 +60,7 @@ Variant TakeVariant(VARIANT &value) {
     taken = Variant(value.dblVal);
     break;
   case VT_BSTR:
-    taken = Variant(std::string(value.bstrVal ? value.bstrVal : "", VcSysStringLen(value.bstrVal)));
+    taken = Variant(test_support::Octets(value.bstrVal));
     break;
   default:
     taken = Variant("unexpected VARTYPE " + std::to_string(value.vt));
@@ -78,34 +78,6 @@ struct EntryRow {
 const EntryRow kEntries[] = {
 #include "automation/com_every_entry.inc"
 };
-
-// What a late-bound caller passes for the same call: the empty value of each parameter's type.
-Variant EmptyOfParameter(const ParamSpec &p) {
-  switch (p.type) {
-  case VarType::String:
-    return Variant(std::string());
-  case VarType::Boolean:
-    return Variant(false);
-  case VarType::Integer:
-    return Variant(Integer{0});
-  case VarType::Long:
-    return Variant(Long{0});
-  default:
-    return Variant();
-  }
-}
-
-_Utf8Vellumcrafter *NewComObject() {
-  IClassFactory *factory = nullptr;
-  if (DllGetClassObject(&CLSID_Utf8Vellumcrafter, &IID_IClassFactory,
-                        reinterpret_cast<void **>(&factory)) != S_OK)
-    return nullptr;
-  _Utf8Vellumcrafter *object = nullptr;
-  const HRESULT created = factory->lpVtbl->CreateInstance(factory, nullptr, &IID__Utf8Vellumcrafter,
-                                                          reinterpret_cast<void **>(&object));
-  factory->lpVtbl->Release(factory);
-  return created == S_OK ? object : nullptr;
-}
 
 std::string RecordOut(_Utf8Vellumcrafter *c) {
   BSTR text = nullptr;
@@ -135,10 +107,10 @@ TEST(ComEveryEntry, EachEntryDoesWhatItsMemberDoesLateBound) {
 
     _Utf8Vellumcrafter *early = NewComObject();
     ASSERT_NE(early, nullptr);
-    BSTR text = VcSysAllocStringLen(kRecord.data(), static_cast<uint32_t>(kRecord.size()));
+    BSTR text = NewText(kRecord);
     ASSERT_EQ(early->lpVtbl->put_MarcRecordIn(early, text), S_OK);
     VcSysFreeString(text);
-    BSTR tag = VcSysAllocStringLen("245", 3);
+    BSTR tag = NewText("245");
     VARIANT_BOOL found = VARIANT_FALSE;
     ASSERT_EQ(early->lpVtbl->FldFindFirst(early, tag, nullptr, &found), S_OK);
     VcSysFreeString(tag);
@@ -152,7 +124,7 @@ TEST(ComEveryEntry, EachEntryDoesWhatItsMemberDoesLateBound) {
 
     std::vector<Variant> args, finalValues;
     for (const ParamSpec &p : member.params)
-      args.push_back(EmptyOfParameter(p));
+      args.push_back(EmptyParameterValue(p.type)); // what the entry was given
     Long lateError = 0;
     Variant lateResult;
     try {

@@ -10,45 +10,19 @@
 #include <thread>
 
 #include "platform/message_box.h"
+#include "support/com_objects.h"
 #include "support/record_builders.h"
 #include "vellumcrafter/vellumcrafter_com.h"
 
 namespace vellum::com {
 namespace {
 
+using test_support::Bstr;
 using test_support::kSf;
-
-// A BSTR the test owns.
-struct BstrFree {
-  void operator()(char *text) const { VcSysFreeString(text); }
-};
-using Bstr = std::unique_ptr<char, BstrFree>;
-
-Bstr MakeBstr(const std::string &text) {
-  return Bstr(VcSysAllocStringLen(text.data(), static_cast<uint32_t>(text.size())));
-}
-
-std::string Text(BSTR text) { return FromBstr(text); }
-
-// What VcGetErrorInfo gives on this thread (and clears).
-struct TakenError {
-  HRESULT status = S_FALSE;
-  int32_t number = 0;
-  std::string source;
-  std::string description;
-};
-
-TakenError TakeError() {
-  TakenError taken;
-  BSTR source = nullptr;
-  BSTR description = nullptr;
-  taken.status = VcGetErrorInfo(&taken.number, &source, &description);
-  taken.source = Text(source);
-  taken.description = Text(description);
-  VcSysFreeString(source);
-  VcSysFreeString(description);
-  return taken;
-}
+using test_support::MakeBstr;
+using test_support::Octets;
+using test_support::TakeError;
+using test_support::TakenError;
 
 IClassFactory *Factory() {
   void *factory = nullptr;
@@ -56,29 +30,11 @@ IClassFactory *Factory() {
   return static_cast<IClassFactory *>(factory);
 }
 
-// An object made through the class factory, released at the end of the scope.
-class ComObject {
+// An object made through the class factory, released at the end of the scope; its making is
+// checked.
+class ComObject : public test_support::ComObject {
 public:
-  ComObject() {
-    IClassFactory *factory = Factory();
-    void *object = nullptr;
-    EXPECT_EQ(factory->lpVtbl->CreateInstance(factory, nullptr, &IID__Utf8Vellumcrafter, &object),
-              S_OK);
-    factory->lpVtbl->Release(factory);
-    object_ = static_cast<_Utf8Vellumcrafter *>(object);
-  }
-  ~ComObject() {
-    if (object_ != nullptr)
-      object_->lpVtbl->Release(object_);
-  }
-  ComObject(const ComObject &) = delete;
-  ComObject &operator=(const ComObject &) = delete;
-
-  _Utf8Vellumcrafter *get() const { return object_; }
-  const _Utf8VellumcrafterVtbl &operator*() const { return *object_->lpVtbl; }
-
-private:
-  _Utf8Vellumcrafter *object_ = nullptr;
+  ComObject() { EXPECT_EQ(status(), S_OK); }
 };
 
 VARIANT Made(VARTYPE type) {
@@ -102,7 +58,7 @@ TEST(ComRuntimeBstr, KeepsEveryOctetAndItsLength) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(VcSysStringLen(b.get()), text.size());
     EXPECT_EQ(b.get()[text.size()], '\0') << "a NUL follows the octets";
-    EXPECT_EQ(Text(b.get()), text);
+    EXPECT_EQ(FromBstr(b.get()), text);
     BSTR raw = b.get();
     EXPECT_EQ(ReadString(&raw), text);
   }
@@ -116,17 +72,17 @@ TEST(ComRuntimeBstr, NullIsTheEmptyString) {
   EXPECT_EQ(ReadString(&none), "");
   Bstr zeros(VcSysAllocStringLen(nullptr, 3));
   ASSERT_NE(zeros, nullptr);
-  EXPECT_EQ(Text(zeros.get()), std::string(3, '\0'));
+  EXPECT_EQ(FromBstr(zeros.get()), std::string(3, '\0'));
 }
 
 TEST(ComRuntimeBstr, WriteStringReplacesTheCallersString) {
   BSTR text = VcSysAllocStringLen("old", 3);
   WriteString(&text, std::string("n\0w", 3)); // the old one is freed (the leak check sees it)
-  EXPECT_EQ(Text(text), std::string("n\0w", 3));
+  EXPECT_EQ(FromBstr(text), std::string("n\0w", 3));
   VcSysFreeString(text);
   BSTR none = nullptr;
   WriteString(&none, "x");
-  EXPECT_EQ(Text(none), "x");
+  EXPECT_EQ(FromBstr(none), "x");
   VcSysFreeString(none);
 }
 
@@ -283,7 +239,7 @@ TEST(ComRuntimeVariant, WritesGoThroughReferences) {
   toText.pbstrVal = &text;
   WriteVariant(&toText, Variant(Long{42}));
   EXPECT_EQ(toText.vt, VT_BYREF | VT_BSTR);
-  EXPECT_EQ(Text(text), "42");
+  EXPECT_EQ(FromBstr(text), "42");
   VcSysFreeString(text);
 
   int16_t number = 0;
@@ -325,7 +281,7 @@ TEST(ComRuntimeVariant, ClearFreesWhatItHolds) {
   byref.pbstrVal = &text;
   EXPECT_EQ(VcVariantClear(&byref), S_OK);
   EXPECT_EQ(byref.vt, VT_EMPTY);
-  EXPECT_EQ(Text(text), "kept") << "a reference does not own what it points at";
+  EXPECT_EQ(FromBstr(text), "kept") << "a reference does not own what it points at";
   VcSysFreeString(text);
 
   VARIANT array = Made(VT_ARRAY | VT_I4);
@@ -451,8 +407,8 @@ TEST(ComRuntimeFactory, LockServerAndLiveObjectsKeepTheLibrary) {
   {
     ComObject o;
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
-    EXPECT_EQ((*o).AddRef(o.get()), 2u);
-    EXPECT_EQ((*o).Release(o.get()), 1u);
+    EXPECT_EQ(o.v().AddRef(o.get()), 2u);
+    EXPECT_EQ(o.v().Release(o.get()), 1u);
   }
   EXPECT_EQ(DllCanUnloadNow(), S_OK);
   factory->lpVtbl->Release(factory);
@@ -462,19 +418,19 @@ TEST(ComRuntimeObject, AnswersItsThreeInterfacesWithOnePointer) {
   ComObject o;
   for (const GUID *iid : {&IID_IUnknown, &IID_IDispatch, &IID__Utf8Vellumcrafter}) {
     void *p = nullptr;
-    ASSERT_EQ((*o).QueryInterface(o.get(), iid, &p), S_OK);
+    ASSERT_EQ(o.v().QueryInterface(o.get(), iid, &p), S_OK);
     EXPECT_EQ(p, o.get());
-    EXPECT_EQ((*o).Release(o.get()), 1u);
+    EXPECT_EQ(o.v().Release(o.get()), 1u);
   }
   void *p = &p;
-  EXPECT_EQ((*o).QueryInterface(o.get(), &IID_IClassFactory, &p), E_NOINTERFACE);
+  EXPECT_EQ(o.v().QueryInterface(o.get(), &IID_IClassFactory, &p), E_NOINTERFACE);
   EXPECT_EQ(p, nullptr);
-  EXPECT_EQ((*o).QueryInterface(o.get(), &IID_IUnknown, nullptr), E_POINTER);
+  EXPECT_EQ(o.v().QueryInterface(o.get(), &IID_IUnknown, nullptr), E_POINTER);
   uint32_t count = 9;
-  EXPECT_EQ((*o).GetTypeInfoCount(o.get(), &count), S_OK);
+  EXPECT_EQ(o.v().GetTypeInfoCount(o.get(), &count), S_OK);
   EXPECT_EQ(count, 0u);
   p = &p;
-  EXPECT_EQ((*o).GetTypeInfo(o.get(), 0, 0, &p), E_NOTIMPL);
+  EXPECT_EQ(o.v().GetTypeInfo(o.get(), 0, 0, &p), E_NOTIMPL);
   EXPECT_EQ(p, nullptr);
 }
 
@@ -484,18 +440,18 @@ TEST(ComRuntimeEarlyBound, LoadsARecordAndFindsItsFields) {
   ComObject o;
   const std::string record = test_support::SmallBookRecord();
   Bstr in = MakeBstr(record);
-  ASSERT_EQ((*o).put_MarcRecordIn(o.get(), in.get()), S_OK);
+  ASSERT_EQ(o.v().put_MarcRecordIn(o.get(), in.get()), S_OK);
   BSTR out = nullptr;
-  ASSERT_EQ((*o).get_MarcRecordIn(o.get(), &out), S_OK);
-  EXPECT_EQ(Text(out), record);
+  ASSERT_EQ(o.v().get_MarcRecordIn(o.get(), &out), S_OK);
+  EXPECT_EQ(Octets(out), record);
   VcSysFreeString(out);
   Bstr tag = MakeBstr("245");
   VARIANT_BOOL found = 0;
-  ASSERT_EQ((*o).FldFindFirst(o.get(), tag.get(), nullptr, &found), S_OK);
+  ASSERT_EQ(o.v().FldFindFirst(o.get(), tag.get(), nullptr, &found), S_OK);
   EXPECT_EQ(found, VARIANT_TRUE);
   BSTR text = nullptr;
-  ASSERT_EQ((*o).get_FldText(o.get(), &text), S_OK);
-  EXPECT_EQ(Text(text), kSf + "aA title /" + kSf + "cJohn Smith.");
+  ASSERT_EQ(o.v().get_FldText(o.get(), &text), S_OK);
+  EXPECT_EQ(Octets(text), kSf + "aA title /" + kSf + "cJohn Smith.");
   VcSysFreeString(text);
 }
 
@@ -504,9 +460,9 @@ TEST(ComRuntimeEarlyBound, WritesBackWhatTheMemberWrites) {
   BSTR z2 = VcSysAllocStringLen("Calif.", 6);
   BSTR field = VcSysAllocStringLen("Place", 5);
   Bstr old = MakeBstr("Old (D.C.)");
-  ASSERT_EQ((*o).ExpandPlaceAbbreviation(o.get(), &z2, old.get(), &field), S_OK);
-  EXPECT_EQ(Text(z2), "California");
-  EXPECT_EQ(Text(field), "Place");
+  ASSERT_EQ(o.v().ExpandPlaceAbbreviation(o.get(), &z2, old.get(), &field), S_OK);
+  EXPECT_EQ(Octets(z2), "California");
+  EXPECT_EQ(Octets(field), "Place");
   VcSysFreeString(z2);
   VcSysFreeString(field);
 }
@@ -515,17 +471,17 @@ TEST(ComRuntimeEarlyBound, KeepsWhatTheMemberDoesNotWrite) {
   ComObject o;
   int16_t form = 7;
   BSTR xml = nullptr;
-  ASSERT_EQ((*o).XMLRecordOut(o.get(), &form, &xml), S_OK);
+  ASSERT_EQ(o.v().XMLRecordOut(o.get(), &form, &xml), S_OK);
   EXPECT_EQ(form, 7);
   VcSysFreeString(xml);
 
   VARIANT translation = Made(VT_BSTR);
   translation.bstrVal = VcSysAllocStringLen("4", 1);
   const BSTR given = translation.bstrVal;
-  ASSERT_EQ((*o).SetUpTranslation(o.get(), &translation), S_OK);
+  ASSERT_EQ(o.v().SetUpTranslation(o.get(), &translation), S_OK);
   EXPECT_EQ(translation.vt, VT_BSTR);
   EXPECT_EQ(translation.bstrVal, given);
-  EXPECT_EQ(Text(translation.bstrVal), "4");
+  EXPECT_EQ(Octets(translation.bstrVal), "4");
   VcVariantClear(&translation);
 }
 
@@ -537,17 +493,17 @@ TEST(ComRuntimeEarlyBound, AnOptionalInOutMayBeLeftOut) {
   Bstr indicators = MakeBstr("  ");
   Bstr text = MakeBstr(kSf + "aFoo");
   BSTR leftOut = nullptr;
-  ASSERT_EQ((*o).NormalizeWholeField(o.get(), scheme.get(), format.get(), tag.get(),
-                                     indicators.get(), text.get(), nullptr, &leftOut),
+  ASSERT_EQ(o.v().NormalizeWholeField(o.get(), scheme.get(), format.get(), tag.get(),
+                                      indicators.get(), text.get(), nullptr, &leftOut),
             S_OK);
   BSTR taken = VcSysAllocStringLen("left over", 9);
   BSTR given = nullptr;
-  ASSERT_EQ((*o).NormalizeWholeField(o.get(), scheme.get(), format.get(), tag.get(),
-                                     indicators.get(), text.get(), &taken, &given),
+  ASSERT_EQ(o.v().NormalizeWholeField(o.get(), scheme.get(), format.get(), tag.get(),
+                                      indicators.get(), text.get(), &taken, &given),
             S_OK);
-  EXPECT_EQ(Text(leftOut), "FOO");
-  EXPECT_EQ(Text(given), "FOO");
-  EXPECT_EQ(Text(taken), kSf + "aFoo") << "written back";
+  EXPECT_EQ(Octets(leftOut), "FOO");
+  EXPECT_EQ(Octets(given), "FOO");
+  EXPECT_EQ(Octets(taken), kSf + "aFoo") << "written back";
   VcSysFreeString(leftOut);
   VcSysFreeString(given);
   VcSysFreeString(taken);
@@ -556,7 +512,7 @@ TEST(ComRuntimeEarlyBound, AnOptionalInOutMayBeLeftOut) {
 TEST(ComRuntimeEarlyBound, AFailureSetsErrorInformationAndTheNextCallWorks) {
   ComObject o;
   Bstr z = MakeBstr("Z");
-  EXPECT_EQ((*o).put_CharacterSetOut(o.get(), z.get()), static_cast<HRESULT>(0x800A017C));
+  EXPECT_EQ(o.v().put_CharacterSetOut(o.get(), z.get()), static_cast<HRESULT>(0x800A017C));
   const TakenError e = TakeError();
   EXPECT_EQ(e.status, S_OK);
   EXPECT_EQ(e.number, 380);
@@ -572,9 +528,9 @@ TEST(ComRuntimeEarlyBound, AFailureSetsErrorInformationAndTheNextCallWorks) {
     EXPECT_EQ(e.description, error.Description());
   }
 
-  EXPECT_EQ((*o).put_CharacterSetOut(o.get(), z.get()), static_cast<HRESULT>(0x800A017C));
+  EXPECT_EQ(o.v().put_CharacterSetOut(o.get(), z.get()), static_cast<HRESULT>(0x800A017C));
   BSTR set = nullptr;
-  ASSERT_EQ((*o).get_CharacterSetOut(o.get(), &set), S_OK);
+  ASSERT_EQ(o.v().get_CharacterSetOut(o.get(), &set), S_OK);
   EXPECT_EQ(TakeError().status, S_FALSE) << "a call clears what an earlier one left";
   VcSysFreeString(set);
 }
@@ -604,11 +560,11 @@ TEST(ComRuntimeEarlyBound, AVariantParameterConvertsInsideTheMember) {
     // A result pointer still holding an earlier string: a failing call must not leave it there.
     BSTR earlier = VcSysAllocStringLen("earlier", 7);
     BSTR result = earlier;
-    EXPECT_EQ((*o).SafeStuff(o.get(), original.get(), c.start, 1, replacement.get(), &result),
+    EXPECT_EQ(o.v().SafeStuff(o.get(), original.get(), c.start, 1, replacement.get(), &result),
               c.status)
         << c.name;
     if (c.result != nullptr) {
-      EXPECT_EQ(Text(result), c.result) << c.name;
+      EXPECT_EQ(Octets(result), c.result) << c.name;
     } else {
       EXPECT_EQ(result, nullptr) << c.name;
     }
@@ -618,11 +574,11 @@ TEST(ComRuntimeEarlyBound, AVariantParameterConvertsInsideTheMember) {
   VcVariantClear(&abc);
 
   Bstr record = MakeBstr(test_support::SmallBookRecord());
-  ASSERT_EQ((*o).put_MarcRecordIn(o.get(), record.get()), S_OK);
+  ASSERT_EQ(o.v().put_MarcRecordIn(o.get(), record.get()), S_OK);
   Bstr tag = MakeBstr("245");
   VARIANT_BOOL found = 0;
-  ASSERT_EQ((*o).FldFindFirst(o.get(), tag.get(), nullptr, &found), S_OK);
-  EXPECT_EQ((*o).put_FldInd1(o.get(), Made(VT_NULL)), static_cast<HRESULT>(0x800A005E));
+  ASSERT_EQ(o.v().FldFindFirst(o.get(), tag.get(), nullptr, &found), S_OK);
+  EXPECT_EQ(o.v().put_FldInd1(o.get(), Made(VT_NULL)), static_cast<HRESULT>(0x800A005E));
   const TakenError e = TakeError();
   EXPECT_EQ(e.number, 94);
   EXPECT_EQ(e.source, "Vellumcrafter");
@@ -631,30 +587,30 @@ TEST(ComRuntimeEarlyBound, AVariantParameterConvertsInsideTheMember) {
 
 TEST(ComRuntimeEarlyBound, ANullResultPointerIsRefused) {
   ComObject o;
-  EXPECT_EQ((*o).get_MarcRecordIn(o.get(), nullptr), E_POINTER);
+  EXPECT_EQ(o.v().get_MarcRecordIn(o.get(), nullptr), E_POINTER);
   const TakenError e = TakeError();
   EXPECT_EQ(e.number, E_POINTER);
   EXPECT_EQ(e.source, "Vellumcrafter");
-  EXPECT_EQ((*o).GetTypeInfoCount(o.get(), nullptr), E_POINTER);
+  EXPECT_EQ(o.v().GetTypeInfoCount(o.get(), nullptr), E_POINTER);
 }
 
 TEST(ComRuntimeEarlyBound, AnotherThreadIsRefusedButMayRelease) {
   ComObject o;
   const std::string record = test_support::SmallBookRecord();
   Bstr in = MakeBstr(record);
-  ASSERT_EQ((*o).put_MarcRecordIn(o.get(), in.get()), S_OK);
+  ASSERT_EQ(o.v().put_MarcRecordIn(o.get(), in.get()), S_OK);
   Bstr other = MakeBstr(test_support::OneFieldRecord());
-  EXPECT_EQ((*o).AddRef(o.get()), 2u);
+  EXPECT_EQ(o.v().AddRef(o.get()), 2u);
   HRESULT put = S_OK;
   HRESULT typeInfo = S_OK;
   TakenError seen;
   uint32_t left = 99;
   std::thread([&] {
-    put = (*o).put_MarcRecordIn(o.get(), other.get());
+    put = o.v().put_MarcRecordIn(o.get(), other.get());
     seen = TakeError();
     uint32_t count = 0;
-    typeInfo = (*o).GetTypeInfoCount(o.get(), &count);
-    left = (*o).Release(o.get());
+    typeInfo = o.v().GetTypeInfoCount(o.get(), &count);
+    left = o.v().Release(o.get());
   }).join();
   EXPECT_EQ(put, RPC_E_WRONG_THREAD);
   EXPECT_EQ(typeInfo, RPC_E_WRONG_THREAD);
@@ -664,8 +620,8 @@ TEST(ComRuntimeEarlyBound, AnotherThreadIsRefusedButMayRelease) {
   EXPECT_EQ(left, 1u);
   EXPECT_EQ(TakeError().status, S_FALSE) << "the error information is the other thread's";
   BSTR out = nullptr;
-  ASSERT_EQ((*o).get_MarcRecordIn(o.get(), &out), S_OK);
-  EXPECT_EQ(Text(out), record) << "the refused call changed nothing";
+  ASSERT_EQ(o.v().get_MarcRecordIn(o.get(), &out), S_OK);
+  EXPECT_EQ(Octets(out), record) << "the refused call changed nothing";
   VcSysFreeString(out);
 }
 
@@ -688,7 +644,7 @@ TEST(ComRuntimeEarlyBound, MessageBoxAnswersAndKeepsItsArguments) {
   int32_t options = 4;
   VARIANT result;
   std::memset(&result, 0, sizeof result);
-  EXPECT_EQ((*o).MyMsgBox(o.get(), &message, &options, &caption, &result), S_OK);
+  EXPECT_EQ(o.v().MyMsgBox(o.get(), &message, &options, &caption, &result), S_OK);
   platform::SetMessageBoxHandler(previous);
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_EQ(result.lVal, platform::kButtonNo);
@@ -697,8 +653,8 @@ TEST(ComRuntimeEarlyBound, MessageBoxAnswersAndKeepsItsArguments) {
   EXPECT_EQ(shownCaption, "Title");
   EXPECT_EQ(message, givenMessage);
   EXPECT_EQ(caption, givenCaption);
-  EXPECT_EQ(Text(message), "Save?");
-  EXPECT_EQ(Text(caption), "Title");
+  EXPECT_EQ(Octets(message), "Save?");
+  EXPECT_EQ(Octets(caption), "Title");
   EXPECT_EQ(options, 4);
   VcSysFreeString(message);
   VcSysFreeString(caption);
