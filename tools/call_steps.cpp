@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -198,6 +199,9 @@ public:
       break;
     default: {
       const std::string text = value.ToString();
+      // A BSTR counts its octets in 32 bits: a longer argument is refused, never cut short.
+      if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::invalid_argument("an argument longer than 4 GiB cannot be passed");
       BSTR copy = VcSysAllocStringLen(text.data(), static_cast<std::uint32_t>(text.size()));
       if (!copy)
         throw std::bad_alloc();
