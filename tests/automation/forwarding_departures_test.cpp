@@ -57,6 +57,20 @@ const Step kFieldIndicators = Alike([](auto &o) { return Variant(o.FldInd()); })
 
 // The early-bound call of a member with the arguments of a case; in/out values are copied back.
 using EarlyCall = std::function<Variant(Public &, Args &)>;
+
+// The early-bound calls of the members that convert the caller's Variant themselves.
+Variant CallSetUpTranslation(Public &o, Args &a) {
+  o.SetUpTranslation(a.at(0));
+  return Variant();
+}
+Variant CallFldInd1Let(Public &o, Args &a) {
+  o.FldInd1(a.at(0));
+  return Variant();
+}
+Variant CallFldInd2Let(Public &o, Args &a) {
+  o.FldInd2(a.at(0));
+  return Variant();
+}
 // The record object called as the member should call it; sets the caller's values afterwards.
 using RecordCall = std::function<Variant(R &, Args &)>;
 
@@ -346,18 +360,6 @@ TEST(ForwardingDepartures, CallersVariantsConvertedBeforeTheCall) {
       return Variant();
     };
   };
-  const EarlyCall setUp = [](Public &o, Args &a) {
-    o.SetUpTranslation(a.at(0));
-    return Variant();
-  };
-  const EarlyCall ind1 = [](Public &o, Args &a) {
-    o.FldInd1(a.at(0));
-    return Variant();
-  };
-  const EarlyCall ind2 = [](Public &o, Args &a) {
-    o.FldInd2(a.at(0));
-    return Variant();
-  };
   const auto firstIndicator = [](const char *text) {
     return [text](R &r, Args &) {
       r.FldInd1(text);
@@ -375,19 +377,19 @@ TEST(ForwardingDepartures, CallersVariantsConvertedBeforeTheCall) {
       {"SafeStuff at 3.5 is at 4", "SafeStuff", call, stuffArgs(3.5), stuff, stuffAt(4),
        stuffAt(3)},
       {"SafeStuff at Empty is at 0", "SafeStuff", call, stuffArgs(Variant()), stuff, stuffAt(0)},
-      {"SetUpTranslation \"4\" sets up V to M", "SetUpTranslation", call, Args{Variant("4")}, setUp,
-       direction(4), direction(5), kCurrent245, piece},
-      {"SetUpTranslation 4.4 sets up V to M", "SetUpTranslation", call, Args{4.4}, setUp,
-       direction(4), direction(5), kCurrent245, piece},
-      {"FldInd1 from the number 5", "FldInd1", put, Args{Long{5}}, ind1, firstIndicator("5"),
+      {"SetUpTranslation \"4\" sets up V to M", "SetUpTranslation", call, Args{Variant("4")},
+       CallSetUpTranslation, direction(4), direction(5), kCurrent245, piece},
+      {"SetUpTranslation 4.4 sets up V to M", "SetUpTranslation", call, Args{4.4},
+       CallSetUpTranslation, direction(4), direction(5), kCurrent245, piece},
+      {"FldInd1 from the number 5", "FldInd1", put, Args{Long{5}}, CallFldInd1Let,
+       firstIndicator("5"), nullptr, kCurrent245, kFieldIndicators},
+      {"FldInd1 from the Integer 7", "FldInd1", put, Args{Integer{7}}, CallFldInd1Let,
+       firstIndicator("7"), nullptr, kCurrent245, kFieldIndicators},
+      {"FldInd1 from text", "FldInd1", put, Args{Variant("2")}, CallFldInd1Let, firstIndicator("2"),
        nullptr, kCurrent245, kFieldIndicators},
-      {"FldInd1 from the Integer 7", "FldInd1", put, Args{Integer{7}}, ind1, firstIndicator("7"),
+      {"FldInd1 from Empty", "FldInd1", put, Args{Variant()}, CallFldInd1Let, firstIndicator(""),
        nullptr, kCurrent245, kFieldIndicators},
-      {"FldInd1 from text", "FldInd1", put, Args{Variant("2")}, ind1, firstIndicator("2"), nullptr,
-       kCurrent245, kFieldIndicators},
-      {"FldInd1 from Empty", "FldInd1", put, Args{Variant()}, ind1, firstIndicator(""), nullptr,
-       kCurrent245, kFieldIndicators},
-      {"FldInd2 from the number 3", "FldInd2", put, Args{Long{3}}, ind2,
+      {"FldInd2 from the number 3", "FldInd2", put, Args{Long{3}}, CallFldInd2Let,
        [](R &r, Args &) {
          r.FldInd2("3");
          return Variant();
@@ -462,18 +464,6 @@ TEST(ForwardingDepartures, ConversionErrorsComeBeforeTheCallAndChangeNothing) {
   const auto stuffArgs = [](Variant start) {
     return Args{Variant("abcdef"), std::move(start), Integer{1}, Variant("X")};
   };
-  const EarlyCall setUp = [](Public &o, Args &a) {
-    o.SetUpTranslation(a.at(0));
-    return Variant();
-  };
-  const EarlyCall ind1 = [](Public &o, Args &a) {
-    o.FldInd1(a.at(0));
-    return Variant();
-  };
-  const EarlyCall ind2 = [](Public &o, Args &a) {
-    o.FldInd2(a.at(0));
-    return Variant();
-  };
   const ConversionError cases[] = {
       {"SafeStuff at abc", "SafeStuff", InvokeKind::Call, stuffArgs(Variant("abc")), stuff, 13,
        "Type mismatch"},
@@ -484,12 +474,12 @@ TEST(ForwardingDepartures, ConversionErrorsComeBeforeTheCallAndChangeNothing) {
       {"SafeStuff past the Long range", "SafeStuff", InvokeKind::Call, stuffArgs(3e10), stuff, 6,
        "Overflow"},
       {"SetUpTranslation of text", "SetUpTranslation", InvokeKind::Call, Args{Variant("V to M")},
-       setUp, 13, "Type mismatch"},
+       CallSetUpTranslation, 13, "Type mismatch"},
       {"SetUpTranslation of Null", "SetUpTranslation", InvokeKind::Call, Args{Variant(Null{})},
-       setUp, 94, "Invalid use of Null"},
-      {"FldInd1 from Null", "FldInd1", InvokeKind::Put, Args{Variant(Null{})}, ind1, 94,
+       CallSetUpTranslation, 94, "Invalid use of Null"},
+      {"FldInd1 from Null", "FldInd1", InvokeKind::Put, Args{Variant(Null{})}, CallFldInd1Let, 94,
        "Invalid use of Null"},
-      {"FldInd2 from Null", "FldInd2", InvokeKind::Put, Args{Variant(Null{})}, ind2, 94,
+      {"FldInd2 from Null", "FldInd2", InvokeKind::Put, Args{Variant(Null{})}, CallFldInd2Let, 94,
        "Invalid use of Null"},
   };
   const auto check = [](const ConversionError &c,

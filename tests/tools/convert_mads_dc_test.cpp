@@ -6,23 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/convert_fixture.h"
 #include "support/peer_programs.h"
 #include "support/record_builders.h"
+#include "support/text_pieces.h"
 
 namespace vellum::cli {
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::CountOf;
+
 using namespace test_support;
 
 const std::string kAuthorityLeader = "00000nz  a2200000n  4500";
@@ -48,46 +46,8 @@ std::string DocumentOf(const std::string &text, Long form) {
   return record.XMLRecordOut(form);
 }
 
-std::size_t CountOf(const std::string &text, const std::string &piece) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ConvertMadsDcTest : public ::testing::Test {
+class ConvertMadsDcTest : public test_support::ConvertFixture {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellum_convert_mads_dc_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  static Outcome Convert(const std::vector<std::string> &files, const std::string &to) {
-    ConvertOptions options;
-    options.to = to;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
-  }
-
   // Whether xmllint reads the text as well-formed XML.
   bool WellFormed(const std::string &text) {
     const std::string path = Write("doc.xml", text);
@@ -95,8 +55,6 @@ protected:
     CommandOutput("xmllint --noout --nonet '" + path + "' 2>&1", status);
     return status == 0;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ConvertMadsDcTest, MadsCollectsTheAuthorityRecordsInInputOrder) {

@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/convert_fixture.h"
 #include "support/peer_programs.h"
 #include "support/record_builders.h"
 #include "support/run_tool.h"
@@ -21,7 +17,6 @@
 namespace vellum::cli {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace test_support;
 
 // The declaration and the collection's start tag, written out from the layout.
@@ -82,42 +77,12 @@ std::string Marc8Record() {
 // A record length the reader takes, and no base address: the load rejects it.
 const std::string kUnloadable = "00060" + std::string(55, 'x');
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ConvertMarcXmlTest : public ::testing::Test {
+class ConvertMarcXmlTest : public test_support::ConvertFixture {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellum_convert_marcxml_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
   static Outcome Convert(const std::vector<std::string> &files, const std::string &to = "marcxml",
                          const std::string &charsetOut = "") {
-    ConvertOptions options;
-    options.to = to;
-    options.charsetOut = charsetOut;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
+    return ConvertFixture::Convert(files, to, charsetOut);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ConvertMarcXmlTest, OneCollectionHoldsEachRecordInInputOrder) {

@@ -5,23 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/convert_fixture.h"
 #include "support/marc_fields.h"
 #include "support/peer_programs.h"
 #include "support/record_builders.h"
 #include "support/run_tool.h"
+#include "support/text_pieces.h"
 
 namespace vellum::cli {
 namespace {
+
+using test_support::CountOf;
 
 namespace fs = std::filesystem;
 using namespace test_support;
@@ -80,49 +80,12 @@ std::string ElementOf(const std::string &text) {
   return document.substr(kHead.size(), document.size() - kHead.size() - kEnd.size());
 }
 
-std::size_t CountOf(const std::string &text, const std::string &piece) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ConvertModsTest : public ::testing::Test {
+class ConvertModsTest : public test_support::ConvertFixture {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellum_convert_mods_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
   static Outcome Convert(const std::vector<std::string> &files, const std::string &to = "mods",
                          const std::string &charsetOut = "") {
-    ConvertOptions options;
-    options.to = to;
-    options.charsetOut = charsetOut;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
+    return ConvertFixture::Convert(files, to, charsetOut);
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ConvertModsTest, OneCollectionHoldsEachRecordInInputOrder) {

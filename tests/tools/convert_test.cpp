@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,12 +13,12 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/convert_fixture.h"
 #include "support/record_builders.h"
 
 namespace vellum::cli {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace test_support;
 
 // A small book record whose 001 and title carry its number.
@@ -40,40 +38,17 @@ std::string Written(const std::string &text) {
   return record.MarcRecordOut();
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ConvertTest : public ::testing::Test {
+class ConvertTest : public test_support::ConvertFixture {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellum_convert_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ConvertFixture::SetUp();
     path_ = (dir_ / "records.mrc").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
   }
 
   static Outcome Convert(const std::vector<std::string> &files) {
-    ConvertOptions options;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
+    return ConvertFixture::Convert(files, "marc");
   }
 
-  fs::path dir_;
   std::string path_;
 };
 

@@ -4,14 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/convert_fixture.h"
 #include "support/record_builders.h"
 #include "support/run_tool.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -19,7 +15,6 @@
 namespace vellum::cli {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace test_support;
 
 std::string Book(int number) {
@@ -30,40 +25,11 @@ std::string Book(int number) {
                                       kSf + "cby someone."}});
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class ConvertTextTest : public ::testing::Test {
+class ConvertTextTest : public test_support::ConvertFixture {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vellum_convert_text_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
   static Outcome Convert(const std::string &to, const std::vector<std::string> &files) {
-    ConvertOptions options;
-    options.to = to;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
+    return ConvertFixture::Convert(files, to);
   }
-
-  fs::path dir_;
 };
 
 // The block of the book records (leader 00000nam  2200000 a 4500, 008 850101s1985    nyu ...

@@ -8,6 +8,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/text_pieces.h"
 
 namespace vellum {
 namespace {
@@ -32,22 +33,9 @@ std::string Rdf(const std::string &leader, const std::vector<RawField> &fields) 
   return record.XMLRecordOut(2);
 }
 
-// The lines of a document split at CR LF.
-std::vector<std::string> LinesOf(const std::string &document) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t end = document.find("\r\n", from);
-    lines.push_back(document.substr(from, end == std::string::npos ? end : end - from));
-    if (end == std::string::npos)
-      return lines;
-    from = end + 2;
-  }
-}
-
 // The element lines: what stands between the root's start tag (the fifth line) and its end tag.
 std::vector<std::string> ElementLines(const std::string &document) {
-  std::vector<std::string> lines = LinesOf(document);
+  std::vector<std::string> lines = test_support::CrlfLines(document);
   EXPECT_GE(lines.size(), 6u) << document;
   if (lines.size() < 6)
     return {};

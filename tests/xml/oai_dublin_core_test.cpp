@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/text_pieces.h"
 
 namespace vellum {
 namespace {
@@ -27,15 +28,7 @@ std::string Oai(const std::vector<RawField> &fields) {
 
 // The element lines: what stands between the root's start tag (lines two to five) and its end tag.
 std::vector<std::string> ElementLines(const std::string &document) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t end = document.find("\r\n", from);
-    lines.push_back(document.substr(from, end == std::string::npos ? end : end - from));
-    if (end == std::string::npos)
-      break;
-    from = end + 2;
-  }
+  const std::vector<std::string> lines = test_support::CrlfLines(document);
   EXPECT_GE(lines.size(), 6u) << document;
   if (lines.size() < 6)
     return {};
