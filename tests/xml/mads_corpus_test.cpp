@@ -24,6 +24,7 @@
 
 #include "support/composed_texts.h"
 #include "support/peer_programs.h"
+#include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -46,50 +47,30 @@ using MadsTexts = std::multimap<std::string, std::string>;
 std::vector<MadsTexts> ReadMads(std::string_view document) {
   std::vector<MadsTexts> records;
   std::vector<std::string> path;
-  std::string text;
-  for (std::size_t at = 0; at < document.size();) {
-    if (document[at] != '<') {
-      const std::size_t next = std::min(document.find('<', at), document.size());
-      text += document.substr(at, next - at);
-      at = next;
-      continue;
-    }
-    const std::size_t close = document.find('>', at);
-    if (close == std::string_view::npos)
-      break;
-    std::string_view tag = document.substr(at + 1, close - at - 1);
-    at = close + 1;
-    if (tag.starts_with("?") || tag.starts_with("!"))
-      continue;
-    const bool end = tag.starts_with("/");
-    const bool empty = tag.ends_with("/");
-    if (end)
-      tag.remove_prefix(1);
-    std::string_view name = tag.substr(0, std::min(tag.find_first_of(" \t\r\n/"), tag.size()));
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
-      name.remove_prefix(colon + 1);
-    if (!end) {
-      path.emplace_back(name);
-      text.clear();
-      if (path.size() == 2 && name == "mads")
+  const auto onTag = [&](const test_support::XmlTag &tag, std::string_view text) {
+    if (!tag.end) {
+      path.emplace_back(tag.name);
+      if (path.size() == 2 && tag.name == "mads")
         records.emplace_back();
     }
-    if (end || empty) {
-      if (!records.empty() && path.size() >= 4) {
-        const std::string &item = path[2];
-        const std::string &leaf = path.back();
-        if ((item == "authority" || item == "related" || item == "variant") && leaf != "name" &&
-            leaf != "titleInfo")
-          records.back().emplace(item + "/" + path.back(), test_support::XmlUnescaped(text));
-      }
-      if (!records.empty() && path.size() == 4 && path[2] == "recordInfo" &&
-          path[3] == "recordIdentifier")
-        records.back().emplace("recordIdentifier", test_support::XmlUnescaped(text));
-      text.clear();
-      if (!path.empty())
-        path.pop_back();
+    if (!tag.end && !tag.empty)
+      return;
+    // An empty element holds no text.
+    const std::string_view content = tag.end ? text : "";
+    if (!records.empty() && path.size() >= 4) {
+      const std::string &item = path[2];
+      const std::string &leaf = path.back();
+      if ((item == "authority" || item == "related" || item == "variant") && leaf != "name" &&
+          leaf != "titleInfo")
+        records.back().emplace(item + "/" + path.back(), test_support::XmlUnescaped(content));
     }
-  }
+    if (!records.empty() && path.size() == 4 && path[2] == "recordInfo" &&
+        path[3] == "recordIdentifier")
+      records.back().emplace("recordIdentifier", test_support::XmlUnescaped(content));
+    if (!path.empty())
+      path.pop_back();
+  };
+  test_support::WalkXmlTags(document, onTag, " \t\r\n/");
   return records;
 }
 

@@ -31,6 +31,7 @@
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/peer_programs.h"
+#include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 
 namespace vellum {
@@ -71,75 +72,42 @@ struct XmlRecord {
 // The records of a MARCXML document. Both writers put attribute values in double quotes.
 std::vector<XmlRecord> ReadMarcXml(std::string_view document) {
   std::vector<XmlRecord> records;
-  std::map<std::string, std::string> attributes;
-  std::string text;
   std::string code;
-  for (std::size_t at = 0; at < document.size();) {
-    if (document[at] != '<') {
-      const std::size_t next = std::min(document.find('<', at), document.size());
-      text += document.substr(at, next - at);
-      at = next;
-      continue;
-    }
-    const std::size_t close = document.find('>', at);
-    if (close == std::string_view::npos)
-      break;
-    std::string_view tag = document.substr(at + 1, close - at - 1);
-    at = close + 1;
-    if (tag.starts_with("?") || tag.starts_with("!"))
-      continue;
-    const bool end = tag.starts_with("/");
-    const bool empty = tag.ends_with("/");
-    if (end)
-      tag.remove_prefix(1);
-    if (empty)
-      tag.remove_suffix(1);
-    std::string_view name = tag.substr(0, std::min(tag.find_first_of(" \t\r\n"), tag.size()));
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
-      name.remove_prefix(colon + 1);
-    if (!end) {
-      attributes.clear();
-      for (std::size_t eq = tag.find("=\""); eq != std::string_view::npos;
-           eq = tag.find("=\"", eq + 2)) {
-        const std::size_t nameStart = tag.find_last_of(" \t\r\n", eq) + 1;
-        const std::size_t valueEnd = tag.find('"', eq + 2);
-        if (valueEnd == std::string_view::npos)
-          break; // yaz cuts a multi-octet subfield code short
-        attributes[std::string(tag.substr(nameStart, eq - nameStart))] =
-            test_support::XmlUnescaped(tag.substr(eq + 2, valueEnd - eq - 2));
-        eq = valueEnd - 1;
-      }
-      text.clear();
-      if (name == "record") {
+  test_support::WalkXmlTags(document, [&](const test_support::XmlTag &tag, std::string_view text) {
+    if (!tag.end) {
+      // yaz cuts a multi-octet subfield code short; its unclosed value ends the reading.
+      std::map<std::string, std::string> attributes = test_support::XmlTagAttributes(tag.text);
+      if (tag.name == "record") {
         records.emplace_back();
-      } else if (!records.empty() && name == "datafield") {
+      } else if (!records.empty() && tag.name == "datafield") {
         XmlField field;
         field.tag = attributes["tag"];
         field.ind1 = attributes["ind1"];
         field.ind2 = attributes["ind2"];
         records.back().fields.push_back(field);
-      } else if (name == "controlfield") {
+      } else if (tag.name == "controlfield") {
         code = attributes["tag"];
-      } else if (name == "subfield") {
+      } else if (tag.name == "subfield") {
         code = attributes["code"];
       }
     }
-    if ((end || empty) && !records.empty()) {
-      XmlRecord &record = records.back();
-      if (name == "leader") {
-        record.leader = test_support::XmlUnescaped(text);
-      } else if (name == "controlfield") {
-        XmlField field;
-        field.tag = code;
-        field.control = true;
-        field.text = test_support::XmlUnescaped(text);
-        record.fields.push_back(field);
-      } else if (name == "subfield" && !record.fields.empty()) {
-        record.fields.back().subfields.emplace_back(code, test_support::XmlUnescaped(text));
-      }
-      text.clear();
+    if ((!tag.end && !tag.empty) || records.empty())
+      return;
+    // An empty element holds no text.
+    const std::string_view content = tag.end ? text : "";
+    XmlRecord &record = records.back();
+    if (tag.name == "leader") {
+      record.leader = test_support::XmlUnescaped(content);
+    } else if (tag.name == "controlfield") {
+      XmlField field;
+      field.tag = code;
+      field.control = true;
+      field.text = test_support::XmlUnescaped(content);
+      record.fields.push_back(field);
+    } else if (tag.name == "subfield" && !record.fields.empty()) {
+      record.fields.back().subfields.emplace_back(code, test_support::XmlUnescaped(content));
     }
-  }
+  });
   return records;
 }
 

@@ -25,6 +25,7 @@
 #include "support/composed_texts.h"
 #include "support/corpus_list.h"
 #include "support/peer_programs.h"
+#include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -125,66 +126,32 @@ std::vector<ModsTexts> ReadMods(std::string_view document) {
   std::vector<ModsTexts> records;
   std::vector<std::string> path;
   std::vector<std::map<std::string, std::string>> attributes;
-  std::string text;
-  for (std::size_t at = 0; at < document.size();) {
-    if (document[at] != '<') {
-      const std::size_t next = std::min(document.find('<', at), document.size());
-      text += document.substr(at, next - at);
-      at = next;
-      continue;
-    }
-    const std::size_t close = document.find('>', at);
-    if (close == std::string_view::npos)
-      break;
-    std::string_view tag = document.substr(at + 1, close - at - 1);
-    at = close + 1;
-    if (tag.starts_with("?") || tag.starts_with("!"))
-      continue;
-    const bool end = tag.starts_with("/");
-    const bool empty = tag.ends_with("/");
-    if (end)
-      tag.remove_prefix(1);
-    if (empty)
-      tag.remove_suffix(1);
-    std::string_view name = tag.substr(0, std::min(tag.find_first_of(" \t\r\n"), tag.size()));
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos)
-      name.remove_prefix(colon + 1);
-    if (!end) {
-      std::map<std::string, std::string> values;
-      for (std::size_t eq = tag.find("=\""); eq != std::string_view::npos;
-           eq = tag.find("=\"", eq + 2)) {
-        const std::size_t nameStart = tag.find_last_of(" \t\r\n", eq) + 1;
-        const std::size_t valueEnd = tag.find('"', eq + 2);
-        if (valueEnd == std::string_view::npos)
-          break;
-        values[std::string(tag.substr(nameStart, eq - nameStart))] =
-            test_support::XmlUnescaped(tag.substr(eq + 2, valueEnd - eq - 2));
-        eq = valueEnd - 1;
-      }
-      path.emplace_back(name);
-      attributes.push_back(values);
-      text.clear();
-      if (path.size() == 2 && name == "mods")
+  test_support::WalkXmlTags(document, [&](const test_support::XmlTag &tag, std::string_view text) {
+    if (!tag.end) {
+      path.emplace_back(tag.name);
+      attributes.push_back(test_support::XmlTagAttributes(tag.text));
+      if (path.size() == 2 && tag.name == "mods")
         records.emplace_back();
     }
-    if (end || empty) {
-      if (!records.empty() && !path.empty()) {
-        const std::string key = KeyOf(path, attributes);
-        if (!key.empty())
-          records.back().emplace(key, test_support::XmlUnescaped(text));
-        if (key == "recordInfo/recordIdentifier") {
-          const auto source = attributes.back().find("source");
-          if (source != attributes.back().end())
-            records.back().emplace("recordInfo/recordIdentifier[source]", source->second);
-        }
-      }
-      text.clear();
-      if (!path.empty()) {
-        path.pop_back();
-        attributes.pop_back();
+    if (!tag.end && !tag.empty)
+      return;
+    // An empty element holds no text.
+    const std::string_view content = tag.end ? text : "";
+    if (!records.empty() && !path.empty()) {
+      const std::string key = KeyOf(path, attributes);
+      if (!key.empty())
+        records.back().emplace(key, test_support::XmlUnescaped(content));
+      if (key == "recordInfo/recordIdentifier") {
+        const auto source = attributes.back().find("source");
+        if (source != attributes.back().end())
+          records.back().emplace("recordInfo/recordIdentifier[source]", source->second);
       }
     }
-  }
+    if (!path.empty()) {
+      path.pop_back();
+      attributes.pop_back();
+    }
+  });
   return records;
 }
 
