@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "record/combining_mark_lists.h"
 #include "record/octets.h"
 #include "translate/combining_mark_queue.h"
+#include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
 
 namespace vellum::marc8 {
@@ -243,24 +245,40 @@ bool HoldsAny(std::string_view run, char low, char high) {
   return std::any_of(run.begin(), run.end(), [=](char c) { return c >= low && c <= high; });
 }
 
-enum class RunFate { kKeep, kJoin, kSplit };
-
-// What becomes of a run of shared characters in Latin between two stretches of the script P.
-RunFate FateOf(std::string_view previous, std::string_view run) {
+// Whether a run of shared characters in Latin between two stretches of the script P may leave
+// Latin, wholly or in part. In Arabic a run without a blank or punctuation mark (a number, a
+// colon) keeps its escape sequences.
+bool MayJoin(std::string_view previous, std::string_view run) {
+  if (run.empty()) {
+    return false;
+  }
   if (previous == "(2" || previous == "(N") {
-    return run.empty() ? RunFate::kKeep : RunFate::kJoin;
+    return true;
   }
-  if (previous != "(3") {
-    return RunFate::kKeep;
+  return previous == "(3" && HoldsAny(run, 0x20, 0x2F);
+}
+
+// The octets of a run that the script's own set reads as another character: from the first to
+// the last of them (npos when there is none). The Hebrew set reads 22, 27 and 2D as gershayim,
+// geresh and maqaf; the Arabic set has its own digits, comma, semicolon, question mark, percent
+// sign and asterisk. These stay in ASCII, between escape sequences.
+struct ReadOtherwise {
+  std::size_t first = std::string_view::npos;
+  std::size_t last = std::string_view::npos;
+};
+
+ReadOtherwise ReadOtherwiseIn(std::string_view script, std::string_view run) {
+  const std::optional<Designation> designation = FindDesignation(script);
+  const CodeTable *table = designation ? TableOf(designation->set) : nullptr;
+  ReadOtherwise span;
+  for (std::size_t at = 0; at < run.size(); ++at) {
+    const auto octet = static_cast<unsigned char>(run[at]);
+    if (table == nullptr || (*table)[octet] != octet) {
+      span.first = std::min(span.first, at);
+      span.last = at;
+    }
   }
-  // The Arabic set has forms of its own for these four marks and the digits.
-  if (run == "," || run == ";" || run == "?" || run == "%" || !HoldsAny(run, 0x20, 0x2F)) {
-    return RunFate::kKeep;
-  }
-  if (!HoldsAny(run, 0x30, 0x3F) || !HoldsAny(run, '0', '9')) {
-    return RunFate::kJoin;
-  }
-  return RunFate::kSplit;
+  return span;
 }
 
 } // namespace
@@ -287,36 +305,33 @@ std::string JoinSharedRuns(std::string_view subfield) {
     const std::string_view run = piece(at + 3, nextEscape);
     const bool returnsToScript =
         nextEscape == std::string_view::npos || piece(nextEscape + 1, nextEscape + 3) == previous;
-    const RunFate fate =
-        !previous.empty() && designation == "(B" && IsSharedRun(run) && returnsToScript
-            ? FateOf(previous, run)
-            : RunFate::kKeep;
-    if (fate == RunFate::kJoin && nextEscape != std::string_view::npos) {
-      // The run stays in the script: both escape sequences around it go.
+    const bool mayJoin = !previous.empty() && designation == "(B" && IsSharedRun(run) &&
+                         returnsToScript && MayJoin(previous, run);
+    const ReadOtherwise inAscii = mayJoin ? ReadOtherwiseIn(previous, run) : ReadOtherwise{};
+    if (mayJoin && inAscii.first == std::string_view::npos) {
+      // The script reads the whole run as it is: it stays in the script.
       out.append(run);
+      if (nextEscape == std::string_view::npos) {
+        out.append("\x1B(B"); // the return to the default set moves behind the run
+        break;
+      }
+      // Both escape sequences around the run go.
       const std::size_t afterNext = std::min(nextEscape + 3, subfield.size());
       at = subfield.find(kEscape, afterNext);
       out.append(piece(afterNext, at));
       continue;
     }
-    if (fate == RunFate::kJoin) {
-      out.append(run);
-      out.append("\x1B(B");
-      break;
-    }
-    if (fate == RunFate::kSplit) {
-      // The digits go in ASCII; what stands before them stays in the script before, what stands
-      // after them goes into the script after.
-      const std::size_t firstDigit = run.find_first_of("0123456789");
-      const std::size_t lastDigit = run.find_last_of("0123456789");
-      out.append(run.substr(0, firstDigit));
+    if (mayJoin) {
+      // What the script reads otherwise stays in ASCII; what stands before it joins the script
+      // before, what stands after it the script after.
+      out.append(run.substr(0, inAscii.first));
       out.append("\x1B(B");
       if (nextEscape == std::string_view::npos) {
-        out.append(run.substr(firstDigit));
+        out.append(run.substr(inAscii.first));
         break;
       }
-      out.append(run.substr(firstDigit, lastDigit + 1 - firstDigit));
-      carried.assign(run.substr(lastDigit + 1));
+      out.append(run.substr(inAscii.first, inAscii.last + 1 - inAscii.first));
+      carried.assign(run.substr(inAscii.last + 1));
       previous = "(B";
       at = nextEscape;
       continue;

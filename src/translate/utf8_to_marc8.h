@@ -26,7 +26,8 @@ bool TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context, std
 
 // Rewrites the MARC-8 text of one subfield of an 880 field so that a run of blanks, punctuation
 // and digits between two stretches of Hebrew, Cyrillic or Arabic needs no escape sequences where
-// the script's set holds those characters.
+// the script's set reads those octets as the same characters; the ones it reads otherwise (the
+// Hebrew gershayim, geresh and maqaf at 22, 27 and 2D, the Arabic digits and marks) stay in ASCII.
 std::string JoinSharedRuns(std::string_view subfield);
 
 // Puts the script identification of the first non-Latin set of `setList` into the $6 of a field

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
@@ -212,6 +215,87 @@ TEST(RecordTranslationCorpusTest, Utf8AndBackGivesThePlainLoad) {
     EXPECT_EQ(endingBlank, f.endingBlank);
     EXPECT_EQ(other, 0u);
   }
+}
+
+// The text without the subfields that hold nothing but stand before another subfield.
+std::string WithoutEmptySubfieldsBeforeOthers(std::string text) {
+  for (std::size_t at = text.find('\x1F'); at != std::string::npos; at = text.find('\x1F', at)) {
+    if (at + 2 < text.size() && text[at + 2] == '\x1F') {
+      text.erase(at, 2);
+    } else {
+      ++at;
+    }
+  }
+  return text;
+}
+
+// Every MARC-8 record of the clean corpus files, loaded as "M" into "U", switched to "M" and back
+// to "U", reads as it did field by field, but for what the way through MARC-8 changes on purpose:
+// the script identification that 880 fields get in $6, and an empty subfield before another,
+// which is dropped. Blanks and punctuation between words of a script come back as they were.
+TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
+  const std::vector<test_support::ListedCorpusFile> listed =
+      test_support::ListedCorpusFiles(fs::path(VELLUM_CORPUS_DIR));
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read";
+  // Per file: fields that differ by their script identification, by a dropped empty subfield.
+  std::map<std::string, std::pair<std::size_t, std::size_t>> causes;
+  std::set<std::string> read;
+  std::size_t records = 0, fields = 0, other = 0;
+  for (const test_support::ListedCorpusFile &file : listed) {
+    if (!file.clean || !file.marc8) {
+      continue;
+    }
+    SCOPED_TRACE(file.name);
+    const std::string bytes = test_support::ReadFileBytes(file.path);
+    ASSERT_FALSE(bytes.empty()) << "missing or empty corpus file";
+    read.insert(file.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetIn("M");
+    for (const std::string_view text : test_support::RecordsOf(bytes)) {
+      if (text.size() <= 9 || text[9] != ' ') {
+        continue; // a UTF-8 record among them
+      }
+      record.CharacterSetOut("U");
+      record.MarcRecordIn(std::string(text));
+      if (record.FieldSlotCount == 0) {
+        continue; // not a record the store takes
+      }
+      ++records;
+      const std::vector<HeldField> before = HeldFields(record);
+      record.CharacterSetOut("M");
+      record.CharacterSetOut("U");
+      const std::vector<HeldField> after = HeldFields(record);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        ++fields;
+        const HeldField &a = before[i];
+        const HeldField &b = after[i];
+        if (a.tag == b.tag && a.indicators == b.indicators && a.text == b.text) {
+          continue;
+        }
+        if (a.tag == b.tag && a.indicators == b.indicators &&
+            WithoutScriptIdentification(a).text == WithoutScriptIdentification(b).text) {
+          ++causes[file.name].first;
+        } else if (a.tag == b.tag && a.indicators == b.indicators &&
+                   WithoutEmptySubfieldsBeforeOthers(a.text) == b.text) {
+          ++causes[file.name].second;
+        } else if (++other <= 5) {
+          ADD_FAILURE() << a.tag << " " << test_support::Shown(a.text) << "\n  came back as "
+                        << b.tag << " " << test_support::Shown(b.text);
+        }
+      }
+    }
+  }
+  const std::map<std::string, std::pair<std::size_t, std::size_t>> expected = {
+      {"records/openlibrary/collingswood_520aa.mrc", {0, 1}},
+      {"records/solrmarc/specTestRecs.mrc", {24, 0}},
+  };
+  EXPECT_EQ(causes, expected);
+  EXPECT_EQ(other, 0u);
+  EXPECT_TRUE(read.contains("records/marc-perl/MARC-Charset/hebrew2.marc"));
+  EXPECT_EQ(read.size(), 108u);
+  EXPECT_EQ(records, 4112u);
+  EXPECT_GT(fields, 50000u);
 }
 
 } // namespace

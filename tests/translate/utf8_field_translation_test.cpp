@@ -181,6 +181,22 @@ TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {
       {"a year between Arabic words goes to ASCII, its blanks to the Arabic runs", "880",
        kSf + "a" + Utf8Of(0x628) + " 1990 " + Utf8Of(0x628),
        kSf + "a" + kEsc + "(3H " + kEsc + "(B1990" + kEsc + "(3 H" + kEsc + "(B", false},
+      {"Hebrew punctuation in ASCII keeps its escapes", "880",
+       kSf + "6245-01" + kSf + "a" + alef + "\"" + bet + "-" + Utf8Of(0x5D2) + "'" + Utf8Of(0x5D3),
+       kSf + "6245-01/(2/r" + kSf + "a" + kEsc + "(2`" + kEsc + "(B\"" + kEsc + "(2a" + kEsc +
+           "(B-" + kEsc + "(2b" + kEsc + "(B'" + kEsc + "(2c" + kEsc + "(B",
+       false},
+      {"a hyphen between blanks in Hebrew: the blanks stay in the Hebrew runs", "880",
+       kSf + "a" + alef + " - " + bet,
+       kSf + "a" + kEsc + "(2` " + kEsc + "(B-" + kEsc + "(2 a" + kEsc + "(B", false},
+      {"the Hebrew forms themselves stand in the Hebrew run", "880",
+       kSf + "a" + alef + Utf8Of(0x5F4) + bet + Utf8Of(0x5BE) + bet + Utf8Of(0x5F3),
+       kSf + "a" + kEsc + "(2`\"a-a'" + kEsc + "(B", false},
+      {"a comma after a year between Arabic words goes to ASCII with it", "880",
+       kSf + "a" + Utf8Of(0x628) + " 1990, " + Utf8Of(0x628),
+       kSf + "a" + kEsc + "(3H " + kEsc + "(B1990," + kEsc + "(3 H" + kEsc + "(B", false},
+      {"an asterisk ending an Arabic subfield stays in ASCII, its blank in Arabic", "880",
+       kSf + "a" + Utf8Of(0x628) + " *", kSf + "a" + kEsc + "(3H " + kEsc + "(B*", false},
   });
   // The caller's list collects the sets of 880 fields, each once, Extended Cyrillic by "(Q".
   Utf8MarcRecordClass record;
@@ -194,6 +210,52 @@ TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {
   EXPECT_EQ(t.text, "");
   EXPECT_EQ(t.sets, " 9 ");
   EXPECT_FALSE(t.changed);
+}
+
+// Each blank, punctuation mark and digit of ASCII, in the places where the runs of Hebrew,
+// Cyrillic and Arabic take such characters in, reads back as it was written. Those that the
+// script's set reads as characters of its own stay in ASCII between escape sequences; the others
+// between blanks join the script's run.
+TEST(Utf8FieldTranslationTest, Fields880SharedCharactersReadBackAsWritten) {
+  const struct {
+    const char *script;
+    std::string identification;
+    char32_t first;
+    char32_t second;
+    std::string readOtherwise; // what the script's set reads as characters of its own
+  } scripts[] = {
+      {"Hebrew", "/(2/r", 0x5D0, 0x5D1, "\"'-"},
+      {"Cyrillic", "/(N", 0x430, 0x431, ""},
+      {"Arabic", "/(3/r", 0x628, 0x62A, "%*,0123456789;?"},
+  };
+  const auto count = [](const std::string &text, const std::string &part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("M");
+  for (const auto &s : scripts) {
+    const std::string a = Utf8Of(s.first);
+    const std::string b = Utf8Of(s.second);
+    const std::string designation = kEsc + s.identification.substr(1, 2);
+    for (char octet = 0x20; octet <= 0x3F; ++octet) {
+      const std::string c(1, octet);
+      SCOPED_TRACE(std::string(s.script) + " \"" + c + "\"");
+      for (const std::string &words :
+           {a + " " + c + " " + b, a + c + b, a + c + c + b, a + " " + c, a + c, c + " " + a}) {
+        const std::string utf8 = kSf + "6245-01" + s.identification + kSf + "a" + words;
+        const Translated t = ToMarc8(record, "880", utf8);
+        EXPECT_FALSE(t.error);
+        EXPECT_EQ(Shown(ToUtf8(record, "880", t.text)), Shown(utf8)) << Shown(t.text);
+      }
+      const Translated between = ToMarc8(record, "880", kSf + "a" + a + " " + c + " " + b);
+      const bool inAscii = s.readOtherwise.find(octet) != std::string::npos;
+      EXPECT_EQ(count(between.text, designation), inAscii ? 2u : 1u) << Shown(between.text);
+    }
+  }
 }
 
 // Every line of another library's UTF-8 test file gives its MARC-8 twin, but where the twin
