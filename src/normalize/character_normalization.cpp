@@ -2,10 +2,14 @@
 // compatibility rules name the few characters that differ; the letter rules fold to capitals by
 // way of canonical decompositions (generated data) and the Unicode 3.0 upper-case mappings.
 //
-// The capital and small rules differ on purpose and stored forms depend on it: a precomposed
-// Latin capital of Latin Extended-A or -B folds to its base letter while its small letter is
-// deleted; U+00D0 is deleted while U+00F0 gives "D"; U+0126 gives "H" while U+0127 is deleted;
-// U+0403 stays while U+0453 gives U+0413; and so on.
+// A capital or small letter that its rule would delete but that has a canonical decomposition
+// gets the form of that decomposition instead: its base letter's form, the marks after the base
+// being deleted. So a precomposed letter gives the keys of the same letter decomposed, whether or
+// not the record was decomposed when it was loaded, and decomposed text keeps its forms.
+//
+// Elsewhere the capital and small rules differ on purpose and stored forms depend on it: U+00D0
+// is deleted while U+00F0 gives "D"; U+0126 gives "H" while U+0127 is deleted; U+0403 stays while
+// U+0453 gives U+0413; and so on.
 #include "normalize/character_normalization.h"
 
 #include <algorithm>
@@ -34,8 +38,8 @@ struct DecompositionBase {
 
 #include "normalize/decomposition_base_data.inc"
 
-// The first character of the full canonical decomposition of a letter of U+0100-024F or
-// U+0370-058F, or -1 when it has none.
+// The first character of the full canonical decomposition of a capital or small letter, or -1
+// when it has none.
 int DecompositionBaseOf(int codePoint) {
   const auto *begin = std::begin(kDecompositionBases);
   const auto *end = std::end(kDecompositionBases);
@@ -46,6 +50,22 @@ int DecompositionBaseOf(int codePoint) {
     return -1;
   }
   return found->base;
+}
+
+// The form of a letter that its own rule deletes: the form of its canonical decomposition when it
+// has one (the base letter's form; a base kept as it is stands for itself), else deleted.
+CharNormForm DeletedOrDecomposed(int cp, CharNormForm form, bool keepDelimiter) {
+  if (form.IsSame() || !form.Replacement().empty()) {
+    return form;
+  }
+  const int base = DecompositionBaseOf(cp);
+  if (base < 0) {
+    return form;
+  }
+  const auto baseLetter = static_cast<char16_t>(base);
+  const CharNormForm baseForm =
+      CharacterNormalFormOfOctetValue(charprops::OctetValueOfCodePoint(baseLetter), keepDelimiter);
+  return baseForm.IsSame() ? CharNormForm::Letter(baseLetter) : baseForm;
 }
 
 constexpr bool IsGreekToArmenian(int cp) { return cp >= 0x0370 && cp <= 0x058F; }
@@ -161,6 +181,8 @@ CharNormForm LatinExtendedCapitalWithoutBase(int cp) {
   }
 }
 
+// The capital and small rules; a letter they delete is given its decomposition's form afterwards
+// (DeletedOrDecomposed) when it has one.
 CharNormForm NormLu(int cp) {
   if (cp >= 'A' && cp <= 'Z') {
     return kSame;
@@ -174,9 +196,6 @@ CharNormForm NormLu(int cp) {
     }
   }
   if (IsLatinExtended(cp)) {
-    if (cp == 0x022A || cp == 0x022C || cp == 0x022E || cp == 0x0230 || cp == 0x0232) {
-      return kDeleted;
-    }
     const int base = DecompositionBaseOf(cp);
     if (base < 0) {
       return LatinExtendedCapitalWithoutBase(cp);
@@ -252,8 +271,8 @@ CharNormForm CharacterNormalForm(std::uint32_t octetValue, GeneralCategory categ
   switch (category) {
   case kCc: return NormCc(cp, keepDelimiter);
   case kCf: case kCo: case kCs: case kLm: case kMn: return kDeleted;
-  case kLl: return NormLl(cp);
-  case kLu: return NormLu(cp);
+  case kLl: return DeletedOrDecomposed(cp, NormLl(cp), keepDelimiter);
+  case kLu: return DeletedOrDecomposed(cp, NormLu(cp), keepDelimiter);
   case kLo: case kLt: case kMe: case kMc: case kNd: case kNl: case kNo: case kPf: case kPi:
   case kZl: case kZp: return kSame;
   case kPc: return NormPc(cp);

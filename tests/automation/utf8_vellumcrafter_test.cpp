@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/preference_file.h"
 #include "support/record_builders.h"
 #include "vellumcrafter/dispatch.h"
 
@@ -86,6 +88,101 @@ TEST(PublicClass, ByReferenceArgumentsComeBackLateBound) {
   std::vector<Variant> args{Variant(kSf + "a Abc " + kSf + "bDef"), Variant("b"), Variant("old")};
   EXPECT_EQ(Invoke(o, "ExtractSubfield", InvokeKind::Call, args), Variant(Long{10}));
   EXPECT_EQ(args[2], Variant("Def"));
+}
+
+// Precomposed letters count in the keys made from UTF-8 text as the same letters decomposed do.
+const std::string kEAcute = "\xC3\xA9";
+const std::string kCapitalEAcute = "\xC3\x89";
+const std::string kUUmlaut = "\xC3\xBC";
+const std::string kOUmlaut = "\xC3\xB6";
+const std::string kEDotBelowCircumflex = "\xE1\xBB\x87"; // U+1EC7
+const std::string kAcute = "\xCC\x81";
+const std::string kUmlaut = "\xCC\x88";
+const std::string kDotBelow = "\xCC\xA3";
+const std::string kCircumflex = "\xCC\x82";
+
+TEST(PublicClass, CallNumberKeysKeepPrecomposedLetters) {
+  Utf8Vellumcrafter o;
+  o.CharacterSetOut("U");
+  EXPECT_EQ(o.NormalizeCallNumber("813.54 M" + kUUmlaut + "ller", "1"), "813.54 MULLER");
+  const struct {
+    std::string precomposed;
+    std::string decomposed;
+  } numbers[] = {
+      {"813.54 M" + kUUmlaut + "ller", "813.54 Mu" + kUmlaut + "ller"},
+      {"PQ2603." + kCapitalEAcute + "3 Z5 1990", "PQ2603.E" + kAcute + "3 Z5 1990"},
+      {"Y 4." + kCapitalEAcute + kEDotBelowCircumflex + ":S 1",
+       "Y 4.E" + kAcute + "e" + kDotBelow + kCircumflex + ":S 1"},
+  };
+  for (const auto &number : numbers) {
+    // The LC, Dewey and NLM forms read normal forms; SuDoc and the generic form read octets.
+    for (const char *type : {"0", "1", "2"}) {
+      SCOPED_TRACE(number.decomposed + " type " + type);
+      const std::string key = o.NormalizeCallNumber(number.decomposed, type);
+      EXPECT_FALSE(key.empty());
+      EXPECT_EQ(o.NormalizeCallNumber(number.precomposed, type), key);
+    }
+  }
+}
+
+TEST(PublicClass, IndirectSubdivisionFormKnowsAPrecomposedQuebec) {
+  Utf8Vellumcrafter o;
+  o.CharacterSetOut("U");
+  std::string heading = kSf + "aMontr" + kEAcute + "al (Qu" + kEAcute + "bec)";
+  EXPECT_EQ(o.IndirectSubdivisionForm(heading),
+            kSf + "zQue" + kAcute + "bec (Province)" + kSf + "zMontr" + kEAcute + "al");
+}
+
+// A record kept precomposed on load (the user's preference) stores the forms the same record
+// decomposed on load stores, and is found by normalized text in either form.
+TEST(PublicClass, RecordKeptPrecomposedIsFoundByNormalizedText) {
+  const std::vector<test_support::RawField> fields = {
+      {"001", "x"},
+      {"100", "1 " + kSf + "aM" + kUUmlaut + "ller, J" + kOUmlaut + "rg," + kSf + "d1900-"},
+      {"245", "10" + kSf + "a" + kCapitalEAcute + "tudes qu" + kEAcute + "b" + kEAcute +
+                  "coises /" + kSf + "cby me."},
+      {"651", " 0" + kSf + "aQu" + kEAcute + "bec (Province)" + kSf + "xHistory."}};
+  const std::string recordText =
+      test_support::BuildRecordText(test_support::kUtf8BookLeader, fields);
+  Utf8Vellumcrafter decomposed;
+  decomposed.CharacterSetOut("U");
+  decomposed.MarcRecordIn(recordText);
+  Utf8Vellumcrafter precomposed;
+  precomposed.CharacterSetOut("U");
+  {
+    const test_support::PreferenceFile asTheyCome(test_support::kBypassDecomposition);
+    precomposed.MarcRecordIn(recordText);
+  }
+  ASSERT_TRUE(precomposed.FldFindFirst("100"));
+  ASSERT_NE(precomposed.FldText().find("M" + kUUmlaut + "ller"), std::string::npos);
+  ASSERT_TRUE(decomposed.FldFindFirst("100"));
+  ASSERT_NE(decomposed.FldText().find("Mu" + kUmlaut + "ller"), std::string::npos);
+
+  for (const char *tag : {"100", "245", "651"}) {
+    SCOPED_TRACE(tag);
+    ASSERT_TRUE(precomposed.FldFindFirst(tag));
+    ASSERT_TRUE(decomposed.FldFindFirst(tag));
+    EXPECT_EQ(precomposed.FldNorm(), decomposed.FldNorm());
+    EXPECT_EQ(precomposed.FldNormNACO(), decomposed.FldNormNACO());
+    for (bool more = precomposed.SfdMoveFirst() && decomposed.SfdMoveFirst(); more;
+         more = precomposed.SfdMoveNext() && decomposed.SfdMoveNext()) {
+      EXPECT_EQ(precomposed.SfdNorm(), decomposed.SfdNorm());
+      EXPECT_EQ(precomposed.SfdNormNaco(), decomposed.SfdNormNaco());
+    }
+  }
+  ASSERT_TRUE(precomposed.FldFindFirst("100"));
+  EXPECT_EQ(precomposed.FldNorm(), "MULLER JORG 1900");
+  EXPECT_EQ(precomposed.FldNormNACO(), Variant(kSf + "aMULLER, JORG" + kSf + "d1900"));
+
+  for (const std::string &search :
+       {"M" + kUUmlaut + "ller, J" + kOUmlaut + "rg", "Mu" + kUmlaut + "ller, Jo" + kUmlaut + "rg",
+        std::string("MULLER JORG")}) {
+    SCOPED_TRACE(search);
+    EXPECT_TRUE(precomposed.FldFindFirst("100", search));
+    EXPECT_TRUE(precomposed.SfdFindFirst("a", search));
+  }
+  EXPECT_TRUE(precomposed.FldFindFirst("245", "Etudes quebecoises"));
+  EXPECT_TRUE(precomposed.FldFindFirst("651", "Qu" + kEAcute + "bec (Province)"));
 }
 
 } // namespace

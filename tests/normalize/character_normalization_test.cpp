@@ -51,9 +51,11 @@ TEST(CharacterNormalizationTest, SmallLetters) {
       {"0061", "A"}, {"007A", "Z"}, {"00DF", "SS"}, {"00E6", "AE"}, {"00F0", "D"}, {"00F8", "O"},
       {"00FE", "TH"}, {"0111", "D"}, {"0131", "I"}, {"0138", "K"}, {"0142", "L"}, {"0153", "OE"},
       {"01A1", "O"}, {"01B0", "U"},
-      // Every other Latin small letter is deleted, diacritics or not.
-      {"00E9", ""}, {"0101", ""}, {"0127", ""}, {"014B", ""}, {"0180", ""}, {"0192", ""},
-      {"0259", ""}, {"1E01", ""}, {"1F00", ""}, {"1F80", ""},
+      // Every other small letter with a canonical decomposition: the form of its base letter.
+      {"00E9", "E"}, {"00FF", "Y"}, {"0101", "A"}, {"01E3", "AE"}, {"01D6", "U"}, {"1E01", "A"},
+      {"1EC7", "E"}, {"1E9B", ""}, {"1F00", "U+0391"}, {"1F80", "U+0391"}, {"1FF7", "U+03A9"},
+      // Without one: deleted.
+      {"0127", ""}, {"014B", ""}, {"0180", ""}, {"0192", ""}, {"0259", ""},
       // Greek, Coptic, Cyrillic, Armenian: the capital of the base letter.
       {"03B1", "U+0391"}, {"03AC", "U+0391"}, {"0390", "U+0399"}, {"03C3", "U+03A3"},
       {"03C2", "U+03A3"}, {"03CA", "U+0399"}, {"03CB", "U+03A5"}, {"03DD", "U+03DC"},
@@ -71,13 +73,14 @@ TEST(CharacterNormalizationTest, SmallLetters) {
 TEST(CharacterNormalizationTest, CapitalLetters) {
   // clang-format off
   ExpectForms({
-      {"0041", "="}, {"005A", "="}, {"00C0", ""}, {"00C5", ""}, {"00C7", ""}, {"00C9", ""},
-      {"00D0", ""}, {"00D6", ""}, {"00D9", ""}, {"00DD", ""}, {"00C6", "AE"}, {"00D8", "O"},
+      // Latin-1: the form of the base letter; capital eth, which has no decomposition, is deleted.
+      {"0041", "="}, {"005A", "="}, {"00C0", "A"}, {"00C5", "A"}, {"00C7", "C"}, {"00C9", "E"},
+      {"00D0", ""}, {"00D6", "O"}, {"00D9", "U"}, {"00DD", "Y"}, {"00C6", "AE"}, {"00D8", "O"},
       {"00DE", "TH"},
       // Latin Extended-A and -B with a canonical decomposition: the form of the base letter.
       {"0100", "A"}, {"0130", "I"}, {"01D5", "U"}, {"0218", "S"}, {"01E2", "AE"}, {"01FC", "AE"},
-      {"01FE", "O"}, {"01EE", ""}, {"022A", ""}, {"022C", ""}, {"022E", ""}, {"0230", ""},
-      {"0232", ""},
+      {"01FE", "O"}, {"01EE", ""}, {"022A", "O"}, {"022C", "O"}, {"022E", "O"}, {"0230", "O"},
+      {"0232", "Y"},
       // Without one: the listed forms.
       {"0181", "B"}, {"0187", "C"}, {"0110", "D"}, {"018B", "D"}, {"018E", "E"}, {"0191", "F"},
       {"01E4", "G"}, {"0126", "H"}, {"0197", "I"}, {"0198", "K"}, {"0141", "L"}, {"019C", "M"},
@@ -89,8 +92,11 @@ TEST(CharacterNormalizationTest, CapitalLetters) {
       {"0407", "U+0406"}, {"040C", "U+041A"}, {"04C1", "U+0416"}, {"04D2", "U+0410"},
       {"04DA", "U+04D8"}, {"0391", "="}, {"0402", "="}, {"0490", "="}, {"04C7", "="}, {"0531", "="},
       {"03AA", "="}, {"03AB", "="}, {"0403", "="}, {"0419", "="}, {"03D3", "U+03A5"},
-      {"03D4", "U+03A5"}, {"047C", "U+0460"}, {"10A0", ""}, {"10C5", ""}, {"1E00", ""},
-      {"1EF8", ""}, {"1F08", ""}, {"1FFB", ""}, {"2126", ""}, {"212A", ""}, {"212B", ""},
+      {"03D4", "U+03A5"}, {"047C", "U+0460"},
+      // Georgian capitals are deleted; Latin and Greek Extended capitals and the letterlike
+      // symbols with a canonical decomposition give the form of their base letter.
+      {"10A0", ""}, {"10C5", ""}, {"1E00", "A"}, {"1EC6", "E"}, {"1EF8", "Y"},
+      {"1F08", "U+0391"}, {"1FFB", "U+03A9"}, {"2126", "U+03A9"}, {"212A", "K"}, {"212B", "A"},
       // Titlecase letters are kept.
       {"1F88", "="},
   });
@@ -162,8 +168,9 @@ TEST(CharacterNormalizationTest, DecomposedLetterKeepsItsBase) {
   EXPECT_EQ(character.Utf8CharNorm(), "E");
   character.UcsHex("0301");
   EXPECT_EQ(character.Utf8CharNorm(), "");
+  // The same letter precomposed: what its decomposition gives.
   character.UcsHex("00E9");
-  EXPECT_EQ(character.Utf8CharNorm(), "");
+  EXPECT_EQ(character.Utf8CharNorm(), "E");
 }
 
 // The string path normalizes straight from the octets; it must agree with the character object

@@ -102,9 +102,9 @@ TEST(NormalizeWholeFieldTest, Utf8NacoFormKeepsDelimiters) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("U");
   const std::string text = kSf + "aM\xC3\xBCller, J\xC3\xB6rg" + kSf + "d1900-";
-  EXPECT_EQ(record.NormalizeWholeField("V", "B", "100", "1 ", text), "MLLER JRG 1900");
+  EXPECT_EQ(record.NormalizeWholeField("V", "B", "100", "1 ", text), "MULLER JORG 1900");
   EXPECT_EQ(record.NormalizeWholeField("P", "B", "100", "1 ", text),
-            kSf + "aMLLER, JRG" + kSf + "d1900");
+            kSf + "aMULLER, JORG" + kSf + "d1900");
 }
 
 TEST(NormalizeWholeFieldTest, OnlyExactlyPSelectsTheNacoFormAndTheSchemeIsRestored) {

@@ -6,6 +6,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
 #include "support/store_helpers.h"
+#include "support/utf8_text.h"
 
 namespace vellum {
 namespace {
@@ -91,7 +92,7 @@ TEST(NormStringTest, OctetsOfEachMarc8Set) {
 TEST(NormStringTest, Utf8Texts) {
   // clang-format off
   const std::vector<TextCase> cases = {
-      {"V", "Caf\xC3\xA9 cr\xC3\xA8me", "CAF CRME"},
+      {"V", "Caf\xC3\xA9 cr\xC3\xA8me", "CAFE CREME"},
       {"V", "Cafe\xCC\x81", "CAFE"},
       {"V", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xCE\x91\xCE\x92\xCE\x93"},
       {"V", "a^b_c`d~e", "A B C D E"},
@@ -106,6 +107,60 @@ TEST(NormStringTest, Utf8Texts) {
     Utf8MarcRecordClass record;
     HoldIn(record, "U");
     EXPECT_EQ(record.NormString(c.text), c.expected) << '"' << c.text << '"';
+  }
+}
+
+// A letter precomposed and the same letter decomposed (base and marks, written out here) give
+// the same key under both schemes, the key decomposed text has always had; letters without a
+// canonical decomposition keep their own forms.
+TEST(NormStringTest, PrecomposedLettersGiveTheKeysOfTheirDecomposition) {
+  struct LetterCase {
+    char32_t precomposed;
+    std::vector<char32_t> decomposed; // empty: the letter has no canonical decomposition
+    std::string key;
+  };
+  // clang-format off
+  const LetterCase cases[] = {
+      // Latin-1, capital and small.
+      {0x00C9, {0x45, 0x301}, "E"}, {0x00E9, {0x65, 0x301}, "E"}, {0x00DC, {0x55, 0x308}, "U"},
+      {0x00FC, {0x75, 0x308}, "U"}, {0x00C5, {0x41, 0x30A}, "A"}, {0x00E7, {0x63, 0x327}, "C"},
+      {0x00F1, {0x6E, 0x303}, "N"}, {0x00FF, {0x79, 0x308}, "Y"},
+      // Latin Extended-A and -B; two marks; a base with a form of its own; a base deleted.
+      {0x0100, {0x41, 0x304}, "A"}, {0x0101, {0x61, 0x304}, "A"}, {0x0161, {0x73, 0x30C}, "S"},
+      {0x01D6, {0x75, 0x308, 0x304}, "U"}, {0x01FA, {0x41, 0x30A, 0x301}, "A"},
+      {0x022A, {0x4F, 0x308, 0x304}, "O"}, {0x0232, {0x59, 0x304}, "Y"},
+      {0x01E3, {0xE6, 0x304}, "AE"}, {0x01A1, {0x6F, 0x31B}, "O"}, {0x01EE, {0x1B7, 0x30C}, ""},
+      // Latin Extended Additional, Vietnamese letters with two marks among them.
+      {0x1EC7, {0x65, 0x323, 0x302}, "E"}, {0x1EC6, {0x45, 0x323, 0x302}, "E"},
+      {0x1EDB, {0x6F, 0x31B, 0x301}, "O"}, {0x1E63, {0x73, 0x323}, "S"},
+      {0x1EF9, {0x79, 0x303}, "Y"},
+      // Greek, Greek Extended and Cyrillic; the letterlike symbols that are canonical singletons.
+      {0x03AC, {0x3B1, 0x301}, "\xCE\x91"}, {0x1F00, {0x3B1, 0x313}, "\xCE\x91"},
+      {0x1F85, {0x3B1, 0x314, 0x301, 0x345}, "\xCE\x91"}, {0x1F08, {0x391, 0x313}, "\xCE\x91"},
+      {0x1FFB, {0x3A9, 0x301}, "\xCE\xA9"}, {0x0451, {0x435, 0x308}, "\xD0\x95"},
+      {0x2126, {0x3A9}, "\xCE\xA9"}, {0x212A, {0x4B}, "K"}, {0x212B, {0x41, 0x30A}, "A"},
+      // No canonical decomposition: as they always were.
+      {0x00F8, {}, "O"}, {0x00D8, {}, "O"}, {0x0141, {}, "L"}, {0x0142, {}, "L"},
+      {0x0111, {}, "D"}, {0x0110, {}, "D"}, {0x00D0, {}, ""}, {0x0127, {}, ""}, {0x014B, {}, ""},
+  };
+  // clang-format on
+  for (const LetterCase &c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.precomposed));
+    std::string decomposed;
+    for (char32_t part : c.decomposed) {
+      decomposed += test_support::Utf8Of(part);
+    }
+    const std::string expected = "AB" + c.key + "CD";
+    for (const char *scheme : {"V", "P"}) {
+      SCOPED_TRACE(scheme);
+      Utf8MarcRecordClass record;
+      HoldIn(record, "U");
+      record.NormalizationScheme(scheme);
+      EXPECT_EQ(record.NormString("ab" + test_support::Utf8Of(c.precomposed) + "cd"), expected);
+      if (!c.decomposed.empty()) {
+        EXPECT_EQ(record.NormString("ab" + decomposed + "cd"), expected);
+      }
+    }
   }
 }
 
