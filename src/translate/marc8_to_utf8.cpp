@@ -339,6 +339,11 @@ bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::s
   return true;
 }
 
+std::size_t HexCharacterReferenceLength(std::string_view text, std::size_t at) {
+  const std::optional<Reference> reference = ReadReference(text, at, true);
+  return reference ? reference->length : 0;
+}
+
 bool TranslateHexCharacterReferences(std::string &text) {
   std::size_t at = text.find("&#");
   if (at == std::string::npos) {

@@ -4,6 +4,7 @@
 // knows of the record (its character set, the tag) and the queue of marks it keeps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,10 @@ bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::s
 // pair) and ";" by the character it names, unless that is a control character or a lone
 // surrogate. Returns true when it replaced any.
 bool TranslateHexCharacterReferences(std::string &text);
+
+// The octets of the reference at text[at] that TranslateHexCharacterReferences replaces, 0 when
+// none starts there.
+std::size_t HexCharacterReferenceLength(std::string_view text, std::size_t at);
 
 // The "ULC" form of a Hebrew or Arabic 880 field: every subfield but $6 opens with the
 // right-to-left mark and every subfield but the last ends with it; a 260 link puts $c between a

@@ -3,6 +3,8 @@
 #include "xml/marc8_document_conversion.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
@@ -85,11 +87,17 @@ constexpr const CodeTable *RunTable(char final) {
   }
 }
 
+// What the text is: a finished document, whose "<" starts markup, or one value not escaped yet,
+// whose "<" is an octet of the set in a run and whose references are characters of the value.
+enum class TextKind : std::uint8_t { kDocument, kValue };
+
 class DocumentWriter {
 public:
   DocumentWriter(std::string_view text, Marc8Variant variant, const Marc8RunDecoder &decodeRun,
-                 std::string &out, std::string_view runEnds)
-      : text_(text), runEnds_(runEnds), high_(kHighTables[static_cast<std::size_t>(variant)]),
+                 std::string &out, TextKind kind)
+      : text_(text), runEnds_(kind == TextKind::kValue ? "\x1B" : "\x1B<"),
+        wholeReferences_(kind == TextKind::kValue),
+        high_(kHighTables[static_cast<std::size_t>(variant)]),
         latin_(*marc8::TableOf(marc8::GraphicSet::kLatin, variant == Marc8Variant::kV)),
         decodeRun_(decodeRun), out_(out) {}
 
@@ -100,6 +108,11 @@ public:
       const auto octet = static_cast<unsigned char>(text_[at_]);
       if (octet == static_cast<unsigned char>(octets::kEscape)) {
         Escape();
+      } else if (const std::size_t reference = ReferenceLength(); reference > 0) {
+        // One character, the base of the marks before it: copied whole for the reference pass.
+        out_.append(text_.substr(at_, reference));
+        ReleaseMarks();
+        at_ += reference;
       } else {
         Octet(octet);
         ++at_;
@@ -110,6 +123,11 @@ public:
   }
 
 private:
+  std::size_t ReferenceLength() const {
+    return wholeReferences_ && text_[at_] == '&' ? marc8::HexCharacterReferenceLength(text_, at_)
+                                                 : 0;
+  }
+
   void ReleaseMarks() {
     if (!pending_.empty()) {
       out_.append(pending_);
@@ -212,6 +230,7 @@ private:
 
   std::string_view text_;
   std::string_view runEnds_; // the octets that end a run of another set
+  bool wholeReferences_;     // a hexadecimal character reference is one character
   const CodeTable &high_;
   const CodeTable
       &latin_; // the record translators' Latin table, for octets the document table leaves out
@@ -240,7 +259,7 @@ Marc8Variant Marc8VariantOf(std::string_view characterSet) {
 bool ConvertMarc8Document(std::string_view text, Marc8Variant variant,
                           const Marc8RunDecoder &decodeRun, std::string &out) {
   // In a finished document a "<" starts markup.
-  return DocumentWriter(text, variant, decodeRun, out, "\x1B<").Run();
+  return DocumentWriter(text, variant, decodeRun, out, TextKind::kDocument).Run();
 }
 
 Marc8RunDecoder RecordRunDecoder(Utf8MarcRecordClass &record) {
@@ -254,9 +273,9 @@ Marc8RunDecoder RecordRunDecoder(Utf8MarcRecordClass &record) {
   };
 }
 
-bool ConvertMarc8Value(std::string_view text, Marc8Variant variant,
+void ConvertMarc8Value(std::string_view text, Marc8Variant variant,
                        const Marc8RunDecoder &decodeRun, std::string &out) {
-  return DocumentWriter(text, variant, decodeRun, out, "\x1B").Run();
+  DocumentWriter(text, variant, decodeRun, out, TextKind::kValue).Run();
 }
 
 } // namespace vellum::xml

@@ -43,8 +43,11 @@ bool ConvertMarc8Document(std::string_view text, Marc8Variant variant,
                           const Marc8RunDecoder &decodeRun, std::string &out);
 
 // The same conversion for one value that is not escaped yet: a run of another set ends only at
-// the next escape, since its "<" is an octet of the set (EACC "!<D" is one character).
-bool ConvertMarc8Value(std::string_view text, Marc8Variant variant,
+// the next escape, since its "<" is an octet of the set (EACC "!<D" is one character), and a
+// hexadecimal character reference is copied whole, as the base of the marks before it, for the
+// record translators' reference pass to read. Escape sequences never remain as text, even where
+// nothing else converts.
+void ConvertMarc8Value(std::string_view text, Marc8Variant variant,
                        const Marc8RunDecoder &decodeRun, std::string &out);
 
 } // namespace vellum::xml

@@ -6,6 +6,7 @@
 
 #include "legacy/windows_1252_input.h"
 #include "record/utf8_marc_record.h"
+#include "translate/marc8_to_utf8.h"
 #include "xml/marc8_document_conversion.h"
 #include "xml/xml_text.h"
 
@@ -21,11 +22,12 @@ std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value) {
   if (held == "L")
     return legacy::Windows1252ToUtf8(text);
   // As the document conversion, but the value is not escaped yet: only an escape ends a run of
-  // another set.
+  // another set. The converted text is taken even when nothing converted, so that escapes that
+  // convert to nothing are gone; references then read as in the record's own translation.
   std::string out;
-  if (xml::ConvertMarc8Value(text, xml::Marc8VariantOf(held), xml::RecordRunDecoder(record), out))
-    return out;
-  return text;
+  xml::ConvertMarc8Value(text, xml::Marc8VariantOf(held), xml::RecordRunDecoder(record), out);
+  marc8::TranslateHexCharacterReferences(out);
+  return out;
 }
 
 void AppendModsValue(Utf8MarcRecordClass &record, std::string &out, std::string_view value,

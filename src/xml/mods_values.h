@@ -15,9 +15,11 @@ namespace vellum::xml {
 
 // Appends `value` (text of the record as held, already cut and joined) to `out`: MARC-8 text of
 // the held variant through the record's MARC-8 conversion (pending marks released at the end of
-// the value), Windows-1252 text of a record held in "L" through the Windows-1252 table, UTF-8
-// text as it is; then every C0 control but TAB, LF and CR, U+FFFE, U+FFFF and each invalid UTF-8
-// sequence as U+FFFD; then the five special characters escaped when `escape` is set.
+// the value, escape sequences gone, hexadecimal character references read as the record's
+// translation to UTF-8 reads them), Windows-1252 text of a record held in "L" through the
+// Windows-1252 table, UTF-8 text as it is; then every C0 control but TAB, LF and CR, U+FFFE, U+FFFF
+// and each invalid UTF-8 sequence as U+FFFD; then the five special characters escaped when `escape`
+// is set.
 void AppendModsValue(Utf8MarcRecordClass &record, std::string &out, std::string_view value,
                      bool escape = true);
 
