@@ -9,7 +9,10 @@
 #include "record/letter_lists.h"
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
+#include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
+#include "translate/marc8_to_utf8.h"
+#include "translate/utf8_to_marc8.h"
 
 namespace vellum::legacy_octets {
 
@@ -29,6 +32,7 @@ struct VariantOctet {
 };
 
 // clang-format off
+constexpr VariantOctet kScriptSmallL = {0xA0, 0xC1, 0xBE};
 constexpr std::array<VariantOctet, 7> kVariantOctets = {{
     // "V"   "M"   "O"
     {0x90, 0xC0, 0xC0}, // degree sign
@@ -37,9 +41,38 @@ constexpr std::array<VariantOctet, 7> kVariantOctets = {{
     {0x94, 0xC4, 0xC4}, // music sharp sign
     {0x95, 0xC5, 0xC5}, // inverted question mark
     {0x96, 0xC6, 0xC6}, // inverted exclamation mark
-    {0xA0, 0xC1, 0xBE}, // script small l
+    kScriptSmallL,
 }};
 // clang-format on
+
+// The Latin characters that "M" and "O" hold as single octets and "V" cannot: "V" reads those
+// octets as superscript seven and eight. "V" holds them as references.
+struct ReferencedCharacter {
+  char32_t codePoint;
+  unsigned char octet; // in "M" and in "O"
+};
+
+constexpr std::array<ReferencedCharacter, 2> kReferencedInV = {{
+    {0x00DF, 0xC7}, // sharp s
+    {0x20AC, 0xC8}, // euro sign
+}};
+
+constexpr bool VariantRowsMatchTheCodeTables() {
+  using marc8::kLatinTable;
+  using marc8::kLatinVariantVTable;
+  for (const VariantOctet &row : kVariantOctets) {
+    const char16_t character = kLatinVariantVTable[row.v];
+    if (character == 0 || kLatinTable[row.marc8] != character || kLatinTable[row.o] != character)
+      return false;
+  }
+  for (const ReferencedCharacter &row : kReferencedInV) {
+    if (kLatinTable[row.octet] != row.codePoint || kLatinVariantVTable[row.octet] == row.codePoint)
+      return false;
+  }
+  // "M" and "O" read both octets of the script small l.
+  return kLatinTable[kScriptSmallL.marc8] == kLatinTable[kScriptSmallL.o];
+}
+static_assert(VariantRowsMatchTheCodeTables());
 
 // A set whose characters "V" writes as single octets: its escape final, its characters and their
 // "V" octets at the same positions.
@@ -65,6 +98,9 @@ const FoldedSet *FoldedSetOf(std::string_view g0) {
 }
 
 bool IsAnsel(std::string_view g1) { return g1 == "s" || g1 == ")!E"; }
+
+// ANSEL designated into G0: its octets are read 80 higher.
+constexpr std::string_view kAnselInG0 = "(!E";
 
 bool IsLatinOrFolded(std::string_view g0) { return g0 == "s" || FoldedSetOf(g0) != nullptr; }
 
@@ -96,60 +132,126 @@ void AppendEscapesToReach(std::string &out, SetState from, const SetState &want)
   }
 }
 
-// Appends the replacement of an octet read under `sets`. An escaped replacement ends with the
-// return to ASCII; read under another G0 it returns to that G0 instead.
+// A replacement that opens with ASCII characters: a reference.
+bool OpensWithAscii(std::string_view replacement) {
+  return !replacement.empty() && static_cast<unsigned char>(replacement[0]) < 0x80 &&
+         replacement[0] != kEscape;
+}
+
+// Appends the replacement of an octet read under `sets`. The replacement is written for ASCII in
+// G0 and ANSEL in G1: under other sets the output takes the sets it needs, and afterwards returns
+// to `sets`, also in place of an escaped replacement's own return to ASCII.
 void AppendReplacement(std::string &out, std::string_view replacement, const SetState &sets) {
   constexpr std::string_view kReturn = "\x1Bs";
-  if (replacement.find(kEscape) == std::string_view::npos || (sets.g0 == "s" && IsAnsel(sets.g1)) ||
-      !replacement.ends_with(kReturn)) {
+  SetState needed = sets;
+  if (!IsAnsel(needed.g1)) {
+    needed.g1 = "s";
+  }
+  if (OpensWithAscii(replacement)) {
+    needed.g0 = "s";
+  }
+  if (needed == sets && (sets.g0 == "s" || !replacement.ends_with(kReturn))) {
     out += replacement;
     return;
   }
-  const std::string_view run = replacement.substr(0, replacement.size() - kReturn.size());
-  out += run;
-  SetState after = sets;
-  Apply(run, after);
+  const std::string_view body = replacement.ends_with(kReturn)
+                                    ? replacement.substr(0, replacement.size() - kReturn.size())
+                                    : replacement;
+  AppendEscapesToReach(out, sets, needed);
+  out += body;
+  SetState after = needed;
+  Apply(body, after);
   AppendEscapesToReach(out, after, sets);
 }
 
-bool HoldsReplacedOctet(std::string_view text, const OctetTable &table) {
+// The slot of the Latin set that an octet other than a separator or the escape is read in under
+// `sets`; nullopt when another set reads it.
+std::optional<unsigned char> LatinSlotOf(unsigned char octet, const SetState &sets) {
+  if (octet >= 0x80) {
+    return IsAnsel(sets.g1) ? std::optional<unsigned char>(octet) : std::nullopt;
+  }
+  if (sets.g0 != kAnselInG0 || octet == ' ' || octet == octets::kEndOfRecord ||
+      octet == octets::kEndOfField) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned char>(octet + 0x80);
+}
+
+// The octet that a reference read back out of "V" stands for; nullopt for any other reference.
+std::optional<unsigned char> OctetOfReference(std::string_view text, std::size_t at,
+                                              std::size_t &length) {
+  const std::optional<marc8::Reference> reference = marc8::ReadReference(text, at, true);
+  if (!reference) {
+    return std::nullopt;
+  }
+  for (const ReferencedCharacter &row : kReferencedInV) {
+    if (row.codePoint == reference->codePoint) {
+      length = reference->length;
+      return row.octet;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the octet pass can change the text: it holds an octet with a replacement, ANSEL in G0
+// or, where references are read back, a reference.
+bool MayChange(std::string_view text, const OctetTable &table) {
   for (const char c : text) {
     if (!table.replacements[static_cast<unsigned char>(c)].empty()) {
       return true;
     }
   }
-  return false;
+  return text.find("\x1B(!E") != std::string_view::npos ||
+         (table.readsReferences && text.find("&#") != std::string_view::npos);
 }
 
-// The octet pass: every escape is kept and followed; each octet 80-FF read under an ANSEL G1 (and,
-// when latinRunsOnly, under a Latin or folded G0) is replaced from the table.
+// The octet pass: every escape is kept and followed; each octet read in the Latin set (when
+// latinRunsOnly, only under a Latin or folded G0) is replaced from the table, and a reference
+// that the table reads back becomes its octet.
 bool OctetPass(std::string &text, const OctetTable &table, bool latinRunsOnly) {
-  if (!HoldsReplacedOctet(text, table)) {
+  if (!MayChange(text, table)) {
     return false;
   }
   std::string out;
   out.reserve(text.size() + 16);
   SetState sets;
   bool changed = false;
+  bool afterDelimiter = false;
   for (std::size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (c == kEscape) {
       const std::size_t length = ReadEscapeSequence(text, at, sets).length;
       out.append(text, at, length);
       at += length;
+      afterDelimiter = false;
       continue;
     }
-    ++at;
+    const auto octet = static_cast<unsigned char>(c);
+    const bool subfieldCode = std::exchange(afterDelimiter, false) && octet < 0x80;
     if (c == kDelimiter) {
       sets = SetState{};
+      afterDelimiter = true;
     }
-    const std::string &replacement = table.replacements[static_cast<unsigned char>(c)];
-    if (!replacement.empty() && IsAnsel(sets.g1) && (!latinRunsOnly || IsLatinOrFolded(sets.g0))) {
-      AppendReplacement(out, replacement, sets);
+    const bool latinRun = !subfieldCode && (!latinRunsOnly || IsLatinOrFolded(sets.g0));
+    std::size_t length = 1;
+    std::optional<unsigned char> referenced;
+    if (latinRun && c == '&' && table.readsReferences &&
+        (IsAnsel(sets.g1) || sets.g0 == kAnselInG0)) {
+      referenced = OctetOfReference(text, at, length);
+    }
+    const std::optional<unsigned char> slot =
+        latinRun && c != kDelimiter ? LatinSlotOf(octet, sets) : std::nullopt;
+    if (referenced) {
+      AppendReplacement(out, std::string(1, static_cast<char>(*referenced)), sets);
+      changed = true;
+    } else if (slot && !table.replacements[*slot].empty()) {
+      AppendReplacement(out, table.replacements[*slot], sets);
       changed = true;
     } else {
       out += c;
+      length = 1;
     }
+    at += length;
   }
   if (changed) {
     text = std::move(out);
@@ -246,19 +348,32 @@ private:
       if (out_sets_.g0 != in_.g0) {
         BringOutputToInput();
       }
-      out_ += c;
+      if (!Replace(octet)) {
+        out_ += c;
+      }
       return;
     }
     if (!ReadAlikeG1(out_sets_.g1, in_.g1)) {
       BringOutputToInput();
     }
-    const std::string &replacement = table_.replacements[octet];
-    if (!replacement.empty() && IsAnsel(in_.g1)) {
-      out_ += replacement;
-      changed_ = true;
-    } else {
+    if (!Replace(octet)) {
       out_ += c;
     }
+  }
+
+  // Writes the replacement of an octet read in the Latin set; false when it has none.
+  bool Replace(unsigned char octet) {
+    const std::optional<unsigned char> slot = LatinSlotOf(octet, in_);
+    if (!slot || table_.replacements[*slot].empty()) {
+      return false;
+    }
+    const std::string &replacement = table_.replacements[*slot];
+    if (OpensWithAscii(replacement) && out_sets_.g0 != "s" && in_.g0 == "s") {
+      BringOutputToInput(); // the held return to ASCII serves the reference
+    }
+    AppendReplacement(out_, replacement, out_sets_);
+    changed_ = true;
+    return true;
   }
 
   // Writes the shortest tail of the held escapes that gives the output the sets of the input.
@@ -371,6 +486,12 @@ OctetTable BuildTable(Direction direction) {
       }
     }
   };
+  // "V" reads the octets of these characters otherwise and has none of its own for them.
+  const auto setReferences = [&slots] {
+    for (const ReferencedCharacter &row : kReferencedInV) {
+      slots[row.octet] = marc8::CharacterReference(row.codePoint);
+    }
+  };
   switch (direction) {
   case Direction::kMarcToO:
     set(0xC1, 0xBE);
@@ -382,23 +503,29 @@ OctetTable BuildTable(Direction direction) {
     for (const VariantOctet &row : kVariantOctets) {
       set(row.marc8, row.v);
     }
+    set(kScriptSmallL.o, kScriptSmallL.v); // "M" reads the script small l of "O" as well
+    setReferences();
     break;
   case Direction::kOToV:
     for (const VariantOctet &row : kVariantOctets) {
       set(row.o, row.v);
     }
+    set(kScriptSmallL.marc8, kScriptSmallL.v); // "O" reads the script small l of "M" as well
+    setReferences();
     break;
   case Direction::kVToMarc:
     setFoldedRuns();
     for (const VariantOctet &row : kVariantOctets) {
       set(row.v, row.marc8);
     }
+    table.readsReferences = true;
     break;
   case Direction::kVToO:
     setFoldedRuns();
     for (const VariantOctet &row : kVariantOctets) {
       set(row.v, row.o);
     }
+    table.readsReferences = true;
     break;
   case Direction::kLatinToMarc:
   case Direction::kNone:

@@ -2,8 +2,9 @@
 // with the script small l at BE) and "V" (MARC-8 with single octets for superscripts, subscripts,
 // three Greek letters and six symbols). A table has one slot per octet value; the directions into
 // "V" also fold the escape runs of the superscript, subscript and Greek-symbol sets into single
-// octets. Text is read by the MARC-8 escape grammar: only octets 80-FF read under an ANSEL G1
-// ("s" or ")!E") are looked up, and a subfield delimiter returns both sets to the default.
+// octets. Text is read by the MARC-8 escape grammar: only octets read in the Latin set are looked
+// up (80-FF under an ANSEL G1, "s" or ")!E", and, under ANSEL in G0, "(!E", the other octets as
+// the octet 80 higher), and a subfield delimiter returns both sets to the default.
 #pragma once
 
 #include <array>
@@ -32,14 +33,20 @@ std::optional<Direction> DirectionOfCode(std::int32_t code);
 // "M2O", "M2V", "O2M", "O2V", "V2M", "V2O", "L2M"; "" for kNone.
 std::string_view DirectionName(Direction direction);
 
-// The table of one direction: the replacement of each octet value, "" where the octet stays.
+// The table of one direction: the replacement of each octet value, "" where the octet stays. A
+// replacement is written for ASCII in G0 and ANSEL in G1; an octet read under other sets gets
+// the escapes around it that keep it so.
 struct OctetTable {
   Direction direction = Direction::kNone;
   std::array<std::string, 256> replacements;
+  // The references that the directions out of "V" read back into the single octets of the
+  // characters "V" holds as references (sharp s and euro sign).
+  bool readsReferences = false;
 };
 
 // The table of a direction. "O2M" maps BE to C1 whatever the output set; "L2M" and kNone have no
-// replaced slot.
+// replaced slot. A character that "V" has no octet for goes into "V" as its reference "&#x...;",
+// as the encoder into "V" writes it, and comes back out of "V" as its octet.
 OctetTable BuildTable(Direction direction);
 
 // Translates a text in the table's direction: the octet pass for "M2O", "O2M", "V2M" and "V2O",

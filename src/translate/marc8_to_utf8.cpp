@@ -20,15 +20,24 @@ bool MovesMarks(std::string_view designation) {
 
 bool IsEacc(std::string_view g0) { return g0 == "$1" || g0 == "$,1"; }
 
-// The character a hexadecimal reference at text[at] names, and the octets it takes.
-struct Reference {
-  char32_t codePoint = 0;
-  std::size_t length = 0;
-};
+// The escape and the three separators read as themselves in every set.
+bool IsStructureOctet(char octet) {
+  return octet == octets::kEscape || octet == octets::kEndOfRecord ||
+         octet == octets::kEndOfField || octet == kDelimiter;
+}
 
-// Only the strict form converts: "&#x", 1 to 4 hexadecimal digits or 8 forming a surrogate pair,
-// ";". A control character or a lone surrogate is not decoded, so that no reference can put a
-// delimiter or a terminator into field data.
+// A text that translates to itself: octets 1F to 7E, and no reference.
+bool IsOwnTranslation(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x1F || c > 0x7E) {
+      return false;
+    }
+  }
+  return text.find("&#") == std::string_view::npos;
+}
+
+} // namespace
+
 std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX) {
   if (text.size() - at < 5 || text[at] != '&' || text[at + 1] != '#' ||
       !(text[at + 2] == 'x' || (capitalX && text[at + 2] == 'X'))) {
@@ -62,24 +71,6 @@ std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bo
   }
   return Reference{codePoint, end + 1 - at};
 }
-
-// The escape and the three separators read as themselves in every set.
-bool IsStructureOctet(char octet) {
-  return octet == octets::kEscape || octet == octets::kEndOfRecord ||
-         octet == octets::kEndOfField || octet == kDelimiter;
-}
-
-// A text that translates to itself: octets 1F to 7E, and no reference.
-bool IsOwnTranslation(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x1F || c > 0x7E) {
-      return false;
-    }
-  }
-  return text.find("&#") == std::string_view::npos;
-}
-
-} // namespace
 
 void AppendUndecoded(std::string &out, std::string_view octets) {
   out += "[MARC+";

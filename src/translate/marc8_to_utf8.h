@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ namespace vellum::marc8 {
 // Appends octets that no set decodes as they stay visible: "[MARC+", two upper-case hexadecimal
 // digits an octet, "]".
 void AppendUndecoded(std::string &out, std::string_view octets);
+
+// The character a hexadecimal reference names, and the octets the reference takes.
+struct Reference {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+
+// Reads the reference at text[at]: only the strict form, "&#x" ("&#X" too when capitalX holds),
+// 1 to 4 hexadecimal digits or 8 forming a surrogate pair, ";". A control character or a lone
+// surrogate is not read, so that no reference can put a delimiter or a terminator into field data.
+std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX);
 
 // What a translation needs to know of the record and the field.
 struct FieldContext {

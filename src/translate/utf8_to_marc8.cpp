@@ -31,25 +31,6 @@ Character NextCharacter(std::string_view text, std::size_t at) {
   return {text.substr(at, read.length), read.codePoint, read.wellFormed};
 }
 
-// "&#x", the character's UCS value in lower-case hexadecimal (four digits, or eight as a
-// surrogate pair beyond U+FFFF), ";".
-std::string ReferenceTo(char32_t codePoint) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::uint32_t units = codePoint;
-  int digits = 4;
-  if (codePoint >= 0x10000) {
-    const std::uint32_t offset = codePoint - 0x10000;
-    units = ((0xD800 + (offset >> 10)) << 16) | (0xDC00 + (offset & 0x3FF));
-    digits = 8;
-  }
-  std::string reference = "&#x";
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-    reference += kDigits[(units >> shift) & 0xF];
-  }
-  reference += ';';
-  return reference;
-}
-
 // The escape that selects a set. Extended Cyrillic and Extended Arabic are designated into G0
 // ("(Q", "(4"), so that a later return to ASCII also leaves them.
 std::string_view WrittenDesignation(char set) {
@@ -138,7 +119,7 @@ private:
     if (encoded.error) {
       // Written in ASCII, so that it reads back as a reference whatever run it stands in.
       error_ = true;
-      PlaceBase('1', ReferenceTo(character.codePoint));
+      PlaceBase('1', CharacterReference(character.codePoint));
       return;
     }
     if (encoded.size == 0) {
@@ -282,6 +263,23 @@ ReadOtherwise ReadOtherwiseIn(std::string_view script, std::string_view run) {
 }
 
 } // namespace
+
+std::string CharacterReference(char32_t codePoint) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::uint32_t units = codePoint;
+  int digits = 4;
+  if (codePoint >= 0x10000) {
+    const std::uint32_t offset = codePoint - 0x10000;
+    units = ((0xD800 + (offset >> 10)) << 16) | (0xDC00 + (offset & 0x3FF));
+    digits = 8;
+  }
+  std::string reference = "&#x";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+    reference += kDigits[(units >> shift) & 0xF];
+  }
+  reference += ';';
+  return reference;
+}
 
 std::string JoinSharedRuns(std::string_view subfield) {
   if (subfield.find("\x1B(3") == std::string_view::npos &&

@@ -7,7 +7,9 @@
 #include "support/preference_file.h"
 #include "support/record_builders.h"
 #include "support/utf8_text.h"
+#include "translate/marc8_code_tables.h"
 #include "vellumcrafter/automation_types.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
 
 namespace vellum {
 namespace {
@@ -251,6 +253,118 @@ TEST(CharacterSetSettingsTest, Utf8RecordsAreDecomposedUnlessThePreferenceSaysNo
     bypass.Write("[Preferences]\nBypassAutoDecompose=false\n");
     record.MarcRecordIn(Utf8RecordWithPrecomposedLetter());
     EXPECT_EQ(TextOf(record, "245"), kSf + "aCaf" + Utf8Of(0xE9));
+  }
+}
+
+// "V" reads C7 and C8 as superscript seven and eight, so it holds sharp s and euro sign as
+// references, as its encoder writes them.
+TEST(CharacterSetSettingsTest, SharpSAndEuroSignSurviveTheSwitchIntoV) {
+  const std::string record = BuildRecordText(test_support::kBookLeader, {{"001", "x"},
+                                                                         {"245", "10" + kSf +
+                                                                                     "aStra\xC7"
+                                                                                     "e 5\xC8"}});
+  Utf8Vellumcrafter o;
+  o.CharacterSetIn("M");
+  o.MarcRecordIn(record); // held in "V", the output set of a new object
+  ASSERT_TRUE(o.FldFindFirst("245"));
+  EXPECT_EQ(o.FldText(), kSf + "aStra&#x00df;e 5&#x20ac;");
+  o.CharacterSetOut("U");
+  ASSERT_TRUE(o.FldFindFirst("245"));
+  EXPECT_EQ(o.FldText(), kSf + "aStra" + Utf8Of(0xDF) + "e 5" + Utf8Of(0x20AC));
+
+  // Back from UTF-8 into "V" the record holds the same references, and from there "M" gets its
+  // octets again.
+  o.CharacterSetOut("V");
+  ASSERT_TRUE(o.FldFindFirst("245"));
+  EXPECT_EQ(o.FldText(), kSf + "aStra&#x00df;e 5&#x20ac;");
+  o.CharacterSetIn("V");
+  o.CharacterSetOut("V");
+  o.MarcRecordIn(o.MarcRecordOut());
+  o.CharacterSetOut("M");
+  ASSERT_TRUE(o.FldFindFirst("245"));
+  EXPECT_EQ(o.FldText(), kSf + "aStra\xC7"
+                               "e 5\xC8");
+}
+
+// Every octet that a set reads as a character, in the Latin set as G1 and as ANSEL in G0, in the
+// superscript, subscript and Greek-symbol runs and in the Latin piece of an 880, in one record of
+// that set. Octets the set does not read are left out: they hold no character to keep.
+std::string RecordOfEveryOctet(char set) {
+  const marc8::CodeTable &latin = set == 'V' ? marc8::kLatinVariantVTable : marc8::kLatinTable;
+  std::vector<test_support::RawField> fields = {{"001", "x"}};
+  std::string latinPiece;
+  for (unsigned octet = 0x80; octet <= 0xFF; ++octet) {
+    if (latin[octet] == 0) {
+      continue;
+    }
+    const char c = static_cast<char>(octet);
+    fields.push_back({"500", "  " + kSf + "ax" + c + "y"});
+    if (octet > 0xA0) {
+      fields.push_back({"500", "  " + kSf + "ax" + kEsc + "(!E" + static_cast<char>(octet - 0x80) +
+                                   kEsc + "sy"});
+    }
+    if (octet < 0xE0) {
+      latinPiece += c;
+    }
+  }
+  fields.push_back({"500", "  " + kSf + "a" + kEsc + "p0123456789+-()" + kEsc + "s" + kEsc +
+                               "b0123456789+-()" + kEsc + "s" + kEsc + "gabc" + kEsc + "s."});
+  fields.push_back({"880", "  " + kSf + "6500-01" + kSf + "a" + latinPiece + kEsc + "(NAB" + kEsc +
+                               "(B" + latinPiece});
+  return BuildRecordText(test_support::kBookLeader, fields);
+}
+
+// The tag and text of every field, in record order.
+std::vector<std::string> FieldsOf(Utf8Vellumcrafter &o) {
+  std::vector<std::string> fields;
+  for (bool more = o.FldMoveFirst(); more; more = o.FldMoveNext()) {
+    fields.push_back(o.FldTag() + " " + test_support::Shown(o.FldText()));
+  }
+  return fields;
+}
+
+// The record of a set loaded and held in it, then switched through the sets given, the last of
+// them "U".
+std::vector<std::string> Switched(const std::string &record, const std::string &set,
+                                  const std::vector<std::string> &through) {
+  Utf8Vellumcrafter o;
+  o.CharacterSetIn(set);
+  o.CharacterSetOut(set);
+  o.MarcRecordIn(record);
+  for (const std::string &next : through) {
+    o.CharacterSetOut(next);
+  }
+  return FieldsOf(o);
+}
+
+TEST(CharacterSetSettingsTest, SwitchesBetweenMarc8VariantsLoseNoCharacter) {
+  const std::vector<std::string> sets = {"M", "O", "V"};
+  for (const std::string &from : sets) {
+    const std::string record = RecordOfEveryOctet(from[0]);
+    const std::vector<std::string> direct = Switched(record, from, {"U"});
+    for (const std::string &held : sets) {
+      if (held == from) {
+        continue;
+      }
+      std::vector<std::vector<std::string>> paths = {{held, "U"}};
+      for (const std::string &then : sets) {
+        if (then != held) {
+          paths.push_back({held, then, "U"});
+        }
+      }
+      for (const std::vector<std::string> &path : paths) {
+        std::string name = from;
+        for (const std::string &step : path) {
+          name += " > " + step;
+        }
+        SCOPED_TRACE(name);
+        const std::vector<std::string> switched = Switched(record, from, path);
+        ASSERT_EQ(switched.size(), direct.size());
+        for (std::size_t i = 0; i < direct.size(); ++i) {
+          EXPECT_EQ(switched[i], direct[i]);
+        }
+      }
+    }
   }
 }
 

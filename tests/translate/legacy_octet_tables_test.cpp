@@ -89,6 +89,54 @@ TEST(LegacyOctetTablesTest, RunConversionFoldsRunsAndDropsNothing) {
       false);
 }
 
+// A character that "V" has no octet for goes in as its reference and comes out as its octet; an
+// octet read in the Latin set under other sets keeps the escapes that read it so.
+TEST(LegacyOctetTablesTest, CharactersWithoutAVOctetTravelAsReferences) {
+  const std::string sharpS = "&#x00df;";
+  CheckTextCases(
+      {
+          {"M2V sharp s and euro sign", Direction::kMarcToV,
+           "Stra\xC7"
+           "e 5\xC8",
+           "Stra" + sharpS + "e 5&#x20ac;", true},
+          {"O2V sharp s", Direction::kOToV, "\xC7", sharpS, true},
+          {"M2V the script small l of O", Direction::kMarcToV, "\xBE", "\xA0", true},
+          {"O2V the script small l of M", Direction::kOToV, "\xC1", "\xA0", true},
+          {"M2V inside a superscript run", Direction::kMarcToV, kEsc + "p1\xC7" + kEsc + "s",
+           "\xC1" + sharpS, true},
+          {"M2V inside Hebrew: the reference in ASCII", Direction::kMarcToV,
+           kEsc + "(2a\xC7"
+                  "b",
+           kEsc + "(2a" + kEsc + "s" + sharpS + kEsc + "(2b", true},
+          {"M2V under ANSEL in G0", Direction::kMarcToV, kEsc + "(!EG@",
+           kEsc + "(!E" + kEsc + "s" + sharpS + kEsc + "(!E\x90", true},
+          {"M2V under extended Cyrillic G1", Direction::kMarcToV, kEsc + ")Q\xC7", kEsc + ")Q\xC7",
+           false},
+          {"V2M references", Direction::kVToMarc, "Stra" + sharpS + "e 5&#x20AC;",
+           "Stra\xC7"
+           "e 5\xC8",
+           true},
+          {"V2O a capital X", Direction::kVToO, "&#XDF;", "\xC7", true},
+          {"V2M another reference stays", Direction::kVToMarc, "&#x00e9;", "&#x00e9;", false},
+          {"V2M a subfield code is no reference", Direction::kVToMarc, Marc("$&#x00df;"),
+           Marc("$&#x00df;"), false},
+          {"V2M a reference under ANSEL in G0 and another G1", Direction::kVToMarc,
+           kEsc + "(!E" + kEsc + ")Q" + sharpS,
+           kEsc + "(!E" + kEsc + ")Q" + kEsc + ")!E\xC7" + kEsc + ")Q", true},
+          {"V2M superscript zero under ANSEL in G0", Direction::kVToMarc, kEsc + "(!E@",
+           kEsc + "(!E" + kEsc + "p0" + kEsc + "(!E", true},
+      },
+      false);
+  CheckTextCases(
+      {
+          {"880 Latin piece", Direction::kMarcToV, "\xC7" + kEsc + "(N\xC7" + kEsc + "(B\xC8",
+           sharpS + kEsc + "(N\xC7" + kEsc + "(B&#x20ac;", true},
+          {"880 back out of V", Direction::kVToMarc, sharpS + kEsc + "(N\xC7" + kEsc + "(B&#x20ac;",
+           "\xC7" + kEsc + "(N\xC7" + kEsc + "(B\xC8", true},
+      },
+      true);
+}
+
 TEST(LegacyOctetTablesTest, Translate880TextLeavesScriptRunsAndEscapes) {
   CheckTextCases(
       {
