@@ -49,6 +49,16 @@ std::string FiveDigits(std::size_t value) {
   return digits;
 }
 
+// Where a record text ends when its first terminator comes before its stated length: just past
+// the terminator. npos when the text has no terminator before that length.
+std::size_t PrematureRecordEnd(std::string_view text, std::size_t statedLength,
+                               std::string_view terminator) {
+  const std::size_t found = terminator.empty() ? std::string_view::npos : text.find(terminator);
+  if (found == std::string_view::npos || found + terminator.size() >= statedLength)
+    return std::string_view::npos;
+  return found + terminator.size();
+}
+
 // The letters of single-record verdicts met in a file (other than "U", which decides at once).
 struct CollectedVerdicts {
   bool M = false, O = false, V = false, X = false, Y = false;
@@ -275,24 +285,26 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
   if (!Input->Read(kLengthFieldSize - 1, text))
     return EndOfInput(sRecord, true);
   const std::size_t statedLength = LeadingNumber(text);
+  bool bodyWhole = true;
   if (statedLength > kLengthFieldSize) {
     text.reserve(statedLength);
-    if (!Input->Read(statedLength - kLengthFieldSize, text))
-      return EndOfInput(sRecord, true);
+    bodyWhole = Input->Read(statedLength - kLengthFieldSize, text);
   }
 
   // A record whose terminator comes before its stated length ends at the terminator; what was
-  // read past it goes back to the input and begins the next record.
-  const std::string terminator = RecordObject().CharObj().MarcEndOfRecord();
-  const std::size_t found = terminator.empty() ? std::string::npos : text.find(terminator);
-  if (found != std::string::npos) {
-    const std::size_t end = found + terminator.size();
-    if (end < statedLength) {
-      Input->PushBack(std::string_view(text).substr(end));
-      text.resize(end);
-      const std::string digits = FiveDigits(end);
-      text.replace(0, std::min(kLengthFieldSize, end), digits, 0, std::min(kLengthFieldSize, end));
-    }
+  // read past it goes back to the input and begins the next record. This holds as well when the
+  // stated length runs past the end of the file: a record that ends with its terminator is
+  // returned, and the records after it are read, whatever length it states. Only a body without
+  // a terminator that the end of the file cuts short is lost.
+  const std::size_t end =
+      PrematureRecordEnd(text, statedLength, RecordObject().CharObj().MarcEndOfRecord());
+  if (end != std::string::npos) {
+    Input->PushBack(std::string_view(text).substr(end));
+    text.resize(end);
+    const std::string digits = FiveDigits(end);
+    text.replace(0, std::min(kLengthFieldSize, end), digits, 0, std::min(kLengthFieldSize, end));
+  } else if (!bodyWhole) {
+    return EndOfInput(sRecord, true);
   }
 
   CountRecordReturned();

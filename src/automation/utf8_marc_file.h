@@ -44,7 +44,8 @@ public:
   bool EndOfFile() const;
   bool FileIsSegmented() const;
   // True when the last ReadNextRecord found no record because the file ended inside one: a
-  // length field, a body shorter than its stated length, or a segmented record whose closing
+  // length field, a body shorter than its stated length and without a record terminator (one
+  // that ends with its terminator is returned, cut there), or a segmented record whose closing
   // segment never came. The read itself stays silent and drops the partial text; this lets a
   // host name the loss. False again at the next OpenFile or ReadNextRecord.
   bool EndedInsideRecord() const;

@@ -369,12 +369,14 @@ std::string Utf8MarcRecordClass::FldTextFormatted(Integer iOutput, bool bInclude
                                                   Integer iRtfFontSizeInPoints,
                                                   const std::string &sSubfieldsToInclude,
                                                   const std::string &sSubfieldsToExclude) {
-  const FieldEntry *field = CurrentFieldEntry();
-  if (field == nullptr)
-    return {};
+  // The size is checked before the current field, so that a size the wrapper cannot write fails
+  // alike with or without a field, as the record display text does.
   const bool wrapped = bIncludeRtfWrapper && display::IsRtfTextOutputForm(iOutput);
   if (wrapped)
     RequireRtfFontSize(iRtfFontSizeInPoints);
+  const FieldEntry *field = CurrentFieldEntry();
+  if (field == nullptr)
+    return {};
   std::string text;
   std::string scratch;
   display::AppendFieldDisplayForm(*this, *field, iOutput, sSubfieldsToInclude, sSubfieldsToExclude,

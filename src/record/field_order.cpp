@@ -235,7 +235,7 @@ bool &Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
 void Utf8MarcRecordClass::ClearFldOrder(const std::string &sMarcFormat) {
   if (FieldSlotCount != 0)
     return;
-  OrderRulesDirty = true;
+  OrderRulesDirty.MarkAll();
   const FormatGroup group = FormatGroupOf(sMarcFormat);
   FieldOrderTable &table = FldOrderTableOf(group);
   table.Count = 0;

@@ -116,7 +116,7 @@ void Utf8MarcRecordClass::FldOrderFolder(const std::string &vNewValue) {
     return;
   }
 
-  OrderRulesDirty = true;
+  OrderRulesDirty.MarkAll();
   FieldOrderFolder = folder;
   for (const ConfigurationFile &file : kConfigurationFiles) {
     const std::string path = platform::FindProfileFile(folder, file.fileName);

@@ -90,10 +90,10 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   RecordLeader.assign(*text, 0, kLeaderLength);
   RecordIsAuthority = RecordLeader[6] == 'z';
   RecordFormatCode = SetFormatCode(RecordLeader);
-  if (OrderRulesDirty) {
-    OrderRulesDirty = false;
+  // The mark is taken first: a completion that installs built-in rules clears a table, which
+  // marks every group again, this one among them, as any change of the rules does.
+  if (OrderRulesDirty.Take(FormatGroupOf(RecordFormatCode)))
     CompleteOrderRulesOfFormatGroup();
-  }
 
   EncodingSchemeRead = RecordLeader.substr(9, 1);
   if (EncodingSchemeRead == "a") {

@@ -296,7 +296,7 @@ SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
 // ---- Rules ----
 
 void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
-  OrderRulesDirty = true;
+  OrderRulesDirty.MarkAll();
   SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
   // The entries stay: the current rule may still refer to one of them.
   table.Count = 0;

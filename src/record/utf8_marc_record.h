@@ -119,6 +119,31 @@ enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
 // other string.
 FormatGroup FormatGroupOf(const std::string &sMarcFormat);
 
+// The format groups whose order rules a load has yet to complete. A change of the rules marks all
+// four; a load takes the mark of its own record's group only. Each group is thus completed by the
+// first load of one of its records after a change, whatever records of other groups the object
+// loaded in between, and a record comes out the same as from a fresh object.
+class OrderRulesPending {
+public:
+  void MarkAll() { groups_ = kAllGroups; }
+  bool IsMarked(FormatGroup group) const { return (groups_ & BitOf(group)) != 0; }
+  bool AnyMarked() const { return groups_ != 0; }
+  // Clears the group's mark; True when it was set.
+  bool Take(FormatGroup group) {
+    const bool marked = IsMarked(group);
+    groups_ &= static_cast<std::uint8_t>(~BitOf(group));
+    return marked;
+  }
+
+private:
+  static constexpr std::uint8_t kAllGroups = 0x0F;
+  static constexpr std::uint8_t BitOf(FormatGroup group) {
+    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(group));
+  }
+
+  std::uint8_t groups_ = 0;
+};
+
 // One field-order rule: the tags from BeginTag to EndTag (compared as strings) sort by SortMethod.
 // A tag beginning "00" names a control field: no indicators, its text one subfield "9".
 inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
@@ -700,8 +725,8 @@ private:
   // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
   // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).
   const std::string *AcceptedRecordText(const std::string &sText, std::string &sRepaired);
-  // Completes the order rules of the loaded record's format group, as the first load after a
-  // change of the rules needs them.
+  // Completes the order rules of the loaded record's format group, as the first load of the
+  // group after a change of the rules needs them.
   void CompleteOrderRulesOfFormatGroup();
   // The field-order part of that: a catch-all rule for a configured group, else the built-in
   // rules.
@@ -1354,8 +1379,8 @@ public:
   std::string SubfieldFindCodes;
   std::string SubfieldFindText;
 
-  // Order rules and order state. The pairing flags come on, and OrderRulesDirty is set, when the
-  // constructor installs the built-in rules.
+  // Order rules and order state. The pairing flags come on, and OrderRulesDirty marks every
+  // group, when the constructor installs the built-in rules.
   FieldOrderTable AuthFldOrder, BibFldOrder, HoldFldOrder, OtherFldOrder;
   SubfieldOrderTable AuthSfdOrder, BibSfdOrder, HoldSfdOrder, OtherSfdOrder;
   // The subfield-order rule of the current field's tag: an entry of a table (tables never drop
@@ -1363,7 +1388,7 @@ public:
   const SubfieldOrderEntry *CurrentSubfieldOrder = &kNoSubfieldOrder;
   bool PairedAuth = false, PairedBib = false, PairedHoldOther = false;
   bool PairedLcAuth = false, PairedLcBib = false, PairedLcHoldOther = false;
-  bool OrderRulesDirty = false;
+  OrderRulesPending OrderRulesDirty;
   std::string FieldOrderFolder; // ends with "/" (or the "\" it was given with) when not empty
   bool SkipFieldOrderTest = false;
   bool SkipSubfieldOrderTest = false;

@@ -202,6 +202,73 @@ TEST_F(Utf8MarcFileTest, PrematureTerminatorCarriesOverIntoNextRecord) {
   }
 }
 
+// A stated length that runs past the end of the file is cut at the terminator as it is inside
+// the file: the record comes back with its true length and the records after it follow. A body
+// that the end of the file cuts before any terminator is still lost, and only then does the file
+// end inside a record.
+TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
+  const std::string first = Rec(100, 'a');
+  const std::string second = Rec(120, 'b');
+  const std::string third = Rec(50, 'c');
+  const auto stating = [](std::string record, std::size_t length) {
+    record.replace(0, 5, Digits(length, 5));
+    return record;
+  };
+  // A length short of the record's own: the read stops inside it, and what is left of it, from
+  // its first digit, states a length that runs past the end of the file.
+  const std::string digitsLeft = Rec(100, '7');
+  std::string leftPiece = digitsLeft.substr(60);
+  leftPiece.replace(0, 5, Digits(leftPiece.size(), 5));
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> expected;
+    bool insideRecord;
+  } cases[] = {
+      {"the only record", stating(first, 300), {first}, false},
+      {"one record after it", stating(first, 300) + second, {first, second}, false},
+      {"two records after it, a line end between",
+       stating(first, 99999) + "\r\n" + second + third,
+       {first, second, third},
+       false},
+      {"a wrong length after a wrong length",
+       stating(first, 400) + stating(second, 500) + third,
+       {first, second, third},
+       false},
+      {"a record after it that the end of the file cuts",
+       stating(first, 300) + second.substr(0, 80),
+       {first},
+       true},
+      {"a record cut before its terminator",
+       second + stating(first, 300).substr(0, 99),
+       {second},
+       true},
+      {"a length short of the record's own",
+       stating(digitsLeft, 60) + second,
+       {stating(digitsLeft, 60).substr(0, 60), leftPiece, second},
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("past.mrc", c.content));
+    EXPECT_EQ(ReadAll(reader), c.expected);
+    EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(c.expected.size()));
+    EXPECT_TRUE(reader.EndOfFile());
+    EXPECT_EQ(reader.EndedInsideRecord(), c.insideRecord);
+  }
+  // A segmented file cuts a record at its stated length and never reads past its segments: a
+  // length past the end of the file loses nothing there either.
+  const std::string lying = stating(first, 300);
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("segmented.mrc", Segment('1', lying.substr(0, 40)) +
+                                             Segment('3', lying.substr(40)) +
+                                             Segment('0', second)));
+  ASSERT_TRUE(reader.FileIsSegmented());
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{lying, second}));
+  EXPECT_FALSE(reader.EndedInsideRecord());
+}
+
 // A terminator inside the length field itself: the text up to it comes back with as much of the
 // rewritten length as fits, and the next record still follows whole.
 TEST_F(Utf8MarcFileTest, TerminatorInsideLengthField) {
@@ -436,6 +503,7 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
     const char *file;
     std::size_t records;
     const char *charset;
+    bool whole = true; // every record runs to its terminator at its stated length
   } cases[] = {
       {"records/marc-perl/MARC-Record/camel.usmarc", 10, "M"},
       {"records/marc-perl/MARC-Record/filler.usmarc", 3, "M"},    // NUL filler
@@ -443,10 +511,13 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
       {"records/marc-perl/MARC-Record/sample1eof.usmarc", 1, "M"},
       {"records/go-marc21/r0.mrc", 1, "M"}, // the smallest record, a 26-octet file
       {"records/go-marc21/r1.mrc", 1, "M"},
-      {"records/go-marc21/r2.mrc", 1, "M"}, // stated length too short: cut, the rest lost
+      // Stated length too short: the record is cut there, and its last five octets, from the
+      // first digit on, are a length field running past the end with the terminator inside; so
+      // they come back as a second record, cut at that terminator.
+      {"records/go-marc21/r2.mrc", 2, "M", false},
       // The length field is not a number: the first digit in the file is taken for the start
-      // of a record whose stated length runs past the end, so no record can be read.
-      {"records/go-marc21/r3.mrc", 0, "M"},
+      // of a record whose stated length runs past the end; it ends at the terminator.
+      {"records/go-marc21/r3.mrc", 1, "M", false},
       {"records/evergreen/auth-1066.mrc", 1066, "U"},
       {"records/solrmarc/uva_001_2000.mrc", 2000, nullptr}, // 2.3 MB
   };
@@ -464,7 +535,7 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
     std::string record;
     while (reader.ReadNextRecord(record)) {
       ++count;
-      if (c.records > 1) {
+      if (c.whole) {
         EXPECT_EQ(record.size(), std::stoul(record.substr(0, 5))) << "record " << count;
         EXPECT_EQ(record.back(), kRt[0]) << "record " << count;
       }

@@ -369,13 +369,13 @@ TEST_F(FieldDisplayForms, NoCurrentFieldGivesNothing) {
   for (Integer code = -1; code <= 15; ++code) {
     SCOPED_TRACE(code);
     EXPECT_EQ(Form(code), "");
-    EXPECT_EQ(record_.FldTextFormatted(code, true, 0, kAllCodes, ""), "");
+    EXPECT_EQ(record_.FldTextFormatted(code, true, 10, kAllCodes, ""), "");
     EXPECT_EQ(record_.SfdTextFormatted(code), "");
   }
 }
 
 // Sizes from 1 to 327 points are written doubled; any other raises error 5 before the subfields
-// are walked.
+// are walked, and also when no field is current.
 TEST_F(FieldDisplayForms, RtfWrapperAndFontSizes) {
   Load("V", Marc8Record());
   const std::string head = R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033)"
@@ -406,20 +406,26 @@ TEST_F(FieldDisplayForms, RtfWrapperAndFontSizes) {
       EXPECT_EQ(Form(c.code), c.body);
     }
   }
+  const auto expectSizeRefused = [this](Integer code, Integer size) {
+    try {
+      record_.FldTextFormatted(code, true, size, kAllCodes, "");
+      ADD_FAILURE() << "no error";
+    } catch (const AutomationError &error) {
+      EXPECT_EQ(error.Number(), 5);
+      EXPECT_EQ(error.Description(), "Invalid procedure call or argument: RTF font size " +
+                                         std::to_string(size) +
+                                         " is outside the range 1 to 327 points");
+    }
+  };
   for (const Integer size : {Integer{0}, Integer{328}, Integer{-1}, Integer{-32768}}) {
     for (const Case &c : cases) {
       SCOPED_TRACE(std::to_string(size) + " " + std::to_string(c.code));
+      ASSERT_FALSE(record_.FldFindFirst("999"));
+      expectSizeRefused(c.code, size);
+      EXPECT_EQ(record_.FldPointer(), -1);
       Find("100");
       ASSERT_TRUE(record_.SfdFindFirst("a"));
-      try {
-        record_.FldTextFormatted(c.code, true, size, kAllCodes, "");
-        ADD_FAILURE() << "no error";
-      } catch (const AutomationError &error) {
-        EXPECT_EQ(error.Number(), 5);
-        EXPECT_EQ(error.Description(), "Invalid procedure call or argument: RTF font size " +
-                                           std::to_string(size) +
-                                           " is outside the range 1 to 327 points");
-      }
+      expectSizeRefused(c.code, size);
       EXPECT_EQ(record_.SfdCode(), "a"); // nothing was walked
       // Without the wrapper the size is not used.
       Find("100");

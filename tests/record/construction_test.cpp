@@ -37,7 +37,9 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_FALSE(record.MakeNoChange());
   EXPECT_EQ(record.FldOrderFolder(), "");
   EXPECT_EQ(record.SfdMax(), 167);
-  EXPECT_TRUE(record.OrderRulesDirty);
+  for (const FormatGroup group : {FormatGroup::Authority, FormatGroup::Bibliographic,
+                                  FormatGroup::Holdings, FormatGroup::Other})
+    EXPECT_TRUE(record.OrderRulesDirty.IsMarked(group));
   EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
   EXPECT_EQ(record.Nuc(), "");
   EXPECT_FALSE(record.AustralianSubdivisionPractice());

@@ -79,9 +79,9 @@ TEST_F(FieldOrderTest, BuiltInRulesTurnPairingOnAndLcPairingOff) {
 }
 
 TEST_F(FieldOrderTest, ClearingAGroupClearsItsPairingFlags) {
-  record.OrderRulesDirty = false;
+  record.OrderRulesDirty = {};
   record.ClearFldOrder("O");
-  EXPECT_TRUE(record.OrderRulesDirty);
+  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Other));
   EXPECT_EQ(record.OtherFldOrder.Count, 0);
   EXPECT_TRUE(record.PairedHoldOther) << "only \"H\" clears the shared flag";
 
@@ -114,12 +114,12 @@ TEST_F(FieldOrderTest, PairingMethodsSetFlagsAndAddOtherRangesAsGeneric) {
 
 TEST_F(FieldOrderTest, RulesDoNotChangeWhileTheRecordHoldsFields) {
   record.FieldSlotCount = 1;
-  record.OrderRulesDirty = false;
+  record.OrderRulesDirty = {};
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "100", "199", 6);
   EXPECT_EQ(record.BibFldOrder.Count, 10);
   EXPECT_TRUE(record.PairedBib);
-  EXPECT_FALSE(record.OrderRulesDirty);
+  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked());
   record.FieldSlotCount = 0;
 }
 

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_builders.h"
 
 namespace vellum {
 namespace {
+
+using test_support::BuildRecordText;
+using test_support::kBookLeader;
+using test_support::kSf;
 
 const std::string kFolder = std::string(VELLUM_TEST_DATA_DIR) + "/order_config";
 
@@ -74,12 +83,12 @@ TEST_F(OrderConfigurationTest, AnExtendedSectionOfRejectedLinesStillHidesFieldOr
 TEST_F(OrderConfigurationTest, TheFolderEndsWithASeparator) {
   record.FldOrderFolder(kFolder);
   EXPECT_EQ(record.FldOrderFolder(), kFolder + "/");
-  EXPECT_TRUE(record.OrderRulesDirty);
+  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
 
   // The same folder again changes nothing.
-  record.OrderRulesDirty = false;
+  record.OrderRulesDirty = {};
   record.FldOrderFolder(kFolder + "/");
-  EXPECT_FALSE(record.OrderRulesDirty);
+  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked());
 
   // A folder given with the other platform's separator is kept as given and read alike.
   Utf8MarcRecordClass other;
@@ -124,6 +133,47 @@ TEST_F(OrderConfigurationTest, RulesOfOneObjectLeaveAnotherAlone) {
   EXPECT_EQ(other.OtherSfdOrder.Count, 1);
   std::string type = "B";
   EXPECT_TRUE(other.SummarizeFieldOrderInstructions(type).starts_with("001-399 by tag"));
+}
+
+// Subfield rules read from a folder are completed group by group as well: a record of one group
+// comes out the same after a record of another as from an object that loaded it alone.
+TEST_F(OrderConfigurationTest, EveryGroupReadFromAFolderIsCompletedAtItsFirstLoad) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("vellum_order_groups_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "bibsup.cfg") << "[SubfieldOrder]\n245=ab\n650=a{#vxyz}\n";
+  std::ofstream(folder / "authsup.cfg") << "[SubfieldOrder]\n100=a{#bcd}\n";
+  std::string authorityLeader = kBookLeader;
+  authorityLeader[6] = 'z';
+  authorityLeader[7] = ' ';
+  // Fields without a rule of their own, whose $b the last rule of an uncompleted table would
+  // put after the $a.
+  const std::string authority =
+      BuildRecordText(authorityLeader, {{"001", "n00000001"},
+                                        {"100", "1 " + kSf + "aSmith, John."},
+                                        {"670", "  " + kSf + "bp. 3" + kSf + "aHis Book"}});
+  const std::string book =
+      BuildRecordText(kBookLeader, {{"001", "ocm00000001"},
+                                    {"245", "10" + kSf + "aTitle"},
+                                    {"500", "  " + kSf + "bnote" + kSf + "aNote"}});
+  const struct {
+    const char *name;
+    const std::string &first;
+    const std::string &second;
+  } cases[] = {{"authority then book", authority, book}, {"book then authority", book, authority}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass fresh;
+    fresh.FldOrderFolder(folder.string());
+    fresh.MarcRecordIn(c.second);
+    Utf8MarcRecordClass after;
+    after.FldOrderFolder(folder.string());
+    after.MarcRecordIn(c.first);
+    after.MarcRecordIn(c.second);
+    EXPECT_EQ(after.MarcRecordOut(), fresh.MarcRecordOut());
+    EXPECT_EQ(after.MarcRecordOut(), c.second) << "the completed rules keep every $b first";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

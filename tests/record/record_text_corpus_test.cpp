@@ -355,5 +355,36 @@ TEST(RecordTextCorpusTest, BrokenFilesLoadWithoutHarm) {
   EXPECT_GT(rejected, 0u);
 }
 
+// Records of several groups read by one object, as a conversion of several files reads them:
+// after the authority records, each file's records come out as from an object that read that
+// file alone (books with 880 fields, Hebrew and Persian ones among them).
+TEST(RecordTextCorpusTest, RecordsComeOutAlikeAfterAuthorityRecords) {
+  const std::vector<std::string> authorities =
+      ReadRecords(CorpusRecords() / "evergreen/auth-subset100.mrc");
+  ASSERT_FALSE(authorities.empty());
+  for (const char *file : {"solrmarc/uva_001-200.mrc", "yaz/marc12.marc", "traject/hebrew880s.marc",
+                           "marc-perl/MARC-Charset/farsi.marc"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::string> records = ReadRecords(CorpusRecords() / file);
+    ASSERT_FALSE(records.empty());
+    // Held in UTF-8, as a conversion holds them: the Persian record is translated field by field.
+    Utf8MarcRecordClass alone;
+    Utf8MarcRecordClass after;
+    alone.CharacterSetOut("U");
+    after.CharacterSetOut("U");
+    for (const std::string &text : authorities)
+      after.MarcRecordIn(text);
+    ASSERT_EQ(after.MarcRecordFormat(), "A");
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      alone.MarcRecordIn(records[i]);
+      after.MarcRecordIn(records[i]);
+      if (after.MarcRecordOut() != alone.MarcRecordOut() && differing++ == 0)
+        ADD_FAILURE() << "record " << i + 1 << " comes out otherwise after authority records";
+    }
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
 } // namespace
 } // namespace vellum

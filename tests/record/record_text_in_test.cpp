@@ -112,15 +112,91 @@ TEST(MarcRecordInTest, AuthorityRecord) {
 
 TEST(MarcRecordInTest, FirstLoadCompletesTheOrderRulesOfTheRecordsGroup) {
   Utf8MarcRecordClass record;
-  ASSERT_TRUE(record.OrderRulesDirty);
+  ASSERT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
   record.MarcRecordIn(SmallBookRecord());
-  EXPECT_FALSE(record.OrderRulesDirty);
+  EXPECT_FALSE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
+  // The other groups wait for a record of their own.
+  for (const FormatGroup group :
+       {FormatGroup::Authority, FormatGroup::Holdings, FormatGroup::Other})
+    EXPECT_TRUE(record.OrderRulesDirty.IsMarked(group));
   const FieldOrderEntry &last =
       record.BibFldOrder.Entries[static_cast<std::size_t>(record.BibFldOrder.Count)];
   EXPECT_EQ(last.BeginTag, "001");
   EXPECT_EQ(last.EndTag, "999");
   const SubfieldOrderTable &subfieldRules = record.BibSfdOrder;
   EXPECT_EQ(subfieldRules.Entries[static_cast<std::size_t>(subfieldRules.Count)].Tag, "XXX");
+}
+
+// One record of each format group, with fields whose place or subfield order the completion of
+// the group's rules decides where it can: an authority 670 without a rule of its own, a book's
+// 880 whose $6 comes before a $9 and a 701 that no built-in rule holds.
+struct GroupRecord {
+  const char *group;
+  std::string text;
+};
+
+std::vector<GroupRecord> RecordsOfEveryGroup() {
+  std::string authority = kBookLeader;
+  authority[6] = 'z';
+  authority[7] = ' ';
+  std::string holdings = "00000nu  2200000   4500";
+  std::string other = kBookLeader;
+  other[6] = 'q';
+  return {
+      {"authority",
+       BuildRecordText(authority, {{"001", "n00000001"},
+                                   {"008", std::string(40, ' ')},
+                                   {"100", "1 " + kSf + "aSmith, John."},
+                                   {"670", "  " + kSf + "bp. 3" + kSf + "aHis Book, 1990"}})},
+      {"bibliographic",
+       BuildRecordText(kBookLeader,
+                       {{"001", "ocm00000001"},
+                        {"008", Book008()},
+                        {"245", "10" + kSf + "6880-01" + kSf + "aTitle"},
+                        {"850", "  " + kSf + "aDLC"},
+                        {"701", "1 " + kSf + "aSmith, John."},
+                        {"880", "10" + kSf + "6245-01" + kSf + "aTitle" + kSf + "9local"}})},
+      {"holdings", BuildRecordText(holdings, {{"001", "h0001"},
+                                              {"008", std::string(32, ' ')},
+                                              {"852", "0 " + kSf + "hQA1" + kSf + "aDLC"}})},
+      {"other", BuildRecordText(other, {{"001", "q0001"},
+                                        {"245", "10" + kSf + "bpart" + kSf + "aTitle"},
+                                        {"880", "10" + kSf + "9x" + kSf + "6245-01"}})},
+  };
+}
+
+// A record comes out the same whatever records of other groups the object loaded before: each
+// group's rules are completed at the first load of one of its records.
+TEST(MarcRecordInTest, OutputDoesNotDependOnTheGroupsLoadedBefore) {
+  const std::vector<GroupRecord> records = RecordsOfEveryGroup();
+  for (const GroupRecord &second : records) {
+    Utf8MarcRecordClass fresh;
+    fresh.MarcRecordIn(second.text);
+    const std::string expected = fresh.MarcRecordOut();
+    for (const GroupRecord &first : records) {
+      SCOPED_TRACE(std::string(first.group) + " then " + second.group);
+      Utf8MarcRecordClass record;
+      record.MarcRecordIn(first.text);
+      record.MarcRecordIn(second.text);
+      EXPECT_EQ(record.MarcRecordOut(), expected);
+      EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), fresh.FldsWithSfdsOutOfOrder());
+      EXPECT_EQ(record.MarcRecordModified(), fresh.MarcRecordModified());
+      // Every group loaded so far stays complete: the first record again comes out as before.
+      Utf8MarcRecordClass alone;
+      alone.MarcRecordIn(first.text);
+      record.MarcRecordIn(first.text);
+      EXPECT_EQ(record.MarcRecordOut(), alone.MarcRecordOut());
+    }
+  }
+  // The completed rules keep the book's $6 first and place the 701 after the 850.
+  Utf8MarcRecordClass book;
+  book.MarcRecordIn(records[1].text);
+  ASSERT_TRUE(book.FldFindFirst("880"));
+  EXPECT_EQ(book.FldText(), kSf + "6245-01" + kSf + "aTitle" + kSf + "9local");
+  std::vector<std::string> tags;
+  for (const std::string &field : FieldsInRecordOrder(book))
+    tags.push_back(field.substr(0, 3));
+  EXPECT_EQ(tags, (std::vector<std::string>{"001", "008", "245", "880", "850", "701"}));
 }
 
 // ---- Character sets ----

@@ -128,10 +128,10 @@ TEST_F(SubfieldOrderTest, SettingATagAgainReplacesItsRuleInPlace) {
   EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "245")), (Groups{{0, "b"}, {0, "a"}}));
   EXPECT_EQ(record.BibSfdOrder.Entries[record.SfdMax()].Tag, "891");
 
-  record.OrderRulesDirty = false;
+  record.OrderRulesDirty = {};
   record.SetSfdOrder("B", "999", "a");
   EXPECT_EQ(record.SfdMax(), before + 1);
-  EXPECT_FALSE(record.OrderRulesDirty) << "setting a rule does not call for completion";
+  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked()) << "setting a rule does not call for completion";
 }
 
 TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
@@ -154,10 +154,10 @@ TEST_F(SubfieldOrderTest, RulesAreSetOnlyWithoutFieldsButClearedAtAnyTime) {
   MakeCurrentField("B", "245", "ab");
   record.SetSfdOrder("B", "245", "ba");
   EXPECT_EQ(Rule(record.BibSfdOrder, "245").GroupCount, 2) << "unchanged";
-  record.OrderRulesDirty = false;
+  record.OrderRulesDirty = {};
   record.ClearSfdOrder("B");
   EXPECT_EQ(record.SfdMax(), 0);
-  EXPECT_TRUE(record.OrderRulesDirty);
+  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
   // The current field keeps its rule until a field becomes current again.
   EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
   record.FldPointer(0);

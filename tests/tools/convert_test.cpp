@@ -124,6 +124,8 @@ TEST_F(ConvertTest, CompleteFileWritesEveryRecordSilently) {
       {"plain", one + "\r\n" + two + "\x1a"},
       {"segmented", Segment('1', one.substr(0, 40)) + " " + Segment('3', one.substr(40)) +
                         Segment('0', two) + "\r\n"},
+      // The first record ends at its terminator, short of the length it states.
+      {"a stated length past the end of the file", "99999" + one.substr(5) + two},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,8 +155,11 @@ TEST_F(ConvertTest, RecordCutByTheEndOfTheFileIsRejected) {
        2},
       {"the file ends inside the length field", one + "\r\n004", {one}, 2},
       {"the only record is cut", one.substr(0, 50), {}, 1},
-      // Taken at its word, the length swallows the record after it too.
-      {"a stated length runs past the records that follow", runsPast + two, {}, 1},
+      // The first record ends at its terminator; the one after it has none.
+      {"a stated length runs past a record that is cut",
+       runsPast + two.substr(0, two.size() - 10),
+       {one},
+       2},
       {"the segment that ends the record never comes",
        Segment('0', one) + Segment('1', two.substr(0, 40)) + Segment('2', two.substr(40, 20)),
        {one},
