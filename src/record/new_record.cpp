@@ -37,7 +37,12 @@ void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
   ChangeLeaderValue(9, Utf8Mode ? "a" : " ");
   RecordFormatCode = SetFormatCode("");
 
-  CompleteFldOrderOf(FormatGroupOf(RecordFormatCode));
+  // The group's rules are completed as a load completes them, so that what a caller adds is
+  // placed alike whatever the object loaded before.
+  if (OrderRulesDirty.Take(FormatGroupOf(RecordFormatCode)))
+    CompleteOrderRulesOfFormatGroup();
+  else
+    CompleteFldOrderOf(FormatGroupOf(RecordFormatCode));
 
   FldAdd("005", "", LocalDateAndTime() + ".0", false);
   const std::string text005 = FldText();

@@ -120,5 +120,23 @@ TEST(NewRecordTest, StartedRecordReplacesTheLoadedOne) {
   EXPECT_FALSE(record.CreatedByNewRecord);
 }
 
+TEST(NewRecordTest, FieldsAddedComeOutAlikeWhateverTheObjectLoadedBefore) {
+  // A started record places what a caller adds by its group's completed rules, as a loaded
+  // record does: $6 stays first in an 880 whether or not a record of the group came before.
+  std::string authorityLeader = kBookLeader;
+  authorityLeader.replace(6, 2, "z ");
+  const std::string before[] = {"", SmallBookRecord(kBookLeader), SmallBookRecord(authorityLeader)};
+  for (const std::string &loaded : before) {
+    SCOPED_TRACE(loaded.empty() ? "fresh object" : loaded.substr(6, 1) + " loaded before");
+    Utf8MarcRecordClass record;
+    if (!loaded.empty())
+      record.MarcRecordIn(loaded);
+    record.NewRecord("a");
+    record.FldAdd("880", "10", kSf + "6245-01" + kSf + "aTitle" + kSf + "9local", false);
+    ASSERT_TRUE(record.FldFindFirst("880"));
+    EXPECT_EQ(record.FldText(), kSf + "6245-01" + kSf + "aTitle" + kSf + "9local");
+  }
+}
+
 } // namespace
 } // namespace vellum
