@@ -92,3 +92,15 @@ run("compiling with the pkg-config flags" "${C_COMPILER}" ${c_flags}
 run("the C consumer built with pkg-config" "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}"
     "${program}")
 message(STATUS "${run_output}")
+# Or with the library's folder written into the program (an rpath), which then needs no
+# LD_LIBRARY_PATH.
+run("pkg-config libdir" "${CMAKE_COMMAND}" -E env "PKG_CONFIG_LIBDIR=${libdir}/pkgconfig"
+    "PKG_CONFIG_PATH=${libdir}/pkgconfig" "${PKG_CONFIG}" --variable=libdir vellumcrafter)
+string(STRIP "${run_output}" pc_libdir)
+set(rpath_program "${WORK_DIR}/pkg_config_rpath_consumer")
+run("compiling with the pkg-config flags and an rpath" "${C_COMPILER}" ${c_flags}
+    "${CONSUMER_DIR}/c_consumer.c" -o "${rpath_program}" ${pc_flags} "-Wl,-rpath,${pc_libdir}"
+    ${link_flags})
+run("the C consumer built with an rpath" "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH
+    "${rpath_program}")
+message(STATUS "${run_output}")

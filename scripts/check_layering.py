@@ -3,10 +3,11 @@
 
 Dependencies point down: the record object's folder with platform/ at the bottom, charprops/,
 normalize/ and translate/ on it, legacy/, display/, cataloging/ and xml/ above them, automation/
-on top. The public headers never include src/; the tool only uses the public headers and its own
-files. Besides the table below, any folder of src/ may include another folder's object-free
-headers (the tables and free functions that need no record object), and no header outside
-src/record/ includes the record header.
+on top. The public headers never include src/; the tool uses the public headers, its own files
+and, as a host that sets them up, the platform layers (src/platform/). Besides the table below,
+any folder of src/ may include another folder's object-free headers (the tables and free
+functions that need no record object), and no header outside src/record/ includes the record
+header.
 
 Usage: scripts/check_layering.py [--root DIR]   (default: the repository holding this script)
 Exit status 0 when every include follows the rules, 1 otherwise.
@@ -37,7 +38,7 @@ LAYERS = [
     ("cataloging", "src/cataloging/",                           CORE),
     ("xml",        "src/xml/",                                  CORE),
     ("automation", "src/automation/",                           ABOVE_CORE + ["public"]),
-    ("tools",      "tools/",                                    ["public", "types"]),
+    ("tools",      "tools/",                                    ["public", "types", "platform"]),
 ]
 MAY_INCLUDE = {name: set(below) | {name} for name, _, below in LAYERS}
 RECORD_HEADER = "src/record/utf8_marc_record.h"
@@ -127,9 +128,10 @@ def check_include(tree, source, number, written, target, quote):
         return f"{where}: a public header includes {target}; include/ never includes src/"
     if source.startswith("tools/") and not (
         target.startswith("tools/") or target.startswith("include/vellumcrafter/")
+        or target.startswith("src/platform/")
     ):
         return f"{where}: the tool includes {target}; tools/ only uses the public headers " \
-               "(include/vellumcrafter/) and its own files"
+               "(include/vellumcrafter/), the platform layers (src/platform/) and its own files"
     if (Path(source).suffix in HEADER_SUFFIXES and target == RECORD_HEADER
             and not source.startswith("src/record/")):
         return f"{where}: a header outside src/record/ includes the record header " \

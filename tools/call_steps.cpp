@@ -357,6 +357,21 @@ ParsedStep ParseStep(std::string_view step) {
   return parsed;
 }
 
+std::string ShownOctets(std::string_view octets) {
+  std::string out;
+  out.reserve(octets.size());
+  for (const unsigned char c : octets) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 std::string FormatValue(const Variant &value) {
   switch (value.Type()) {
   case VarType::Empty:
@@ -365,20 +380,8 @@ std::string FormatValue(const Variant &value) {
     return "Null";
   case VarType::Boolean:
     return value.AsBooleanValue() ? "True" : "False";
-  case VarType::String: {
-    std::string out = "\"";
-    for (unsigned char c : value.AsStringValue()) {
-      if (c >= 0x20 && c < 0x7F) {
-        out.push_back(static_cast<char>(c));
-      } else {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02X", c);
-        out += hex;
-      }
-    }
-    out.push_back('"');
-    return out;
-  }
+  case VarType::String:
+    return "\"" + ShownOctets(value.AsStringValue()) + "\"";
   default:
     return value.ToString();
   }

@@ -25,6 +25,9 @@ struct ParsedStep {
 // that cannot be read.
 ParsedStep ParseStep(std::string_view step);
 
+// The octets as the tool shows them: printable ASCII as it is, every other octet as \xNN.
+std::string ShownOctets(std::string_view octets);
+
 // The result as the tool prints it: strings quoted with non-printable octets as \xNN, Booleans
 // True/False, numbers in decimal, Null as Null, nothing for Empty (no result).
 std::string FormatValue(const Variant &value);

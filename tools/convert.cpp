@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "call_steps.h"
+#include "platform/user_preferences.h"
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -43,16 +49,151 @@ bool TakesValue(const std::string &option) {
          option == "--order-folder" || option == "-o";
 }
 
+bool IsXmlForm(std::string_view form) {
+  return form == kMarcXmlForm || FindCollectionForm(form) != nullptr;
+}
+
 // Settings go to the instance before the first record, exactly as a caller would set them.
 void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
   if (!options.orderFolder.empty())
     object.FldOrderFolder(options.orderFolder);
-  if (!options.charsetIn.empty())
-    object.CharacterSetIn(options.charsetIn);
+  object.CharacterSetIn(options.charsetIn);
   if (!options.charsetOut.empty())
     object.CharacterSetOut(options.charsetOut);
-  else if (options.to == kMarcXmlForm || FindCollectionForm(options.to) != nullptr)
+  else if (IsXmlForm(options.to))
     object.CharacterSetOut(std::string(kXmlCharacterSet));
+}
+
+// ---- Each record in its own set ----
+
+// The set the load reads a record text in, as it settles it: UTF-8 when leader/09 is "a", else
+// the set of the setting, detected when the setting is "U" (the verdicts "X" and "Y" standing for
+// "V" and "M").
+std::string SetOfRecordText(Utf8Vellumcrafter &object, const std::string &text,
+                            const std::string &setting) {
+  constexpr std::size_t kEncodingScheme = 9;
+  if (text.size() > kEncodingScheme && text[kEncodingScheme] == 'a')
+    return "U";
+  if (setting != "U")
+    return setting;
+  const std::string verdict = object.CharacterizeCharacterSet(text).substr(0, 1);
+  if (verdict == "X")
+    return "V";
+  if (verdict == "Y")
+    return "M";
+  return verdict;
+}
+
+// Holds the object's records in `set` from the next load on. A change of set translates the record
+// held now, which the next load replaces.
+void HoldIn(Utf8Vellumcrafter &object, const std::string &set) {
+  if (object.CharacterSetOut() != set)
+    object.CharacterSetOut(set);
+}
+
+// While it lives, the record objects of the calling thread load UTF-8 records with every character
+// as it came: it answers the preference BypassAutoDecompose with TRUE, and leaves every other
+// preference to the handler installed before it, or to the preferences file.
+class CharactersKeptAsTheyCome {
+public:
+  CharactersKeptAsTheyCome() : previous_(platform::SetUserPreferenceHandler({})) {
+    platform::SetUserPreferenceHandler(
+        [previous = previous_](const std::string &section,
+                               const std::string &name) -> std::optional<std::string> {
+          if (section == "Preferences" && name == "BypassAutoDecompose")
+            return "TRUE";
+          return previous ? previous(section, name) : std::nullopt;
+        });
+  }
+  ~CharactersKeptAsTheyCome() { platform::SetUserPreferenceHandler(std::move(previous_)); }
+  CharactersKeptAsTheyCome(const CharactersKeptAsTheyCome &) = delete;
+  CharactersKeptAsTheyCome &operator=(const CharactersKeptAsTheyCome &) = delete;
+
+private:
+  platform::UserPreferenceHandler previous_;
+};
+
+// ---- Fields the load leaves out ----
+
+constexpr std::size_t kLeaderLength = 24;
+constexpr std::size_t kEntryLength = 12;
+constexpr std::size_t kIndicatorLength = 2;
+constexpr char kEndOfField = '\x1E';
+constexpr char kEndOfRecord = '\x1D';
+
+// A number of the leader or of a directory entry, read as the load reads it: blanks are skipped
+// and the first other character that is not a digit ends it; no digit at all reads as 0.
+std::size_t NumberIn(std::string_view digits) {
+  std::size_t value = 0;
+  for (const char c : digits) {
+    if (c == ' ')
+      continue;
+    if (c < '0' || c > '9')
+      break;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
+
+struct FieldLeftOut {
+  std::string_view tag;
+  std::string reason;
+};
+
+// The fields that the load leaves out of a record text it accepted, for entries of its directory
+// that give it nothing to read: a length of no octet before the terminator, a start past the data,
+// a start on or just before another field's terminator (an entry overlapping that field), and a
+// partial entry at the end of the directory.
+std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
+  std::vector<FieldLeftOut> leftOut;
+  const std::size_t base = NumberIn(text.substr(12, 5));
+  // The load accepted the text: 1 <= base < its length, a field terminator before the data and
+  // the record terminator at the end.
+  const std::string_view data = text.substr(base, text.size() - 1 - base);
+  const std::string_view directory =
+      base - 1 > kLeaderLength ? text.substr(kLeaderLength, base - 1 - kLeaderLength) : "";
+  std::size_t at = 0;
+  for (; at + kEntryLength <= directory.size(); at += kEntryLength) {
+    const std::string_view entry = directory.substr(at, kEntryLength);
+    const std::string_view tag = entry.substr(0, 3);
+    const std::size_t length = NumberIn(entry.substr(3, 4));
+    const std::size_t start = NumberIn(entry.substr(7, 5));
+    if (length <= 1) {
+      leftOut.push_back(
+          {tag, "its directory entry gives the length " + std::string(entry.substr(3, 4))});
+      continue;
+    }
+    if (start >= data.size()) {
+      leftOut.push_back({tag, "its directory entry starts at " + std::string(entry.substr(7, 5)) +
+                                  ", past the data"});
+      continue;
+    }
+    const std::string_view field = data.substr(start, length - 1);
+    const std::size_t end = std::min(field.find(kEndOfField), field.find(kEndOfRecord));
+    if (end != std::string_view::npos && end <= (tag.starts_with("00") ? 0 : kIndicatorLength))
+      leftOut.push_back({tag, "its directory entry points into the end of another field"});
+  }
+  if (at < directory.size())
+    leftOut.push_back({directory.substr(at, 3), "its directory entry is cut short"});
+  return leftOut;
+}
+
+// Names each field the load left out of the record it accepted. A text whose entry map stands at
+// leader/20-21 was accepted as it came; any other may have had its leader mended, and the record
+// text read is then the one the object holds.
+void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
+                         const std::string &name, long number, std::ostream &err) {
+  constexpr std::size_t kEntryMap = 20;
+  std::string mended;
+  std::string_view text = record;
+  if (text.substr(kEntryMap, 2) != "45") {
+    mended = object.MarcRecordIn();
+    text = mended;
+  }
+  for (const FieldLeftOut &field : FieldsLeftOut(text)) {
+    err << name << ": record " << number << ": warning: field " << ShownOctets(field.tag)
+        << " left out: " << ShownOctets(field.reason) << "\n";
+  }
 }
 
 // The two parts of a MARCXML document that the collection takes: everything before the record
@@ -256,9 +397,18 @@ void ReportProgress(bool showProgress, long written, std::ostream &err) {
 
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error) {
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
+    if (a == "--help" || a == "-h") {
+      options.help = true;
+      return true;
+    }
     if (TakesValue(a)) {
+      if (!given.insert(a).second) {
+        error = a + " is given more than once";
+        return false;
+      }
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -282,7 +432,7 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
     }
   }
   if (options.to != kMarcForm && options.to != kTextForm && options.to != kRawForm &&
-      options.to != kMarcXmlForm && FindCollectionForm(options.to) == nullptr) {
+      !IsXmlForm(options.to)) {
     error = "unknown output form '" + options.to +
             "' (known: marc, text, raw, marcxml, mods, mads, dc)";
     return false;
@@ -303,6 +453,15 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     err << "vellumcrafter convert: " << e.Description() << "\n";
     return 2;
   }
+  // Before any load, the set the records are read in (the setting, first letter only).
+  const std::string setting = object.CharacterSetIn();
+  // Record text and the displays, unless a set is named, write each record in its own set.
+  const bool ownSet = options.charsetOut.empty() && !IsXmlForm(options.to);
+  // Records written in UTF-8 keep every character; records turned into MARC-8 from UTF-8 are
+  // decomposed and substituted as the load does it, which is what fits them into MARC-8.
+  std::optional<CharactersKeptAsTheyCome> keep;
+  if (options.charsetOut.empty() || object.CharacterSetOut() == "U")
+    keep.emplace();
   long written = 0;
   long rejected = 0;
   bool unopened = false;
@@ -317,9 +476,13 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     writer.Write(MarcXmlCollectionHead());
   if (collection != nullptr)
     writer.Write(CollectionHead(*collection));
-  for (const std::string &path : options.files) {
+  for (const std::string &given : options.files) {
+    const bool standardInput = given == kStandardStream;
+    const std::string path = standardInput ? "/dev/stdin" : given;
+    // The file's name in messages.
+    const std::string name = standardInput ? "(standard input)" : given;
     if (const std::string reason = UnreadableReason(path); !reason.empty()) {
-      err << path << ": " << reason << "\n";
+      err << name << ": " << reason << "\n";
       unopened = true;
       continue;
     }
@@ -327,22 +490,31 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     long number = 0;
     while (object.FileReadNextRecord(record)) {
       ++number;
+      if (ownSet)
+        HoldIn(object, SetOfRecordText(object, record, setting));
       object.MarcRecordIn(record);
       // A load that rejects the text keeps no text, and only a rejected text leaves a message
       // (an empty text is rejected without one); asking for the message spares copying the
       // record back out.
       if (record.empty() || !object.IsMarcErrorText().empty()) {
         ++rejected;
-        err << path << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
+        err << name << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
         continue;
       }
+      // The load has the last word on the set (it reads a mended leader, for one): a record read
+      // in another set than the one it is held in is loaded again, held in its own.
+      if (ownSet && object.CharacterSetIn() != object.CharacterSetOut()) {
+        HoldIn(object, object.CharacterSetIn());
+        object.MarcRecordIn(record);
+      }
+      WarnOfFieldsLeftOut(object, record, name, number, err);
       // MARCXML reads the store as the displays do.
       if (marcXml) {
         const std::string document = MarcXmlDocument(object);
         const std::string_view element = SplitMarcXml(document).record;
         if (element.empty()) {
           ++rejected;
-          err << path << ": record " << number << " rejected: it cannot be written as MARCXML\n";
+          err << name << ": record " << number << " rejected: it cannot be written as MARCXML\n";
           continue;
         }
         writer.Write(element);
@@ -357,7 +529,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         const std::string_view element = SplitDocument(*collection, document).element;
         if (element.empty()) {
           ++rejected;
-          err << path << ": record " << number
+          err << name << ": record " << number
               << " rejected: " << NoDocumentReason(*collection, object) << "\n";
           continue;
         }
@@ -379,7 +551,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       const std::string text = object.MarcRecordOut();
       if (text.empty()) {
         ++rejected;
-        err << path << ": record " << number << " rejected: it cannot be written as record text\n";
+        err << name << ": record " << number << " rejected: it cannot be written as record text\n";
         continue;
       }
       writer.Write(text);
@@ -390,9 +562,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     // counts it with the number it would have had.
     if (object.FileEndedInsideRecord()) {
       ++rejected;
-      err << path << ": record " << number + 1 << " rejected: the file ends inside the record\n";
+      err << name << ": record " << number + 1 << " rejected: the file ends inside the record\n";
     } else if (number == 0) {
-      err << path << ": no records\n";
+      err << name << ": no records\n";
       emptyFile = true;
     }
     object.FileClose();

@@ -17,22 +17,35 @@ namespace vellum::cli {
 
 struct ConvertOptions {
   std::string to = "marc"; // "marc", "text", "raw", "marcxml", "mods", "mads" or "dc"
-  std::string charsetIn;
+  // Standard MARC-8 unless named; a record whose leader/09 is "a" is read as UTF-8 whatever this
+  // says, and "U" detects each record's set.
+  std::string charsetIn = "M";
+  // "" writes each record in the set it was read in ("marc", "text", "raw") or holds it in UTF-8
+  // (the XML forms).
   std::string charsetOut;
   std::string orderFolder;
-  std::string outputPath; // "" for standard output
-  std::vector<std::string> files;
+  std::string outputPath;         // "" or "-" for standard output
+  std::vector<std::string> files; // "-" for standard input
+  bool help = false;              // --help or -h: show the usage and convert nothing
 };
 
-// Parses the arguments after "convert"; returns false with a message on a usage error.
+// The name that stands for standard input among the files and for standard output after -o.
+inline constexpr const char *kStandardStream = "-";
+
+// Parses the arguments after "convert"; returns false with a message on a usage error (an unknown
+// option or form, an option without its value or given twice, no file). --help or -h ends the
+// parse with `help` set.
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
-// Runs the conversion. The XML forms are written from records held in UTF-8 ("U") unless
-// `charsetOut` names another set; the collection is written whole, empty when no record is. Exit
-// status: 0 when every record was written; 1 when some were rejected (a record the end of its file
-// cuts short among them, or a record the form does not describe) or a file holds no
-// record; 2 for a usage error: an input that is a folder or cannot be opened.
+// Runs the conversion. Without `charsetOut`, record text and the displays are written in the set
+// each record was read in, so that no translation changes an octet, and the XML forms are written
+// from records held in UTF-8 ("U"); the collection is written whole, empty when no record is.
+// Records written in UTF-8 keep every character as it came: the run answers the preference
+// BypassAutoDecompose itself. A field that the load leaves out for a broken directory entry is
+// named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
+// record the end of its file cuts short among them, or a record the form does not describe) or a
+// file holds no record; 2 for a usage error: an input that is a folder or cannot be opened.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 

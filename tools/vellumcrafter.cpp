@@ -1,35 +1,55 @@
 // The command-line host of the public class.
-//   vellumcrafter call STEP...   run each step on one object, late bound through the C interface
+//   vellumcrafter call STEP...      run each step on one object, late bound through the C interface
+//   vellumcrafter convert FILE...   read records and write them in another form
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
-
-#include <fstream>
 
 #include "call_steps.h"
 #include "convert.h"
 
 namespace {
 
-void PrintUsage() {
-  std::cerr
-      << "usage: vellumcrafter call STEP...\n"
-         "       vellumcrafter convert [--to marc|text|raw|marcxml|mods|mads|dc] [--charset-in "
-         "CODE] "
-         "[--charset-out CODE]\n"
-         "                             [--order-folder DIR] [-o OUT] FILE...\n"
-         "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
-         "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
-         "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n"
-         "  Member may be a dispatch identifier (0x and eight hex digits); an unquoted Null\n"
-         "  or Empty passes that value.\n";
-}
+constexpr std::string_view kCallUsage =
+    "usage: vellumcrafter call STEP...\n"
+    "  STEP is 'Member arg1 arg2 ...' (a call or property read) or 'Member=value'\n"
+    "  (a property write). Arguments are separated by blanks, may be double-quoted,\n"
+    "  take C escapes (\\xNN \\\\ \\\" \\t \\n \\r), and @PATH stands for a file's bytes.\n"
+    "  Member may be a dispatch identifier (0x and eight hex digits); an unquoted Null\n"
+    "  or Empty passes that value.\n";
+
+constexpr std::string_view kConvertUsage =
+    "usage: vellumcrafter convert [--to marc|text|raw|marcxml|mods|mads|dc]\n"
+    "                             [--charset-in CODE] [--charset-out CODE]\n"
+    "                             [--order-folder DIR] [-o OUT] FILE...\n"
+    "  FILE or OUT '-' is standard input or output. --charset-in is M (standard MARC-8)\n"
+    "  unless named: O or V for the MARC-8 variants, U to detect each record's set, L for\n"
+    "  Windows-1252; a record whose leader/09 is 'a' is read as UTF-8 whatever it says.\n"
+    "  Without --charset-out, marc, text and raw write each record in the set it was read\n"
+    "  in, and the XML forms hold records in UTF-8 (U).\n";
+
+constexpr std::string_view kToolUsage =
+    "usage: vellumcrafter call STEP...\n"
+    "       vellumcrafter convert [OPTION...] FILE...\n"
+    "       vellumcrafter --version\n"
+    "  'vellumcrafter call --help' and 'vellumcrafter convert --help' tell more.\n";
+
+bool AsksForHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
 // Creates one object through the class factory, as a scripting host does, and runs each step on
 // it by GetIDsOfNames and Invoke.
-int RunCall(int argc, char **argv) {
+int RunCall(const std::vector<std::string> &steps) {
+  for (const std::string &step : steps) {
+    if (AsksForHelp(step)) {
+      std::cout << kCallUsage;
+      return 0;
+    }
+  }
   vellum::cli::ScriptObject object;
   if (!object.Get()) {
     char status[16];
@@ -38,9 +58,9 @@ int RunCall(int argc, char **argv) {
     return 1;
   }
   bool anyFailed = false;
-  for (int i = 2; i < argc; ++i) {
+  for (const std::string &step : steps) {
     std::string output;
-    if (!vellum::cli::RunStep(object.Get(), argv[i], output))
+    if (!vellum::cli::RunStep(object.Get(), step, output))
       anyFailed = true;
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fflush(stdout);
@@ -48,24 +68,28 @@ int RunCall(int argc, char **argv) {
   return anyFailed ? 1 : 0;
 }
 
-int RunConvertCommand(int argc, char **argv) {
+int RunConvertCommand(const std::vector<std::string> &arguments) {
   vellum::cli::ConvertOptions options;
   std::string error;
-  if (!vellum::cli::ParseConvertArguments(std::vector<std::string>(argv + 2, argv + argc), options,
-                                          error)) {
-    std::cerr << "vellumcrafter convert: " << error << "\n";
-    PrintUsage();
+  if (!vellum::cli::ParseConvertArguments(arguments, options, error)) {
+    std::cerr << "vellumcrafter convert: " << error << "\n" << kConvertUsage;
     return 2;
   }
+  if (options.help) {
+    std::cout << kConvertUsage;
+    return 0;
+  }
   std::ofstream file;
-  if (!options.outputPath.empty()) {
+  const bool toStandardOutput =
+      options.outputPath.empty() || options.outputPath == vellum::cli::kStandardStream;
+  if (!toStandardOutput) {
     file.open(options.outputPath, std::ios::binary);
     if (!file) {
       std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << "\n";
       return 2;
     }
   }
-  std::ostream &out = options.outputPath.empty() ? std::cout : file;
+  std::ostream &out = toStandardOutput ? std::cout : file;
   return vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
 }
 
@@ -74,19 +98,23 @@ int RunConvertCommand(int argc, char **argv) {
 int main(int argc, char **argv) {
   std::ios::sync_with_stdio(false);
   if (argc < 2) {
-    PrintUsage();
+    std::cerr << kToolUsage;
     return 2;
   }
   const std::string command = argv[1];
+  const std::vector<std::string> rest(argv + 2, argv + argc);
   if (command == "call")
-    return RunCall(argc, argv);
+    return RunCall(rest);
   if (command == "convert")
-    return RunConvertCommand(argc, argv);
-  if (command == "--help" || command == "-h") {
-    PrintUsage();
+    return RunConvertCommand(rest);
+  if (AsksForHelp(command)) {
+    std::cout << kToolUsage << "\n" << kConvertUsage << "\n" << kCallUsage;
     return 0;
   }
-  std::cerr << "vellumcrafter: unknown command '" << command << "'\n";
-  PrintUsage();
+  if (command == "--version") {
+    std::cout << "vellumcrafter " << VELLUM_VERSION << "\n";
+    return 0;
+  }
+  std::cerr << "vellumcrafter: unknown command '" << command << "'\n" << kToolUsage;
   return 2;
 }

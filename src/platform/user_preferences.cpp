@@ -1,12 +1,15 @@
 #include "platform/user_preferences.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ini_profile.h"
 
 namespace vellum::platform {
 
 namespace {
+
+thread_local UserPreferenceHandler installedHandler;
 
 std::string EnvironmentValue(const char *name) {
   const char *value = std::getenv(name);
@@ -28,6 +31,10 @@ bool EqualsIgnoringAsciiCase(const std::string &a, const std::string &b) {
 
 } // namespace
 
+UserPreferenceHandler SetUserPreferenceHandler(UserPreferenceHandler handler) {
+  return std::exchange(installedHandler, std::move(handler));
+}
+
 std::string UserPreferencesPath() {
   const std::string named = EnvironmentValue("VELLUMCRAFTER_PREFERENCES");
   if (!named.empty()) {
@@ -45,6 +52,11 @@ std::string UserPreferencesPath() {
 }
 
 std::string ReadUserPreference(const std::string &section, const std::string &name) {
+  if (installedHandler) {
+    if (std::optional<std::string> answer = installedHandler(section, name)) {
+      return std::move(*answer);
+    }
+  }
   const std::string path = UserPreferencesPath();
   if (path.empty()) {
     return {};

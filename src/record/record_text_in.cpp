@@ -27,6 +27,8 @@ using record_text::Slice;
 
 // The 1-based position that the entry map's "45" has in a sound leader.
 constexpr std::size_t kEntryMapPosition = 21;
+// The indicators that lead a data field's text.
+constexpr std::size_t kIndicatorLength = 2;
 
 // The text with blanks put in before the last "45" of its first 24 octets, so that the "45"
 // stands at leader/20-21: the mend for a leader that lost octets before its entry map. A text
@@ -229,15 +231,22 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       continue; // nothing of it in the data
     std::string_view field =
         data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-    // A field ends at its terminator whatever its entry says: a longer length would take the
-    // terminator and the fields after it into this one.
-    field = field.substr(0, std::min(field.find(kEndOfField), field.find(kEndOfRecord)));
-
     tag.assign(entry.substr(0, 3));
+    // A field ends at its terminator whatever its entry says: a longer length would take the
+    // terminator and the fields after it into this one. An entry that meets a terminator before
+    // its length is out, and keeps no text short of it, points into another field's end: nothing
+    // of it is its own, and record text could not carry it back.
+    const std::size_t end = std::min(field.find(kEndOfField), field.find(kEndOfRecord));
+    if (end != std::string_view::npos) {
+      field = field.substr(0, end);
+      if (field.size() <= (tag.starts_with("00") ? 0 : kIndicatorLength))
+        continue;
+    }
+
     const int slotsBefore = FieldSlotCount;
     if (!tag.starts_with("00")) {
-      indicators.assign(Slice(field, 0, 2));
-      text.assign(Slice(field, 2, std::string_view::npos));
+      indicators.assign(Slice(field, 0, kIndicatorLength));
+      text.assign(Slice(field, kIndicatorLength, std::string_view::npos));
       FldAdd(tag, indicators, text, false);
     } else {
       text.assign(field);

@@ -60,7 +60,10 @@ TEST(ComCPrograms, CorpusClientWritesWhatTheToolWrites) {
   const std::string client =
       RunCommand(std::string(VELLUM_CORPUS_CLIENT_PATH) + arguments, clientStatus);
   int toolStatus = -1;
-  const std::string tool = test_support::RunTool("convert --to marc" + arguments, toolStatus);
+  // The client keeps the class's own settings ("V" in and out); the tool is told them, since its
+  // own defaults keep each record in the set it was read in.
+  const std::string tool = test_support::RunTool(
+      "convert --to marc --charset-in V --charset-out V" + arguments, toolStatus);
   EXPECT_EQ(clientStatus, 0);
   EXPECT_EQ(toolStatus, 0);
   // 2,000 bibliographic records in MARC-8 and a file of authority records.

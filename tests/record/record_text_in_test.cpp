@@ -420,6 +420,29 @@ TEST(MarcRecordInTest, FieldEndsAtItsTerminatorWhateverItsLength) {
                                  {{"010", "  " + kSf + "aJ111"}, {"020", "  " + kSf + "a0-394"}}));
 }
 
+// An entry that overlaps another field and meets that field's terminator before it has any text
+// of its own adds no field: record text could not carry it back, and no display shows an empty
+// line for it. An overlapping entry that does take text is read, and so is an entry whose own
+// length gives no text.
+TEST(MarcRecordInTest, EntryPointingIntoAnotherFieldsEndAddsNoField) {
+  const std::string data = "id" + kFt + "10" + kSf + "aTitle" + kFt + "10" + kFt; // 3 + 10 + 3
+  const std::string directory = std::string("001000300000") +                     // 001 "id"
+                                "245001000003" +                                  // 245
+                                "500000500012" + // on the 245's terminator
+                                "600000500011" + // "e" before it: an indicator
+                                "650000500010" + // "le" before it: indicators
+                                "005000500001" + // "d" before the 001's terminator
+                                "003000500002" + // on the 001's terminator
+                                "700001300003" + // runs over the 245's end
+                                "740000300013";  // its own "10": indicators alone
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory, data));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"001 id", "005 d", "245 10" + kSf + "aTitle",
+                                      "700 10" + kSf + "aTitle", "740 10"}));
+}
+
 TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {
   // Leader/23 is the field terminator and the base address 24 points just past it.
   std::string text = kBookLeader;

@@ -30,38 +30,47 @@ inline std::string Utf8Of(char32_t codePoint) {
   return out;
 }
 
-// Whether a text is well-formed UTF-8: shortest forms only, no surrogates, nothing above
-// U+10FFFF.
+// The length of the well-formed UTF-8 character at `at` (1 for ASCII), with its code point; 0 when
+// the octets there are not one: shortest forms only, no surrogates, nothing above U+10FFFF.
+inline std::size_t WellFormedCharacterAt(std::string_view text, std::size_t at,
+                                         char32_t &codePoint) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, codePoint = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, codePoint = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, codePoint = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto trail = static_cast<unsigned char>(text[at + i]);
+    if ((trail & 0xC0) != 0x80) {
+      return 0;
+    }
+    codePoint = (codePoint << 6) | (trail & 0x3F);
+  }
+  if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+// Whether a text is well-formed UTF-8.
 inline bool IsWellFormedUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, codePoint = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, codePoint = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, codePoint = lead & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (at + length > text.size()) {
-      return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto trail = static_cast<unsigned char>(text[at + i]);
-      if ((trail & 0xC0) != 0x80) {
-        return false;
-      }
-      codePoint = (codePoint << 6) | (trail & 0x3F);
-    }
-    if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+  char32_t codePoint = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = WellFormedCharacterAt(text, at, codePoint);
+    if (length == 0) {
       return false;
     }
     at += length;

@@ -3,7 +3,7 @@
 // give documents that xmllint reads and that the MARC 21 slim schema accepts, but for errors yaz's
 // own MARCXML of the file shows too; their records hold what yaz's MARCXML holds, field by field
 // in any order, but for differences of kinds the loader and the translations make on purpose,
-// counted and printed. MARC-8 files give the same document held in "V" as in "U". Every other
+// counted and printed. MARC-8 files give the same document held in "M" as in "U". Every other
 // file gives a well-formed document or named rejections.
 #include <gtest/gtest.h>
 
@@ -377,6 +377,15 @@ Converted ConvertToMarcXml(const fs::path &file, const std::string &charsetOut =
 
 std::string Quoted(const fs::path &path) { return "'" + path.string() + "'"; }
 
+// A warning of the tool that names a field the load left out of a record of the file for a
+// broken directory entry: "PATH: record N: warning: field TAG left out: REASON".
+bool IsFieldLeftOutWarning(const std::string &line, const fs::path &file) {
+  const std::string prefix = file.string() + ": record ";
+  return line.starts_with(prefix) &&
+         line.find(": warning: field ", prefix.size()) != std::string::npos &&
+         line.find(" left out: ", prefix.size()) != std::string::npos;
+}
+
 // The record elements of a document the tool wrote, each from its start tag to its end tag.
 std::vector<std::string_view> RecordElements(std::string_view document) {
   std::vector<std::string_view> elements;
@@ -505,7 +514,7 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
   std::map<std::string, std::size_t> schemaErrorsWhereYazIsMalformed;
   std::map<std::string, std::size_t> refusals;
   std::size_t files = 0, records = 0, fields = 0, missing066 = 0, emptyFields = 0;
-  std::size_t heldInVDifferences = 0, otherTags = 0, emptyControlFields = 0;
+  std::size_t heldInMarc8Differences = 0, otherTags = 0, emptyControlFields = 0;
   std::size_t repeatedFixedFields = 0;
   std::vector<Leftover> leftovers;
   for (const ListedFile &file : listed) {
@@ -526,23 +535,26 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
         refused.insert(std::stoul(line.substr(prefix.size(), reason - prefix.size())) - 1);
         ++refusals[line.substr(reason + 11)];
       } else {
-        EXPECT_TRUE(line.starts_with("vellumcrafter convert: ")) << line;
+        EXPECT_TRUE(line.starts_with("vellumcrafter convert: ") ||
+                    IsFieldLeftOutWarning(line, file.path))
+            << line;
       }
     }
     if (file.marc8) {
-      // MARC-8 records give the same elements held in "V"; a UTF-8 record among them does not
+      // MARC-8 records, read in "M", give the same elements held in it; a UTF-8 record among them
+      // does not
       // come through a MARC-8 store unchanged.
-      const Converted heldInV = ConvertToMarcXml(file.path, "V");
+      const Converted heldInMarc8 = ConvertToMarcXml(file.path, "M");
       const std::vector<std::string_view> u = RecordElements(ours.document);
-      const std::vector<std::string_view> v = RecordElements(heldInV.document);
+      const std::vector<std::string_view> v = RecordElements(heldInMarc8.document);
       const std::vector<char> leader09 = Leader09s(file.path);
       EXPECT_EQ(u.size(), v.size());
       for (std::size_t r = 0, k = 0; r < leader09.size() && k < u.size() && k < v.size(); ++r) {
         if (refused.contains(r))
           continue;
         if (leader09[r] != 'a' && u[k] != v[k]) {
-          ++heldInVDifferences;
-          ADD_FAILURE() << "record " << r + 1 << ": held in \"V\", the element differs at\n"
+          ++heldInMarc8Differences;
+          ADD_FAILURE() << "record " << r + 1 << ": held in \"M\", the element differs at\n"
                         << FirstDifferingLine(v[k], u[k]);
         }
         ++k;
@@ -751,8 +763,8 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
               << "): " << kind << "\n";
   for (const auto &[reason, count] : refusals)
     std::cout << "  records yaz reads and the loader refuses (" << count << "): " << reason << "\n";
-  std::cout << "  MARC-8 records whose element differs when held in \"V\": " << heldInVDifferences
-            << "\n";
+  std::cout << "  MARC-8 records whose element differs when held in \"M\": "
+            << heldInMarc8Differences << "\n";
 }
 
 // Broken, mislabelled and not-MARC-21 files: a document an XML parser reads, and on the error
@@ -781,7 +793,8 @@ TEST_F(MarcXmlCorpusTest, OtherFilesGiveWellFormedDocumentsOrNamedRejections) {
       if (named)
         ++rejections;
       EXPECT_TRUE(named || line == prefix + "no records" ||
-                  line.starts_with("vellumcrafter convert: "))
+                  line.starts_with("vellumcrafter convert: ") ||
+                  IsFieldLeftOutWarning(line, file.path))
           << line;
     }
   }
