@@ -7,6 +7,7 @@
 
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
+#include "translate/marc8_to_utf8.h"
 #include "xml/mods_values.h"
 
 namespace vellum {
@@ -47,6 +48,19 @@ std::size_t Utf8PrefixOctets(std::string_view text, int count) {
     else if (lead >= 0xC0)
       length = 2;
     at += std::min(length, text.size() - at);
+  }
+  return at;
+}
+
+// The octets of the first `count` characters of MARC-8 text: one octet a character, but a
+// character reference ("&#x03bf;", how a MARC-8 record holds a character it has no octet for)
+// counts as the one character it names, so that no cut falls inside it.
+std::size_t Marc8PrefixOctets(std::string_view text, int count) {
+  std::size_t at = 0;
+  for (int taken = 0; taken < count && at < text.size(); ++taken) {
+    const std::size_t reference =
+        text[at] == '&' ? marc8::HexCharacterReferenceLength(text, at) : 0;
+    at += reference > 0 ? reference : 1;
   }
   return at;
 }
@@ -110,8 +124,8 @@ std::string Utf8MarcRecordClass::XmlAssembleElement(
         }
         const std::string_view separator = SeparatorFor(code, sSeparators, map);
         if (nonfiling > 0) {
-          const std::size_t cut = utf8 ? Utf8PrefixOctets(text, nonfiling)
-                                       : std::min(text.size(), static_cast<std::size_t>(nonfiling));
+          const std::size_t cut =
+              utf8 ? Utf8PrefixOctets(text, nonfiling) : Marc8PrefixOctets(text, nonfiling);
           nonSort = text.substr(0, cut);
           text.erase(0, cut);
           nonfiling = 0;

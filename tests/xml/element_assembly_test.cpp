@@ -272,6 +272,21 @@ TEST(XmlAssembleElement, NonfilingCountsUtf8CharactersInUtf8AndOctetsElsewhere) 
   ASSERT_TRUE(marc8.SfdFindFirst("a"));
   EXPECT_EQ(Assemble(marc8, {"title", 3, "a", ""}),
             "<nonSort>L&apos;" + Utf8Of(0x301) + "</nonSort><title>ecole</title>");
+
+  // A character reference, how a MARC-8 record holds a character outside MARC-8, counts as the
+  // one character it names and is never cut.
+  Utf8MarcRecordClass greek;
+  LoadTitle(greek, "$a&#x0388;&#x03bd;&#x03b1;&#x03c2; &#x03b4;x");
+  ASSERT_TRUE(greek.SfdFindFirst("a"));
+  EXPECT_EQ(Assemble(greek, {"title", 5, "a", ""}),
+            "<nonSort>" + Utf8Of(0x388) + Utf8Of(0x3BD) + Utf8Of(0x3B1) + Utf8Of(0x3C2) +
+                " </nonSort><title>" + Utf8Of(0x3B4) + "x</title>");
+  // Text that only looks like a reference is octets, as before.
+  Utf8MarcRecordClass plain;
+  LoadTitle(plain, "$a&#xZZ; x");
+  ASSERT_TRUE(plain.SfdFindFirst("a"));
+  EXPECT_EQ(Assemble(plain, {"title", 2, "a", ""}),
+            "<nonSort>&amp;#</nonSort><title>xZZ; x</title>");
 }
 
 // Each value is converted to UTF-8 on its own: the non-sort text, the text and the label.

@@ -3,7 +3,7 @@
 // give documents that xmllint reads and that the MARC 21 slim schema accepts, but for errors yaz's
 // own MARCXML of the file shows too; their records hold what yaz's MARCXML holds, field by field
 // in any order, but for differences of kinds the loader and the translations make on purpose,
-// counted and printed. MARC-8 files give the same document held in "M" as in "U". Every other
+// counted and printed. MARC-8 files give the same document held in "V" as in "U". Every other
 // file gives a well-formed document or named rejections.
 #include <gtest/gtest.h>
 
@@ -514,7 +514,7 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
   std::map<std::string, std::size_t> schemaErrorsWhereYazIsMalformed;
   std::map<std::string, std::size_t> refusals;
   std::size_t files = 0, records = 0, fields = 0, missing066 = 0, emptyFields = 0;
-  std::size_t heldInMarc8Differences = 0, otherTags = 0, emptyControlFields = 0;
+  std::size_t heldInVDifferences = 0, otherTags = 0, emptyControlFields = 0;
   std::size_t repeatedFixedFields = 0;
   std::vector<Leftover> leftovers;
   for (const ListedFile &file : listed) {
@@ -541,20 +541,20 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
       }
     }
     if (file.marc8) {
-      // MARC-8 records, read in "M", give the same elements held in it; a UTF-8 record among them
-      // does not
+      // MARC-8 records, read in "M", give the same elements held in "V", where a character the
+      // variant has no octet for is held as its reference; a UTF-8 record among them does not
       // come through a MARC-8 store unchanged.
-      const Converted heldInMarc8 = ConvertToMarcXml(file.path, "M");
+      const Converted heldInV = ConvertToMarcXml(file.path, "V");
       const std::vector<std::string_view> u = RecordElements(ours.document);
-      const std::vector<std::string_view> v = RecordElements(heldInMarc8.document);
+      const std::vector<std::string_view> v = RecordElements(heldInV.document);
       const std::vector<char> leader09 = Leader09s(file.path);
       EXPECT_EQ(u.size(), v.size());
       for (std::size_t r = 0, k = 0; r < leader09.size() && k < u.size() && k < v.size(); ++r) {
         if (refused.contains(r))
           continue;
         if (leader09[r] != 'a' && u[k] != v[k]) {
-          ++heldInMarc8Differences;
-          ADD_FAILURE() << "record " << r + 1 << ": held in \"M\", the element differs at\n"
+          ++heldInVDifferences;
+          ADD_FAILURE() << "record " << r + 1 << ": held in \"V\", the element differs at\n"
                         << FirstDifferingLine(v[k], u[k]);
         }
         ++k;
@@ -763,8 +763,8 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
               << "): " << kind << "\n";
   for (const auto &[reason, count] : refusals)
     std::cout << "  records yaz reads and the loader refuses (" << count << "): " << reason << "\n";
-  std::cout << "  MARC-8 records whose element differs when held in \"M\": "
-            << heldInMarc8Differences << "\n";
+  std::cout << "  MARC-8 records whose element differs when held in \"V\": "
+            << heldInVDifferences << "\n";
 }
 
 // Broken, mislabelled and not-MARC-21 files: a document an XML parser reads, and on the error
