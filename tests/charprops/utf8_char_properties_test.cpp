@@ -49,8 +49,8 @@ TEST(Utf8CharProperties, CaseForms) {
       {"", "", ""},                                     // the empty character
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\x80", "\xF0\x90\x90\x80"}, // beyond U+FFFF
       {"\x80", "\x80", "\x80"},                                     // lone continuation octet
-      {"\xC3\xC0", "\xC3\xC0", "\xC3\xC0"},                         // lead followed by a lead
-      {"\xC1\x81", "\xC1\x81", "\xC1\x81"},                         // overlong A
+      {"\xC3\xC0", "\xC3", "\xC3"},                                 // a lead alone is one octet
+      {"\xC1\x81", "\xC1", "\xC1"},                                 // overlong A: its first octet
       {"\xC3", "\xC3", "\xC3"},    // lead octet at the end of the text
       {"\x00"s, "\x00"s, "\x00"s}, // U+0000
   };
