@@ -44,7 +44,7 @@ CallNumberChar CallNumberCharAt(std::string_view text, std::size_t at,
   if (!mode.utf8) {
     return {text.substr(at, 1), charprops::GeneralCategory::kNone, normalize::CharNormForm::Same()};
   }
-  const std::size_t length = octets::WholeCharacterLength(text, at);
+  const std::size_t length = octets::Utf8CharacterLength(text, at);
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < length; ++i) {
     value = (value << 8) | static_cast<unsigned char>(text[at + i]);

@@ -202,9 +202,8 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string &sR
   }
   std::size_t drop = 0;
   if (Utf8Mode) {
-    Utf8CharClass &character = CharObj();
     for (int n = 0; n < count && drop < rest.size(); ++n) {
-      drop += static_cast<std::size_t>(character.Utf8CharOctets(rest.substr(drop, 1)));
+      drop += octets::Utf8CharacterLength(rest, drop);
     }
   } else {
     drop = static_cast<std::size_t>(count);

@@ -130,7 +130,7 @@ std::string IndirectSubdivision(std::string_view heading, char delimiter,
 char QualifierGroupLetter(std::string_view qualifier, bool utf8) {
   if (qualifier.empty())
     return 0;
-  const std::size_t length = utf8 ? octets::WholeCharacterLength(qualifier, 0) : 1;
+  const std::size_t length = utf8 ? octets::Utf8CharacterLength(qualifier, 0) : 1;
   std::int32_t upper = 0;
   if (length == 1) {
     const char c = qualifier.front();

@@ -36,13 +36,9 @@ bool Listed(std::string_view value, std::string_view const *first, std::size_t c
   return std::find(first, first + count, value) != first + count;
 }
 
-// The offset of the first octet of the UTF-8 character that ends just before `end`: continuation
-// octets are stepped over back to the octet that leads them (never past the start).
+// The offset of the first octet of the UTF-8 character that ends just before `end`.
 std::size_t CharacterStartBefore(std::string_view text, std::size_t end) {
-  std::size_t at = end - 1;
-  while (at >= 1 && octets::IsContinuationOctet(static_cast<unsigned char>(text[at])))
-    --at;
-  return at;
+  return octets::Utf8CharacterStart(text, end - 1);
 }
 
 // The last `count` UTF-8 characters of the text, upper-cased, with blanks in front up to `count`

@@ -96,11 +96,11 @@ std::string LettersAndDigitsUtf8(std::string_view t) {
   out.reserve(t.size());
   GeneralCategory before = kNone;
   std::size_t at = 0;
-  std::size_t length = octets::WholeCharacterLength(t, 0);
+  std::size_t length = octets::Utf8CharacterLength(t, 0);
   GeneralCategory current = CategoryAt(t, 0, length);
   while (at < t.size()) {
     const std::size_t nextAt = at + length;
-    const std::size_t nextLength = octets::WholeCharacterLength(t, nextAt);
+    const std::size_t nextLength = octets::Utf8CharacterLength(t, nextAt);
     const GeneralCategory after = CategoryAt(t, nextAt, nextLength);
     if ((current == kLu || current == kLt) && before != kLl && after != kLl) {
       out.push_back('A');

@@ -195,10 +195,7 @@ std::string Utf8MarcRecordClass::LastNondiacriticCharacter(const std::string &sM
   const std::string_view text = sMarcString;
   std::size_t end = text.size(); // the character sought starts before this position
   for (;;) {
-    std::size_t pos = end - 1;
-    while (pos > 0 && octets::IsContinuationOctet(text[pos])) {
-      --pos;
-    }
+    const std::size_t pos = octets::Utf8CharacterStart(text, end - 1);
     const charprops::Utf8Step step = charprops::Utf8StepAt(text, pos);
     if (charprops::CategoryOfOctetValue(step.octetValue) != GeneralCategory::kMn) {
       charprops::MakeCurrentAt(CharObj(), text, pos);

@@ -1,8 +1,7 @@
 // Stepping through UTF-8 text one character at a time the way the record store does, without
-// going through the character object for every character: each character takes the octets its
-// first octet announces (octets::AnnouncedOctetCount); a sequence cut short by the end of the text
-// is taken as far as it goes. Nothing is validated here: the character tables give no properties
-// to an octet run that is no well-formed character.
+// going through the character object for every character: each character is what octets::ReadUtf8
+// reads there, so an octet that starts no well-formed character is one of its own, and the
+// character tables give it no properties.
 #pragma once
 
 #include <algorithm>
@@ -27,7 +26,7 @@ constexpr Utf8Step Utf8StepAt(std::string_view text, std::size_t pos) noexcept {
   if (pos >= text.size()) {
     return {};
   }
-  const std::size_t length = std::min(octets::AnnouncedOctetCount(text[pos]), text.size() - pos);
+  const std::size_t length = octets::Utf8CharacterLength(text, pos);
   std::uint32_t value = 0;
   for (std::size_t i = 0; i < length; ++i) {
     value = (value << 8) | static_cast<unsigned char>(text[pos + i]);

@@ -30,7 +30,7 @@ std::size_t HardBreakLength(std::string_view window, std::size_t restSize, bool 
   }
   std::size_t at = 0;
   for (std::size_t next = 0; next < kHardBreakLength;
-       next += octets::WholeCharacterLength(window, next)) {
+       next += octets::Utf8CharacterLength(window, next)) {
     at = next;
   }
   return at;

@@ -118,7 +118,7 @@ public:
 
   void Take(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t length = octets::WholeCharacterLength(text, at);
+      const std::size_t length = octets::Utf8CharacterLength(text, at);
       TakeCharacter(text.substr(at, length), true);
       at += length;
     }
@@ -138,7 +138,7 @@ private:
     if (encoded.error) {
       if (const auto substitute = mayBeSubstituted ? SubstituteOf(character) : std::nullopt) {
         for (std::size_t at = 0; at < substitute->size();) {
-          const std::size_t length = octets::WholeCharacterLength(*substitute, at);
+          const std::size_t length = octets::Utf8CharacterLength(*substitute, at);
           TakeCharacter(substitute->substr(at, length), false);
           at += length;
         }

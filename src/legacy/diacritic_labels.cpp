@@ -368,7 +368,7 @@ std::string Utf8MarcRecordClass::TranslateDiacriticsIntoLabels(const std::string
       legacy::DiacriticsIntoLabels(sText, legacy::LabelTextFormOf(Utf8Mode, OutputCharacterSet));
   // A scan from the end leaves the first character of UTF-8 text as the current character.
   if (Utf8Mode && !sText.empty()) {
-    CharObj().Utf8Char(sText.substr(0, octets::WholeCharacterLength(sText, 0)));
+    CharObj().Utf8Char(sText.substr(0, octets::Utf8CharacterLength(sText, 0)));
   }
   return labelled;
 }

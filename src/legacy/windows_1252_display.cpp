@@ -421,20 +421,9 @@ const Utf8Rule &Utf8RuleOf(std::string_view character) {
                                                                             : kNoUtf8Form;
 }
 
-// The first octet of the character that ends just before `end`: the same split into characters
-// as reading forward by octets::WholeCharacterLength, so that a broken sequence never takes in an
-// octet that stands alone.
+// The first octet of the character that ends just before `end`.
 std::size_t CharacterStart(std::string_view text, std::size_t end) {
-  const std::size_t last = end - 1;
-  const std::size_t lowest = last >= 3 ? last - 3 : 0;
-  for (std::size_t at = last;; --at) {
-    if (!octets::IsContinuationOctet(OctetOf(text[at]))) {
-      return at == last || octets::WholeCharacterLength(text, at) == end - at ? at : last;
-    }
-    if (at == lowest) {
-      return last;
-    }
-  }
+  return octets::Utf8CharacterStart(text, end - 1);
 }
 
 // ---- Shared by both branches --------------------------------------------------------------------
@@ -448,7 +437,7 @@ std::size_t FirstCharacterLength(const ReversedText &out, bool utf8Output) {
   std::array<char, 4> front{};
   const std::size_t count = std::min(out.size(), front.size());
   out.CopyFront(count, front.data());
-  return octets::WholeCharacterLength(std::string_view(front.data(), count), 0);
+  return octets::Utf8CharacterLength(std::string_view(front.data(), count), 0);
 }
 
 // The delimiter at text[at] as a bar, with a blank after the subfield code (added at the end when

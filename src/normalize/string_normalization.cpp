@@ -223,8 +223,8 @@ struct LastCharacter {
   std::size_t length = 0;
 };
 
-// UTF-8 text, character by character. A lead octet whose count runs past the end makes the
-// octets that remain one character.
+// UTF-8 text, character by character as octets::ReadUtf8 reads it: an octet that starts no
+// well-formed character is one of its own.
 LastCharacter AppendUtf8NormalForm(std::string_view text, bool keepDelimiter, bool trim,
                                    std::string &out) {
   const auto &asciiForms = normalize::AsciiNormalForms(keepDelimiter);
@@ -237,10 +237,7 @@ LastCharacter AppendUtf8NormalForm(std::string_view text, bool keepDelimiter, bo
     if (lead < 0x80) {
       builder.Append(asciiForms[lead].Of(text.substr(position, 1)));
     } else {
-      length = octets::AnnouncedOctetCount(static_cast<unsigned char>(lead));
-      if (length > text.size() - position) {
-        length = text.size() - position;
-      }
+      length = octets::Utf8CharacterLength(text, position);
       std::uint32_t value = 0;
       for (std::size_t i = 0; i < length; ++i) {
         value = (value << 8) | OctetAt(text, position + i);

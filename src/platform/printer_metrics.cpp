@@ -73,7 +73,7 @@ double MonospacePrinter::TextWidth(std::string_view text, bool utf8Text) const {
     return static_cast<double>(text.size());
   }
   std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size(); at += octets::WholeCharacterLength(text, at)) {
+  for (std::size_t at = 0; at < text.size(); at += octets::Utf8CharacterLength(text, at)) {
     ++characters;
   }
   return static_cast<double>(characters);

@@ -1,9 +1,9 @@
 // The octets that every layer reads MARC text by, in one place: the separators of record text (the
 // subfield delimiter, the field and record terminators), the escape that opens a MARC-8
 // character-set sequence and the fill character; the ASCII digit and hexadecimal digit tests; and
-// the UTF-8 rules the record steps through text by: how many octets a first octet announces, which
-// octets continue a character, and the octets of one UTF-16 code unit. Nothing here validates: an
-// octet run that is no well-formed character steps like any other.
+// the one UTF-8 reader that every layer steps through text by, forward and backward: only the
+// shortest form of a code point up to U+10FFFF, surrogates excepted, is a character; any other
+// octet is read alone, so a broken sequence never takes in the octets after it.
 #pragma once
 
 #include <array>
@@ -83,27 +83,6 @@ constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
 // 80-BF: an octet that continues a character and never starts one.
 constexpr bool IsContinuationOctet(unsigned char octet) noexcept { return (octet & 0xC0) == 0x80; }
 
-// The octets of the character at text[at] for the conversions into display and legacy forms,
-// which never let a broken sequence swallow the octets after it: a first octet C0-FF takes the
-// octets it announces only when all of them follow and continue it; any other octet (ASCII, a
-// stray continuation octet, a first octet cut short or followed by anything else) stands alone.
-// 0 at or past the end of the text.
-constexpr std::size_t WholeCharacterLength(std::string_view text, std::size_t at) noexcept {
-  if (at >= text.size()) {
-    return 0;
-  }
-  const std::size_t announced = AnnouncedOctetCount(static_cast<unsigned char>(text[at]));
-  if (announced == 1 || text.size() - at < announced) {
-    return 1;
-  }
-  for (std::size_t i = 1; i < announced; ++i) {
-    if (!IsContinuationOctet(static_cast<unsigned char>(text[at + i]))) {
-      return 1;
-    }
-  }
-  return announced;
-}
-
 // Whether a text holds a field or record terminator. No field, subfield or leader text may: a
 // reader would end the field or the record there.
 constexpr bool HoldsTerminator(std::string_view text) noexcept {
@@ -160,8 +139,10 @@ private:
 };
 
 // One UTF-8 character read at text[at]: its code point and octet count. Only the shortest form of
-// a code point up to U+10FFFF is well-formed; anything else is read as its first octet alone,
-// with that octet's value as code point.
+// a code point up to U+10FFFF that is no surrogate is well-formed; anything else (a first octet
+// without all its continuation octets, a stray continuation octet, an overlong form, a surrogate,
+// a value past U+10FFFF, C0, C1, F5-FF) is read as its first octet alone, with that octet's value
+// as code point, and reading goes on at the next octet.
 struct Utf8Read {
   char32_t codePoint = 0;
   std::size_t length = 0;
@@ -193,32 +174,49 @@ constexpr Utf8Read ReadUtf8(std::string_view text, std::size_t at) noexcept {
     }
     codePoint = (codePoint << 6) | (trail & 0x3Fu);
   }
-  if (codePoint < least || codePoint > 0x10FFFF) {
+  if (codePoint < least || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
     return single;
   }
   return {codePoint, length, true};
 }
 
-// The character at text[at] as the display and legacy conversions split text
-// (WholeCharacterLength), with its code point when those octets are one well-formed character:
-// ASCII, or the shortest form of a code point up to U+10FFFF. No code point for a stray octet
-// 80-FF (length 1) nor for whole octets that form no such character (length above 1). Length 0
-// at or past the end of the text.
+// The octets of the character at text[at] as ReadUtf8 reads it; 0 at or past the end of the text.
+constexpr std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) noexcept {
+  return at < text.size() ? ReadUtf8(text, at).length : 0;
+}
+
+// The first octet of the character that covers text[at], as reading the text forward from its
+// start would find it: only the nearest octet at or before `at` that is no continuation octet can
+// start it, and does when it starts a well-formed character that reaches `at`; otherwise the octet
+// at `at` stands alone. `at` must lie inside the text.
+constexpr std::size_t Utf8CharacterStart(std::string_view text, std::size_t at) noexcept {
+  std::size_t lead = at;
+  while (lead > 0 && at - lead < 3 && IsContinuationOctet(static_cast<unsigned char>(text[lead]))) {
+    --lead;
+  }
+  if (lead == at) {
+    return at;
+  }
+  const Utf8Read read = ReadUtf8(text, lead);
+  return read.wellFormed && lead + read.length > at ? lead : at;
+}
+
+// The character at text[at] with its code point when it is one (ReadUtf8); no code point for an
+// octet read alone that is not ASCII. Length 0 at or past the end of the text.
 struct WholeCharacter {
   std::size_t length = 0;
   std::optional<char32_t> codePoint;
 };
 
 constexpr WholeCharacter ReadWholeCharacter(std::string_view text, std::size_t at) noexcept {
-  const std::size_t length = WholeCharacterLength(text, at);
-  if (length == 0) {
+  if (at >= text.size()) {
     return {};
   }
   const Utf8Read read = ReadUtf8(text, at);
-  if (!read.wellFormed || read.length != length) {
-    return {length, std::nullopt};
+  if (!read.wellFormed) {
+    return {read.length, std::nullopt};
   }
-  return {length, read.codePoint};
+  return {read.length, read.codePoint};
 }
 
 // Appends the UTF-8 octets of one code point.

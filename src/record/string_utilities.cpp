@@ -116,7 +116,7 @@ std::string Utf8MarcRecordClass::SafeMid(const std::string &sSourceString, Long 
   std::size_t from = 0;
   if (bStartIsGivenInUtf8CharactersNotOctets && start > 1) {
     for (std::int64_t skipped = 0; skipped < start - 1 && from < size; ++skipped) {
-      from += octets::AnnouncedOctetCount(sSourceString[from]);
+      from += octets::Utf8CharacterLength(sSourceString, from);
     }
   } else {
     // An octet position is taken as it stands, even inside a character.
@@ -127,9 +127,9 @@ std::string Utf8MarcRecordClass::SafeMid(const std::string &sSourceString, Long 
 
   std::size_t to = from;
   for (std::int64_t taken = 0; taken < length && to < size; ++taken) {
-    to += octets::AnnouncedOctetCount(sSourceString[to]);
+    to += octets::Utf8CharacterLength(sSourceString, to);
   }
-  return sSourceString.substr(from, std::min(to, size) - from);
+  return sSourceString.substr(from, to - from);
 }
 
 std::string Utf8MarcRecordClass::SafeRight(const std::string &sSourceString,
@@ -143,10 +143,11 @@ std::string Utf8MarcRecordClass::SafeRight(const std::string &sSourceString,
   }
   if (lLengthInCharacters < 1)
     return {};
-  std::int64_t started = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    if (!octets::IsContinuationOctet(sSourceString[i]) && ++started == lLengthInCharacters) {
-      return sSourceString.substr(i);
+  std::int64_t taken = 0;
+  for (std::size_t end = size; end > 0;) {
+    end = octets::Utf8CharacterStart(sSourceString, end - 1);
+    if (++taken == lLengthInCharacters) {
+      return sSourceString.substr(end);
     }
   }
   return sSourceString;
@@ -176,22 +177,22 @@ Long Utf8MarcRecordClass::CLCL(const std::string &sString1, const std::string &s
                : ToLong(static_cast<std::size_t>(differ.first - sString1.begin()) + 1);
   }
 
-  // Characters are compared by their announced octet counts and their octets as present (a
-  // character cut short by the end of the text differs from a whole one). The character object is
-  // left on the last character of sString2 examined, as a walk through it would leave it.
+  // Characters are compared by their lengths and octets as each text reads them (an octet that
+  // starts no character stands alone). The character object is left on the last character of
+  // sString2 examined, as a walk through it would leave it.
   std::size_t position = 0;
   std::size_t examined = 0;
   while (position < shorter) {
     examined = position;
-    const std::size_t count1 = octets::AnnouncedOctetCount(sString1[position]);
-    const std::size_t count2 = octets::AnnouncedOctetCount(sString2[position]);
+    const std::size_t count1 = octets::Utf8CharacterLength(sString1, position);
+    const std::size_t count2 = octets::Utf8CharacterLength(sString2, position);
     if (count1 != count2 || sString1.compare(position, count1, sString2, position, count2) != 0) {
       CharObj().Utf8Char(sString2.substr(position, count2));
       return ToLong(position + 1);
     }
     position += count2;
   }
-  CharObj().Utf8Char(sString2.substr(examined, octets::AnnouncedOctetCount(sString2[examined])));
+  CharObj().Utf8Char(sString2.substr(examined, octets::Utf8CharacterLength(sString2, examined)));
   return 0;
 }
 
@@ -204,12 +205,12 @@ Long Utf8MarcRecordClass::LengthInCharacters(const std::string &sString) {
   std::size_t characters = 0;
   std::size_t last = 0;
   for (std::size_t position = 0; position < size;
-       position += octets::AnnouncedOctetCount(sString[position])) {
+       position += octets::Utf8CharacterLength(sString, position)) {
     last = position;
     ++characters;
   }
   // The character object ends on the last character counted, as a walk through it would leave it.
-  CharObj().Utf8Char(sString.substr(last, octets::AnnouncedOctetCount(sString[last])));
+  CharObj().Utf8Char(sString.substr(last, octets::Utf8CharacterLength(sString, last)));
   return ToLong(characters);
 }
 

@@ -92,9 +92,13 @@ Utf8CharClass::Utf8CharClass()
 std::string Utf8CharClass::Utf8Char() const { return CurrentUtf8Octets; }
 
 void Utf8CharClass::Utf8Char(const std::string &vNewValue) {
-  // An empty value keeps the previous count: callers read it right after setting.
+  // An empty value keeps the previous count: callers read it right after setting. A value made
+  // from the UCS form is the whole form of one code unit or pair (a lone surrogate's three octets
+  // included), so that both forms keep describing the same character; any other value gives its
+  // first character as the text reader reads it, an octet that starts none standing alone.
   if (!vNewValue.empty()) {
-    OctetCount = static_cast<Integer>(octets::AnnouncedOctetCount(vNewValue[0]));
+    OctetCount = static_cast<Integer>(SyncGuard ? octets::AnnouncedOctetCount(vNewValue[0])
+                                                : octets::ReadUtf8(vNewValue, 0).length);
   }
   const std::size_t take = std::min(vNewValue.size(), static_cast<std::size_t>(OctetCount));
   CurrentUtf8Octets.assign(vNewValue, 0, take);
@@ -155,7 +159,12 @@ Integer Utf8CharClass::Utf8CharOctets(const std::string &sChar) const {
   if (sChar.empty()) {
     return OctetCount;
   }
-  return static_cast<Integer>(octets::AnnouncedOctetCount(sChar[0]));
+  // One octet alone cannot show whether its continuation octets follow: it gives the count it
+  // announces. Anything longer gives the length of its first character as the text reader reads it.
+  if (sChar.size() == 1) {
+    return static_cast<Integer>(octets::AnnouncedOctetCount(sChar[0]));
+  }
+  return static_cast<Integer>(octets::ReadUtf8(sChar, 0).length);
 }
 
 std::string Utf8CharClass::NormalizationScheme() const { return NormalizationSchemeSetting; }
@@ -184,33 +193,20 @@ std::string Utf8CharClass::Ucs2Utf8(const std::string &sUcsCharacter) {
 }
 
 std::string Utf8CharClass::Utf82Ucs(const std::string &sUtf8Character) {
-  // Decided by the length alone: neither the lead octet nor the continuation octets are checked.
-  const std::string &s = sUtf8Character;
-  switch (s.size()) {
-  case 0:
+  if (sUtf8Character.empty()) {
     return std::string();
-  case 1:
-    return CodeUnitOctets(Octet(s[0]));
-  case 2:
-    return CodeUnitOctets(((Octet(s[0]) & 0x1F) << 6) + (Octet(s[1]) & 0x3F));
-  case 3:
-    return CodeUnitOctets(((Octet(s[0]) & 0x0F) << 12) + ((Octet(s[1]) & 0x3F) << 6) +
-                          (Octet(s[2]) & 0x3F));
-  case 4: {
-    const unsigned o1 = Octet(s[0]);
-    const unsigned o2 = Octet(s[1]);
-    const unsigned o3 = Octet(s[2]);
-    const unsigned o4 = Octet(s[3]);
-    const unsigned plane = ((o1 & 0x07) << 2) + ((o2 >> 4) & 0x3);
-    // Plane 0 (an overlong form) wraps round to 0F, as the 4-bit field of the high unit allows.
-    const unsigned wrapped = (plane - 1) & 0x0F;
-    const unsigned high = 0xD800 + (wrapped << 6) + ((o2 & 0x0F) << 2) + ((o3 >> 4) & 0x3);
-    const unsigned low = 0xDC00 + ((o3 & 0x0F) << 6) + (o4 & 0x3F);
-    return CodeUnitOctets(high) + CodeUnitOctets(low);
   }
-  default:
-    return s.substr(0, 1);
+  if (sUtf8Character.size() > 4) {
+    return sUtf8Character.substr(0, 1);
   }
+  // The first character as the text reader reads it: an octet that starts no well-formed
+  // character is one of its own, with its octet value as code unit.
+  const char32_t codePoint = octets::ReadUtf8(sUtf8Character, 0).codePoint;
+  if (codePoint < 0x10000) {
+    return CodeUnitOctets(codePoint);
+  }
+  const std::uint32_t offset = codePoint - 0x10000;
+  return CodeUnitOctets(0xD800 + (offset >> 10)) + CodeUnitOctets(0xDC00 + (offset & 0x3FF));
 }
 
 std::string Utf8CharClass::UcsHex2Utf8(const std::string &sInput) {
@@ -255,11 +251,8 @@ Long Utf8CharClass::Utf8CharFindFirstOctet(const std::string &sIn, Long lPtr) {
     // 0 and 1 give the first octet; a negative position comes back as it was.
     return lPtr < 0 ? lPtr : 1;
   }
-  std::size_t p = std::min(static_cast<std::size_t>(lPtr), sIn.size());
-  while (p >= 2 && octets::IsContinuationOctet(sIn[p - 1])) {
-    --p;
-  }
-  return static_cast<Long>(p);
+  const std::size_t p = std::min(static_cast<std::size_t>(lPtr), sIn.size());
+  return static_cast<Long>(octets::Utf8CharacterStart(sIn, p - 1) + 1);
 }
 
 std::string Utf8CharClass::Char2Hex(const std::string &sChar) {

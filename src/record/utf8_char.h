@@ -45,8 +45,9 @@ public:
   OctetValue Utf8CharAsc() const;
   void Utf8CharAsc(OctetValue vNewValue);
 
-  // The octet count of the current character when sChar is empty, else the count that the first
-  // octet of sChar announces. Callers step through text by it.
+  // The octet count of the current character when sChar is empty; for one octet, the count it
+  // announces; for longer text, the octets of its first character as the text reader reads them.
+  // Callers step through text by it.
   Integer Utf8CharOctets(const std::string &sChar) const;
 
   // Scheme of single-character normalization: always "V" or "P".

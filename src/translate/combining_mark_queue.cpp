@@ -67,15 +67,9 @@ constexpr MarkClasses BuildMarkClasses() {
   const std::string_view list = kUtf8Classes.View();
   std::size_t at = 0;
   while (at < list.size()) {
-    const auto lead = static_cast<unsigned char>(list[at]);
-    const std::size_t length = octets::AnnouncedOctetCount(lead);
-    char32_t codePoint = 0;
-    if (length == 2) {
-      codePoint = (char32_t(lead & 0x1F) << 6) | (static_cast<unsigned char>(list[at + 1]) & 0x3F);
-    } else {
-      codePoint = (char32_t(lead & 0x0F) << 12) |
-                  (char32_t(static_cast<unsigned char>(list[at + 1]) & 0x3F) << 6) |
-                  (static_cast<unsigned char>(list[at + 2]) & 0x3F);
+    const auto [codePoint, length, wellFormed] = octets::ReadUtf8(list, at);
+    if (!wellFormed) {
+      throw "a combining mark that is no well-formed UTF-8 character";
     }
     const std::string_view digits = list.substr(at + length, 3);
     const auto value = static_cast<std::uint8_t>((digits[0] - '0') * 100 + (digits[1] - '0') * 10 +
@@ -97,18 +91,18 @@ constexpr MarkClasses kMarkClasses = BuildMarkClasses();
 } // namespace
 
 std::uint8_t ClassOfUtf8Mark(std::string_view utf8) {
-  if (utf8.size() == 2) {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    const auto trail = static_cast<unsigned char>(utf8[1]);
-    if ((lead == 0xCC || lead == 0xCD) && octets::IsContinuationOctet(trail)) {
-      const unsigned codePoint = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
-      return codePoint < 0x0370 ? kMarkClasses.diacritics[codePoint - 0x0300] : 0;
-    }
-  } else if (utf8.size() == 3 && utf8[0] == '\xEF' && utf8[1] == '\xB8') {
-    const auto trail = static_cast<unsigned char>(utf8[2]);
-    if (trail >= 0xA0 && trail < 0xB0) {
-      return kMarkClasses.halves[trail - 0xA0];
-    }
+  if (utf8.empty()) {
+    return 0;
+  }
+  const octets::Utf8Read read = octets::ReadUtf8(utf8, 0);
+  if (!read.wellFormed || read.length != utf8.size()) {
+    return 0;
+  }
+  if (read.codePoint >= 0x0300 && read.codePoint < 0x0370) {
+    return kMarkClasses.diacritics[read.codePoint - 0x0300];
+  }
+  if (read.codePoint >= 0xFE20 && read.codePoint < 0xFE30) {
+    return kMarkClasses.halves[read.codePoint - 0xFE20];
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/octets.h"
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
 
@@ -144,7 +145,7 @@ bool Utf8MarcRecordClass::Utf8TextContainsOnlyMarc8Characters(const std::string 
   Utf8CharClass &character = CharObj();
   std::size_t at = 0;
   while (at < sIn.size()) {
-    const auto count = static_cast<std::size_t>(character.Utf8CharOctets(sIn.substr(at, 1)));
+    const std::size_t count = octets::Utf8CharacterLength(sIn, at);
     character.Utf8Char(sIn.substr(at, count));
     const std::string code = character.Utf8CharCategoryMarc8();
     if (code != "1" && code != "3")

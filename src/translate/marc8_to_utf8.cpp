@@ -369,17 +369,12 @@ namespace {
 // character (U+0600-U+06FF).
 bool HoldsHebrewOrArabic(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = octets::AnnouncedOctetCount(lead);
-    if (length == 2 && at + 1 < text.size()) {
-      const unsigned codePoint =
-          ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu);
-      if ((codePoint >= 0x05D0 && codePoint <= 0x05F4) ||
-          (codePoint >= 0x0600 && codePoint <= 0x06FF)) {
-        return true;
-      }
+    const octets::Utf8Read read = octets::ReadUtf8(text, at);
+    if (read.wellFormed && ((read.codePoint >= 0x05D0 && read.codePoint <= 0x05F4) ||
+                            (read.codePoint >= 0x0600 && read.codePoint <= 0x06FF))) {
+      return true;
     }
-    at += length;
+    at += read.length;
   }
   return false;
 }
@@ -388,10 +383,7 @@ bool HoldsHebrewOrArabic(std::string_view text) {
 std::string_view LastTwoCharacters(std::string_view text) {
   std::size_t start = text.size();
   for (int count = 0; count < 2 && start > 0; ++count) {
-    --start;
-    while (start > 0 && octets::IsContinuationOctet(static_cast<unsigned char>(text[start]))) {
-      --start;
-    }
+    start = octets::Utf8CharacterStart(text, start - 1);
   }
   return text.substr(start);
 }

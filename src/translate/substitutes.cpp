@@ -378,6 +378,10 @@ bool Utf8CharClass::SubstituteUtf8Char(const std::string &sInputChar, std::strin
     return false;
   }
   Utf8Char(sInputChar);
+  // Octets that start no well-formed character stand for nothing and are never replaced.
+  if (!octets::ReadUtf8(sInputChar, 0).wellFormed) {
+    return false;
+  }
   // The first UCS code unit: its high octet chooses the block and its low octet the row, as the
   // first and last two digits of UcsHex do. A surrogate pair's high octet (D8-DB) has no block.
   if (CurrentUcsOctets.size() >= 2) {
@@ -403,8 +407,9 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(const std::s
     return sField; // ASCII only: no character of two octets or more
   }
   Utf8CharClass &charObj = CharObj();
-  // Right to left. The text is always sField's first `visitEnd` octets, not yet visited, followed
-  // by the visited part, which `visited` holds reversed so that both grow or shrink at the join.
+  // Right to left, character by character as the text reader splits the text, so that an octet
+  // that starts no character stays as it is and never takes in the octets after it. `visited`
+  // holds the visited part reversed, so that it grows at its end.
   std::size_t visitEnd = sField.size();
   std::string visited;
   visited.reserve(sField.size() + sField.size() / 2);
@@ -415,28 +420,15 @@ std::string Utf8MarcRecordClass::DecomposeUnicodeCharactersInString(const std::s
     visited.append(std::make_reverse_iterator(last), std::make_reverse_iterator(first));
   };
   while (visitEnd > 0) {
-    // The lead octet of the character that covers the last octet not yet visited.
-    std::size_t lead = visitEnd - 1;
-    while (lead > 0 && octets::IsContinuationOctet(sField[lead])) {
-      --lead;
-    }
+    const std::size_t lead = octets::Utf8CharacterStart(sField, visitEnd - 1);
     const auto begin = sField.begin() + static_cast<std::ptrdiff_t>(lead);
     const auto end = sField.begin() + static_cast<std::ptrdiff_t>(visitEnd);
-    // The octets that the lead announces: those up to the visited part and, in text that is not
-    // well formed, the first octets of the visited part as well.
-    const std::size_t count = octets::AnnouncedOctetCount(sField[lead]);
-    const std::size_t fromHere = std::min(count, visitEnd - lead);
-    const std::size_t fromVisited = std::min(count - fromHere, visited.size());
     bool replaced = false;
-    if (fromHere + fromVisited >= 2) {
-      character.assign(begin, begin + static_cast<std::ptrdiff_t>(fromHere));
-      character.append(visited.rbegin(),
-                       visited.rbegin() + static_cast<std::ptrdiff_t>(fromVisited));
+    if (visitEnd - lead >= 2) {
+      character.assign(begin, end);
       replaced = charObj.SubstituteUtf8Char(character, replacement);
     }
     if (replaced) {
-      visited.resize(visited.size() - fromVisited);
-      prependReversed(begin + static_cast<std::ptrdiff_t>(fromHere), end);
       prependReversed(replacement.begin(), replacement.end());
       bChanged = true;
     } else {

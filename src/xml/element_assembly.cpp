@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/octets.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 #include "translate/marc8_to_utf8.h"
@@ -33,21 +34,11 @@ std::string_view SeparatorFor(const std::string &code, std::string_view separato
   return separators.substr(at + code.size(), end - at - code.size());
 }
 
-// The octets of the first `count` UTF-8 characters of the text: a lead octet C0-DF starts two
-// octets, E0-EF three, F0-FF four, any other octet one; a sequence that runs past the end of the
-// text takes what is left.
+// The octets of the first `count` UTF-8 characters of the text (octets::ReadUtf8's characters).
 std::size_t Utf8PrefixOctets(std::string_view text, int count) {
   std::size_t at = 0;
   for (int taken = 0; taken < count && at < text.size(); ++taken) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    if (lead >= 0xF0)
-      length = 4;
-    else if (lead >= 0xE0)
-      length = 3;
-    else if (lead >= 0xC0)
-      length = 2;
-    at += std::min(length, text.size() - at);
+    at += octets::Utf8CharacterLength(text, at);
   }
   return at;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum::xml {
@@ -45,49 +46,12 @@ std::string_view EntityOf(char c) {
   }
 }
 
-// The number of continuation octets a lead octet announces and the least value that needs that
-// many; 0 continuation octets for an octet that leads nothing (a continuation octet, FE, FF).
-struct LeadOctet {
-  std::size_t continuations;
-  std::uint32_t least;
-};
-
-LeadOctet LeadOf(unsigned char lead) {
-  if (lead >= 0xC0 && lead <= 0xDF)
-    return {1, 0x80};
-  if (lead >= 0xE0 && lead <= 0xEF)
-    return {2, 0x800};
-  if (lead >= 0xF0 && lead <= 0xF7)
-    return {3, 0x10000};
-  if (lead >= 0xF8 && lead <= 0xFB)
-    return {4, 0x200000};
-  if (lead >= 0xFC && lead <= 0xFD)
-    return {5, 0x4000000};
-  return {0, 0};
-}
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the sequence that starts at `at` (an octet from 80 on), and whether it is a
-// character XML allows.
+// The length of the character that starts at `at` (an octet from 80 on), and whether it is a
+// character XML allows: a well-formed one other than U+FFFE and U+FFFF.
 std::size_t MeasureSequence(std::string_view text, std::size_t at, bool &allowed) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const LeadOctet shape = LeadOf(lead);
-  allowed = false;
-  if (shape.continuations == 0)
-    return 1;
-  std::uint32_t value = lead & (0x3Fu >> shape.continuations);
-  std::size_t length = 1;
-  while (length <= shape.continuations && at + length < text.size() &&
-         IsContinuation(static_cast<unsigned char>(text[at + length]))) {
-    value = (value << 6) | (static_cast<unsigned char>(text[at + length]) & 0x3Fu);
-    ++length;
-  }
-  if (length <= shape.continuations)
-    return length; // cut short
-  allowed = value >= shape.least && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF) &&
-            value != 0xFFFE && value != 0xFFFF;
-  return length;
+  const octets::Utf8Read read = octets::ReadUtf8(text, at);
+  allowed = read.wellFormed && read.codePoint != 0xFFFE && read.codePoint != 0xFFFF;
+  return read.length;
 }
 
 } // namespace

@@ -25,12 +25,11 @@ inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 void AppendXmlEscaped(std::string &out, std::string_view text);
 
 // Appends the text as XML 1.0 allows it in character data and attribute values: a control
-// character other than TAB, LF and CR, U+FFFE, U+FFFF and each invalid UTF-8 sequence become one
-// U+FFFD. A sequence is invalid when a continuation octet stands without a lead octet, when it
-// ends before the continuation octets its lead octet announces (the octets it has count as the
-// sequence), or when it encodes a value in more octets than needed, a surrogate or a value
-// beyond U+10FFFF; the lead octets FE and FF are sequences of one octet. The five special
-// characters are escaped as AppendXmlEscaped does when `escape` is set.
+// character other than TAB, LF and CR, U+FFFE, U+FFFF and each octet that starts no well-formed
+// UTF-8 character (octets::ReadUtf8: a stray continuation octet, a lead octet without all its
+// continuation octets, an overlong form, a surrogate, a value beyond U+10FFFF) become one U+FFFD,
+// and reading goes on at the next octet. The five special characters are escaped as
+// AppendXmlEscaped does when `escape` is set.
 void AppendXmlSafeText(std::string &out, std::string_view text, bool escape = true);
 
 // The text made safe (AppendXmlSafeText) without escaping.

@@ -361,9 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LastCase{"Utf8EnclosingMarkEnds", kUtf8, "a\xE2\x83\x9D", "\xE2\x83\x9D"},
                       LastCase{"Utf8NoMark", kUtf8, "ab\xE2\x82\xAC", "\xE2\x82\xAC"},
                       LastCase{"Utf8BeyondBmp", kUtf8, "a\xF0\x90\x90\x80", "\xF0\x90\x90\x80"},
-                      LastCase{"Utf8TruncatedAtEnd", kUtf8, "e\xE2\x80", "\xE2\x80"},
-                      // The walk back lands on the first octet before stray continuation octets.
-                      LastCase{"Utf8StrayContinuations", kUtf8, "ab\x80\x80", "b"}),
+                      LastCase{"Utf8TruncatedAtEnd", kUtf8, "e\xE2\x80", "\x80"},
+                      // Octets that start no character are characters of their own.
+                      LastCase{"Utf8StrayContinuations", kUtf8, "ab\x80\x80", "\x80"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(LastNondiacriticLongText, WalksBackBeyondSixteenBitPositions) {

@@ -49,8 +49,8 @@ TEST(Utf8CharProperties, CaseForms) {
       {"", "", ""},                                     // the empty character
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\x80", "\xF0\x90\x90\x80"}, // beyond U+FFFF
       {"\x80", "\x80", "\x80"},                                     // lone continuation octet
-      {"\xC3\xC0", "\xC3\xC0", "\xC3\xC0"},                         // lead followed by a lead
-      {"\xC1\x81", "\xC1\x81", "\xC1\x81"},                         // overlong A
+      {"\xC3\xC0", "\xC3", "\xC3"},                                 // a lead alone is one octet
+      {"\xC1\x81", "\xC1", "\xC1"},                                 // overlong A: its first octet
       {"\xC3", "\xC3", "\xC3"},    // lead octet at the end of the text
       {"\x00"s, "\x00"s, "\x00"s}, // U+0000
   };
@@ -104,7 +104,7 @@ TEST(Utf8CharProperties, CategoryOfTheCurrentCharacter) {
       {"\xE4\xB8\x80", "Lo"},   // U+4E00
       {"\xEA\xB0\x80", "Lo"},   // U+AC00
       {"\xEE\x80\x80", "Co"},   // U+E000
-      {"\xED\xA0\x80", "Cs"},   // U+D800 in three-octet form
+      {"\xED\xA0\x80", ""},     // U+D800 in text: its first octet alone, no character
       {"\xF0\x9D\x90\x80", ""}, // U+1D400
       {"\x80", ""},             // lone continuation octet
       {"\xC3", ""},             // lone lead octet at the end of the text

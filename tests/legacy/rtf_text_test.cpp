@@ -60,17 +60,17 @@ TEST(RtfTextTest, Utf8TextBecomesAnRtfBody) {
       {"\x1F", "\\u8225?"},
       // A code outside ASCII is written as any character is.
       {"\x1F" + Utf8Of(0xE9), "\\u8225?\\u233?"},
-      // Malformed UTF-8 loses nothing: every stray octet, and each whole sequence that is no
-      // character, stands for the replacement character.
+      // Malformed UTF-8 loses nothing: every octet that starts no character stands for the
+      // replacement character.
       {"\xC3\x1F"
        "ab",
        "\\u65533?\\u8225?ab"},
       {"\x80\xBF"
        "a\xE2\x82",
        "\\u65533?\\u65533?a\\u65533?\\u65533?"},
-      {"\xC0\x80", "\\u65533?"},
-      {"\xED\xA0\x80", "\\u65533?"},
-      {"\xF5\x80\x80\x80", "\\u65533?"},
+      {"\xC0\x80", "\\u65533?\\u65533?"},
+      {"\xED\xA0\x80", "\\u65533?\\u65533?\\u65533?"},
+      {"\xF5\x80\x80\x80", "\\u65533?\\u65533?\\u65533?\\u65533?"},
   };
   RecordHeldAs record("U");
   for (const Case &c : cases) {

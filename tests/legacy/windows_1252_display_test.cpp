@@ -271,7 +271,7 @@ TEST(Windows1252DisplayUtf8Test, BrokenSequencesSwallowNothing) {
       {1, "u\xCC", "u"},
       {2, "\xF0\x9F\x98", "\x95\x95\x95"},
       {2, "\xC3\xC3\xA9", "\x95" + Utf8Of(0xE9)},
-      {2, "\xC0\x80", "\x95"}, // complete but overlong: one character without an entry
+      {2, "\xC0\x80", "\x95\x95"}, // overlong: two octets that start no character
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.flavour << " " << testing::PrintToString(c.in));

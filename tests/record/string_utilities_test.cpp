@@ -145,7 +145,7 @@ TEST_F(StringUtilitiesTest, SafeRightTakesTheLastOctetsOrCharacters) {
       {true, mixed, -4, ""},
       {true, mixed, 3, mixed},
       {true, "\xA9\xA9z", 1, "z"},
-      {true, "\xA9\xA9z", 2, "\xA9\xA9z"}, // continuation octets start no character
+      {true, "\xA9\xA9z", 2, "\xA9z"}, // a stray continuation octet is a character of its own
       {false, mixed, 2,
        "\xA9"
        "b"},
@@ -251,7 +251,7 @@ TEST_F(StringUtilitiesTest, LengthInCharactersCountsCharactersOrOctets) {
       {false, "a" + kEAcute + kEuro, 6},
       {true, "", 0},
       {false, "", 0},
-      {true, "a\xE2\x82", 2}, // a truncated character at the end counts as one
+      {true, "a\xE2\x82", 3}, // a truncated character is no character: one each octet
       {true, "\xA9\xA9", 2},  // stray continuation octets count one each
       {true, "\xF0\x9F\x98\x80", 1},
       {true, Repeat(kEAcute, 40000), 40000},

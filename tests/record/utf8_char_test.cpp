@@ -54,23 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xDB\xC0\xDC\x00"s, "DBC0DC00"},
         Utf8CharCase{"Plane4", "\xF1\x80\x80\x80", "\xF1\x80\x80\x80", 4, 0xF1808080u,
                      "\xD8\xC0\xDC\x00"s, "D8C0DC00"},
-        // An overlong four-octet form of plane 0 wraps round to plane 16.
-        Utf8CharCase{"OverlongPlane0", "\xF0\x80\x80\x80", "\xF0\x80\x80\x80", 4, 0xF0808080u,
-                     "\xDB\xC0\xDC\x00"s, "DBC0DC00"},
+        // An octet that starts no well-formed character is a character of its own, with its
+        // octet value as UCS code unit; what follows it is the next character.
+        Utf8CharCase{"OverlongPlane0", "\xF0\x80\x80\x80", "\xF0", 1, 0xF0, "\x00\xF0"s, "00F0"},
         Utf8CharCase{"StrayContinuation", "\x80\x41", "\x80", 1, 0x80, "\x00\x80"s, "0080"},
-        Utf8CharCase{"TruncatedLeadAtEnd", "\xC3", "\xC3", 2, 0xC3, "\x00\xC3"s, "00C3"},
-        // Two octets of a three-octet sequence are read as a two-octet sequence.
-        Utf8CharCase{"TruncatedThree", "\xE2\x82", "\xE2\x82", 3, 0xE282, "\x00\x82"s, "0082"},
-        Utf8CharCase{"TruncatedFour", "\xF0\x9F", "\xF0\x9F", 4, 0xF09F, "\x04\x1F", "041F"},
+        Utf8CharCase{"TruncatedLeadAtEnd", "\xC3", "\xC3", 1, 0xC3, "\x00\xC3"s, "00C3"},
+        Utf8CharCase{"TruncatedThree", "\xE2\x82", "\xE2", 1, 0xE2, "\x00\xE2"s, "00E2"},
+        Utf8CharCase{"TruncatedFour", "\xF0\x9F", "\xF0", 1, 0xF0, "\x00\xF0"s, "00F0"},
         Utf8CharCase{"LeadThenAscii",
                      "\xC3"
                      "AB",
-                     "\xC3"
-                     "A",
-                     2, 0xC341, "\x00\xC1"s, "00C1"},
-        Utf8CharCase{"Overlong", "\xC1\x81", "\xC1\x81", 2, 0xC181, "\x00\x41"s, "0041"},
-        Utf8CharCase{"LoneSurrogateForm", "\xED\xA0\x80", "\xED\xA0\x80", 3, 0xEDA080, "\xD8\x00"s,
-                     "D800"}),
+                     "\xC3", 1, 0xC3, "\x00\xC3"s, "00C3"},
+        Utf8CharCase{"Overlong", "\xC1\x81", "\xC1", 1, 0xC1, "\x00\xC1"s, "00C1"},
+        Utf8CharCase{"LoneSurrogateForm", "\xED\xA0\x80", "\xED", 1, 0xED, "\x00\xED"s, "00ED"},
+        Utf8CharCase{"BeyondPlane16", "\xF4\x90\x80\x80", "\xF4", 1, 0xF4, "\x00\xF4"s, "00F4"}),
     [](const ::testing::TestParamInfo<Utf8CharCase> &info) { return info.param.label; });
 
 TEST(Utf8CharClassTest, NewObjectHoldsTheEmptyCharacter) {
@@ -185,7 +182,7 @@ TEST(Utf8CharClassTest, Utf8CharAscSetSpellsTheOctets) {
       {50089, "\xC3\xA9"},
       {14844588, "\xE2\x82\xAC"},
       {0, "\x00"s},                      // the low octet is always spelt
-      {0xC300, "\xC3\x00"s},             // a zero low octet after a non-zero middle one
+      {0xC300, "\xC3"},                  // C3 00: a lead without its continuation, alone
       {0x010041, "\x01"},                // 01 00 41, of which only the first character counts
       {0xF09F9880u, "\xF0\x9F\x98\x80"}, // four octets round-trip too
   };
@@ -224,10 +221,21 @@ TEST(Utf8CharClassTest, FindFirstOctetStepsBackOverContinuationOctets) {
   const std::string euro = "a\xE2\x82\xAC"
                            "b";
   const Case cases[] = {
-      {euro, 4, 2},    {euro, 3, 2},           {euro, 2, 2},   {euro, 5, 5}, {euro, 9, 5},
-      {euro, 0, 1},    {euro, 1, 1},           {euro, -3, -3}, {"", 5, 0},   {"", 0, 0},
-      {"", -1, 0},     {"\x80\x80\x80", 3, 1}, // never below the first octet
-      {"a\xC3", 7, 2},                         // a lead octet at the end is its own first octet
+      {euro, 4, 2},
+      {euro, 3, 2},
+      {euro, 2, 2},
+      {euro, 5, 5},
+      {euro, 9, 5},
+      {euro, 0, 1},
+      {euro, 1, 1},
+      {euro, -3, -3},
+      {"", 5, 0},
+      {"", 0, 0},
+      {"", -1, 0},
+      {"\x80\x80\x80", 3, 3}, // a stray continuation octet starts itself
+      {"a\xC3", 7, 2},        // a lead octet at the end is its own first octet
+      {"\xC3\xA9\xA9", 3, 3}, // a continuation after a whole character: alone
+      {"\xC3\x1F\xA9", 2, 2}, // a delimiter never continues a lead octet
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Utf8CharClass::Utf8CharFindFirstOctet(c.text, c.ptr), c.expected)
@@ -285,6 +293,13 @@ TEST(Utf8CharConversionTest, Utf82Ucs) {
       {"\xF0\x9F\x98\x80", "\xD8\x3D\xDE\x00"s},
       {"\xF4\x8F\xBF\xBF", "\xDB\xFF\xDF\xFF"},
       {"abcde", "a"},
+      // An octet that starts no well-formed character is read alone, as its own value.
+      {"\xC3\x1F", "\x00\xC3"s},
+      {"\xC3(", "\x00\xC3"s},
+      {"\xC0\xAF", "\x00\xC0"s},
+      {"\xED\xA0\x80", "\x00\xED"s},
+      {"\xF4\x90\x80\x80", "\x00\xF4"s},
+      {"\xA9", "\x00\xA9"s},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Utf8CharClass::Utf82Ucs(c.utf8), c.ucs) << Text2HexString(c.utf8);

@@ -422,12 +422,29 @@ const DecomposeCase kDecomposeCases[] = {
      "a\x1F"
      "b"},
     {"four-octet character", U(0x1F600) + U(0x00E0), U(0x1F600) + "a" + kGrave},
-    // Text that is not well formed: a character runs from its lead octet over the octets its
-    // lead announces, which may reach into the replacement of the character after it.
+    // Text that is not well formed: an octet that starts no character stays as it is and never
+    // takes in the octets after it.
     {"stray continuation after a letter", U(0x00E9) + "\x80", "e" + kAcute + "\x80"},
     {"lead octet at the end", "ab\xC3", "ab\xC3"},
-    {"lead octet before a replaced letter", "\xC3" + U(0x00C0), "A" + kAcute + kGrave},
-    {"three-octet lead before a replaced letter", "\xE2\x80" + U(0x0154), "-" + kAcute},
+    {"lead octet before a replaced letter", "\xC3" + U(0x00C0),
+     "\xC3"
+     "A" +
+         kGrave},
+    {"three-octet lead before a replaced letter", "\xE2\x80" + U(0x0154),
+     "\xE2\x80"
+     "R" +
+         kAcute},
+    {"lead octet before a delimiter",
+     "Title\xC3\x1F"
+     "bsub",
+     "Title\xC3\x1F"
+     "bsub"},
+    {"lead octet before ASCII", "Bad\xC3(", "Bad\xC3("},
+    {"overlong form", "\xC0\xAF", "\xC0\xAF"},
+    {"surrogate form", "\xED\xA0\x80" + U(0x00E9),
+     "\xED\xA0\x80"
+     "e" +
+         kAcute},
 };
 
 TEST(SubstitutesTest, DecomposeReplacesEveryCharacterRightToLeft) {

@@ -248,14 +248,13 @@ TEST(XmlAssembleElement, NonfilingCountsUtf8CharactersInUtf8AndOctetsElsewhere) 
        "<nonSort>\xC3\x98 </nonSort><title>la carte</title>"},
       {"three- and four-octet characters", "$a\xE2\x82\xAC\xF0\x9F\x98\x80 x", 3,
        "<nonSort>\xE2\x82\xAC\xF0\x9F\x98\x80 </nonSort><title>x</title>"},
-      // A lead octet whose sequence runs past the end takes what is left: one U+FFFD.
+      // An octet that starts no character is one character of its own: one U+FFFD each.
       {"truncated sequence at the end", "$a\xF0\x9F$bRest", 1,
-       "<nonSort>" + kFffd + "</nonSort><title>Rest</title>"},
-      // Any octet from F0 up leads four octets, even where UTF-8 allows none.
-      {"F8 lead takes four octets",
+       "<nonSort>" + kFffd + "</nonSort><title>" + kFffd + " Rest</title>"},
+      {"F8 is a character of one octet",
        "$a\xF8"
        "abc d",
-       1, "<nonSort>" + kFffd + "abc</nonSort><title> d</title>"},
+       1, "<nonSort>" + kFffd + "</nonSort><title>abc d</title>"},
   };
   for (const Utf8Case &c : cases) {
     Utf8MarcRecordClass record;

@@ -110,6 +110,12 @@ TEST(XmlSafeText, KeepsEveryCharacterXmlAllows) {
 }
 
 TEST(XmlSafeText, EachDisallowedCharacterOrInvalidSequenceBecomesOneReplacement) {
+  const auto Fffds = [](int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+      out += kFffd;
+    return out;
+  };
   struct Case {
     const char *name;
     std::string in;
@@ -126,18 +132,23 @@ TEST(XmlSafeText, EachDisallowedCharacterOrInvalidSequenceBecomesOneReplacement)
        "a\x80\xBF"
        "b",
        "a" + kFffd + kFffd + "b"},
+      // Each octet that starts no character is one of its own.
       {"truncated inside the text",
        "\xE2\x82"
        "a",
-       kFffd + "a"},
-      {"truncated at the end", "a\xF0\x9F\x98", "a" + kFffd},
+       Fffds(2) + "a"},
+      {"truncated at the end", "a\xF0\x9F\x98", "a" + Fffds(3)},
       {"lead octet alone", "\xC3", kFffd},
-      {"two-octet overlong", "\xC0\x80\xC1\xBF", kFffd + kFffd},
-      {"three-octet overlong", "\xE0\x80\x80", kFffd},
-      {"four-octet overlong", "\xF0\x8F\xBF\xBF", kFffd},
-      {"surrogates", "\xED\xA0\x80\xED\xBF\xBF", kFffd + kFffd},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xF7\xBF\xBF\xBF", kFffd + kFffd},
-      {"five and six octets", "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80", kFffd + kFffd},
+      {"lead octet before a delimiter",
+       "T\xC3\x1F"
+       "b",
+       "T" + Fffds(2) + "b"},
+      {"two-octet overlong", "\xC0\x80\xC1\xBF", Fffds(4)},
+      {"three-octet overlong", "\xE0\x80\x80", Fffds(3)},
+      {"four-octet overlong", "\xF0\x8F\xBF\xBF", Fffds(4)},
+      {"surrogates", "\xED\xA0\x80\xED\xBF\xBF", Fffds(6)},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xF7\xBF\xBF\xBF", Fffds(8)},
+      {"five and six octets", "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80", Fffds(11)},
       {"FE and FF", "\xFE\xFF", kFffd + kFffd},
       {"MARC-8 text",
        "Caf\xE2"

@@ -1,0 +1,244 @@
+// UTF-8 record text that is not well formed: every octet that starts no character stays where it
+// is through the load, and becomes a reference to its value in MARC-8; nothing around it is lost
+// and no character is made up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "record/octets.h"
+#include "record/utf8_marc_record.h"
+#include "support/corpus_list.h"
+#include "support/marc_fields.h"
+#include "support/preference_file.h"
+#include "support/record_builders.h"
+#include "support/utf8_text.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Shown;
+
+const fs::path kCorpus = fs::path(VELLUM_CORPUS_DIR);
+
+// The text of the first field with the tag, "" when there is none.
+std::string FieldText(Utf8MarcRecordClass &record, const std::string &tag) {
+  record.FldMoveTop();
+  while (record.FldMoveNext(true)) {
+    if (record.FldTag() == tag)
+      return record.FldText();
+  }
+  return "";
+}
+
+// A UTF-8 book record of 001 and one 245 whose text after the indicators is given.
+std::string Utf8RecordWith245(const std::string &text) {
+  return test_support::BuildRecordText(test_support::kUtf8BookLeader,
+                                       {{"001", "x1"}, {"245", "10" + text}});
+}
+
+TEST(InvalidUtf8Test, BrokenSequencesLoadAsTheyStand) {
+  const struct {
+    const char *what;
+    std::string text;
+    std::string loaded;
+  } cases[] = {
+      {"lead octet before a delimiter",
+       "\x1F"
+       "aTitle\xC3\x1F"
+       "bsub\x1F"
+       "cend",
+       "\x1F"
+       "aTitle\xC3\x1F"
+       "bsub\x1F"
+       "cend"},
+      {"lead octet before ASCII",
+       "\x1F"
+       "aBad\xC3(",
+       "\x1F"
+       "aBad\xC3("},
+      {"overlong",
+       "\x1F"
+       "a\xC0\xAF",
+       "\x1F"
+       "a\xC0\xAF"},
+      {"surrogate",
+       "\x1F"
+       "a\xED\xA0\x80z",
+       "\x1F"
+       "a\xED\xA0\x80z"},
+      {"beyond U+10FFFF",
+       "\x1F"
+       "a\xF4\x90\x80\x80",
+       "\x1F"
+       "a\xF4\x90\x80\x80"},
+      {"cut short before a letter the load decomposes",
+       "\x1F"
+       "a\xE2\x82\xC3\xA9",
+       "\x1F"
+       "a\xE2\x82"
+       "e\xCC\x81"},
+      {"stray continuation after a letter the load decomposes",
+       "\x1F"
+       "a\xC3\xA9\xA9",
+       "\x1F"
+       "ae\xCC\x81\xA9"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("U");
+    record.MarcRecordIn(Utf8RecordWith245(c.text));
+    ASSERT_EQ(record.CharacterSetOut(), "U");
+    EXPECT_EQ(Shown(FieldText(record, "245")), Shown(c.loaded));
+  }
+}
+
+TEST(InvalidUtf8Test, InMarc8AnOctetBecomesTheReferenceToItsValue) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("U");
+  record.MarcRecordIn(Utf8RecordWith245("\x1F"
+                                        "aAb\xC3<cd\x1F"
+                                        "b\xC0\xAF"));
+  record.CharacterSetOut("M");
+  EXPECT_EQ(Shown(FieldText(record, "245")), "$aAb&#x00c3;<cd$b&#x00c0;&#x00af;");
+
+  std::string setList;
+  std::string text = "\x1F"
+                     "aTitle\xC3\x1F"
+                     "bsub";
+  bool changed = false;
+  bool error = false;
+  record.TranslateUtf82MarcOneField(setList, "245", text, changed, error);
+  EXPECT_EQ(Shown(text), "$aTitle&#x00c3;$bsub");
+  EXPECT_TRUE(error);
+}
+
+// The pieces of a text between the octets that start no character, and those octets.
+struct SplitText {
+  std::vector<std::string> pieces;
+  std::string strays;
+};
+
+SplitText SplitAtStrays(std::string_view text) {
+  SplitText split;
+  split.pieces.emplace_back();
+  for (std::size_t at = 0; at < text.size();) {
+    const octets::Utf8Read read = octets::ReadUtf8(text, at);
+    if (read.wellFormed) {
+      split.pieces.back().append(text.substr(at, read.length));
+    } else {
+      split.strays.push_back(text[at]);
+      split.pieces.emplace_back();
+    }
+    at += read.length;
+  }
+  return split;
+}
+
+// The fields held, in record order.
+std::vector<std::pair<std::string, std::string>> HeldFields(Utf8MarcRecordClass &record) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  record.FldMoveTop();
+  while (record.FldMoveNext(true))
+    fields.emplace_back(record.FldTag(), record.FldText());
+  return fields;
+}
+
+// The corpus's records of broken UTF-8: loaded with the load's decomposition, every field keeps
+// its broken octets in order, and between them holds what the decomposition makes of the
+// well-formed text that a load without decomposition holds there, so nothing is taken in or made
+// up around a broken octet.
+TEST(InvalidUtf8Test, CorpusRecordsKeepTheirBrokenOctets) {
+  std::size_t fields = 0;
+  for (const char *name : {"records/pymarc/utf8_invalid.mrc", "records/pymarc/utf8_errors.dat"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = test_support::ReadFileBytes(kCorpus / name);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<std::string_view> records = test_support::RecordsOf(bytes);
+    ASSERT_FALSE(records.empty());
+    Utf8MarcRecordClass decomposed;
+    decomposed.CharacterSetOut("U");
+    decomposed.MarcRecordIn(std::string(records[0])); // reads the preference: none
+    Utf8MarcRecordClass kept;
+    kept.CharacterSetOut("U");
+    {
+      const test_support::PreferenceFile asTheyCome(test_support::kBypassDecomposition);
+      kept.MarcRecordIn(std::string(records[0]));
+    }
+    Utf8MarcRecordClass decomposer;
+    for (const std::string_view text : records) {
+      decomposed.MarcRecordIn(std::string(text));
+      kept.MarcRecordIn(std::string(text));
+      const auto expected = HeldFields(kept);
+      const auto got = HeldFields(decomposed);
+      ASSERT_EQ(got.size(), expected.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].first, expected[i].first);
+        if (got[i].first < "010")
+          continue;
+        const SplitText before = SplitAtStrays(expected[i].second);
+        const SplitText after = SplitAtStrays(got[i].second);
+        EXPECT_EQ(Shown(after.strays), Shown(before.strays)) << got[i].first;
+        ASSERT_EQ(after.pieces.size(), before.pieces.size()) << got[i].first;
+        for (std::size_t p = 0; p < before.pieces.size(); ++p) {
+          bool changed = false;
+          EXPECT_EQ(Shown(after.pieces[p]),
+                    Shown(decomposer.DecomposeUnicodeCharactersInString(before.pieces[p], changed)))
+              << got[i].first;
+        }
+        ++fields;
+      }
+    }
+  }
+  EXPECT_GT(fields, 20u);
+}
+
+// Every UTF-8 record of the corpus, as the load holds it, translated into MARC-8 and back.
+TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
+  std::size_t records = 0, fields = 0, same = 0, differ = 0, strayFields = 0;
+  for (const test_support::ListedCorpusFile &file : test_support::ListedCorpusFiles(kCorpus)) {
+    SCOPED_TRACE(file.name);
+    const std::string bytes = test_support::ReadFileBytes(file.path);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("U");
+    for (std::string_view text : test_support::RecordsOf(bytes)) {
+      text = test_support::WithoutFillerBefore(text);
+      if (text.size() < 24 || text[9] != 'a')
+        continue;
+      record.MarcRecordIn(std::string(text));
+      if (record.FieldSlotCount == 0 || record.CharacterSetOut() != "U")
+        continue;
+      ++records;
+      auto before = HeldFields(record);
+      record.CharacterSetOut("M");
+      record.CharacterSetOut("U");
+      auto after = HeldFields(record);
+      std::erase_if(before, [](const auto &f) { return f.first == "066"; });
+      std::erase_if(after, [](const auto &f) { return f.first == "066"; });
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        ++fields;
+        if (after[i] == before[i]) {
+          ++same;
+          continue;
+        }
+        ++differ;
+        const SplitText a = SplitAtStrays(before[i].second);
+        if (!a.strays.empty())
+          ++strayFields;
+      }
+    }
+  }
+  std::cout << records << " records, " << fields << " fields, " << same << " same, " << differ
+            << " differ, " << strayFields << " of them with broken octets\n";
+  EXPECT_GT(records, 1000u);
+}
+
+} // namespace
+} // namespace vellum
