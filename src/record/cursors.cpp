@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "record/octets.h"
 #include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
@@ -217,6 +218,37 @@ std::string Utf8MarcRecordClass::FldText() {
   std::string text;
   AppendFieldText(*field, text);
   return text;
+}
+
+// Walks the pieces as AppendFieldText does, with its one-octet delimiter.
+FieldTextMeasure MeasureFieldText(const FieldEntry &field) {
+  const auto &subfields = field.Subfields;
+  FieldTextMeasure measure;
+  if (IsControlTag(field.Tag)) {
+    const int first = field.FirstSubfield;
+    if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
+      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      measure.Length = text.size();
+      measure.HoldsTerminator = octets::HoldsTerminator(text);
+    }
+    return measure;
+  }
+  std::size_t steps = 0;
+  for (int slot = field.FirstSubfield; slot != -1;) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= subfields.size() ||
+        ++steps > subfields.size())
+      return {};
+    const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
+    if (!subfield.Deleted) {
+      measure.Length += 1 + subfield.Code.size() + subfield.Text.size();
+      measure.HoldsTerminator = measure.HoldsTerminator || octets::HoldsTerminator(subfield.Code) ||
+                                octets::HoldsTerminator(subfield.Text);
+    }
+    slot = subfield.NextSubfield;
+  }
+  if (measure.Length == 0)
+    return {};
+  return measure;
 }
 
 bool Utf8MarcRecordClass::AppendFieldText(const FieldEntry &field, std::string &sOut) {
