@@ -7,6 +7,7 @@
 // indexing past the store.
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "record/octets.h"
@@ -22,6 +23,19 @@ std::string IndicatorAt(const FieldEntry &field, std::size_t position) {
   if (IsControl(field) || position >= field.Indicators.size())
     return {};
   return field.Indicators.substr(position, 1);
+}
+
+// octets::HoldsTerminator, with a short text (a code, most often) looked at octet by octet
+// rather than searched twice.
+bool PieceHoldsTerminator(std::string_view piece) {
+  constexpr std::size_t kShortPiece = 16;
+  if (piece.size() > kShortPiece)
+    return octets::HoldsTerminator(piece);
+  for (const char octet : piece) {
+    if (octet == octets::kEndOfField || octet == octets::kEndOfRecord)
+      return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -229,7 +243,7 @@ FieldTextMeasure MeasureFieldText(const FieldEntry &field) {
     if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
       const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
       measure.Length = text.size();
-      measure.HoldsTerminator = octets::HoldsTerminator(text);
+      measure.HoldsTerminator = PieceHoldsTerminator(text);
     }
     return measure;
   }
@@ -241,8 +255,8 @@ FieldTextMeasure MeasureFieldText(const FieldEntry &field) {
     const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
     if (!subfield.Deleted) {
       measure.Length += 1 + subfield.Code.size() + subfield.Text.size();
-      measure.HoldsTerminator = measure.HoldsTerminator || octets::HoldsTerminator(subfield.Code) ||
-                                octets::HoldsTerminator(subfield.Text);
+      measure.HoldsTerminator = measure.HoldsTerminator || PieceHoldsTerminator(subfield.Code) ||
+                                PieceHoldsTerminator(subfield.Text);
     }
     slot = subfield.NextSubfield;
   }
