@@ -1,6 +1,7 @@
 // Whole-record translation: each record of a file of 2,000 MARC-8 records, ten times over
 // (20,000 records), loaded as "M" into "U", which translates every field but 005-008 and drops
-// 066; and the same records switched back to "M". The record texts are read before timing.
+// 066, with and without writing each one out again as `convert --charset-in M --charset-out U`
+// does; and the same records switched back to "M". The record texts are read before timing.
 //
 // The peer for the whole process is `vellumcrafter convert --charset-in M --charset-out U`
 // against `yaz-marcdump -f MARC-8 -t UTF-8 -o marc`, side by side with hyperfine.
@@ -30,8 +31,9 @@ const std::vector<std::string> &Records() {
   return records;
 }
 
-// Loads every record ten times over, read in "M" and held in `held`.
-void LoadAll(benchmark::State &state, const char *held) {
+// Loads every record ten times over, read in "M" and held in `held`, and writes each one when
+// asked.
+void LoadAll(benchmark::State &state, const char *held, bool write = false) {
   if (Records().empty()) {
     state.SkipWithError("corpus file missing or empty");
     return;
@@ -44,6 +46,8 @@ void LoadAll(benchmark::State &state, const char *held) {
       for (const std::string &text : Records()) {
         record.MarcRecordIn(text);
         benchmark::DoNotOptimize(record.FieldSlotCount);
+        if (write)
+          benchmark::DoNotOptimize(record.MarcRecordOutInPlace().data());
       }
     }
   }
@@ -52,6 +56,9 @@ void LoadAll(benchmark::State &state, const char *held) {
 
 void BM_Marc8RecordsLoadedIntoUtf8(benchmark::State &state) { LoadAll(state, "U"); }
 BENCHMARK(BM_Marc8RecordsLoadedIntoUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_Marc8RecordsLoadedIntoUtf8AndWritten(benchmark::State &state) { LoadAll(state, "U", true); }
+BENCHMARK(BM_Marc8RecordsLoadedIntoUtf8AndWritten)->Unit(benchmark::kMillisecond);
 
 void BM_Marc8RecordsLoadedAsTheyCome(benchmark::State &state) { LoadAll(state, "M"); }
 BENCHMARK(BM_Marc8RecordsLoadedAsTheyCome)->Unit(benchmark::kMillisecond);

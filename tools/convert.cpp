@@ -548,7 +548,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         continue;
       }
       // A store that no reader would read back as it stands gives no record text at all.
-      const std::string text = object.MarcRecordOut();
+      // The text stands in room the object keeps for the next record.
+      const std::string_view text = object.MarcRecordOutInPlace();
       if (text.empty()) {
         ++rejected;
         err << name << ": record " << number << " rejected: it cannot be written as record text\n";

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "vellumcrafter/automation_types.h"
 
@@ -391,6 +392,9 @@ public:
   // ended inside one (its text is dropped), for hosts such as the command-line tool. False
   // before any file was opened.
   bool FileEndedInsideRecord() const;
+  // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
+  // to the next, for hosts that write many records; it stands until the object is used again.
+  std::string_view MarcRecordOutInPlace();
 
   // True once a member has created the record object (creation is lazy).
   bool HasRecordObject() const { return MarcRecord != nullptr; }

@@ -5,6 +5,7 @@
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
 #include <string>
+#include <string_view>
 
 #include "automation/utf8_marc_file.h"
 #include "display/field_display_forms.h"
@@ -102,5 +103,8 @@ bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
   return MarcFile && MarcFile->EndedInsideRecord();
 }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
+std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {
+  return Record().MarcRecordOutInPlace();
+}
 
 } // namespace vellum

@@ -32,10 +32,7 @@ void SpacedTextAppender::Append(std::string_view piece) {
     }
     const std::size_t delimiter = std::min(piece.find(kDelimiter, at), piece.size());
     if (delimiter > at) {
-      if (form_.output == SpacedTextOutput::kAsItIs)
-        out_.append(piece.substr(at, delimiter - at));
-      else
-        hex_.PutRun(piece.substr(at, delimiter - at));
+      PutShownRun(piece.substr(at, delimiter - at));
       textBefore_ = true;
       at = delimiter;
     }
@@ -75,10 +72,19 @@ void SpacedTextAppender::Feed(char octet) {
       held_ = Held::kTwoDelimiters;
       break;
     }
+    held_ = Held::kNothing;
+    if (form_.delimiter != DelimiterShown::kBlankForCode && !form_.collapseBlanks) {
+      // The blank before the delimiter, the delimiter as shown, its code and the blank after it
+      // go on as one run, as Put would write them one by one.
+      const char shown = form_.delimiter == DelimiterShown::kBar ? kHexDelimiterMark : kDelimiter;
+      const char spaced[] = {kBlank, shown, octet, kBlank};
+      PutShownRun(textBeforeDelimiter_ ? std::string_view(spaced, 4)
+                                       : std::string_view(spaced + 1, 3));
+      break;
+    }
     OpenDelimiter();
     Put(octet);
     Put(kBlank);
-    held_ = Held::kNothing;
     break;
   case Held::kTwoDelimiters:
     // More text follows the second delimiter: the blank it puts before itself serves as the
@@ -135,6 +141,13 @@ void SpacedTextAppender::PutShown(char octet) {
     hex_.Put(octet);
     return;
   }
+}
+
+void SpacedTextAppender::PutShownRun(std::string_view run) {
+  if (form_.output == SpacedTextOutput::kAsItIs)
+    out_.append(run);
+  else
+    hex_.PutRun(run);
 }
 
 void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form) {

@@ -97,6 +97,8 @@ private:
   void OpenDelimiter();
   void Put(char octet);
   void PutShown(char octet);
+  // PutShown for each octet of a run, while blanks are not collapsed.
+  void PutShownRun(std::string_view run);
 
   std::string &out_;
   SpacedTextForm form_;

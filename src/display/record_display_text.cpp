@@ -93,6 +93,27 @@ void AppendLeaderLine(std::string &out, std::string_view leader, const RecordDis
 
 void AppendFieldLineHead(std::string &out, const RecordDisplayFrame &frame, bool changed,
                          std::string_view tag, std::string_view indicators, bool dataField) {
+  if (!frame.rtfMode && !frame.escapeForRtf) {
+    // Every piece goes on as it is: the head is written in place, in one step.
+    const std::string_view gap = dataField ? std::string_view(": ") : kControlFieldGap;
+    const std::size_t from = out.size();
+    out.resize(from + frame.lineEnd.size() + 1 + tag.size() +
+               (dataField ? 1 + indicators.size() : 0) + gap.size());
+    char *at = out.data() + from;
+    const auto put = [&at](std::string_view piece) {
+      piece.copy(at, piece.size());
+      at += piece.size();
+    };
+    put(frame.lineEnd);
+    *at++ = changed ? '*' : ' ';
+    put(tag);
+    if (dataField) {
+      *at++ = ':';
+      put(indicators);
+    }
+    put(gap);
+    return;
+  }
   out += frame.lineEnd;
   if (frame.rtfMode)
     out += kRtfTagFont;

@@ -7,8 +7,10 @@
 // indexing past the store.
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
+#include "record/octets.h"
 #include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
@@ -21,6 +23,19 @@ std::string IndicatorAt(const FieldEntry &field, std::size_t position) {
   if (IsControl(field) || position >= field.Indicators.size())
     return {};
   return field.Indicators.substr(position, 1);
+}
+
+// octets::HoldsTerminator, with a short text (a code, most often) looked at octet by octet
+// rather than searched twice.
+bool PieceHoldsTerminator(std::string_view piece) {
+  constexpr std::size_t kShortPiece = 16;
+  if (piece.size() > kShortPiece)
+    return octets::HoldsTerminator(piece);
+  for (const char octet : piece) {
+    if (octet == octets::kEndOfField || octet == octets::kEndOfRecord)
+      return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -217,6 +232,37 @@ std::string Utf8MarcRecordClass::FldText() {
   std::string text;
   AppendFieldText(*field, text);
   return text;
+}
+
+// Walks the pieces as AppendFieldText does, with its one-octet delimiter.
+FieldTextMeasure MeasureFieldText(const FieldEntry &field) {
+  const auto &subfields = field.Subfields;
+  FieldTextMeasure measure;
+  if (IsControlTag(field.Tag)) {
+    const int first = field.FirstSubfield;
+    if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
+      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      measure.Length = text.size();
+      measure.HoldsTerminator = PieceHoldsTerminator(text);
+    }
+    return measure;
+  }
+  std::size_t steps = 0;
+  for (int slot = field.FirstSubfield; slot != -1;) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= subfields.size() ||
+        ++steps > subfields.size())
+      return {};
+    const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
+    if (!subfield.Deleted) {
+      measure.Length += 1 + subfield.Code.size() + subfield.Text.size();
+      measure.HoldsTerminator = measure.HoldsTerminator || PieceHoldsTerminator(subfield.Code) ||
+                                PieceHoldsTerminator(subfield.Text);
+    }
+    slot = subfield.NextSubfield;
+  }
+  if (measure.Length == 0)
+    return {};
+  return measure;
 }
 
 bool Utf8MarcRecordClass::AppendFieldText(const FieldEntry &field, std::string &sOut) {

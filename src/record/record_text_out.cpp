@@ -54,14 +54,12 @@ void WriteDigits(std::string &text, std::size_t position, std::size_t value, std
 } // namespace
 
 // Walks the live fields in record order as writing the record does: with `directory` and `data`
-// it writes them, without them it only measures them in one scratch field. Returns whether the
+// it writes them, without them it only measures the fields where they stand. Returns whether the
 // record can be written and, in `dataLength` and `directoryLength`, how long its parts are. The
 // cursor ends where stepping through the fields would leave it.
 bool Utf8MarcRecordClass::WalkRecordOut(std::string *directory, std::string *data,
                                         std::size_t &directoryLength, std::size_t &dataLength) {
   const Integer remembered = FldPointer();
-  std::string scratch;
-  std::string &text = data != nullptr ? *data : scratch;
   directoryLength = 0;
   dataLength = 0;
   bool writable = true;
@@ -78,30 +76,39 @@ bool Utf8MarcRecordClass::WalkRecordOut(std::string *directory, std::string *dat
     if (field->Deleted || field->Tag.size() != 3)
       continue;
 
-    if (data == nullptr)
-      scratch.clear();
-    const std::size_t start = text.size();
     // The indicators, as FldInd gives them, and the text, unless FldText would give "". A data
     // field always has two indicators, and no text may hold a terminator: a reader would take
     // either for the end of the field.
     const bool control = field->IsControlField || field->Tag.starts_with("00");
-    if (!control) {
-      if (field->Indicators.size() != 2 || HoldsSeparator(field->Indicators)) {
-        writable = false;
-        break;
-      }
-      text += field->Indicators;
-    }
-    if (!AppendFieldText(*field, text)) {
-      text.resize(start);
-      continue;
-    }
-    if (HoldsTerminator(std::string_view(text).substr(start))) {
+    if (!control && (field->Indicators.size() != 2 || HoldsSeparator(field->Indicators))) {
       writable = false;
       break;
     }
-    text += kEndOfField;
-    const std::size_t length = text.size() - start;
+    std::size_t length = 0;
+    if (data == nullptr) {
+      const FieldTextMeasure text = MeasureFieldText(*field);
+      if (text.Length == 0)
+        continue;
+      if (text.HoldsTerminator) {
+        writable = false;
+        break;
+      }
+      length = (control ? 0 : 2) + text.Length + 1;
+    } else {
+      const std::size_t start = data->size();
+      if (!control)
+        *data += field->Indicators;
+      if (!AppendFieldText(*field, *data)) {
+        data->resize(start);
+        continue;
+      }
+      if (HoldsTerminator(std::string_view(*data).substr(start))) {
+        writable = false;
+        break;
+      }
+      *data += kEndOfField;
+      length = data->size() - start;
+    }
     if (length > kLongestField || dataLength > kLongestRecord) {
       writable = false;
       break;
@@ -141,17 +148,21 @@ void Utf8MarcRecordClass::TakeRecordOutEffects() {
     RecordLeader = RecordLeader.substr(0, 22) + "00";
 }
 
-std::string Utf8MarcRecordClass::MarcRecordOut() {
+std::string Utf8MarcRecordClass::MarcRecordOut() { return MarcRecordOutInPlace(); }
+
+const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
+  std::string &record = RecordOut.Record;
+  record.clear();
   if (!RecordOutPossible())
-    return {};
-  std::string directory;
-  std::string data;
-  directory.reserve(static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
-  data.reserve(IncomingRecordText.size());
+    return record;
+  std::string &directory = RecordOut.Directory;
+  std::string &data = RecordOut.Data;
+  directory.clear();
+  data.clear();
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   if (!WalkRecordOut(&directory, &data, directoryLength, dataLength))
-    return {};
+    return record;
 
   const std::size_t baseAddress = kLeaderLength + directory.size() + 1;
   const std::size_t recordLength = baseAddress + data.size() + 1;
@@ -160,7 +171,6 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   if (Utf8Mode)
     ReplaceSameLengthInPlace(data, Utf8RightHalfRing, Utf8ModifierApostrophe);
 
-  std::string record;
   record.reserve(recordLength);
   record.append(RecordLeader, 0, kLeaderLength).append(directory);
   record += kEndOfField;

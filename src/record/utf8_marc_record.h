@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -152,6 +153,22 @@ inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
 inline bool IsControl(const FieldEntry &field) {
   return field.IsControlField || IsControlTag(field.Tag);
 }
+
+// What FldText gives for a field, measured without being made: its length (0 when it gives "") and
+// whether it holds a field or record terminator.
+struct FieldTextMeasure {
+  std::size_t Length = 0;
+  bool HoldsTerminator = false;
+};
+FieldTextMeasure MeasureFieldText(const FieldEntry &field);
+
+// The room that writing record text fills, kept from one record to the next, so that a record
+// pays for its room only when it is larger than every record before it.
+struct RecordOutBuffers {
+  std::string Directory;
+  std::string Data;
+  std::string Record;
+};
 
 struct FieldOrderEntry {
   std::string BeginTag;
@@ -704,6 +721,9 @@ public:
   bool IsMarc(const std::string &sSuspect);
   void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
   std::string MarcRecordOut();
+  // MarcRecordOut written into room the object keeps for the next record: the text stands until
+  // the object writes record text again.
+  const std::string &MarcRecordOutInPlace();
   // What writing the record out does to it (leader/22-23 "00", the current field selected
   // again), without building the text.
   void TakeRecordOutEffects();
@@ -1364,6 +1384,7 @@ public:
   int Field008Index = -1;
   Integer Field008Length = 0;
   bool CreatedByNewRecord = false;
+  RecordOutBuffers RecordOut;
 
   // Cursors and finds.
   int CurrentFieldIndex = -1;

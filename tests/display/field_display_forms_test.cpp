@@ -64,6 +64,9 @@ TEST(FieldDisplayFormsCore, SpacedTextComposesTheSteps) {
       // A first octet spells out the octets it announces, the blank put after its subfield too.
       {Marc("$a\xC3$bx\x7F"), hexUtf8, "|a \\&HC3\\&H20|b x\x7F"},
       {Marc("$a\xE2\x82"), hexUtf8, "|a \\&HE2\\&H82"},
+      // The delimiter, its code and the blanks around them are shown as any other octets are.
+      {Marc("x$\x80y$\x1Bz"), hexMarc8, "x |\\&H80 y |\\&H1B z"},
+      {Marc("\xE2$ay"), hexUtf8, "\\&HE2\\&H20\\&H7Ca y"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(test_support::Shown(c.text));

@@ -21,6 +21,13 @@ SubfieldEntry &CurrentSubfield(Utf8MarcRecordClass &record) {
   return CurrentField(record).Subfields.at(static_cast<std::size_t>(record.CurrentSubfieldIndex));
 }
 
+// A record of n fields whose total length is exactly the given one; the last field takes up the
+// rest. Every field but the last is 9,000 octets long.
+std::string FieldTextOfLength(std::size_t length) {
+  // Indicators, delimiter and code, text; the terminator is added on output.
+  return kSf + "a" + std::string(length - 5, 'x');
+}
+
 TEST(MarcRecordOutTest, OrderedRecordIsWrittenAsItCame) {
   const std::string text = SmallBookRecord();
   Utf8MarcRecordClass record;
@@ -125,6 +132,92 @@ TEST(MarcRecordOutTest, StoreThatNoReaderWouldReadBackWritesNothing) {
     record.MarcRecordIn(SmallBookRecord());
     ASSERT_NE(record.MarcRecordOut(), "");
     c.damage(record);
+    EXPECT_EQ(record.MarcRecordOut(), "");
+  }
+}
+
+// Taking the effects of a write measures the fields where they stand instead of writing them: it
+// changes the leader exactly when a write would, whatever the store holds.
+TEST(MarcRecordOutTest, MeasuringTheRecordAgreesWithWritingIt) {
+  const struct {
+    const char *name;
+    void (*change)(Utf8MarcRecordClass &);
+  } cases[] = {
+      {"as loaded", [](Utf8MarcRecordClass &) {}},
+      {"terminator in a subfield",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Text += kFt + "x";
+       }},
+      {"terminator as a code",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Code = kRt;
+       }},
+      {"record terminator in a control field",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("001");
+         CurrentSubfield(r).Text += kRt;
+       }},
+      {"terminator in a deleted subfield only",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         r.SfdMoveLast();
+         CurrentSubfield(r).Text += kFt;
+         r.SfdDelete();
+       }},
+      {"terminator in a field whose chain is broken",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Text += kFt;
+         CurrentSubfield(r).NextSubfield = 99;
+       }},
+      {"all subfields deleted",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         r.SfdMoveFirst();
+         r.SfdDelete();
+         r.SfdMoveLast();
+         r.SfdDelete();
+       }},
+      {"field of 10,000 octets",
+       [](Utf8MarcRecordClass &r) { r.FldAdd("500", "  ", kSf + "a" + std::string(9995, 'x')); }},
+  };
+  std::string leader = kBookLeader;
+  leader.replace(22, 2, "12");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass written;
+    Utf8MarcRecordClass measured;
+    for (Utf8MarcRecordClass *record : {&written, &measured}) {
+      record->MarcRecordIn(SmallBookRecord(leader));
+      c.change(*record);
+      record->FldPointer(2);
+    }
+    const bool writable = !written.MarcRecordOut().empty();
+    measured.TakeRecordOutEffects();
+    EXPECT_EQ(measured.Leader(), written.Leader());
+    EXPECT_EQ(measured.Leader().substr(22, 2), writable ? "00" : "12");
+    EXPECT_EQ(Snapshot(measured), Snapshot(written));
+  }
+}
+
+// The room kept from one record to the next never leaks into the next record's text.
+TEST(MarcRecordOutTest, TextWrittenInPlaceIsTheRecordTextRecordAfterRecord) {
+  Utf8MarcRecordClass large;
+  large.MarcRecordIn(OneFieldRecord());
+  for (int i = 0; i < 10; ++i)
+    large.FldAdd("500", "  ", FieldTextOfLength(9000));
+  const std::string largeText = large.MarcRecordOut();
+  ASSERT_GT(largeText.size(), 90000u);
+  const std::string texts[] = {largeText, SmallBookRecord(), OneFieldRecord(), largeText};
+  Utf8MarcRecordClass record;
+  for (const std::string &text : texts) {
+    record.MarcRecordIn(text);
+    EXPECT_EQ(record.MarcRecordOutInPlace(), text);
+    record.FldFindFirst("001");
+    CurrentSubfield(record).Text += kFt;
+    EXPECT_EQ(record.MarcRecordOutInPlace(), "");
     EXPECT_EQ(record.MarcRecordOut(), "");
   }
 }
@@ -286,13 +379,6 @@ TEST(MarcRecordOutTest, RightHalfRingIsWrittenAsModifierApostropheInUtf8Mode) {
     const std::string out = record.MarcRecordOut();
     EXPECT_NE(out.find(c.written), std::string::npos);
   }
-}
-
-// A record of n fields whose total length is exactly the given one; the last field takes up the
-// rest. Every field but the last is 9,000 octets long.
-std::string FieldTextOfLength(std::size_t length) {
-  // Indicators, delimiter and code, text; the terminator is added on output.
-  return kSf + "a" + std::string(length - 5, 'x');
 }
 
 TEST(MarcRecordOutTest, FieldOfMoreThan9999OctetsCannotBeWritten) {
