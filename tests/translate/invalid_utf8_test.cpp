@@ -3,6 +3,7 @@
 // and no character is made up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -199,9 +200,72 @@ TEST(InvalidUtf8Test, CorpusRecordsKeepTheirBrokenOctets) {
   EXPECT_GT(fields, 20u);
 }
 
-// Every UTF-8 record of the corpus, as the load holds it, translated into MARC-8 and back.
+// What a field held in UTF-8 reads as after a trip through MARC-8 when its broken octets are all
+// that changed: each becomes the reference to its value on the way to MARC-8, and that reference
+// reads back as the character it names, U+0080-00FF, as every reference in MARC-8 text reads.
+std::string BrokenOctetsAsTheirReferencesRead(std::string_view text) {
+  std::string read;
+  for (std::size_t at = 0; at < text.size();) {
+    const octets::Utf8Read octet = octets::ReadUtf8(text, at);
+    if (octet.wellFormed)
+      read.append(text.substr(at, octet.length));
+    else
+      octets::AppendUtf8(read, static_cast<unsigned char>(text[at]));
+    at += octet.length;
+  }
+  return read;
+}
+
+// The text without the left-to-right and right-to-left marks, which MARC-8 has no octets for: the
+// way to MARC-8 drops them.
+std::string WithoutDirectionMarks(std::string_view text) {
+  std::string kept(text);
+  for (const std::string_view mark : {"\xE2\x80\x8E", "\xE2\x80\x8F"}) {
+    for (std::size_t at = kept.find(mark); at != std::string::npos; at = kept.find(mark, at))
+      kept.erase(at, mark.size());
+  }
+  return kept;
+}
+
+// The field's text without its empty subfields: the way to MARC-8 drops a subfield that holds
+// nothing before another.
+std::string WithoutEmptySubfields(std::string_view text) {
+  std::string kept;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t next = text.find(octets::kDelimiter, at + 1);
+    if (next == std::string_view::npos)
+      next = text.size();
+    const bool empty = text[at] == octets::kDelimiter && next - at <= 2 && next != text.size();
+    if (!empty)
+      kept.append(text.substr(at, next - at));
+    at = next;
+  }
+  return kept;
+}
+
+// The 880's text with the script identification that the way to MARC-8 adds to its $6 left out:
+// "$6245-01/(N" reads as "$6245-01".
+std::string WithoutScriptIdentification(std::string_view tag, std::string_view text) {
+  std::string plain(text);
+  if (tag != "880" || !plain.starts_with("\x1F"
+                                         "6"))
+    return plain;
+  const std::size_t end = std::min(plain.find(octets::kDelimiter, 1), plain.size());
+  const std::size_t slash = plain.find('/', 2);
+  if (slash < end)
+    plain.erase(slash, end - slash);
+  return plain;
+}
+
+// Every UTF-8 record of the corpus, as the load holds it, translated into MARC-8 and back: no
+// character is lost. A field changes only by the causes the translations name: its broken octets
+// read as their references, direction marks and empty subfields dropped, the script
+// identification of an 880; and
+// a record's fields may stand in another order, each re-placed by its order key on the way.
 TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
-  std::size_t records = 0, fields = 0, same = 0, differ = 0, strayFields = 0;
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  std::size_t records = 0, fields = 0, broken = 0, directionMarks = 0, emptySubfields = 0;
+  std::size_t scripts = 0, reordered = 0;
   for (const test_support::ListedCorpusFile &file : test_support::ListedCorpusFiles(kCorpus)) {
     SCOPED_TRACE(file.name);
     const std::string bytes = test_support::ReadFileBytes(file.path);
@@ -215,28 +279,50 @@ TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
       if (record.FieldSlotCount == 0 || record.CharacterSetOut() != "U")
         continue;
       ++records;
-      auto before = HeldFields(record);
+      Fields expected = HeldFields(record);
       record.CharacterSetOut("M");
       record.CharacterSetOut("U");
-      auto after = HeldFields(record);
-      std::erase_if(before, [](const auto &f) { return f.first == "066"; });
-      std::erase_if(after, [](const auto &f) { return f.first == "066"; });
-      ASSERT_EQ(after.size(), before.size());
-      for (std::size_t i = 0; i < before.size(); ++i) {
+      Fields got = HeldFields(record);
+      std::erase_if(expected, [](const auto &f) { return f.first == "066"; });
+      std::erase_if(got, [](const auto &f) { return f.first == "066"; });
+      for (auto &[tag, field] : expected) {
         ++fields;
-        if (after[i] == before[i]) {
-          ++same;
-          continue;
-        }
-        ++differ;
-        const SplitText a = SplitAtStrays(before[i].second);
-        if (!a.strays.empty())
-          ++strayFields;
+        const std::string read = BrokenOctetsAsTheirReferencesRead(field);
+        broken += read != field;
+        const std::string unmarked = WithoutDirectionMarks(read);
+        directionMarks += unmarked != read;
+        field = WithoutEmptySubfields(unmarked);
+        emptySubfields += field != unmarked;
+      }
+      // The identification is compared by its presence: one the field had comes back.
+      for (std::size_t i = 0; i < got.size() && i < expected.size(); ++i) {
+        scripts += got[i].second != expected[i].second &&
+                   WithoutScriptIdentification(got[i].first, got[i].second) ==
+                       WithoutScriptIdentification(expected[i].first, expected[i].second);
+      }
+      for (Fields *side : {&expected, &got}) {
+        for (auto &[tag, field] : *side)
+          field = WithoutScriptIdentification(tag, field);
+      }
+      if (got == expected)
+        continue;
+      std::sort(expected.begin(), expected.end());
+      std::sort(got.begin(), got.end());
+      if (got == expected) {
+        ++reordered;
+        continue;
+      }
+      ASSERT_EQ(got.size(), expected.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(Shown(got[i].second), Shown(expected[i].second))
+            << got[i].first << " changed on its way through MARC-8";
       }
     }
   }
-  std::cout << records << " records, " << fields << " fields, " << same << " same, " << differ
-            << " differ, " << strayFields << " of them with broken octets\n";
+  std::cout << records << " records, " << fields << " fields; broken octets in " << broken
+            << ", direction marks dropped in " << directionMarks << ", empty subfields dropped in "
+            << emptySubfields << ", script identification added in " << scripts
+            << "; records reordered " << reordered << "\n";
   EXPECT_GT(records, 1000u);
 }
 
