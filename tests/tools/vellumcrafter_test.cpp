@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/convert_fixture.h"
 #include "support/record_builders.h"
 #include "support/run_tool.h"
 
@@ -92,24 +93,8 @@ TEST(CommandLineTool, RepeatedOptionIsAUsageError) {
   }
 }
 
-class CommandLineFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vellum_tool_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  std::filesystem::path dir_;
-};
+// A folder of the test's own for the files the tool reads.
+class CommandLineFileTest : public test_support::ConvertFixture {};
 
 // "-" as a file reads standard input and "-o -" writes standard output; a MARC-8 record goes
 // through unchanged.

@@ -763,8 +763,8 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
               << "): " << kind << "\n";
   for (const auto &[reason, count] : refusals)
     std::cout << "  records yaz reads and the loader refuses (" << count << "): " << reason << "\n";
-  std::cout << "  MARC-8 records whose element differs when held in \"V\": "
-            << heldInVDifferences << "\n";
+  std::cout << "  MARC-8 records whose element differs when held in \"V\": " << heldInVDifferences
+            << "\n";
 }
 
 // Broken, mislabelled and not-MARC-21 files: a document an XML parser reads, and on the error
