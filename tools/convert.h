@@ -44,8 +44,9 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
 // Records written in UTF-8 keep every character as it came: the run answers the preference
 // BypassAutoDecompose itself. A field that the load leaves out for a broken directory entry is
 // named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
-// record the end of its file cuts short among them, or a record the form does not describe) or a
-// file holds no record; 2 for a usage error: an input that is a folder or cannot be opened.
+// record the end of its file cuts short before any record terminator among them, or a record the
+// form does not describe) or a file holds no record; 2 for a usage error: an input that is a
+// folder or cannot be opened.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 
