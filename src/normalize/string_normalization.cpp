@@ -269,7 +269,12 @@ void Utf8MarcRecordClass::AppendNormString(std::string_view sText, bool bTrim, b
   if (OutputCharacterSet.size() != 1) {
     return;
   }
-  switch (OutputCharacterSet[0]) {
+  AppendMarc8NormString(sText, OutputCharacterSet[0], bTrim, sOut);
+}
+
+void Utf8MarcRecordClass::AppendMarc8NormString(std::string_view sText, char cSet, bool bTrim,
+                                                std::string &sOut) {
+  switch (cSet) {
   case 'V':
     AppendMarc8NormalForm(sText, normalize::kVariantSetForms, kVariantSetSteps, bTrim, sOut);
     return;

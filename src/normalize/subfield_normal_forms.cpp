@@ -25,19 +25,26 @@ bool HoldsInnerComma(std::string_view text) {
   return comma != std::string_view::npos && comma + 1 != text.size();
 }
 
+// The NACO comma form of sText into sOut, each piece's normal form appended by append.
+template <class Append>
+void CommaFormInto(std::string_view sText, std::string &sOut, Append append) {
+  sOut.clear();
+  const auto comma = sText.find(',');
+  if (!HoldsInnerComma(sText)) {
+    append(sText);
+    return;
+  }
+  append(sText.substr(0, comma));
+  sOut += ", ";
+  append(sText.substr(comma + 1));
+}
+
 } // namespace
 
 void Utf8MarcRecordClass::NacoCommaFormInto(std::string_view sText, bool bNacoScheme,
                                             std::string &sOut) {
-  sOut.clear();
-  const auto comma = sText.find(',');
-  if (!HoldsInnerComma(sText)) {
-    AppendNormString(sText, true, bNacoScheme, sOut);
-    return;
-  }
-  AppendNormString(sText.substr(0, comma), true, bNacoScheme, sOut);
-  sOut += ", ";
-  AppendNormString(sText.substr(comma + 1), true, bNacoScheme, sOut);
+  CommaFormInto(sText, sOut,
+                [&](std::string_view piece) { AppendNormString(piece, true, bNacoScheme, sOut); });
 }
 
 std::string Utf8MarcRecordClass::NacoCommaForm(const std::string &sText) {
@@ -107,13 +114,48 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
   } else {
     NormStringInto(sStoredText, true, true, sNacoText);
   }
-  // The character object keeps its copy of the scheme in step with the record's, as switching
-  // the scheme there and back would leave it.
+  KeepCharacterSchemeInStep();
+}
+
+void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
+  // As switching the scheme there and back would leave it.
   Utf8CharClass &character = CharObj();
   const std::string characterScheme = character.NormalizationScheme();
-  if (characterScheme.size() != 1 || characterScheme[0] != schemeCode[0]) {
-    character.NormalizationScheme(schemeCode);
+  if (characterScheme != NormalizationSchemeCode) {
+    character.NormalizationScheme(NormalizationSchemeCode);
   }
+}
+
+bool Utf8MarcRecordClass::LeaveNormalFormsToFirstRead(SubfieldEntry &entry) const {
+  // MARC-8 forms read neither the scheme nor the character object: the text and the output set
+  // alone make them, whenever they are made.
+  if (Utf8Mode || OutputCharacterSet.size() != 1) {
+    entry.FormsPendingSet = '\0';
+    return false;
+  }
+  entry.FormsPendingSet = OutputCharacterSet[0];
+  return true;
+}
+
+const SubfieldEntry &Utf8MarcRecordClass::WithStoredNormalForms(const SubfieldEntry &entry) const {
+  const char set = entry.FormsPendingSet;
+  if (set == '\0') {
+    return entry;
+  }
+  entry.FormsPendingSet = '\0';
+  // The forms that MakeStoredNormalForms makes of MARC-8 text that is its own filing text: the
+  // schemes differ only in UTF-8 text, so the NACO form is the "V" one but for the comma rule.
+  const auto append = [set](std::string &out) {
+    return [set, &out](std::string_view piece) { AppendMarc8NormString(piece, set, true, out); };
+  };
+  entry.NormText.clear();
+  append(entry.NormText)(entry.Text);
+  if (entry.Code == "a" && HoldsInnerComma(entry.Text)) {
+    CommaFormInto(entry.Text, entry.NacoText, append(entry.NacoText));
+  } else {
+    entry.NacoText = entry.NormText;
+  }
+  return entry;
 }
 
 void Utf8MarcRecordClass::StoredSubfieldNormalForms(const std::string &sCode,

@@ -56,6 +56,8 @@ void Utf8MarcRecordClass::SfdChange(const std::string &sSubfieldCode,
   const std::string code = sSubfieldCode;
   const std::string text =
       field->Tag == "010" ? sSubfieldText : std::string(TrimBlanks(sSubfieldText));
+  // The stored forms stay those of the text they were stored with.
+  WithStoredNormalForms(*subfield);
   subfield->Code = code;
   subfield->Text = text;
   const std::string tag = field->Tag;

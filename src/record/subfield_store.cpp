@@ -579,6 +579,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     field->Changed = true;
     SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
     entry.Text = sSubfieldText;
+    entry.FormsPendingSet = '\0';
     NormStringInto(entry.Text, true, NacoSchemeInForce(), entry.NormText);
     entry.NacoText = entry.NormText;
     return;
@@ -667,6 +668,7 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   entry.Deleted = false;
   entry.UserFlag1 = false;
   entry.UserFlag2 = false;
+  entry.FormsPendingSet = '\0';
   entry.NextSubfield = -1;
   entry.PrevSubfield = -1;
   return slot;
@@ -697,7 +699,12 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   entry.Text = sText;
   std::string scratch;
   const std::string_view filing = SubfieldFilingTextOf(sCode, field, entry.Text, scratch);
-  MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
+  const bool schemeTaken = NormalizationSchemeCode == "V" || NormalizationSchemeCode == "P";
+  if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
+    KeepCharacterSchemeInStep();
+  } else {
+    MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
+  }
 
   field.FirstSubfield = slot;
   field.LastSubfield = slot;
@@ -774,16 +781,20 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
   // Tag 010 keeps the blanks of a number inserted after another subfield.
   const bool keepBlanks = bAfter && TagIs(field->Tag, "010");
   entry.Text = keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText);
-  const bool nacoScheme = NacoSchemeInForce();
-  NormStringInto(sSubfieldText, true, nacoScheme, entry.NormText);
-  const auto innerComma = [&entry] {
-    const std::size_t comma = entry.Text.find(',');
-    return comma != std::string::npos && comma + 1 < entry.Text.size();
-  };
-  if (sSubfieldCode == "a" && innerComma()) {
-    NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
-  } else {
-    entry.NacoText = entry.NormText;
+  // The forms are of the text as given; where that is the stored text, MARC-8 forms are left to
+  // their first read. (Trimming leaves a part of the text, so the same size is the same text.)
+  if (entry.Text.size() != sSubfieldText.size() || !LeaveNormalFormsToFirstRead(entry)) {
+    const bool nacoScheme = NacoSchemeInForce();
+    NormStringInto(sSubfieldText, true, nacoScheme, entry.NormText);
+    const auto innerComma = [&entry] {
+      const std::size_t comma = entry.Text.find(',');
+      return comma != std::string::npos && comma + 1 < entry.Text.size();
+    };
+    if (sSubfieldCode == "a" && innerComma()) {
+      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
+    } else {
+      entry.NacoText = entry.NormText;
+    }
   }
   PointAtSubfield(*field, slot);
 

@@ -35,9 +35,14 @@ struct SubfieldEntry {
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
+  // The normal forms of MARC-8 text that files as it stands may be left to their first read
+  // (Utf8MarcRecordClass::WithStoredNormalForms): FormsPendingSet then names the output character
+  // set that they are made under, as they would have been when the text was stored; '\0' once
+  // they are made.
+  mutable char FormsPendingSet = '\0';
   std::string Text;
-  std::string NormText; // "V" normal form
-  std::string NacoText; // NACO ("P") normal form
+  mutable std::string NormText; // "V" normal form
+  mutable std::string NacoText; // NACO ("P") normal form
   std::string OrderGroupCodes;
 };
 
@@ -820,6 +825,16 @@ private:
   void MakeStoredNormalForms(std::string_view sCode, std::string_view sFilingText,
                              std::string_view sStoredText, std::string &sNormText,
                              std::string &sNacoText);
+  // The character object keeps its copy of the scheme in step with the record's.
+  void KeepCharacterSchemeInStep();
+  // Leaves the normal forms of an entry whose text is its filing text as well to their first
+  // read, when they are forms of MARC-8 text; false when they are to be made now.
+  bool LeaveNormalFormsToFirstRead(SubfieldEntry &entry) const;
+  // The entry with its stored normal forms made.
+  const SubfieldEntry &WithStoredNormalForms(const SubfieldEntry &entry) const;
+  // The MARC-8 normal form of sText under the output character set cSet, appended to sOut.
+  static void AppendMarc8NormString(std::string_view sText, char cSet, bool bTrim,
+                                    std::string &sOut);
   // True when RemoveNonfilingCharacters would give sText back as it is: no non-sort mark in it
   // and no count of nonfiling characters in the tag's indicator. (nonfiling.cpp)
   bool FilingTextIsWholeText(std::string_view sRecordType, std::string_view sTag,

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/marc_fields.h"
 #include "support/record_builders.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
+using test_support::BuildRecordText;
 using test_support::HoldIn;
 using test_support::kSf;
 
@@ -167,6 +172,204 @@ TEST(SubfieldNormalFormsTest, FilingTextOfA) {
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Das Buch");
   record.RecordLeader = "00000nz  a2200000n  4500";
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Buch");
+}
+
+// ---- Forms left to their first read ----
+
+// Every subfield's stored forms, field by field in record order (deleted fields included) and
+// along each chain, with the tag and code they belong to.
+std::vector<std::string> EveryStoredForm(Utf8MarcRecordClass &record) {
+  std::vector<std::string> forms;
+  record.FldMoveTop();
+  while (record.FldMoveNext(false)) {
+    if (!record.SfdMoveFirst())
+      continue;
+    do {
+      forms.push_back(record.FldTag() + " " + record.SfdCode() + " " + record.SfdNorm() + " | " +
+                      record.SfdNormNaco());
+    } while (record.SfdMoveNext());
+  }
+  return forms;
+}
+
+// Whether some subfield of the record has its forms still to be made.
+bool SomeFormsLeftToFirstRead(const Utf8MarcRecordClass &record) {
+  for (const FieldEntry &field : record.Fields) {
+    for (const SubfieldEntry &entry : field.Subfields) {
+      if (entry.FormsPendingSet != '\0')
+        return true;
+    }
+  }
+  return false;
+}
+
+// A MARC-8 record whose subfields meet each way of making the forms: a personal name with the
+// NACO comma, a title with nonfiling characters, a later $a with a comma, a diacritic, a control
+// field and an 010 that keeps its blanks.
+std::string FormsRecordText() {
+  return BuildRecordText(test_support::kBookLeader,
+                         {{"001", "ocm00000042"},
+                          {"008", test_support::Book008()},
+                          {"010", "  " + kSf + "a   85000001 "},
+                          {"100", "1 " + kSf + "aSmith, John," + kSf + "d1900-1980."},
+                          {"245", "14" + kSf +
+                                      "aThe r\xE2"
+                                      "esum\xE2"
+                                      "e :" +
+                                      kSf + "bsecond, part /" + kSf + "cby J."},
+                          {"500", "  " + kSf + "aNote, one" + kSf + "aAgain, two" + kSf + "5DLC"},
+                          {"650", " 0" + kSf + "aHistory, Modern" + kSf + "xStudy and teaching."}});
+}
+
+TEST(StoredSubfieldFormsTest, MarcEightFormsAreLeftToTheirFirstRead) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(FormsRecordText());
+  EXPECT_TRUE(SomeFormsLeftToFirstRead(record));
+  EveryStoredForm(record);
+  EXPECT_FALSE(SomeFormsLeftToFirstRead(record));
+
+  // UTF-8 forms are made as the text is stored: making them moves the character object.
+  Utf8MarcRecordClass utf8;
+  utf8.CharacterSetIn("U");
+  utf8.CharacterSetOut("U");
+  utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader,
+                                    {{"001", "x1"}, {"500", "  " + kSf + "aM\xC3\xBCller"}}));
+  ASSERT_TRUE(utf8.Utf8Mode);
+  EXPECT_FALSE(SomeFormsLeftToFirstRead(utf8));
+}
+
+// What a record reads after a change equals what it would have read had every form been read
+// before the change: the forms are those of the text as it was stored, whenever they are read.
+TEST(StoredSubfieldFormsTest, FormsReadAfterAChangeAreThoseReadBeforeIt) {
+  struct Change {
+    const char *name;
+    std::function<void(Utf8MarcRecordClass &)> apply;
+  };
+  const auto atField = [](const char *tag, std::function<void(Utf8MarcRecordClass &)> then) {
+    return [tag, then](Utf8MarcRecordClass &record) {
+      ASSERT_TRUE(record.FldFindFirst(tag));
+      then(record);
+    };
+  };
+  const std::vector<Change> changes = {
+      {"scheme P", [](Utf8MarcRecordClass &r) { r.NormalizationScheme("P"); }},
+      {"scheme P and back",
+       [](Utf8MarcRecordClass &r) {
+         r.NormalizationScheme("P");
+         r.NormalizationScheme("V");
+       }},
+      {"output set U", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("U"); }},
+      {"output set M", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("M"); }},
+      {"output set L", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("L"); }},
+      {"held set U without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "U"); }},
+      {"held set O without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "O"); }},
+      {"leader/06 z", [](Utf8MarcRecordClass &r) { r.RecordLeader[6] = 'z'; }},
+      {"leader through its setter",
+       [](Utf8MarcRecordClass &r) { r.Leader("00000nz  a2200000n  4500"); }},
+      {"indicators of 245", atField("245", [](Utf8MarcRecordClass &r) { r.FldInd("10"); })},
+      {"second indicator of 100", atField("100", [](Utf8MarcRecordClass &r) { r.FldInd2("4"); })},
+      {"subfield changed in place", atField("650",
+                                            [](Utf8MarcRecordClass &r) {
+                                              ASSERT_TRUE(r.SfdMoveFirst());
+                                              r.SfdChange("a", "Other, text");
+                                            })},
+      {"subfield added", atField("500", [](Utf8MarcRecordClass &r) { r.SfdAdd("a", "More, x"); })},
+  };
+  const std::string text = FormsRecordText();
+  for (const Change &change : changes) {
+    SCOPED_TRACE(change.name);
+    for (const std::string set : {"V", "M"}) {
+      SCOPED_TRACE(set);
+      Utf8MarcRecordClass readFirst;
+      Utf8MarcRecordClass changedFirst;
+      for (Utf8MarcRecordClass *record : {&readFirst, &changedFirst}) {
+        record->CharacterSetIn(set);
+        record->CharacterSetOut(set);
+        record->MarcRecordIn(text);
+      }
+      const std::vector<std::string> loaded = EveryStoredForm(readFirst);
+      ASSERT_EQ(loaded.size(), 13u);
+      change.apply(readFirst);
+      change.apply(changedFirst);
+      EXPECT_EQ(EveryStoredForm(changedFirst), EveryStoredForm(readFirst));
+      EXPECT_EQ(changedFirst.CharObj().NormalizationScheme(),
+                readFirst.CharObj().NormalizationScheme());
+      EXPECT_EQ(changedFirst.CharObj().Utf8Char(), readFirst.CharObj().Utf8Char());
+    }
+  }
+}
+
+// A find reads the forms it tests as SfdNorm does.
+TEST(StoredSubfieldFormsTest, SubfieldFindReadsFormsLeftToTheFirstRead) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(FormsRecordText());
+  ASSERT_TRUE(SomeFormsLeftToFirstRead(record));
+  ASSERT_TRUE(record.FldFindFirst("650"));
+  EXPECT_TRUE(record.SfdFindFirst("x", "study and"));
+  EXPECT_EQ(record.SfdText(), "Study and teaching.");
+  EXPECT_FALSE(record.SfdFindFirst("a", "study"));
+}
+
+// The forms read from real records equal those that the record's own normalization makes of the
+// stored texts under the set they were stored in: for the first subfield stored (slot 0) the "V"
+// form of its filing text and the NACO form ($a: comma rule on the filing text), for a later one
+// the form of its text and the comma rule on $a.
+TEST(StoredSubfieldFormsCorpusTest, FormsReadEqualThoseMadeOfTheStoredText) {
+  const std::filesystem::path records = std::filesystem::path(VELLUM_CORPUS_DIR) / "records";
+  std::size_t subfields = 0;
+  for (const char *name : {"evergreen/lul_fre_500.mrc", "evergreen/hebrew.marc",
+                           "file_marc/music.mrc", "evergreen/nepali.marc"}) {
+    const std::string bytes = test_support::ReadFileBytes(records / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    for (const std::string set : {"V", "M"}) {
+      Utf8MarcRecordClass record;
+      record.CharacterSetIn(set);
+      record.CharacterSetOut(set);
+      Utf8MarcRecordClass reference;
+      std::size_t recordNumber = 0;
+      for (const std::string_view text : test_support::RecordsOf(bytes)) {
+        ++recordNumber;
+        record.MarcRecordIn(std::string(text));
+        HoldIn(reference, record.Utf8Mode ? "U" : record.OutputCharacterSet);
+        const auto form = [&](const std::string &scheme, const std::string &of, bool comma) {
+          reference.NormalizationScheme(scheme);
+          return comma ? reference.NacoCommaForm(of) : reference.NormString(of, true);
+        };
+        const std::string scheme = record.NormalizationScheme();
+        record.FldMoveTop();
+        while (record.FldMoveNext(false)) {
+          if (!record.SfdMoveFirst())
+            continue;
+          do {
+            const std::string code = record.SfdCode();
+            const std::string stored = record.SfdText();
+            const bool isA = code == "a";
+            std::string norm;
+            std::string naco;
+            if (record.SfdPointer() == 0) {
+              const std::string filing =
+                  record.SubfieldFilingText(code, record.FldTag(), record.FldInd(), stored);
+              norm = form("V", filing, false);
+              naco = form("P", isA ? filing : stored, isA);
+            } else {
+              const auto comma = stored.find(',');
+              norm = form(scheme, stored, false);
+              naco = isA && comma != std::string::npos && comma + 1 < stored.size()
+                         ? form(scheme, stored, true)
+                         : norm;
+            }
+            const std::string where = std::string(name) + " " + set + " record " +
+                                      std::to_string(recordNumber) + " " + record.FldTag() + " $" +
+                                      code;
+            EXPECT_EQ(record.SfdNorm(), norm) << where;
+            EXPECT_EQ(record.SfdNormNaco(), naco) << where;
+            ++subfields;
+          } while (record.SfdMoveNext());
+        }
+      }
+    }
+  }
+  EXPECT_GT(subfields, 20000u);
 }
 
 } // namespace
