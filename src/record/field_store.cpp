@@ -279,10 +279,17 @@ int Utf8MarcRecordClass::SplitFieldOrderKey(FieldEntry &field) {
 
 void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &sNewIndicators,
                                  const std::string &sNewFieldText, bool bForceToFirstPosition) {
-  // A field whose $6 names its own tag is the alternate-script form of that field.
-  static const std::string kAlternateScriptTag = "880";
   if (octets::HoldsTerminator(sNewFieldText))
     return;
+  AddTerminatorFreeField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition);
+}
+
+void Utf8MarcRecordClass::AddTerminatorFreeField(const std::string &sNewTag,
+                                                 const std::string &sNewIndicators,
+                                                 const std::string &sNewFieldText,
+                                                 bool bForceToFirstPosition) {
+  // A field whose $6 names its own tag is the alternate-script form of that field.
+  static const std::string kAlternateScriptTag = "880";
   // The delimiters of the text are found once, for its link and for its subfields.
   std::array<std::uint32_t, 64> delimiters;
   std::size_t delimiterCount = 0;

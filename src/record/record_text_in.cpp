@@ -247,10 +247,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     if (!tag.starts_with("00")) {
       indicators.assign(Slice(field, 0, kIndicatorLength));
       text.assign(Slice(field, kIndicatorLength, std::string_view::npos));
-      FldAdd(tag, indicators, text, false);
+      AddTerminatorFreeField(tag, indicators, text, false);
     } else {
       text.assign(field);
-      FldAdd(tag, std::string(), text, false);
+      AddTerminatorFreeField(tag, std::string(), text, false);
       if (tag == "008")
         Field008Length = static_cast<Integer>(text.size());
     }

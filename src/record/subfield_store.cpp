@@ -674,18 +674,14 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   return slot;
 }
 
-// Sets the order group of a new entry as FindSubfieldOrderGroup finds it; the codes stay empty
-// when no group holds the code.
+// Sets the order group of a new entry as FindSubfieldOrderGroup finds it; no rule is kept when no
+// group holds the code.
 void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
                                                 bool bTitlePrecedes) const {
   const SubfieldOrderGroupMatch match = MatchSubfieldOrderGroup(sCode, bTitlePrecedes);
   entry.OrderGroupIndex = match.GroupNumber;
   entry.OrderGroupType = match.GroupType;
-  if (match.Codes == nullptr) {
-    entry.OrderGroupCodes.clear();
-  } else {
-    entry.OrderGroupCodes = *match.Codes;
-  }
+  entry.OrderGroupRule = match.Codes == nullptr ? nullptr : CurrentSubfieldOrder;
 }
 
 // The first subfield keeps its text exactly as given; its normal forms are made from the filing

@@ -24,6 +24,8 @@
 
 namespace vellum {
 
+struct SubfieldOrderEntry;
+
 // One subfield of a field; a control field's whole text is its one subfield with code "9".
 // The members that walks and position tests read stand first, so that they share a cache line.
 struct SubfieldEntry {
@@ -32,6 +34,8 @@ struct SubfieldEntry {
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
+  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
+  const SubfieldOrderEntry *OrderGroupRule = nullptr;
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
@@ -43,10 +47,7 @@ struct SubfieldEntry {
   std::string Text;
   mutable std::string NormText; // "V" normal form
   mutable std::string NacoText; // NACO ("P") normal form
-  std::string OrderGroupCodes;
 };
-
-struct SubfieldOrderEntry;
 
 // The subfields of one rank key that stand together along a field's chain.
 struct SubfieldRankRun {
@@ -227,6 +228,17 @@ inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
     return -1;
   const int index = octets::AlphanumericCodeIndex(code);
   return index < 0 ? -1 : rule.CodeKey[static_cast<std::size_t>(index)];
+}
+
+// The codes of the order group a subfield was given when it was stored, empty when no group held
+// its code. A rule's groups are replaced only while the store holds no field, and completing a rule
+// only adds a group after them, so the codes are read from the rule itself.
+inline std::string_view OrderGroupCodesOf(const SubfieldEntry &entry) {
+  const SubfieldOrderEntry *rule = entry.OrderGroupRule;
+  if (rule == nullptr || entry.OrderGroupIndex < 0 ||
+      static_cast<std::size_t>(entry.OrderGroupIndex) >= rule->Groups.size())
+    return {};
+  return rule->Groups[static_cast<std::size_t>(entry.OrderGroupIndex)].Codes;
 }
 
 // A format group's subfield-order rules, numbered 1 to Count; element 0 never holds a rule.
@@ -746,6 +758,9 @@ public:
 
 private:
   void LoadFieldsFromDirectory();
+  // FldAdd of a text already known to hold no terminator, as a field cut from record text.
+  void AddTerminatorFreeField(const std::string &sNewTag, const std::string &sNewIndicators,
+                              const std::string &sNewFieldText, bool bForceToFirstPosition);
   void FlagModifiedIfResequenced();
   // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
   // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).

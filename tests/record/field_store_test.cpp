@@ -44,6 +44,9 @@ TEST(FieldStoreAdd, StoresTagIndicatorsAndTextAsRepaired) {
       // A field whose $6 names its own tag is the alternate-script 880.
       {"245", "10", "$6245-01$aTitle", "880", "10", "$6245-01$aTitle"},
       {"100", "1 ", "$6245-01$aName", "100", "1 ", "$6245-01$aName"},
+      // A text that holds a field (octal 036) or record (035) terminator is refused.
+      {"245", "10", "$aTi\036tle", "", "", ""},
+      {"001", "", "12\035345", "", "", ""},
   };
   for (const StoredCase &c : cases) {
     SCOPED_TRACE(c.tag + " " + c.text);

@@ -437,7 +437,7 @@ TEST(SubfieldOrderSummaryTest, StoredGroupIsTheGroupFoundInTheRule) {
       record.FindSubfieldOrderGroup(std::string(1, code), group, type, groupCodes, matches, false);
       EXPECT_EQ(stored.OrderGroupIndex, group) << tag << " $" << code;
       EXPECT_EQ(stored.OrderGroupType, type) << tag << " $" << code;
-      EXPECT_EQ(stored.OrderGroupCodes, groupCodes) << tag << " $" << code;
+      EXPECT_EQ(OrderGroupCodesOf(stored), groupCodes) << tag << " $" << code;
     }
   }
 }

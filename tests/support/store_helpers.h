@@ -187,8 +187,8 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
       out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText)
           << "] [" << Shown(s.NacoText) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
-          << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ',' << s.OrderGroupCodes
-          << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
+          << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ','
+          << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
     }
   }
   return out.str();
