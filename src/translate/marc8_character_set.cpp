@@ -1,7 +1,6 @@
 // The MARC-8 set of the current character by lists of code points of its own, and the record's
 // test of a UTF-8 text against them.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <span>
@@ -11,6 +10,7 @@
 #include "record/octets.h"
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
+#include "translate/fixed_list.h"
 
 namespace vellum {
 namespace {
@@ -50,13 +50,7 @@ struct CodeRange {
   char code;
 };
 
-struct RangeTable {
-  static constexpr std::size_t kCapacity = 128;
-  std::array<CodeRange, kCapacity> ranges{};
-  std::size_t size = 0;
-
-  constexpr std::span<const CodeRange> Ranges() const { return {ranges.data(), size}; }
-};
+using RangeTable = FixedList<CodeRange, 128>;
 
 constexpr unsigned HexValue(char c) {
   if (c >= '0' && c <= '9')
@@ -97,18 +91,12 @@ consteval RangeTable ReadLists() {
       if (range.last < range.first || !InBlock(range.first, row.block) ||
           !InBlock(range.last, row.block))
         throw "a range runs backwards or leaves the block of its row";
-      std::size_t at = 0;
-      while (at < table.size && table.ranges[at].first < range.first)
-        ++at;
-      if ((at > 0 && table.ranges[at - 1].last >= range.first) ||
-          (at < table.size && table.ranges[at].first <= range.last))
+      const std::span<const CodeRange> ranges = table.Items();
+      const auto next = std::ranges::lower_bound(ranges, range.first, {}, &CodeRange::first);
+      if ((next != ranges.begin() && std::prev(next)->last >= range.first) ||
+          (next != ranges.end() && next->first <= range.last))
         throw "a code point stands in two lists";
-      if (table.size == RangeTable::kCapacity)
-        throw "RangeTable::kCapacity is too small";
-      for (std::size_t move = table.size; move > at; --move)
-        table.ranges[move] = table.ranges[move - 1];
-      table.ranges[at] = range;
-      ++table.size;
+      table.Insert(static_cast<std::size_t>(next - ranges.begin()), range);
     }
   }
   return table;
@@ -118,7 +106,7 @@ constexpr RangeTable kListRanges = ReadLists();
 
 // The code of the list that holds a code point of the BMP, '?' for none.
 char ListCodeOf(char16_t codePoint) {
-  const std::span<const CodeRange> ranges = kListRanges.Ranges();
+  const std::span<const CodeRange> ranges = kListRanges.Items();
   const auto after = std::upper_bound(
       ranges.begin(), ranges.end(), codePoint,
       [](char16_t wanted, const CodeRange &range) { return wanted < range.first; });

@@ -91,6 +91,15 @@ inline constexpr CodeTable kLatinTable = grid::Read({
     "Fx 0327 0328 0323 0324 0325 0333 0332 0326 031C 032E FE22 FE23 .    .    0313 .   ",
 });
 
+// The cells of kLatinTable that hold a code of a variant rather than one of ANSEL, as its comment
+// lists them. Plain MARC-8 writes their characters in the Greek symbol, subscript and superscript
+// sets, and the script small l at 0xC1.
+constexpr bool IsLatinVariantVCell(unsigned octet) noexcept {
+  return octet == 0xAF || octet == 0xBF || (octet >= 0xC9 && octet <= 0xCD) ||
+         (octet >= 0xD0 && octet <= 0xDD);
+}
+inline constexpr unsigned kLatinVariantOCell = 0xBE;
+
 // The octets that decode otherwise in the Latin set when the record's character set is "V": the
 // superscript digits at 0xC0-0xC8, the Greek beta at 0xBE, and the seven Extended Latin characters
 // of 0xC0-0xC6 moved to 0x90, 0x92-0x96 and 0xA0. A "." leaves the octet as the Latin set has it.

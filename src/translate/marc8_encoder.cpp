@@ -6,13 +6,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "record/named_characters.h"
 #include "record/octets.h"
 #include "record/utf8_char.h"
 #include "translate/eacc_table.h"
+#include "translate/fixed_list.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_decoder.h"
+#include "translate/marc8_sets.h"
 
 namespace vellum::marc8 {
 namespace {
@@ -301,16 +304,19 @@ struct Entry {
   char16_t codePoint;
   std::uint8_t octet;
   char set;
+  friend constexpr bool operator==(const Entry &, const Entry &) = default;
 };
 
 // A table sorted by code point, no code point twice.
-struct Table {
-  static constexpr std::size_t kCapacity = 512;
-  std::array<Entry, kCapacity> entries{};
-  std::size_t size = 0;
+using Table = FixedList<Entry, 512>;
 
-  constexpr std::span<const Entry> Keys() const { return {entries.data(), size}; }
-};
+// Adds the entry unless the table has its code point already.
+consteval void AddKey(Table &table, const Entry &entry) {
+  const std::span<const Entry> keys = table.Items();
+  const auto at = std::ranges::lower_bound(keys, entry.codePoint, {}, &Entry::codePoint);
+  if (at == keys.end() || at->codePoint != entry.codePoint)
+    table.Insert(static_cast<std::size_t>(at - keys.begin()), entry);
+}
 
 consteval bool IsShortCode(char set) {
   return (set >= '1' && set <= '8') || set == ':' || set == ';';
@@ -349,34 +355,107 @@ consteval Table Build(std::initializer_list<std::span<const Range>> lists, bool 
           throw "ASCII is not looked up";
         if (!OctetFitsSet(entry.set, entry.octet))
           throw "an octet lies outside the half of its set";
-        std::size_t at = 0;
-        while (at < table.size && table.entries[at].codePoint < entry.codePoint)
-          ++at;
-        if (at < table.size && table.entries[at].codePoint == entry.codePoint)
-          continue; // an earlier entry has the key
-        if (variantV && VariantVReadsOtherwise(entry))
-          continue;
-        if (table.size == Table::kCapacity)
-          throw "Table::kCapacity is too small";
-        for (std::size_t move = table.size; move > at; --move)
-          table.entries[move] = table.entries[move - 1];
-        table.entries[at] = entry;
-        ++table.size;
+        if (!(variantV && VariantVReadsOtherwise(entry)))
+          AddKey(table, entry);
       }
     }
   }
   return table;
 }
 
+// The same tables made from the decoder's grids (marc8_code_tables.h), so that the rows above and
+// the grids cannot drift apart: the build compares the two.
+
+// The single-octet sets in the order that settles a character two of them hold: the marks that
+// Basic Greek and Extended Arabic share go to the Latin set, alpha to gamma to the Greek symbols,
+// the double quotation marks to Basic Arabic rather than Basic Greek.
+constexpr std::pair<GraphicSet, char> kSetsInPrecedence[] = {
+    {GraphicSet::kLatin, '1'},
+    {GraphicSet::kGreekSymbol, '2'},
+    {GraphicSet::kSubscript, '3'},
+    {GraphicSet::kSuperscript, '4'},
+    {GraphicSet::kBasicHebrew, '5'},
+    {GraphicSet::kBasicCyrillic, '6'},
+    {GraphicSet::kExtendedCyrillic, ':'},
+    {GraphicSet::kBasicArabic, '7'},
+    {GraphicSet::kExtendedArabic, ';'},
+    {GraphicSet::kBasicGreek, '8'},
+};
+
+// The keys of the encoder's own, which no grid holds.
+constexpr Range kOwnKeys[] = {
+    {0x02BE, 0x02BE, 0xAE, '1'}, // shares the alif with U+02BC
+    {0x2020, 0x2020, 0xBB, '1'}, // the dagger, at an octet the Latin set leaves empty
+};
+
+// kMainRanges as the grids give it: every character outside ASCII at its octet in the first set
+// that holds it, but for the Latin cells of the variants, plus the keys of the encoder's own.
+consteval Table MainKeysOfGrids() {
+  Table table;
+  for (const auto &[set, code] : kSetsInPrecedence) {
+    const CodeTable &grid = *TableOf(set);
+    for (unsigned octet = 0; octet < grid.size(); ++octet) {
+      const bool variantCell =
+          set == GraphicSet::kLatin && (IsLatinVariantVCell(octet) || octet == kLatinVariantOCell);
+      if (grid[octet] >= 0x80 && !variantCell)
+        AddKey(table, {grid[octet], static_cast<std::uint8_t>(octet), code});
+    }
+  }
+  for (const Entry &own : Build({kOwnKeys}, false).Items())
+    AddKey(table, own);
+  return table;
+}
+
+// kVariantVRanges as the grids give it: each Latin octet that "V" reads otherwise or that holds a
+// "V" code, with the character that "V" reads there.
+consteval Table VariantVKeysOfGrids() {
+  Table table;
+  for (unsigned octet = 0; octet < kLatinVariantVTable.size(); ++octet) {
+    if (kLatinVariantVOverrides[octet] != 0 || IsLatinVariantVCell(octet))
+      AddKey(table, {kLatinVariantVTable[octet], static_cast<std::uint8_t>(octet), '1'});
+  }
+  return table;
+}
+
+// kVariantORanges as the grids give it: the "O" code of the Latin set.
+consteval Table VariantOKeysOfGrids() {
+  Table table;
+  AddKey(table, {kLatinTable[kLatinVariantOCell], kLatinVariantOCell, '1'});
+  return table;
+}
+
+// The first code point at which two tables differ, held by one only or at another octet or set;
+// 0 when they agree.
+consteval char32_t FirstDifference(const Table &rows, const Table &grids) {
+  const std::span<const Entry> a = rows.Items();
+  const std::span<const Entry> b = grids.Items();
+  const auto [inA, inB] = std::ranges::mismatch(a, b);
+  if (inA == a.end())
+    return inB == b.end() ? 0 : inB->codePoint;
+  if (inB == b.end())
+    return inA->codePoint;
+  return std::min(inA->codePoint, inB->codePoint);
+}
+
 constexpr Table kMainTable = Build({kMainRanges}, false);
 constexpr Table kVariantVTable = Build({kVariantVRanges, kMainRanges}, true);
 constexpr Table kVariantOTable = Build({kVariantORanges, kMainRanges}, false);
 
-static_assert(kMainTable.size == 469);
+static_assert(kMainTable.Size() == 469);
 // The 38 keys of the "V" list all override keys of the main table; U+00DF and U+20AC lose their
 // octets C7 and C8 to superscript seven and eight.
-static_assert(kVariantVTable.size == 469 - 2);
-static_assert(kVariantOTable.size == 469);
+static_assert(kVariantVTable.Size() == 469 - 2);
+static_assert(kVariantOTable.Size() == 469);
+
+static_assert(FirstDifference(kMainTable, MainKeysOfGrids()) == 0,
+              "kMainRanges and the decoder's grids disagree; the note gives the first code point "
+              "that differs, in decimal");
+static_assert(FirstDifference(Build({kVariantVRanges}, false), VariantVKeysOfGrids()) == 0,
+              "kVariantVRanges and the decoder's Latin grid with its \"V\" rows disagree; the note "
+              "gives the first code point that differs, in decimal");
+static_assert(FirstDifference(Build({kVariantORanges}, false), VariantOKeysOfGrids()) == 0,
+              "kVariantORanges and the \"O\" cell of the decoder's Latin grid disagree; the note "
+              "gives the first code point that differs, in decimal");
 
 constexpr const Table &TableFor(OutputSet output) {
   switch (output) {
@@ -391,7 +470,7 @@ constexpr const Table &TableFor(OutputSet output) {
 }
 
 const Entry *Find(const Table &table, char32_t codePoint) {
-  const std::span<const Entry> keys = table.Keys();
+  const std::span<const Entry> keys = table.Items();
   const auto found = std::lower_bound(
       keys.begin(), keys.end(), codePoint,
       [](const Entry &entry, char32_t wanted) { return entry.codePoint < wanted; });
