@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
 """Checks every #include of src/, include/ and tools/ against the project's layering.
 
-Dependencies point down: the record object's folder with platform/ at the bottom, charprops/,
-normalize/ and translate/ on it, legacy/, display/, cataloging/ and xml/ above them, automation/
-on top. The public headers never include src/; the tool uses the public headers, its own files
-and, as a host that sets them up, the platform layers (src/platform/). Besides the table below,
-any folder of src/ may include another folder's object-free headers (the tables and free
-functions that need no record object), and no header outside src/record/ includes the record
-header.
+Every file of src/ is at one of two levels. Object-free files (cores) hold tables and free
+functions that need no record object: they neither name the record object nor include a header
+that does. Member code holds the record object's operations (`Utf8MarcRecordClass::...`) or
+otherwise names an object. The folders of src/ stand in the include order of ORDER below; both
+levels follow it:
+
+- A file includes files of its own folder, of the folders named before its folder in its row, and
+  of lower rows, and the public automation types (include/vellumcrafter/automation_types.h). Within
+  a row only the earlier folders may be included, never the later ones, so the order is acyclic.
+- A file of another folder is included only when it is object-free, except for the record object
+  itself: member code, which sits above the record layer, also includes any file of src/record/
+  (the record header among them) and of src/platform/.
+- No header outside src/record/ includes the record header; the record header, like all of
+  src/record/, includes only src/record/, src/platform/ and the public automation types.
+- The public headers never include src/. The tool uses the public headers, its own files and, as
+  a host that sets them up, the platform layers (src/platform/). src/automation/ stands on top and
+  also includes the public headers.
 
 Usage: scripts/check_layering.py [--root DIR]   (default: the repository holding this script)
 Exit status 0 when every include follows the rules, 1 otherwise.
@@ -19,31 +29,22 @@ import subprocess
 import sys
 from pathlib import Path
 
-# The layering: a file belongs to the first row whose path it starts with, and may include files
-# of its own row and of the rows listed as below it.
-LOWER = ["record", "platform", "types"]
-CORE = ["charprops", "normalize", "translate"] + LOWER
-ABOVE_CORE = ["legacy", "display", "cataloging", "xml"] + CORE
-LAYERS = [
-    # name         files                                        may include
-    ("types",      "include/vellumcrafter/automation_types.h",  []),
-    ("public",     "include/",                                  ["types"]),
-    ("platform",   "src/platform/",                             ["types"]),
-    ("record",     "src/record/",                               ["platform", "types"]),
-    ("charprops",  "src/charprops/",                            LOWER),
-    ("normalize",  "src/normalize/",                            LOWER),
-    ("translate",  "src/translate/",                            LOWER),
-    ("legacy",     "src/legacy/",                               CORE),
-    ("display",    "src/display/",                              CORE),
-    ("cataloging", "src/cataloging/",                           CORE),
-    ("xml",        "src/xml/",                                  CORE),
-    ("automation", "src/automation/",                           ABOVE_CORE + ["public"]),
-    ("tools",      "tools/",                                    ["public", "types", "platform"]),
+# The include order of the folders of src/, lowest row first. Within a row a folder may include
+# the folders named before it: the tree needs platform -> record (octets.h), normalize ->
+# charprops (case and category tables), legacy -> display (hex display) and xml -> legacy
+# (Windows-1252 input).
+ORDER = [
+    ("record", "platform"),                      # record primitives, the platform layers
+    ("charprops", "normalize", "translate"),     # character properties, normalization, MARC-8
+    ("display", "legacy", "cataloging", "xml"),  # the forms built on them
+    ("automation",),                             # the public class and its dispatch
 ]
-MAY_INCLUDE = {name: set(below) | {name} for name, _, below in LAYERS}
+TYPES = "include/vellumcrafter/automation_types.h"
 RECORD_HEADER = "src/record/utf8_marc_record.h"
-# A header that names one of these classes (outside comments and strings) is not object-free;
-# neither is one that includes such a header.
+# Member code of any folder also includes these folders: the record object and its platform.
+RECORD_LAYER = ("record", "platform")
+# A file that names one of these classes (outside comments and strings) is member code; so is one
+# that includes such a header.
 OBJECT_CLASSES = re.compile(r"\b(Utf8MarcRecordClass|Utf8Vellumcrafter)\b")
 SOURCE_SUFFIXES = {".h", ".hpp", ".inc", ".cpp", ".cc"}
 HEADER_SUFFIXES = {".h", ".hpp", ".inc"}
@@ -52,12 +53,27 @@ COMMENTS_AND_STRINGS = re.compile(
     r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S
 )
 
+PLACE = {folder: (row, at) for row, folders in enumerate(ORDER) for at, folder in enumerate(folders)}
+ORDER_TEXT = "; ".join(", ".join(f"{name}/" for name in row) for row in ORDER)
 
-def layer_of(path):
-    for name, prefix, _ in LAYERS:
-        if path == prefix or path.startswith(prefix) and prefix.endswith("/"):
-            return name
+
+def folder_of(path):
+    """The folder of src/ a path lies in; "types", "public" or "tools" outside src/; else None."""
+    parts = Path(path).parts
+    if path == TYPES:
+        return "types"
+    if parts[0] == "include":
+        return "public"
+    if parts[0] == "tools":
+        return "tools"
+    if parts[0] == "src" and len(parts) > 2 and parts[1] in PLACE:
+        return parts[1]
     return None
+
+
+def precedes(lower, upper):
+    """True when folder `lower` stands before folder `upper` in the include order."""
+    return PLACE[lower] < PLACE[upper]
 
 
 def source_files(root):
@@ -104,50 +120,66 @@ class Tree:
             self.names_object[name] = bool(OBJECT_CLASSES.search(code))
         self._object_free = {}
 
-    def object_free(self, header, seen=()):
-        """True for a header that neither names the record object nor includes one that does."""
-        if header not in self._object_free:
-            if header in seen:
+    def object_free(self, path, seen=()):
+        """True for a file that neither names an object nor includes a header that does."""
+        if path not in self._object_free:
+            if path in seen:
                 return True  # a cycle decides nothing; the other headers on it do
-            free = not self.names_object.get(header, False) and all(
-                self.object_free(target, seen + (header,))
-                for _, _, target, _ in self.includes.get(header, [])
+            free = not self.names_object.get(path, False) and all(
+                self.object_free(target, seen + (path,))
+                for _, _, target, _ in self.includes.get(path, [])
                 if target is not None
             )
-            self._object_free[header] = free
-        return self._object_free[header]
+            self._object_free[path] = free
+        return self._object_free[path]
 
 
 def check_include(tree, source, number, written, target, quote):
-    where = f"{source}:{number}"
+    """None when the include follows the rules, else the message that names the rule it breaks."""
+    where = f'{source}:{number}: #include "{written}"'
     if target is None:
         if quote == '"':
-            return f'{where}: #include "{written}" names no file of the repository'
+            return f"{where} names no file of the repository"
         return None
-    if source.startswith("include/") and not target.startswith("include/"):
+    source_folder, target_folder = folder_of(source), folder_of(target)
+    if target_folder is None:
+        return f"{where}: {target} is in a folder the include order does not place"
+    if source_folder == "public":
+        if target_folder in ("public", "types"):
+            return None
         return f"{where}: a public header includes {target}; include/ never includes src/"
-    if source.startswith("tools/") and not (
-        target.startswith("tools/") or target.startswith("include/vellumcrafter/")
-        or target.startswith("src/platform/")
-    ):
+    if source_folder == "tools":
+        if target_folder in ("tools", "public", "types", "platform"):
+            return None
         return f"{where}: the tool includes {target}; tools/ only uses the public headers " \
                "(include/vellumcrafter/), the platform layers (src/platform/) and its own files"
     if (Path(source).suffix in HEADER_SUFFIXES and target == RECORD_HEADER
-            and not source.startswith("src/record/")):
-        return f"{where}: a header outside src/record/ includes the record header " \
-               f"{RECORD_HEADER}; forward-declare Utf8MarcRecordClass or move what needs it " \
-               "into a .cpp"
-    source_layer, target_layer = layer_of(source), layer_of(target)
-    for path, layer in ((source, source_layer), (target, target_layer)):
-        if layer is None:
-            return f"{where}: {path} is in a folder the layering table does not place"
-    if target_layer in MAY_INCLUDE[source_layer]:
+            and source_folder != "record"):
+        return f"{where}: a header outside src/record/ includes the record header; " \
+               "forward-declare Utf8MarcRecordClass or move what needs it into a .cpp"
+    if target_folder == "types" or target_folder == source_folder:
         return None
-    if target.startswith("src/") and source.startswith("src/") and tree.object_free(target):
-        return None
-    return f"{where}: {source_layer}/ includes {target}, which belongs to {target_layer}/, a " \
-           f"layer not below {source_layer}/, and is not object-free (it names or includes the " \
-           "record object)"
+    if target_folder == "public":
+        if source_folder == "automation":
+            return None
+        return f"{where}: only src/automation/ includes the public headers"
+    if target_folder == "tools":
+        return f"{where}: src/ never includes the tool's files"
+    member = not tree.object_free(source)
+    if member and target_folder in RECORD_LAYER:
+        return None  # the record object and its platform, below all member code
+    if not precedes(target_folder, source_folder):
+        rule = f"{source_folder}/ includes only its own folder, the folders before it in its " \
+               f"row and lower rows, in the order {ORDER_TEXT}"
+        if member and source_folder in RECORD_LAYER:
+            rule = f"{source_folder}/ is at the bottom of the order: its files include only " \
+                   "src/record/, src/platform/ and the public automation types"
+        return f"{where} ({target}, {target_folder}/) breaks the include order: {rule}"
+    if not tree.object_free(target):
+        return f"{where} ({target}) includes {target_folder}/ member code (it names or " \
+               "includes the record object); another folder includes only a folder's " \
+               "object-free files, and of the record object only src/record/"
+    return None
 
 
 def main():
@@ -157,8 +189,8 @@ def main():
     tree = Tree(root)
     problems, count = [], 0
     for source in tree.files:
-        if layer_of(source) is None:
-            problems.append(f"{source}: in a folder the layering table does not place")
+        if folder_of(source) is None:
+            problems.append(f"{source}: in a folder the include order does not place")
             continue
         for number, written, target, quote in tree.includes[source]:
             count += target is not None
@@ -172,7 +204,8 @@ def main():
     headers = [f for f in tree.files if f.startswith("src/") and Path(f).suffix in HEADER_SUFFIXES]
     free = sum(tree.object_free(h) for h in headers)
     print(f"layering: {count} project includes in {len(tree.files)} files of src/, include/, "
-          f"tools/ follow the layers ({free} of {len(headers)} headers of src/ object-free)")
+          f"tools/ follow the order {ORDER_TEXT} ({free} of {len(headers)} headers of src/ "
+          "object-free)")
     return 0
 
 

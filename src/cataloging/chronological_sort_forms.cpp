@@ -22,9 +22,9 @@ constexpr std::size_t kNone = std::string::npos;
 // Centuries multiplied by 100 stay exact for every number a text can hold (at most 18 digits).
 using Wide = __int128;
 
-constexpr std::string_view kLow = Utf8MarcRecordClass::LowestYearText;
-constexpr std::string_view kHigh = Utf8MarcRecordClass::HighestYearText;
-constexpr Wide kHighValue = Utf8MarcRecordClass::HighestYearValue;
+constexpr std::string_view kLow = cataloging::kLowestYearText;
+constexpr std::string_view kHigh = cataloging::kHighestYearText;
+constexpr Wide kHighValue = cataloging::kHighestYearValue;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNonZeroDigit(char c) { return c >= '1' && c <= '9'; }

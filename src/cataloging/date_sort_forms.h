@@ -9,6 +9,12 @@
 
 namespace vellum::cataloging {
 
+// The ends of the four-digit years of the chronological keys; a year before the common era files
+// as its distance below the highest.
+inline constexpr std::string_view kLowestYearText = "0000";
+inline constexpr std::string_view kHighestYearText = "9999";
+inline constexpr std::int32_t kHighestYearValue = 9999;
+
 // The record's matching form of a text (capitals, punctuation blanked, blanks single and
 // trimmed); the keys need it but it depends on the record's scheme and character set.
 using DateNormalizer = std::function<std::string(std::string_view)>;

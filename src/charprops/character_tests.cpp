@@ -9,6 +9,7 @@
 #include "charprops/category_tables.h"
 #include "charprops/marc8_octet_classes.h"
 #include "charprops/text_walk.h"
+#include "record/letter_lists.h"
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
@@ -132,8 +133,9 @@ bool Utf8MarcRecordClass::CharIsNumeric(const std::string &sInChar, Integer &iRe
   std::size_t position = kOctetTables.digitListPosition[static_cast<unsigned char>(sInChar[0])];
   if (!IsDigitPosition(position) && sInChar[0] == octets::kEscape && sInChar.size() > 2) {
     // An escape to another set followed by the digit itself.
-    position = DigitListPosition(std::string_view(sInChar).substr(2), LegacySuperscripts,
-                                 LegacySubscripts);
+    position =
+        DigitListPosition(std::string_view(sInChar).substr(2), letter_lists::kLegacySuperscripts,
+                          letter_lists::kLegacySubscripts);
   }
   if (!IsDigitPosition(position)) {
     return false;

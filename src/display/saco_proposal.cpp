@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "record/combining_mark_lists.h"
+#include "record/combining_mark_queue.h"
 #include "record/octets.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
-#include "translate/combining_mark_queue.h"
 #include "translate/marc8_decoder.h"
 #include "translate/marc8_encoder.h"
 #include "translate/marc8_octet_walk.h"

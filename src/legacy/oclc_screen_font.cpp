@@ -1,6 +1,6 @@
-// The OCLC screen font: the octet tables built at compile time from the record object's constant
-// lists, the two conversions over them, and the record object's members, which bring text of the
-// output set to "V" and back around them.
+// The OCLC screen font: the octet tables built at compile time from its constant lists, the two
+// conversions over them, and the record object's members, which bring text of the output set to
+// "V" and back around them.
 #include "legacy/oclc_screen_font.h"
 
 #include <algorithm>
@@ -13,14 +13,13 @@
 
 #include "legacy/reversed_text.h"
 #include "platform/host_yield.h"
+#include "record/combining_mark_lists.h"
 #include "record/named_characters.h"
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum::legacy {
 namespace {
-
-using Record = Utf8MarcRecordClass;
 
 constexpr unsigned kFirstLegacyOctet = 0x80;
 constexpr unsigned kFirstCombiningOctet = 0xE0;
@@ -58,7 +57,7 @@ constexpr std::array<OctetKind, kOctetCount> BuildKinds() {
   for (unsigned octet = kFirstCombiningOctet; octet < kOctetCount; ++octet) {
     kinds[octet] = OctetKind::kMarkOther;
   }
-  for (const char mark : Record::Marc8CombiningAbove) {
+  for (const char mark : combining_marks::kMarc8Above.View()) {
     kinds[static_cast<unsigned char>(mark)] = OctetKind::kMarkAbove;
   }
   return kinds;
@@ -71,15 +70,15 @@ constexpr std::array<ScreenForm, kOctetCount> BuildToScreen() {
     const char c = static_cast<char>(octet);
     forms[octet].Assign(std::string_view(&c, 1));
   }
-  forms[static_cast<unsigned char>(octets::kDelimiter)].Assign(Record::OclcScreenFontDelimiter);
-  const std::string_view variant = Record::OclcScreenFontMarc8Codes;
-  const std::string_view screen = Record::OclcScreenFontCodes;
+  forms[static_cast<unsigned char>(octets::kDelimiter)].Assign(kOclcScreenFontDelimiter);
+  const std::string_view variant = kOclcScreenFontMarc8Codes;
+  const std::string_view screen = kOclcScreenFontCodes;
   for (std::size_t at = variant.size(); at-- > 0;) { // backwards, so that the first pair wins
     if (IsLegacy(static_cast<unsigned char>(variant[at]))) {
       forms[static_cast<unsigned char>(variant[at])].Assign(screen.substr(at, 1));
     }
   }
-  const std::string_view labels = Record::OclcScreenFontLabels;
+  const std::string_view labels = kOclcScreenFontLabels;
   for (std::size_t at = 0; at < labels.size();) {
     const std::size_t blank = labels.find(' ', at + 1);
     forms[static_cast<unsigned char>(labels[at])].Assign(labels.substr(at + 1, blank - at - 1));
@@ -98,8 +97,8 @@ constexpr std::array<char, kOctetCount> BuildToVariant() {
     octetsBack[octet] = static_cast<char>(octet);
   }
   octetsBack[0x02] = NamedCharacterRow(NamedCharacterId::kAlif).marc8[0];
-  const std::string_view variant = Record::OclcScreenFontMarc8Codes;
-  const std::string_view screen = Record::OclcScreenFontCodes;
+  const std::string_view variant = kOclcScreenFontMarc8Codes;
+  const std::string_view screen = kOclcScreenFontCodes;
   for (std::size_t at = screen.size(); at-- > 0;) {
     if (IsLegacy(static_cast<unsigned char>(screen[at]))) {
       octetsBack[static_cast<unsigned char>(screen[at])] = variant[at];

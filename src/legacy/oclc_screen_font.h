@@ -10,6 +10,22 @@
 
 namespace vellum::legacy {
 
+// kOclcScreenFontCodes is parallel by position with kOclcScreenFontMarc8Codes, the "V" octets they
+// show, which ends with the subfield delimiter and the fill character.
+inline constexpr std::string_view kOclcScreenFontCodes =
+    "\xC1\xC2\xC4\x91\x92\x93\x94\x95\x96\x97\x98\x99\x90\x9D\x9C\x9A\x9B"
+    "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x80\x8C\x8D\x8A\x8B\xBE\xDF\xFC";
+inline constexpr std::string_view kOclcScreenFontMarc8Codes =
+    "\xAF\xBE\xBF\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xD0\xDA\xDB\xDC"
+    "\xDD\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xC0\xCA\xCB\xCC\xCD\xA0\x1F|";
+static_assert(kOclcScreenFontCodes.size() == kOclcScreenFontMarc8Codes.size());
+// Each legacy octet followed by the text that shows it, and a blank.
+inline constexpr std::string_view kOclcScreenFontLabels =
+    "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! "
+    "\x90\x80 ";
+// The screen font's subfield delimiter.
+inline constexpr std::string_view kOclcScreenFontDelimiter = "\xDF";
+
 // "V" text into the screen-font form. Every run of combining marks moves behind the character
 // that follows it (behind the whole label when that character is spelled out), the marks placed
 // above first, each group in the reverse of its order in the text; marks with nothing after them

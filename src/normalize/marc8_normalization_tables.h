@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -50,17 +51,29 @@ private:
 
 namespace marc8 {
 
-// Tokens of the intermediate form: the octet of the MARC-8 character they stand for, except the
-// token for a character that becomes a blank.
-inline constexpr unsigned kTokenBlank = '{';
-inline constexpr unsigned kTokenScriptSmallL = 0xC1;
-inline constexpr unsigned kTokenAlpha = 0xAF;
-inline constexpr unsigned kTokenBeta = 0xBE;
-inline constexpr unsigned kTokenGamma = 0xBF;
-// Symbols that the finishing step deletes: degree, sound recording copyright, copyright, sharp,
-// inverted question mark, inverted exclamation mark.
-inline constexpr std::array<unsigned, 6> kDeletedSymbolTokens = {0xC0, 0xC2, 0xC3,
-                                                                 0xC4, 0xC5, 0xC6};
+// The 26 tokens of the intermediate form, one octet each, numbered from 1: the octet of the
+// MARC-8 character they stand for, except "{" (token 19), the token for a character that becomes
+// a blank. 1-8 the special letters (capital and small letter share the capital's token), 9 the
+// script small l, 10-12 alpha, beta, gamma, 13-18 six symbols, 20-23 the signs and parentheses of
+// the "V" set's superscripts and subscripts, 24-26 pound sign, small eth and flat.
+inline constexpr std::string_view kNacoOctetTokens =
+    "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD\xC1\xAF\xBE\xBF\xC0\xC2\xC3\xC4\xC5\xC6{"
+    "\xCA\xCB\xCC\xCD\xB9\xBA\xA9";
+static_assert(kNacoOctetTokens.size() == 26);
+
+constexpr unsigned NacoToken(std::size_t number) {
+  return static_cast<unsigned char>(kNacoOctetTokens[number - 1]);
+}
+
+inline constexpr unsigned kTokenBlank = NacoToken(19);
+inline constexpr unsigned kTokenScriptSmallL = NacoToken(9);
+inline constexpr unsigned kTokenAlpha = NacoToken(10);
+inline constexpr unsigned kTokenBeta = NacoToken(11);
+inline constexpr unsigned kTokenGamma = NacoToken(12);
+// Tokens 13 to 18, the symbols that the finishing step deletes: degree, sound recording
+// copyright, copyright, sharp, inverted question mark, inverted exclamation mark.
+inline constexpr std::array<unsigned, 6> kDeletedSymbolTokens = {
+    NacoToken(13), NacoToken(14), NacoToken(15), NacoToken(16), NacoToken(17), NacoToken(18)};
 
 constexpr bool InPunctuationList(unsigned octet) {
   return (octet >= 0x21 && octet <= 0x2F) || (octet >= 0x3A && octet <= 0x40) ||

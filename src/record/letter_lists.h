@@ -1,6 +1,6 @@
-// The record object's lists of MARC-8 letters, signs and legacy characters, as constants that need
-// no record object: the record object offers them as its members of the same names, and the
-// character tests and case functions turn them into flat octet tables.
+// The lists of MARC-8 letters, signs and legacy characters that several subsystems read, as
+// constants that need no record object: the character tests and case functions turn them into
+// flat octet tables, and the octet tables between the MARC-8 flavours fold the legacy runs.
 #pragma once
 
 #include <string_view>

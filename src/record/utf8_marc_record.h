@@ -14,12 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "record/combining_mark_lists.h"
-#include "record/letter_lists.h"
+#include "record/combining_mark_queue.h"
+#include "record/legacy_octet_table.h"
 #include "record/octets.h"
 #include "record/utf8_char.h"
-#include "translate/combining_mark_queue.h"
-#include "translate/legacy_octet_tables.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -315,7 +313,7 @@ public:
   std::string RemoveTrailingCharacter(const std::string &sOriginalString,
                                       const std::string &sCharacterToRemove);
 
-  // ---- Case-changing string functions (src/record/case_functions.cpp) ----
+  // ---- Case-changing string functions (src/charprops/case_functions.cpp) ----
   // Per UTF-8 character through the Unicode 3.0 case tables in UTF-8 mode, per octet through the
   // letter lists otherwise. The first-word functions skip a leading delimiter and code.
   std::string SafeUCase(const std::string &sSourceString);
@@ -1491,74 +1489,12 @@ public:
   std::string FieldsToTestForEmptySubfieldsHoldText;
   std::string FieldsToTestForEmptySubfieldsAuthText;
 
-  // Constants. The lists are the same for every record object and built at compile time; the
-  // default 008 patterns are set by the constructor and never changed. In lists that are numbered
-  // from 1, entry n is at index n - 1.
-  static constexpr std::string_view LowestYearText = "0000";
-  static constexpr std::string_view HighestYearText = "9999";
-  static constexpr Long HighestYearValue = 9999;
-  static constexpr std::string_view CurrencySigns = letter_lists::kCurrencySigns;
-  static constexpr std::string_view MathSigns = letter_lists::kMathSigns;
-  // AsciiLowerLetters is parallel by position with AsciiUpperLetters, and
-  // Marc8SpecialUpperLetters with Marc8SpecialLowerLetters.
-  static constexpr std::string_view AsciiLowerLetters = letter_lists::kAsciiLowerLetters;
-  static constexpr std::string_view AsciiUpperLetters = letter_lists::kAsciiUpperLetters;
-  static constexpr std::string_view Marc8SpecialUpperLetters =
-      letter_lists::kMarc8SpecialUpperLetters;
-  static constexpr std::string_view Marc8SpecialLowerLetters =
-      letter_lists::kMarc8SpecialLowerLetters;
-  // 26 tokens of one octet each; tokens 13 to 18 are the octets that normalize to a blank.
-  static constexpr std::string_view NacoOctetTokens =
-      "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD\xC1\xAF\xBE\xBF\xC0\xC2\xC3\xC4\xC5\xC6{"
-      "\xCA\xCB\xCC\xCD\xB9\xBA\xA9";
-  static constexpr std::array<Integer, 6> NacoBlankOctetCodes = [] {
-    std::array<Integer, 6> codes{};
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      codes[i] = static_cast<Integer>(static_cast<unsigned char>(NacoOctetTokens[12 + i]));
-    }
-    return codes;
-  }();
-  static constexpr std::string_view QuoteChar = "\"";
-  // OclcScreenFontCodes is parallel by position with OclcScreenFontMarc8Codes, which ends with
-  // MarcDelimiter and MarcFill.
-  static constexpr std::string_view OclcScreenFontCodes =
-      "\xC1\xC2\xC4\x91\x92\x93\x94\x95\x96\x97\x98\x99\x90\x9D\x9C\x9A\x9B"
-      "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x80\x8C\x8D\x8A\x8B\xBE\xDF\xFC";
-  static constexpr std::string_view OclcScreenFontMarc8Codes =
-      "\xAF\xBE\xBF\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xD0\xDA\xDB\xDC"
-      "\xDD\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xC0\xCA\xCB\xCC\xCD\xA0\x1F|";
-  // Each legacy octet followed by the text that shows it.
-  static constexpr std::string_view OclcScreenFontLabels =
-      "\xAF[alpha] \xBE[beta] \xBF[gamma] \x92(p) \x93(c) \x94# \x95? \x96! "
-      "\x90\x80 ";
-  static constexpr std::string_view OclcScreenFontDelimiter = "\xDF";
-  // Three entries for each of ten characters.
-  // clang-format off
-  static constexpr std::array<std::string_view, 30> LegacySpecialOctets = {
-      "\xC1",                   "\xBE", "\xA0",
-      "\xC0",                   "\x90", "\xC0",
-      "\xC2",                   "\x92", "\xC2",
-      "\xC3",                   "\x93", "\xC3",
-      "\xC4",                   "\x94", "\xC4",
-      "\xC5",                   "\x95", "\xC5",
-      "\xC6",                   "\x96", "\xC6",
-      "[dagger]",               "\xBB", "[dagger]",
-      "[logical 'or' symbol]",  "\x01", "[logical 'or' symbol]",
-      "[logical 'not' symbol]", "\x01", "[logical 'not' symbol]"};
-  // clang-format on
-  static constexpr std::string_view LegacyGreekLetters = letter_lists::kLegacyGreekLetters;
-  static constexpr std::string_view LegacySuperscripts = letter_lists::kLegacySuperscripts;
-  static constexpr std::string_view LegacySubscripts = letter_lists::kLegacySubscripts;
+  // Constants of the record's own construction: the default 008 patterns are set by the
+  // constructor and never changed. The constant lists that other subsystems read live in their
+  // folders, or, when several share them, in record/letter_lists.h and
+  // record/combining_mark_lists.h.
   std::array<Default008PatternEntry, 11> Default008Patterns; // see Default008Pattern()
   static constexpr std::string_view NewLeaderTemplate = "00000n    2200000n  4500";
-  // Combining marks: the lists of marks above and below the letter, and the class lists, in which
-  // each mark is followed by its combining class as three digits.
-  static constexpr std::string_view Marc8CombiningAbove = combining_marks::kMarc8Above.View();
-  static constexpr std::string_view Marc8CombiningBelow = combining_marks::kMarc8Below.View();
-  static constexpr std::string_view Utf8CombiningAbove = combining_marks::kUtf8Above.View();
-  static constexpr std::string_view Utf8CombiningBelow = combining_marks::kUtf8Below.View();
-  static constexpr std::string_view Marc8CombiningClasses = combining_marks::kMarc8Classes.View();
-  static constexpr std::string_view Utf8CombiningClasses = combining_marks::kUtf8Classes.View();
 };
 
 } // namespace vellum

@@ -2,6 +2,7 @@
 // object's members that set them up and run them over the fields of the record.
 #include "translate/legacy_octet_tables.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -73,6 +74,24 @@ constexpr bool VariantRowsMatchTheCodeTables() {
   return kLatinTable[kScriptSmallL.marc8] == kLatinTable[kScriptSmallL.o];
 }
 static_assert(VariantRowsMatchTheCodeTables());
+
+constexpr bool IsOneOctet(std::string_view entry, unsigned char octet) {
+  return entry.size() == 1 && static_cast<unsigned char>(entry[0]) == octet;
+}
+
+// The rows agree with the entries of the special-octet list that name their "M" and "O" octets:
+// the script small l in "M" and "O" first, then each symbol's "M" octet, three entries apart.
+constexpr bool VariantRowsMatchTheSpecialOctets() {
+  if (!IsOneOctet(kLegacySpecialOctets[0], kScriptSmallL.marc8) ||
+      !IsOneOctet(kLegacySpecialOctets[1], kScriptSmallL.o))
+    return false;
+  for (std::size_t row = 0; row + 1 < kVariantOctets.size(); ++row) {
+    if (!IsOneOctet(kLegacySpecialOctets[3 * (row + 1)], kVariantOctets[row].marc8))
+      return false;
+  }
+  return true;
+}
+static_assert(VariantRowsMatchTheSpecialOctets());
 
 // A set whose characters "V" writes as single octets: its escape final, its characters and their
 // "V" octets at the same positions.

@@ -14,35 +14,32 @@
 #include <string>
 #include <string_view>
 
+#include "record/legacy_octet_table.h"
+
 namespace vellum::legacy_octets {
 
-enum class Direction : std::uint8_t {
-  kNone,       // no table set up: every translation leaves its text alone
-  kMarcToO,    // 0 "M2O"
-  kMarcToV,    // 1 "M2V"
-  kOToMarc,    // 2 "O2M"
-  kOToV,       // 3 "O2V"
-  kVToMarc,    // 4 "V2M"
-  kVToO,       // 5 "V2O"
-  kLatinToMarc // "L2M": Windows-1252 into MARC-8; its table is empty
-};
+// The legacy special octets: three entries for each of ten characters, numbered from 1 (entry n
+// at index n - 1). The tables rest on entries 1 and 2 (the script small l in "M" and in "O") and
+// on entries 4, 7, 10, 13, 16 and 19 (six symbols in "M"); the other entries are not read.
+// clang-format off
+inline constexpr std::array<std::string_view, 30> kLegacySpecialOctets = {
+    "\xC1",                   "\xBE", "\xA0",
+    "\xC0",                   "\x90", "\xC0",
+    "\xC2",                   "\x92", "\xC2",
+    "\xC3",                   "\x93", "\xC3",
+    "\xC4",                   "\x94", "\xC4",
+    "\xC5",                   "\x95", "\xC5",
+    "\xC6",                   "\x96", "\xC6",
+    "[dagger]",               "\xBB", "[dagger]",
+    "[logical 'or' symbol]",  "\x01", "[logical 'or' symbol]",
+    "[logical 'not' symbol]", "\x01", "[logical 'not' symbol]"};
+// clang-format on
 
 // The direction of a code 0 to 5; nullopt for any other code.
 std::optional<Direction> DirectionOfCode(std::int32_t code);
 
 // "M2O", "M2V", "O2M", "O2V", "V2M", "V2O", "L2M"; "" for kNone.
 std::string_view DirectionName(Direction direction);
-
-// The table of one direction: the replacement of each octet value, "" where the octet stays. A
-// replacement is written for ASCII in G0 and ANSEL in G1; an octet read under other sets gets
-// the escapes around it that keep it so.
-struct OctetTable {
-  Direction direction = Direction::kNone;
-  std::array<std::string, 256> replacements;
-  // The references that the directions out of "V" read back into the single octets of the
-  // characters "V" holds as references (sharp s and euro sign).
-  bool readsReferences = false;
-};
 
 // The table of a direction. "O2M" maps BE to C1 whatever the output set; "L2M" and kNone have no
 // replaced slot. A character that "V" has no octet for goes into "V" as its reference "&#x...;",

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "translate/combining_mark_queue.h"
+#include "record/combining_mark_queue.h"
 #include "translate/marc8_sets.h"
 
 namespace vellum::marc8 {

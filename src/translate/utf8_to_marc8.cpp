@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "record/combining_mark_lists.h"
+#include "record/combining_mark_queue.h"
 #include "record/octets.h"
-#include "translate/combining_mark_queue.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
 

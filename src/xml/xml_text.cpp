@@ -111,8 +111,8 @@ namespace vellum {
 
 std::string Utf8MarcRecordClass::AddQuotes(const std::string &sInputString) const {
   std::string quoted;
-  quoted.reserve(sInputString.size() + 2 * QuoteChar.size());
-  quoted.append(QuoteChar).append(sInputString).append(QuoteChar);
+  quoted.reserve(sInputString.size() + 2 * xml::kQuoteChar.size());
+  quoted.append(xml::kQuoteChar).append(sInputString).append(xml::kQuoteChar);
   return quoted;
 }
 

@@ -17,6 +17,9 @@ inline constexpr std::string_view kCrlfTabTab = "\r\n\t\t";
 inline constexpr std::string_view kTabTabTab = "\t\t\t";
 inline constexpr std::string_view kCrlfTabTabTab = "\r\n\t\t\t";
 
+// The quote that AddQuotes puts around its text.
+inline constexpr std::string_view kQuoteChar = "\"";
+
 // U+FFFD REPLACEMENT CHARACTER in UTF-8.
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "cataloging/date_sort_forms.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
 
@@ -29,6 +30,12 @@ void ExpectKeys(const KeyCase *begin, const KeyCase *end) {
       EXPECT_EQ(record.SfdSortingFormY(c->text), c->key);
     }
   }
+}
+
+TEST(ChronologicalSortFormTest, YearLimits) {
+  EXPECT_EQ(cataloging::kHighestYearValue, 9999);
+  EXPECT_EQ(std::string(cataloging::kLowestYearText) + std::string(cataloging::kHighestYearText),
+            "00009999");
 }
 
 TEST(ChronologicalSortFormTest, KeysOfPeriods) {

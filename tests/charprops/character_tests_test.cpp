@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/letter_lists.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -174,10 +175,10 @@ TEST(LetterTestMarc8, EveryOctetFollowsTheLetterLists) {
   for (unsigned v = 0; v < 256; ++v) {
     const char c = static_cast<char>(v);
     const std::string octet(1, c);
-    const bool upper = record.AsciiUpperLetters.find(c) != std::string::npos ||
-                       record.Marc8SpecialUpperLetters.find(c) != std::string::npos;
-    const bool lower = record.AsciiLowerLetters.find(c) != std::string::npos ||
-                       record.Marc8SpecialLowerLetters.find(c) != std::string::npos;
+    const bool upper = letter_lists::kAsciiUpperLetters.find(c) != std::string::npos ||
+                       letter_lists::kMarc8SpecialUpperLetters.find(c) != std::string::npos;
+    const bool lower = letter_lists::kAsciiLowerLetters.find(c) != std::string::npos ||
+                       letter_lists::kMarc8SpecialLowerLetters.find(c) != std::string::npos;
     EXPECT_EQ(record.CharIsUpper(octet), upper) << v;
     EXPECT_EQ(record.CharIsLower(octet), lower) << v;
     EXPECT_EQ(record.CharIsAlpha(octet), upper || lower) << v;
@@ -251,15 +252,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharIsNumericMarc8, LegacyDigitsFollowTheRecordLists) {
   Utf8MarcRecordClass record;
   for (int digit = 0; digit < 10; ++digit) {
-    for (std::string_view list : {record.LegacySuperscripts, record.LegacySubscripts}) {
+    for (std::string_view list :
+         {letter_lists::kLegacySuperscripts, letter_lists::kLegacySubscripts}) {
       Integer value = 0;
       EXPECT_TRUE(record.CharIsNumeric(std::string(list.substr(digit, 1)), value));
       EXPECT_EQ(value, digit + 1);
     }
   }
   for (int sign = 10; sign < 14; ++sign) {
-    EXPECT_FALSE(record.CharIsNumeric(std::string(record.LegacySuperscripts.substr(sign, 1))));
-    EXPECT_FALSE(record.CharIsNumeric(std::string(record.LegacySubscripts.substr(sign, 1))));
+    EXPECT_FALSE(
+        record.CharIsNumeric(std::string(letter_lists::kLegacySuperscripts.substr(sign, 1))));
+    EXPECT_FALSE(
+        record.CharIsNumeric(std::string(letter_lists::kLegacySubscripts.substr(sign, 1))));
   }
 }
 

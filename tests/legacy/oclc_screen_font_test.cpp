@@ -36,6 +36,15 @@ struct Case {
   std::string expected;
 };
 
+TEST(OclcScreenFontTest, ConstantLists) {
+  ASSERT_EQ(legacy::kOclcScreenFontCodes.size(), 34u);
+  ASSERT_EQ(legacy::kOclcScreenFontMarc8Codes.size(), 34u);
+  EXPECT_EQ(legacy::kOclcScreenFontMarc8Codes.substr(31), "\xA0\x1F|");
+  EXPECT_EQ(legacy::kOclcScreenFontLabels.size(), 48u);
+  EXPECT_TRUE(legacy::kOclcScreenFontLabels.starts_with("\xAF[alpha] \xBE[beta] "));
+  EXPECT_EQ(legacy::kOclcScreenFontDelimiter, "\xDF");
+}
+
 TEST(OclcScreenFontTest, ForwardUnderVMapsOctetsAndMovesMarksBehindTheirBase) {
   const Case cases[] = {
       {"empty", "", ""},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "normalize/marc8_normalization_tables.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
 #include "support/store_helpers.h"
@@ -19,6 +22,15 @@ struct TextCase {
   std::string text;
   std::string expected;
 };
+
+TEST(NormStringTest, NacoOctetTokens) {
+  const std::string_view tokens = normalize::marc8::kNacoOctetTokens;
+  ASSERT_EQ(tokens.size(), 26u);
+  EXPECT_EQ(tokens[18], '{');
+  EXPECT_EQ(tokens.substr(23), "\xB9\xBA\xA9");
+  EXPECT_EQ(normalize::marc8::kDeletedSymbolTokens,
+            (std::array<unsigned, 6>{192, 194, 195, 196, 197, 198}));
+}
 
 TEST(NormStringTest, OctetsOfEachMarc8Set) {
   // clang-format off

@@ -150,6 +150,12 @@ TEST(LegacyOctetTablesTest, Translate880TextLeavesScriptRunsAndEscapes) {
       true);
 }
 
+TEST(LegacyOctetTablesTest, SpecialOctets) {
+  EXPECT_EQ(legacy_octets::kLegacySpecialOctets[0], "\xC1");
+  EXPECT_EQ(legacy_octets::kLegacySpecialOctets[21], "[dagger]");
+  EXPECT_EQ(legacy_octets::kLegacySpecialOctets[29], "[logical 'not' symbol]");
+}
+
 TEST(LegacyOctetTablesTest, DirectionsOfCodes) {
   const std::vector<std::pair<std::int32_t, const char *>> codes = {
       {0, "M2O"}, {1, "M2V"}, {2, "O2M"}, {3, "O2V"}, {4, "V2M"}, {5, "V2O"}};

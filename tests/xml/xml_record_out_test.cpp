@@ -29,6 +29,7 @@ const std::string kFffd = Utf8Of(0xFFFD);
 // ---- The three text functions ----
 
 TEST(XmlTextFunctions, AddQuotesWrapsTheTextAsItStands) {
+  EXPECT_EQ(xml::kQuoteChar, "\"");
   const Utf8MarcRecordClass record;
   const std::pair<std::string, std::string> cases[] = {
       {"", "\"\""},

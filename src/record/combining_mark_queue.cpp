@@ -1,4 +1,4 @@
-#include "translate/combining_mark_queue.h"
+#include "record/combining_mark_queue.h"
 
 #include <algorithm>
 

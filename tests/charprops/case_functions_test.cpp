@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/letter_lists.h"
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
@@ -179,27 +180,27 @@ TEST(CaseFunctionsAgreement, EveryMarc8OctetFollowsTheLetterLists) {
   for (unsigned value = 0; value < 256; ++value) {
     const char c = static_cast<char>(value);
     const std::string octet(1, c);
-    const std::size_t asciiLower = record.AsciiLowerLetters.find(c);
-    const std::size_t asciiUpper = record.AsciiUpperLetters.find(c);
-    const std::size_t specialLower = record.Marc8SpecialLowerLetters.find(c);
-    const std::size_t specialUpper = record.Marc8SpecialUpperLetters.find(c);
+    const std::size_t asciiLower = letter_lists::kAsciiLowerLetters.find(c);
+    const std::size_t asciiUpper = letter_lists::kAsciiUpperLetters.find(c);
+    const std::size_t specialLower = letter_lists::kMarc8SpecialLowerLetters.find(c);
+    const std::size_t specialUpper = letter_lists::kMarc8SpecialUpperLetters.find(c);
 
     std::string upper = octet;
     std::string lower = octet;
     std::string firstUpper = octet;
     std::string firstLower = octet;
     if (asciiLower != std::string::npos) {
-      upper = firstUpper = std::string(1, record.AsciiUpperLetters[asciiLower]);
+      upper = firstUpper = std::string(1, letter_lists::kAsciiUpperLetters[asciiLower]);
     } else if (specialLower != std::string::npos) {
-      firstUpper = std::string(1, record.Marc8SpecialUpperLetters[specialLower]);
+      firstUpper = std::string(1, letter_lists::kMarc8SpecialUpperLetters[specialLower]);
     }
     if (asciiUpper != std::string::npos) {
-      lower = firstLower = std::string(1, record.AsciiLowerLetters[asciiUpper]);
+      lower = firstLower = std::string(1, letter_lists::kAsciiLowerLetters[asciiUpper]);
     } else if (specialUpper != std::string::npos) {
-      lower = firstLower = std::string(1, record.Marc8SpecialLowerLetters[specialUpper]);
+      lower = firstLower = std::string(1, letter_lists::kMarc8SpecialLowerLetters[specialUpper]);
     }
     const bool decides = firstUpper != octet || firstLower != octet || (c >= '0' && c <= '9') ||
-                         in(record.CurrencySigns, c) || in(record.MathSigns, c);
+                         in(letter_lists::kCurrencySigns, c) || in(letter_lists::kMathSigns, c);
     EXPECT_EQ(record.SafeUCase(octet), upper) << value;
     EXPECT_EQ(record.SafeLCase(octet), lower) << value;
     if (c == kSf[0]) {

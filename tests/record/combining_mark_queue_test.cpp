@@ -3,7 +3,7 @@
 #include <string>
 
 #include "record/combining_mark_lists.h"
-#include "translate/combining_mark_queue.h"
+#include "record/combining_mark_queue.h"
 
 namespace vellum::combining_marks {
 namespace {
