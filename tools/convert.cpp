@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -118,19 +119,20 @@ private:
 constexpr std::size_t kLeaderLength = 24;
 constexpr std::size_t kEntryLength = 12;
 constexpr std::size_t kIndicatorLength = 2;
-constexpr char kEndOfField = '\x1E';
-constexpr char kEndOfRecord = '\x1D';
+constexpr bool IsTerminator(char octet) { return octet == '\x1E' || octet == '\x1D'; }
 
 // A number of the leader or of a directory entry, read as the load reads it: blanks are skipped
 // and the first other character that is not a digit ends it; no digit at all reads as 0.
 std::size_t NumberIn(std::string_view digits) {
   std::size_t value = 0;
   for (const char c : digits) {
-    if (c == ' ')
+    // Digits first: a directory is made of them.
+    if (const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'}; digit <= 9) {
+      value = value * 10 + digit;
       continue;
-    if (c < '0' || c > '9')
+    }
+    if (c != ' ')
       break;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
   }
   return value;
 }
@@ -168,9 +170,11 @@ std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
                                   ", past the data"});
       continue;
     }
-    const std::string_view field = data.substr(start, length - 1);
-    const std::size_t end = std::min(field.find(kEndOfField), field.find(kEndOfRecord));
-    if (end != std::string_view::npos && end <= (tag.starts_with("00") ? 0 : kIndicatorLength))
+    // Only a terminator among the octets before the field's own text matters: the first octet of
+    // a control field, the indicators and the octet after them of a data field.
+    const std::size_t head = (tag.starts_with("00") ? 0 : kIndicatorLength) + 1;
+    const std::string_view field = data.substr(start, std::min(length - 1, head));
+    if (std::ranges::any_of(field, IsTerminator))
       leftOut.push_back({tag, "its directory entry points into the end of another field"});
   }
   if (at < directory.size())

@@ -30,15 +30,37 @@ void SpacedTextAppender::Append(std::string_view piece) {
       Feed(piece[at++]);
       continue;
     }
-    const std::size_t delimiter = std::min(piece.find(kDelimiter, at), piece.size());
-    if (delimiter > at) {
-      PutShownRun(piece.substr(at, delimiter - at));
+    if (const std::size_t run = PutShownRunBeforeDelimiter(piece.substr(at)); run > 0) {
       textBefore_ = true;
-      at = delimiter;
+      at += run;
     }
     if (at < piece.size())
       Feed(piece[at++]);
   }
+}
+
+void SpacedTextAppender::AppendSubfield(std::string_view code, std::string_view text) {
+  constexpr std::string_view kDelimiterOctet(&kDelimiter, 1);
+  if (held_ != Held::kNothing || skipCode_ || form_.collapseBlanks ||
+      form_.delimiter == DelimiterShown::kBlankForCode || code.size() != 1 ||
+      code.front() == kDelimiter) {
+    Append(kDelimiterOctet);
+    Append(code);
+    Append(text);
+    return;
+  }
+  // What feeding the delimiter and its code would put: the delimiter spaced as in Feed.
+  const char shown = form_.delimiter == DelimiterShown::kBar ? kHexDelimiterMark : kDelimiter;
+  const char spaced[] = {kBlank, shown, code.front(), kBlank};
+  textBeforeDelimiter_ = textBefore_;
+  const std::string_view head =
+      textBefore_ ? std::string_view(spaced, 4) : std::string_view(spaced + 1, 3);
+  if (form_.output == SpacedTextOutput::kAsItIs || hex_.ShowsAsItIs(head))
+    out_.append(head);
+  else
+    PutShownRun(head);
+  textBefore_ = true;
+  Append(text);
 }
 
 void SpacedTextAppender::Finish() {
@@ -148,6 +170,14 @@ void SpacedTextAppender::PutShownRun(std::string_view run) {
     out_.append(run);
   else
     hex_.PutRun(run);
+}
+
+std::size_t SpacedTextAppender::PutShownRunBeforeDelimiter(std::string_view run) {
+  if (form_.output != SpacedTextOutput::kAsItIs)
+    return hex_.PutRunBeforeDelimiter(run);
+  const std::size_t delimiter = std::min(run.find(kDelimiter), run.size());
+  out_.append(run.data(), delimiter);
+  return delimiter;
 }
 
 void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form) {
@@ -319,6 +349,12 @@ void AppendSpacedForm(Utf8MarcRecordClass &record, TextOutputForm code, bool ofF
   }
 }
 
+// Whether a code occurs in a string of codes (a code of one octet is looked for as that octet).
+bool Lists(std::string_view codes, std::string_view code) {
+  return code.size() == 1 ? codes.find(code.front()) != std::string_view::npos
+                          : codes.find(code) != std::string_view::npos;
+}
+
 // Feeds what FldTextWithOnlyCertainSubfields gives for the field: a control field's text, or the
 // delimiter, code and text of each subfield along the chain that is not deleted, has a code, and
 // whose code occurs in the codes to include (every displayed code when none are named) and not in
@@ -335,18 +371,21 @@ void FeedChosenSubfields(display::SpacedTextAppender &text, const FieldEntry &fi
   }
   if (include.empty())
     include = display::kDisplayedSubfieldCodes;
-  constexpr std::string_view kDelimiterOctet(&kDelimiter, 1);
+  // The codes of the record display, the usual choice, are told by their octet.
+  const bool displayedCodes = include == display::kDisplayedSubfieldCodes;
+  const auto included = [&](std::string_view code) {
+    return displayedCodes && code.size() == 1
+               ? octets::IsAsciiDigit(code.front()) || (code.front() >= 'a' && code.front() <= 'z')
+               : Lists(include, code);
+  };
   int steps = 0;
   for (int slot = field.FirstSubfield;
        slot >= 0 && slot <= field.LastSubfieldSlot && steps++ <= field.LastSubfieldSlot;) {
     const SubfieldEntry &subfield = entry(slot);
     const std::string_view code = subfield.Code;
-    if (!subfield.Deleted && !code.empty() && exclude.find(code) == std::string_view::npos &&
-        include.find(code) != std::string_view::npos) {
-      text.Append(kDelimiterOctet);
-      text.Append(code);
-      text.Append(subfield.Text);
-    }
+    if (!subfield.Deleted && !code.empty() && (exclude.empty() || !Lists(exclude, code)) &&
+        included(code))
+      text.AppendSubfield(code, subfield.Text);
     slot = subfield.NextSubfield;
   }
 }

@@ -83,6 +83,8 @@ public:
       : out_(out), form_(form), hex_(out, form.output == SpacedTextOutput::kHexDisplayUtf8) {}
 
   void Append(std::string_view piece);
+  // Append of a delimiter, the code and the subfield's text.
+  void AppendSubfield(std::string_view code, std::string_view text);
   void Finish();
 
 private:
@@ -99,6 +101,8 @@ private:
   void PutShown(char octet);
   // PutShown for each octet of a run, while blanks are not collapsed.
   void PutShownRun(std::string_view run);
+  // PutShownRun for the octets of a run before its first delimiter; gives how many it took.
+  std::size_t PutShownRunBeforeDelimiter(std::string_view run);
 
   std::string &out_;
   SpacedTextForm form_;

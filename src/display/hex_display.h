@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -88,11 +90,28 @@ public:
     }
   }
 
+  // PutRun for the octets of a run before its first subfield delimiter; gives how many it took.
+  std::size_t PutRunBeforeDelimiter(std::string_view run) {
+    std::size_t at = 0;
+    while (true) {
+      const std::size_t plain = at + PlainPrefixLength(run.substr(at));
+      if (plain > at)
+        out_.append(run.data() + at, plain - at);
+      if (plain == run.size() || run[plain] == octets::kDelimiter)
+        return plain;
+      Put(run[plain]);
+      at = plain + 1;
+    }
+  }
+
+  // Whether PutRun would copy the run as it is.
+  bool ShowsAsItIs(std::string_view run) const { return PlainPrefixLength(run) == run.size(); }
+
 private:
-  // How many octets at the start of the run are shown as they are.
+  // How many octets at the start of the run are shown as they are (never a delimiter).
   std::size_t PlainPrefixLength(std::string_view run) const {
     if (!utf8Text_) {
-      std::size_t n = 0;
+      std::size_t n = PrintableAsciiPrefixLength(run);
       while (n < run.size() &&
              kMarc8HexShown[static_cast<unsigned char>(run[n])] == Marc8HexShown::kAsItIs)
         ++n;
@@ -100,10 +119,27 @@ private:
     }
     if (continuationsLeft_ > 0)
       return 0;
-    std::size_t n = 0;
+    std::size_t n = PrintableAsciiPrefixLength(run);
     while (n < run.size() && run[n] != octets::kDelimiter &&
            octets::AnnouncedOctetCount(static_cast<unsigned char>(run[n])) == 1)
       ++n;
+    return n;
+  }
+
+  // How many whole groups of eight octets at the start of the run lie in 20-7F, which both forms
+  // show as they are. An octet below 20 borrows in the subtraction and sets its top bit, as an
+  // octet from 80 on has it set already; the lowest octet that does either is never reached by a
+  // borrow from below it.
+  static std::size_t PrintableAsciiPrefixLength(std::string_view run) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    std::size_t n = 0;
+    for (; n + sizeof(std::uint64_t) <= run.size(); n += sizeof(std::uint64_t)) {
+      std::uint64_t octets;
+      std::memcpy(&octets, run.data() + n, sizeof octets);
+      if (((octets | (octets - kBlanks)) & kTopBits) != 0)
+        break;
+    }
     return n;
   }
 

@@ -4,11 +4,14 @@
 #include "display/record_display_text.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "display/field_display_forms.h"
 #include "display/field_form_appender.h"
 #include "display/fixed_field_blocks.h"
+#include "platform/host_yield.h"
 #include "record/raise.h"
 #include "record/utf8_marc_record.h"
 
@@ -244,6 +247,49 @@ void AppendFieldLines(Utf8MarcRecordClass &record, std::string &out, Integer iOu
   }
 }
 
+// The display codes whose field form reads the field's entry alone, not the cursor: the
+// hexadecimal display and the raw text.
+bool FieldFormReadsEntryAlone(Integer iOutput) {
+  return iOutput == static_cast<Integer>(display::TextOutputForm::kHexDisplay) ||
+         iOutput == static_cast<Integer>(display::TextOutputForm::kRawText);
+}
+
+// The field lines of AppendFieldLines for a form that reads the field's entry alone, when no host
+// can notice the steps: the chain from the first field is followed once, the cursor put on a
+// control field only (its line reads the field through it). Gives the last slot of the chain (-1
+// for none) for the cursor to be left as the walk leaves it; nothing, with nothing appended, for a
+// chain that runs in a circle, which is left to the walk itself.
+template <class FieldAtSlot>
+std::optional<int> AppendFieldLinesOfChain(Utf8MarcRecordClass &record, std::string &out,
+                                           Integer iOutput, std::string_view tagList,
+                                           const RecordDisplayFrame &frame, FieldAtSlot fieldAt) {
+  const std::size_t before = out.size();
+  FieldLineContext context{iOutput, frame, {}};
+  int last = -1;
+  int steps = 0;
+  for (int slot = record.FirstFieldIndex; const FieldEntry *field = fieldAt(slot);
+       slot = field->NextField) {
+    // More steps than slots means a slot came round again.
+    if (++steps > record.FieldSlotCount) {
+      out.resize(before);
+      return std::nullopt;
+    }
+    last = slot;
+    if (field->Deleted || !display::TagListShows(tagList, field->Tag))
+      continue;
+    if (!display::IsDataFieldTag(field->Tag)) {
+      record.FldPointer(static_cast<Integer>(slot));
+      AppendCurrentFieldLine(record, *field, field->Tag, out, context);
+      continue;
+    }
+    display::AppendFieldLineHead(out, frame, field->Changed, field->Tag,
+                                 IsControl(*field) ? std::string_view() : field->Indicators, true);
+    display::AppendFieldDisplayForm(record, *field, iOutput, display::kDisplayedSubfieldCodes, "",
+                                    out, context.scratch);
+  }
+  return last;
+}
+
 } // namespace
 
 std::string Utf8MarcRecordClass::TextFormatted(Integer iOutput, Integer iFixedFieldFormat,
@@ -261,8 +307,21 @@ std::string Utf8MarcRecordClass::TextFormatted(Integer iOutput, Integer iFixedFi
   AppendDisplayHead(*this, text, iOutput, iFixedFieldFormat, sTagList, frame);
   if (frame.rtfMode)
     display::AppendRtfTextFontSwitch(text, iRtfFontSizeInPoints);
-  AppendFieldLines(*this, text, iOutput, sTagList, frame,
-                   [this] { return std::as_const(*this).CurrentFieldEntry(); });
+  const std::optional<int> last =
+      platform::YieldDoesNothing() && FieldFormReadsEntryAlone(iOutput)
+          ? AppendFieldLinesOfChain(*this, text, iOutput, sTagList, frame,
+                                    [this](int slot) { return std::as_const(*this).FieldAt(slot); })
+          : std::nullopt;
+  if (last) {
+    // As the walk leaves the cursor: past the last field, which set the subfield cursor and rule.
+    ClearCursorMarks();
+    if (*last != -1)
+      FldPointer(static_cast<Integer>(*last));
+    FldPointer(-1);
+  } else {
+    AppendFieldLines(*this, text, iOutput, sTagList, frame,
+                     [this] { return std::as_const(*this).CurrentFieldEntry(); });
+  }
   if (frame.rtfMode)
     text += display::kRtfDocumentTail;
   FldPointer(saved);

@@ -7,6 +7,7 @@
 // converted, 005-008 as stored, no 066, leader/09 "a"), so that the record itself, its change marks
 // and its output set stay as they are.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -98,6 +99,26 @@ void AppendControlField(std::string &doc, std::string_view tag, std::string_view
   doc.append("</marc:controlfield>");
 }
 
+// The line break, the indent and the start tag of a subfield. The usual code, a letter or a digit,
+// goes into the tag as it is, all in one piece.
+void AppendSubfieldStartTag(std::string &doc, std::string_view code) {
+  constexpr std::string_view kStart = "\r\n\t\t\t<marc:subfield code=\"";
+  constexpr std::string_view kEnd = "\">";
+  const char letter = code.empty() ? '\0' : static_cast<char>(code.front() | 0x20);
+  if (code.size() == 1 &&
+      (octets::IsAsciiDigit(code.front()) || (letter >= 'a' && letter <= 'z'))) {
+    std::array<char, kStart.size() + 1 + kEnd.size()> tag{};
+    kStart.copy(tag.data(), kStart.size());
+    tag[kStart.size()] = code.front();
+    kEnd.copy(tag.data() + kStart.size() + 1, kEnd.size());
+    doc.append(tag.data(), tag.size());
+    return;
+  }
+  doc.append(kStart);
+  AppendXmlSafeText(doc, code);
+  doc.append(kEnd);
+}
+
 // A data field with at least one subfield; nothing for one without.
 void AppendDataField(std::string &doc, std::string_view tag, std::string_view indicators,
                      const std::vector<SubfieldView> &subfields) {
@@ -111,9 +132,7 @@ void AppendDataField(std::string &doc, std::string_view tag, std::string_view in
   AppendXmlSafeText(doc, indicators.substr(std::min<std::size_t>(1, indicators.size()), 1));
   doc.append("\">");
   for (const SubfieldView &subfield : subfields) {
-    doc.append(xml::kCrlfTabTabTab).append("<marc:subfield code=\"");
-    AppendXmlSafeText(doc, subfield.code);
-    doc.append("\">");
+    AppendSubfieldStartTag(doc, subfield.code);
     AppendXmlSafeText(doc, subfield.text);
     doc.append("</marc:subfield>");
   }

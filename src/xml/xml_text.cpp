@@ -31,6 +31,17 @@ constexpr std::array<OctetKind, 256> kOctetKinds = [] {
 
 OctetKind KindOf(char c) { return kOctetKinds[static_cast<unsigned char>(c)]; }
 
+constexpr std::array<bool, 256> StaysTable(bool escape) {
+  std::array<bool, 256> stays{};
+  for (std::size_t c = 0; c < stays.size(); ++c)
+    stays[c] =
+        kOctetKinds[c] == OctetKind::kPlain || (kOctetKinds[c] == OctetKind::kEntity && !escape);
+  return stays;
+}
+
+constexpr std::array<bool, 256> kStaysWhenEscaping = StaysTable(true);
+constexpr std::array<bool, 256> kStaysUnescaped = StaysTable(false);
+
 std::string_view EntityOf(char c) {
   switch (c) {
   case '<':
@@ -61,22 +72,24 @@ void AppendXmlEscaped(std::string &out, std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (KindOf(text[at]) != OctetKind::kEntity)
       continue;
-    out.append(text, plainFrom, at - plainFrom);
+    out.append(text.data() + plainFrom, at - plainFrom);
     out.append(EntityOf(text[at]));
     plainFrom = at + 1;
   }
-  out.append(text, plainFrom, text.size() - plainFrom);
+  out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
 void AppendXmlSafeText(std::string &out, std::string_view text, bool escape) {
+  // The octets that go on as they are, by whether the five characters are escaped.
+  const std::array<bool, 256> &stays = escape ? kStaysWhenEscaping : kStaysUnescaped;
   std::size_t plainFrom = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    const OctetKind kind = KindOf(text[at]);
-    if (kind == OctetKind::kPlain || (kind == OctetKind::kEntity && !escape)) {
+    if (stays[static_cast<unsigned char>(text[at])]) {
       ++at;
       continue;
     }
+    const OctetKind kind = KindOf(text[at]);
     if (kind == OctetKind::kMultiOctet) {
       bool allowed = false;
       const std::size_t length = MeasureSequence(text, at, allowed);
@@ -84,18 +97,18 @@ void AppendXmlSafeText(std::string &out, std::string_view text, bool escape) {
         at += length;
         continue;
       }
-      out.append(text, plainFrom, at - plainFrom);
+      out.append(text.data() + plainFrom, at - plainFrom);
       out.append(kReplacementCharacter);
       at += length;
       plainFrom = at;
       continue;
     }
-    out.append(text, plainFrom, at - plainFrom);
+    out.append(text.data() + plainFrom, at - plainFrom);
     out.append(kind == OctetKind::kEntity ? EntityOf(text[at]) : kReplacementCharacter);
     ++at;
     plainFrom = at;
   }
-  out.append(text, plainFrom, text.size() - plainFrom);
+  out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
 std::string XmlSafeText(std::string_view text) {

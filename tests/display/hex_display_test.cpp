@@ -83,6 +83,41 @@ TEST(HexDisplayTest, TheFormNeverHoldsTheDelimiter) {
   }
 }
 
+// Plain text is copied in groups of octets: an octet that is not shown as it is must be found
+// wherever it stands in a long plain run, at each edge of a group and in the rest after the last.
+TEST(HexDisplayTest, OctetsInLongPlainRunsAreFoundAtEveryPosition) {
+  struct Octet {
+    char octet;
+    std::string_view marc8;
+    std::string_view utf8;
+  };
+  const Octet octets[] = {
+      {'\x00', "\\&H00", std::string_view("\0", 1)},
+      {'\x1B', "\\&H1B", "\x1B"},
+      {'\x1F', "|", "|"},
+      {'\x20', " ", " "},
+      {'\x7F', "\x7F", "\x7F"},
+      {'\x80', "\\&H80", "\x80"},
+      {'\xBF', "\\&HBF", "\xBF"},
+      {'\xFF', "\\&HFF", "\\&HFF"}, // at the end only: in UTF-8 it takes three octets after it
+  };
+  constexpr std::size_t kLength = 19;
+  for (const Octet &o : octets) {
+    for (std::size_t at = 0; at < kLength; ++at) {
+      SCOPED_TRACE(testing::Message()
+                   << "octet " << static_cast<int>(static_cast<unsigned char>(o.octet)) << " at "
+                   << at);
+      std::string text(kLength, 'a');
+      text[at] = o.octet;
+      const std::string after(at + 1 < kLength ? kLength - at - 1 : 0, 'a');
+      if (o.octet != '\xFF' || at + 1 == kLength) {
+        EXPECT_EQ(HexDisplayForm(text, false), std::string(at, 'a') + std::string(o.marc8) + after);
+        EXPECT_EQ(HexDisplayForm(text, true), std::string(at, 'a') + std::string(o.utf8) + after);
+      }
+    }
+  }
+}
+
 // The record object writes the form for the text it holds: UTF-8 only while it holds UTF-8.
 TEST(HexDisplayTest, RecordChoosesTheRulesByItsMode) {
   const std::string text = "\x1B\xC3\xA9\xA9";

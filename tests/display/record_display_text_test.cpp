@@ -693,5 +693,79 @@ TEST(RecordDisplayTextCorpusTest, EveryCodeAndLayoutKeepsCursorsAndRtfBraces) {
   EXPECT_GT(records, 100u);
 }
 
+// The hexadecimal and raw displays follow the chain on their own while no host can notice the
+// steps; with a host to yield to, they step through the cursor. Both must give the same text and
+// leave the same cursor, with deleted fields among the chain (the last one too) and with or without
+// a current field before.
+TEST(RecordDisplayTextCorpusTest, ChainWalkAndCursorWalkAgree) {
+  const char *const files[] = {
+      "solrmarc/uva_001_2000.mrc", // MARC-8
+      "evergreen/hebrew.marc",     // MARC-8, escapes, 880
+      "yaz/marccol1.u8.marc",      // UTF-8
+      "marc4j/sample1.mrc",        // holdings
+  };
+  const char *const tagLists[] = {"", "008 245 650 880"};
+  std::size_t records = 0;
+  for (const char *name : files) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadFileBytes(kRecords / name);
+    ASSERT_FALSE(bytes.empty()) << "missing corpus file " << name;
+    std::size_t number = 0;
+    for (const std::string_view text : RecordsOf(bytes)) {
+      // Every record of the small files, every tenth of the large one.
+      if (++number % 10 != 1 && bytes.size() > 1'000'000)
+        continue;
+      SCOPED_TRACE("record " + std::to_string(number));
+      Utf8MarcRecordClass stepped;
+      Utf8MarcRecordClass followed;
+      for (Utf8MarcRecordClass *record : {&stepped, &followed}) {
+        if (text.size() > 9 && text[9] == 'a')
+          record->CharacterSetOut("U");
+        record->MarcRecordIn(std::string(text));
+      }
+      if (!followed.FldMoveLast(true))
+        continue; // not loaded
+      ++records;
+      for (const bool withCurrentField : {true, false}) {
+        for (Utf8MarcRecordClass *record : {&stepped, &followed}) {
+          record->MarcRecordIn(std::string(text));
+          if (record->FldMoveFirst(true) && record->FldMoveNext(true))
+            record->FldDelete(); // the second field
+          if (record->FldMoveLast(true))
+            record->FldDelete();
+          if (withCurrentField && record->FldMoveFirst(true)) {
+            record->SfdMoveFirst();
+            record->SfdMoveNext();
+          } else {
+            record->FldPointer(-1);
+          }
+        }
+        for (const Integer code : {Integer{0}, Integer{3}}) {
+          for (const char *tagList : tagLists) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " tags '" << tagList << "'"
+                                            << (withCurrentField ? " from a field" : ""));
+            std::string steppedText;
+            {
+              YieldHookGuard host([] {});
+              steppedText = stepped.TextFormatted(code, 2, tagList, true, 10);
+            }
+            ASSERT_EQ(followed.TextFormatted(code, 2, tagList, true, 10), steppedText);
+            EXPECT_EQ(followed.FldPointer(), stepped.FldPointer());
+            EXPECT_EQ(followed.FldWasFound(), stepped.FldWasFound());
+            EXPECT_EQ(followed.SfdPointer(), stepped.SfdPointer());
+            EXPECT_EQ(followed.SfdWasFound(), stepped.SfdWasFound());
+          }
+        }
+        // The steps after it go on alike: no mark is left that sends them elsewhere.
+        EXPECT_EQ(followed.SfdMoveNext(), stepped.SfdMoveNext());
+        EXPECT_EQ(followed.SfdPointer(), stepped.SfdPointer());
+        EXPECT_EQ(followed.FldMoveNext(true), stepped.FldMoveNext(true));
+        EXPECT_EQ(followed.FldPointer(), stepped.FldPointer());
+      }
+    }
+  }
+  EXPECT_GT(records, 200u);
+}
+
 } // namespace
 } // namespace vellum

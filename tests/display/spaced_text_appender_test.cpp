@@ -91,5 +91,59 @@ TEST(SpacedTextAppenderTest, DelimitersAtTheEdgesOfPieces) {
   }
 }
 
+// A subfield handed over whole (delimiter, code and text at once) comes out as the three pieces
+// handed over one by one, whatever came before it: plain text, a held delimiter, a character
+// whose octets are still being spelled out, a code dropped with its delimiter.
+TEST(SpacedTextAppenderTest, SubfieldGivesTheTextOfItsPieces) {
+  const std::string_view befores[] = {"", "lead", "x\x1F", "\x1F\x1F", "caf\xE2", "\x1F"};
+  const std::string_view codes[] = {"a", "9", "", "ab", "\x1F", "\xC3", "|"};
+  const std::string_view texts[] = {
+      "",
+      "Title  /",
+      "long plain text of more than eight octets",
+      "a\x1F"
+      "b",
+      "\x82\xAC euro",
+      "\x1B(B\xE1"
+      "e  end\x1F",
+  };
+  const SpacedTextForm forms[] = {
+      {DelimiterShown::kKept, false, SpacedTextOutput::kAsItIs},
+      {DelimiterShown::kBar, false, SpacedTextOutput::kAsItIs},
+      {DelimiterShown::kBar, true, SpacedTextOutput::kAsItIs},
+      {DelimiterShown::kBlankForCode, false, SpacedTextOutput::kAsItIs},
+      {DelimiterShown::kKept, false, SpacedTextOutput::kHexDisplayMarc8},
+      {DelimiterShown::kBar, false, SpacedTextOutput::kHexDisplayMarc8},
+      {DelimiterShown::kBar, false, SpacedTextOutput::kHexDisplayUtf8},
+  };
+  for (std::size_t f = 0; f < std::size(forms); ++f) {
+    for (const std::string_view before : befores) {
+      for (const std::string_view code : codes) {
+        for (const std::string_view text : texts) {
+          SCOPED_TRACE(testing::Message()
+                       << "form " << f << " before " << testing::PrintToString(std::string(before))
+                       << " code " << testing::PrintToString(std::string(code)) << " text "
+                       << testing::PrintToString(std::string(text)));
+          std::string pieces;
+          SpacedTextAppender one(pieces, forms[f]);
+          one.Append(before);
+          one.Append("\x1F");
+          one.Append(code);
+          one.Append(text);
+          one.Append("z");
+          one.Finish();
+          std::string whole;
+          SpacedTextAppender other(whole, forms[f]);
+          other.Append(before);
+          other.AppendSubfield(code, text);
+          other.Append("z");
+          other.Finish();
+          ASSERT_EQ(whole, pieces);
+        }
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace vellum

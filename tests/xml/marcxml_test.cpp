@@ -169,6 +169,41 @@ TEST(MarcXml, EveryValueIsMadeSafeAndEscaped) {
   }
 }
 
+// Codes of one octet around the letters and digits, which the start tag takes as they are, and
+// their neighbours, which go through the escaping like any other value.
+TEST(MarcXml, SubfieldCodesNextToLettersAndDigits) {
+  struct Case {
+    std::string code;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"A", "A"},
+      {"Z", "Z"},
+      {"a", "a"},
+      {"z", "z"},
+      {"0", "0"},
+      {"9", "9"},
+      {"@", "@"},
+      {"[", "["},
+      {"`", "`"},
+      {"{", "{"},
+      {"/", "/"},
+      {":", ":"},
+      {"&", "&amp;"},
+      {"\"", "&quot;"},
+      {"\xC1", Utf8Of(0xFFFD)},
+      {"\xE1", Utf8Of(0xFFFD)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.code));
+    const std::string document = DocumentOfStore(kUtf8BookLeader, {{"500", "  ", {{c.code, "x"}}}});
+    EXPECT_NE(document.find("\r\n\t\t\t<marc:subfield code=\"" + c.shown +
+                            "\">x</marc:subfield></marc:datafield>"),
+              std::string::npos)
+        << document;
+  }
+}
+
 TEST(MarcXml, ARecordObjectThatHoldsNothingGivesAnEmptyRecord) {
   Utf8MarcRecordClass record;
   EXPECT_EQ(record.XMLRecordOut(0), kHead + LeaderLine("") + kTail);
