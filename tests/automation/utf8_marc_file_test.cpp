@@ -1,14 +1,13 @@
 #include "automation/utf8_marc_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/record_builders.h"
+#include "support/scratch_folder.h"
 
 namespace vellum {
 namespace {
@@ -43,25 +42,7 @@ std::vector<std::string> ReadAll(Utf8MarcFileClass &reader) {
   return records;
 }
 
-class Utf8MarcFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("vellum_file_" + std::to_string(::getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string &name, const std::string &content) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
-  }
-
-  fs::path dir_;
-};
+class Utf8MarcFileTest : public test_support::ScratchFolderTest {};
 
 TEST_F(Utf8MarcFileTest, NewReaderHasNoFile) {
   Utf8MarcFileClass reader;
@@ -298,13 +279,13 @@ TEST_F(Utf8MarcFileTest, OpenFailuresStaySilent) {
   Utf8MarcFileClass reader;
   std::string record;
 
-  const std::string missing = (dir_ / "missing.mrc").string();
+  const std::string missing = (folder_ / "missing.mrc").string();
   reader.OpenFile(missing);
   EXPECT_EQ(reader.MarcFileName(), missing);
   EXPECT_TRUE(reader.EndOfFile());
   EXPECT_FALSE(reader.ReadNextRecord(record));
 
-  reader.OpenFile(dir_.string()); // a folder opens as nothing
+  reader.OpenFile(folder_.string()); // a folder opens as nothing
   EXPECT_TRUE(reader.EndOfFile());
   EXPECT_FALSE(reader.ReadNextRecord(record));
 

@@ -3,11 +3,15 @@
 // mislabelled, not deliberately broken) and whether it holds MARC-8 records.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vellum::test_support {
@@ -86,6 +90,50 @@ inline std::vector<ListedCorpusFile> ListedCorpusFiles(const std::filesystem::pa
     files.push_back(file);
   }
   return files;
+}
+
+// The files split into `count` groups of about the same weight, so that a test walking many files
+// can run as several that go side by side. A file weighs its octets and 48 KiB more, about what
+// the programs run once per file (yaz-marcdump, xsltproc, xmllint) cost against the records. The
+// heaviest file goes first, each into the lightest group so far (the lower-numbered on a tie);
+// each group keeps the list's order. The groups stay the same as long as the files do.
+inline std::vector<std::vector<ListedCorpusFile>>
+GroupedByWeight(const std::vector<ListedCorpusFile> &files, std::size_t count) {
+  constexpr std::uintmax_t kPerFile = 48 * 1024;
+  std::vector<std::size_t> order(files.size());
+  std::vector<std::uintmax_t> weights(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    order[i] = i;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(files[i].path, error);
+    weights[i] = (error ? 0 : size) + kPerFile;
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+  std::vector<std::uintmax_t> held(count);
+  std::vector<std::vector<std::size_t>> members(count);
+  for (const std::size_t i : order) {
+    const std::size_t group =
+        static_cast<std::size_t>(std::min_element(held.begin(), held.end()) - held.begin());
+    held[group] += weights[i];
+    members[group].push_back(i);
+  }
+  std::vector<std::vector<ListedCorpusFile>> groups(count);
+  for (std::size_t g = 0; g < count; ++g) {
+    std::sort(members[g].begin(), members[g].end());
+    for (const std::size_t i : members[g])
+      groups[g].push_back(files[i]);
+  }
+  return groups;
+}
+
+// Group `group` of the clean files of the list split into `count` groups of about the same weight.
+inline std::vector<ListedCorpusFile> CleanFileGroup(const std::vector<ListedCorpusFile> &listed,
+                                                    std::size_t group, std::size_t count) {
+  std::vector<ListedCorpusFile> clean;
+  std::copy_if(listed.begin(), listed.end(), std::back_inserter(clean),
+               [](const ListedCorpusFile &file) { return file.clean; });
+  return GroupedByWeight(clean, count).at(group);
 }
 
 } // namespace vellum::test_support

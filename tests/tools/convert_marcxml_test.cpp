@@ -137,10 +137,10 @@ TEST_F(ConvertMarcXmlTest, NoRecordWrittenGivesAnEmptyCollection) {
     EXPECT_EQ(outcome.err, path + c.errAfterPath);
   }
   // A folder among the inputs is a usage error, and the document is still whole.
-  const Outcome folder = Convert({dir_.string(), Write("one.mrc", Book(1))});
+  const Outcome folder = Convert({folder_.string(), Write("one.mrc", Book(1))});
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.out, kHead + BookElement(1) + kEnd);
-  EXPECT_EQ(folder.err, dir_.string() + ": is a folder, not a file\n");
+  EXPECT_EQ(folder.err, folder_.string() + ": is a folder, not a file\n");
 }
 
 // The same records are rejected with the same words and the same exit status as for record text.

@@ -166,10 +166,10 @@ TEST_F(ConvertModsTest, NoRecordWrittenGivesAnEmptyCollection) {
     EXPECT_EQ(outcome.err, path + c.errAfterPath);
   }
   // A folder among the inputs is a usage error, and the document is still whole.
-  const Outcome folder = Convert({dir_.string(), Write("one.mrc", Book(1))});
+  const Outcome folder = Convert({folder_.string(), Write("one.mrc", Book(1))});
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.out, kHead + ElementOf(Book(1)) + kEnd);
-  EXPECT_EQ(folder.err, dir_.string() + ": is a folder, not a file\n");
+  EXPECT_EQ(folder.err, folder_.string() + ": is a folder, not a file\n");
 }
 
 // Records the load rejects are named with the same words and the same exit status as for record

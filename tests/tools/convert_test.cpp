@@ -42,7 +42,7 @@ class ConvertTest : public test_support::ConvertFixture {
 protected:
   void SetUp() override {
     ConvertFixture::SetUp();
-    path_ = (dir_ / "records.mrc").string();
+    path_ = (folder_ / "records.mrc").string();
   }
 
   static Outcome Convert(const std::vector<std::string> &files) {
@@ -212,8 +212,8 @@ TEST_F(ConvertTest, FileWithoutRecordsIsReported) {
 // An input that is no readable file is a usage error; the other files are still converted.
 TEST_F(ConvertTest, FolderOrUnopenableInputIsUsageError) {
   const std::string good = Write("good.mrc", Book(1));
-  const std::string missing = (dir_ / "missing.mrc").string();
-  const std::string folder = dir_.string();
+  const std::string missing = (folder_ / "missing.mrc").string();
+  const std::string folder = folder_.string();
   const struct {
     const char *name;
     std::string path;
@@ -244,12 +244,12 @@ TEST_F(ConvertTest, ToolExitStatusNamesTheOutcome) {
       {"cut", Write("cut.mrc", one + one.substr(0, 30)), 1,
        "record 2 rejected: the file ends inside the record"},
       {"empty", Write("empty.mrc", ""), 1, "no records"},
-      {"a folder", dir_.string(), 2, "is a folder"},
+      {"a folder", folder_.string(), 2, "is a folder"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string command = std::string(VELLUM_TOOL_PATH) + " convert -o " +
-                                (dir_ / "out.mrc").string() + " " + c.input + " 2>&1";
+                                (folder_ / "out.mrc").string() + " " + c.input + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
     std::string messages;

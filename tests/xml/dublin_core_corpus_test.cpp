@@ -6,8 +6,6 @@
 // run, one xsltproc run per stylesheet, one xmllint run per form.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -25,6 +23,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/composed_texts.h"
 #include "support/peer_programs.h"
+#include "support/scratch_folder.h"
 #include "support/xml_unescape.h"
 
 namespace vellum {
@@ -138,17 +137,7 @@ constexpr std::array<const char *, kKinds> kKindNames = {"agree",
 
 using Counts = std::array<std::size_t, kKinds>;
 
-class DublinCoreCorpusTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vellum_dc_corpus_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+class DublinCoreCorpusTest : public test_support::ScratchFolderTest {};
 
 TEST_F(DublinCoreCorpusTest, FrenchRecordsAreValidAndAgreeWithTheLocStylesheets) {
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
@@ -178,10 +167,8 @@ TEST_F(DublinCoreCorpusTest, FrenchRecordsAreValidAndAgreeWithTheLocStylesheets)
     const std::string oaiDocument = record.XMLRecordOut(4);
     rdf.push_back(ReadRecords(rdfDocument, "").front());
     oai.push_back(ReadRecords(oaiDocument, "").front());
-    rdfFiles.push_back(folder_ / ("rdf" + std::to_string(number) + ".xml"));
-    oaiFiles.push_back(folder_ / ("oai" + std::to_string(number) + ".xml"));
-    std::ofstream(rdfFiles.back(), std::ios::binary) << rdfDocument;
-    std::ofstream(oaiFiles.back(), std::ios::binary) << oaiDocument;
+    rdfFiles.push_back(Write("rdf" + std::to_string(number) + ".xml", rdfDocument));
+    oaiFiles.push_back(Write("oai" + std::to_string(number) + ".xml", oaiDocument));
   }
   ASSERT_EQ(number, 100u);
 

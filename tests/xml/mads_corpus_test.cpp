@@ -6,13 +6,10 @@
 // One yaz-marcdump and one xsltproc run per file, one xmllint run per check.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -24,6 +21,7 @@
 
 #include "support/composed_texts.h"
 #include "support/peer_programs.h"
+#include "support/scratch_folder.h"
 #include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -136,23 +134,7 @@ std::vector<std::string> XmllintMessages(const std::string &options,
   return messages;
 }
 
-class MadsCorpusTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vellum_mads_corpus_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path Write(const std::string &name, const std::string &content) const {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  fs::path folder_;
-};
+class MadsCorpusTest : public test_support::ScratchFolderTest {};
 
 TEST_F(MadsCorpusTest, AuthorityFilesValidateAndAgreeWithTheLocStylesheet) {
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");

@@ -7,15 +7,13 @@
 // file gives a well-formed document or named rejections.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -31,6 +29,7 @@
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/peer_programs.h"
+#include "support/scratch_folder.h"
 #include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 
@@ -471,23 +470,48 @@ std::string ErrorKind(std::string message) {
   return message;
 }
 
-class MarcXmlCorpusTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vellum_marcxml_corpus_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path Write(const std::string &name, const std::string &content) const {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-
-  fs::path folder_;
+// Fields of a few files differ in ways no single rule above covers; each is named here with the
+// number of fields it touches, so that any other difference, or a change in these, fails.
+const std::map<std::string, std::size_t> kKnown = {
+    // Text between the indicators and the first subfield code ("\\" in 752 and 970, an
+    // indicator octet of two in 092): the store keeps it as a subfield of its own, yaz drops it.
+    {"records/evergreen/sample_acq_order.mrc", 9},
+    {"records/pymarc/regression45.dat", 11},
+    {"records/yaz/marc0.marc", 1},
+    // Control fields holding subfield delimiters or C0 controls (007, 008): written as control
+    // fields with U+FFFD for each control; yaz reads one as a data field, maps others apart.
+    {"records/file_marc/camel.mrc", 1},
+    {"records/openlibrary/collingswood_bad_008.mrc", 1},
+    {"records/openlibrary/mytwocountries1954asto_meta.mrc", 2},
+    // A Cyrillic set designated before a subfield delimiter holds after it; yaz goes back to
+    // ASCII at the delimiter (and keeps the subfield the escape alone leaves empty).
+    {"records/marc4j/cyrillic_capital_e.mrc", 4},
+    {"records/solrmarc/u5278992.mrc", 2},
+    // Data fields without indicators (continuation lines, a 250 of Greek): the first two octets
+    // are the indicators here; yaz splits the field elsewhere.
+    {"records/openlibrary/wrapped_lines.mrc", 2},
+    {"records/yaz/marc5.marc", 1},
+    // UTF-8 records: characters the load decomposes beyond the substitutes (U+02BE as U+02BC),
+    // an invalid sequence inside a subfield code, EACC the translation does not decode.
+    {"records/pymarc/utf8_errors.dat", 3},
+    {"records/pymarc/utf8_invalid.mrc", 1},
+    {"records/solrmarc/record_set_045.mrc", 1},
+    {"records/yaz/marc12.marc", 2},
+    {"records/yaz/marccol2.u8.marc", 1},
 };
+
+// The clean files are checked in groups of about the same weight, each group a test of its own, so
+// that the groups can run side by side.
+constexpr std::size_t kGroups = 8;
+
+// The records each group compares with yaz's at least (Group1 to Group8); together more than 4000.
+constexpr std::array<std::size_t, kGroups> kRecordsByGroup = {2000, 1021, 547, 437,
+                                                              282,  144,  149, 291};
+
+class MarcXmlCorpusTest : public test_support::ScratchFolderTest {};
+
+class MarcXmlCleanCorpusTest : public MarcXmlCorpusTest,
+                               public ::testing::WithParamInterface<std::size_t> {};
 
 std::string FlatName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '_');
@@ -502,7 +526,7 @@ struct Leftover {
   std::vector<XmlField> theirs;
 };
 
-TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
+TEST_P(MarcXmlCleanCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
   VELLUM_NEED_PROGRAM("xmllint", "libxml2-utils");
   VELLUM_NEED_PROGRAM("python3", "python3");
@@ -516,13 +540,13 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
   std::size_t files = 0, records = 0, fields = 0, missing066 = 0, emptyFields = 0;
   std::size_t heldInVDifferences = 0, otherTags = 0, emptyControlFields = 0;
   std::size_t repeatedFixedFields = 0;
+  std::set<std::string> names;
   std::vector<Leftover> leftovers;
-  for (const ListedFile &file : listed) {
-    if (!file.clean)
-      continue;
+  for (const ListedFile &file : test_support::CleanFileGroup(listed, GetParam(), kGroups)) {
     SCOPED_TRACE(file.name);
     ASSERT_TRUE(fs::exists(file.path)) << "corpus file missing";
     ++files;
+    names.insert(file.name);
     const Converted ours = ConvertToMarcXml(file.path);
     EXPECT_LE(ours.status, 1) << ours.err;
     // Records the loader refuses (yaz takes them): named on the error stream, left out here.
@@ -663,35 +687,6 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
   }
   const std::map<std::string, std::string> composed = test_support::ComposedTexts(texts, folder_);
   Explainer explainer(record, composed);
-  // Fields of a few files differ in ways no single rule above covers; each is named here with the
-  // number of fields it touches, so that any other difference, or a change in these, fails.
-  const std::map<std::string, std::size_t> kKnown = {
-      // Text between the indicators and the first subfield code ("\\" in 752 and 970, an
-      // indicator octet of two in 092): the store keeps it as a subfield of its own, yaz drops it.
-      {"records/evergreen/sample_acq_order.mrc", 9},
-      {"records/pymarc/regression45.dat", 11},
-      {"records/yaz/marc0.marc", 1},
-      // Control fields holding subfield delimiters or C0 controls (007, 008): written as control
-      // fields with U+FFFD for each control; yaz reads one as a data field, maps others apart.
-      {"records/file_marc/camel.mrc", 1},
-      {"records/openlibrary/collingswood_bad_008.mrc", 1},
-      {"records/openlibrary/mytwocountries1954asto_meta.mrc", 2},
-      // A Cyrillic set designated before a subfield delimiter holds after it; yaz goes back to
-      // ASCII at the delimiter (and keeps the subfield the escape alone leaves empty).
-      {"records/marc4j/cyrillic_capital_e.mrc", 4},
-      {"records/solrmarc/u5278992.mrc", 2},
-      // Data fields without indicators (continuation lines, a 250 of Greek): the first two octets
-      // are the indicators here; yaz splits the field elsewhere.
-      {"records/openlibrary/wrapped_lines.mrc", 2},
-      {"records/yaz/marc5.marc", 1},
-      // UTF-8 records: characters the load decomposes beyond the substitutes (U+02BE as U+02BC),
-      // an invalid sequence inside a subfield code, EACC the translation does not decode.
-      {"records/pymarc/utf8_errors.dat", 3},
-      {"records/pymarc/utf8_invalid.mrc", 1},
-      {"records/solrmarc/record_set_045.mrc", 1},
-      {"records/yaz/marc12.marc", 2},
-      {"records/yaz/marccol2.u8.marc", 1},
-  };
   std::size_t kindCounts[kKindCount] = {};
   std::size_t unexplained = 0;
   std::map<std::string, std::size_t> unexplainedByFile;
@@ -731,18 +726,20 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
     }
   }
   std::size_t known = 0;
-  for (const auto &[name, count] : kKnown)
-    known += count;
+  for (const auto &[name, count] : kKnown) {
+    if (names.contains(name))
+      known += count;
+  }
   EXPECT_EQ(unexplained, known);
   for (const auto &[name, count] : unexplainedByFile) {
     const auto found = kKnown.find(name);
     EXPECT_EQ(count, found == kKnown.end() ? 0u : found->second)
         << name << ": unexplained differences";
   }
-  EXPECT_GT(records, 4000u);
+  EXPECT_GE(records, kRecordsByGroup.at(GetParam()));
 
-  std::cout << "MARCXML against yaz: " << files << " files, " << records << " records, " << fields
-            << " fields\n";
+  std::cout << "MARCXML against yaz, group " << GetParam() + 1 << ": " << files << " files, "
+            << records << " records, " << fields << " fields\n";
   std::cout << "  066 fields yaz writes and the UTF-8 record does not hold: " << missing066 << "\n";
   std::cout << "  data fields without subfields yaz writes and we leave out: " << emptyFields
             << "\n";
@@ -765,6 +762,37 @@ TEST_F(MarcXmlCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
     std::cout << "  records yaz reads and the loader refuses (" << count << "): " << reason << "\n";
   std::cout << "  MARC-8 records whose element differs when held in \"V\": " << heldInVDifferences
             << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MarcXmlCleanCorpusTest, ::testing::Range<std::size_t>(0, kGroups),
+                         [](const ::testing::TestParamInfo<std::size_t> &info) {
+                           return "Group" + std::to_string(info.param + 1);
+                         });
+
+// Each clean file is in one group and one only, the files named for their unexplained differences
+// are clean files, and the groups together compare more than 4000 records.
+TEST(MarcXmlCorpusGroupsTest, GroupsHoldEveryCleanFileOnce) {
+  const std::vector<ListedFile> listed = ListedFiles();
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
+  std::multiset<std::string> grouped;
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    const std::vector<ListedFile> group = test_support::CleanFileGroup(listed, g, kGroups);
+    EXPECT_FALSE(group.empty()) << "group " << g + 1;
+    for (const ListedFile &file : group)
+      grouped.insert(file.name);
+  }
+  std::multiset<std::string> clean;
+  for (const ListedFile &file : listed) {
+    if (file.clean)
+      clean.insert(file.name);
+  }
+  EXPECT_EQ(grouped, clean);
+  for (const auto &[name, count] : kKnown)
+    EXPECT_TRUE(clean.contains(name)) << name;
+  std::size_t records = 0;
+  for (const std::size_t floor : kRecordsByGroup)
+    records += floor;
+  EXPECT_GT(records, 4000u);
 }
 
 // Broken, mislabelled and not-MARC-21 files: a document an XML parser reads, and on the error

@@ -6,13 +6,10 @@
 // one xsltproc run per file, one xmllint run for all the documents.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -25,6 +22,7 @@
 #include "support/composed_texts.h"
 #include "support/corpus_list.h"
 #include "support/peer_programs.h"
+#include "support/scratch_folder.h"
 #include "support/xml_tags.h"
 #include "support/xml_unescape.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -272,23 +270,202 @@ bool IsDeliberateDeviation(const std::string &message) {
   return false;
 }
 
-class ModsCorpusTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("vellum_mods_corpus_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+// The clean files are checked in groups of about the same weight, each group a test of its own, so
+// that the groups can run side by side.
+constexpr std::size_t kGroups = 8;
 
-  fs::path Write(const std::string &name, const std::string &content) const {
-    const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
+class ModsCorpusTest : public test_support::ScratchFolderTest,
+                       public ::testing::WithParamInterface<std::size_t> {};
 
-  fs::path folder_;
+// Counts of differences by compared element.
+using KnownCounts = std::map<std::string, std::array<std::size_t, 3>>;
+
+// What the stylesheet and the writer fill differently on purpose, by element: texts that differ,
+// texts only the writer has, texts only the stylesheet has. Any change fails.
+// The causes, largest first: the stylesheet leaves out an 008 Date 1 equal to its 260 $c date;
+// titles take $h here; the stylesheet writes every 245, 250, 245 $c and 260 $b, the writer the
+// first; the stylesheet adds 041 languages beside 008's and cuts 041 text every three
+// characters; it writes a type q date twice; serials get no form of item here, other formats
+// "print" where the stylesheet gives none; two 008s (the first blank) read apart; the
+// stylesheet's uniform titles and 246s take $f; corporate $e is a name part here; conference $n
+// stays in the name here; 246 second indicator 1 is "translated" here; UNIMARC records; numeric
+// character references kept as text here; a record without 008 gets empty codes here.
+// With subjects, classification, related items, identifiers, location, access conditions and
+// record information: series $v is a partNumber here, part of the title there; the stylesheet
+// writes an empty recordContentSource for a 040 without $a, an 856 $u as an identifier of type
+// "uri" (location/url here), an untraced 490 as type "series" (no type here), each 050 $a apart,
+// a 440 starting with $6 with its title, empty lccn and accessCondition elements, a 022 $y or $l
+// as an ISSN and a 043 $b; and two 008s or two 001s are read apart.
+const KnownCounts kKnown = {
+    {"accessCondition", {0, 0, 1}},
+    {"classification[lcc]", {34, 0, 35}},
+    {"identifier[issn]", {0, 0, 3}},
+    {"identifier[lccn]", {0, 0, 21}},
+    {"location/url", {0, 206, 0}},
+    {"recordInfo/recordContentSource", {0, 0, 603}},
+    {"recordInfo/recordCreationDate", {0, 12, 21}},
+    {"recordInfo/recordIdentifier", {0, 0, 1}},
+    {"relatedItem[series]/titleInfo/title", {734, 0, 112}},
+    {"subject/geographic", {2, 0, 0}},
+    {"subject/geographicCode", {0, 0, 1}},
+    {"language/languageTerm", {4, 14, 217}},
+    {"name/namePart", {26, 35, 2}},
+    {"note[statement of responsibility]", {0, 0, 86}},
+    {"originInfo/dateIssued[marc]", {0, 3070, 98}},
+    {"originInfo/edition", {0, 1, 96}},
+    {"originInfo/place/placeTerm[code]", {0, 34, 0}},
+    {"originInfo/publisher", {0, 0, 172}},
+    {"physicalDescription/form[marcform]", {0, 85, 91}},
+    {"titleInfo/nonSort", {2, 0, 1}},
+    {"titleInfo/title", {274, 0, 4}},
+    {"titleInfo[abbreviated]/title", {17, 0, 0}},
+    {"titleInfo[alternative]/title", {7, 0, 10}},
+    {"titleInfo[translated]/title", {12, 10, 0}},
+    {"titleInfo[uniform]/title", {43, 0, 0}},
+    {"typeOfResource", {0, 0, 1}},
 };
+
+// The same counts by group of files (Group1 to Group8); they add up to the ones above.
+const std::array<KnownCounts, kGroups> kKnownByGroup = {{
+    {
+        {"classification[lcc]", {20, 0, 21}},
+        {"identifier[lccn]", {0, 0, 20}},
+        {"language/languageTerm", {1, 0, 95}},
+        {"location/url", {0, 3, 0}},
+        {"name/namePart", {19, 12, 0}},
+        {"note[statement of responsibility]", {0, 0, 1}},
+        {"originInfo/dateIssued[marc]", {0, 1120, 31}},
+        {"originInfo/publisher", {0, 0, 104}},
+        {"physicalDescription/form[marcform]", {0, 6, 58}},
+        {"recordInfo/recordContentSource", {0, 0, 4}},
+        {"relatedItem[series]/titleInfo/title", {412, 0, 75}},
+        {"titleInfo/title", {49, 0, 0}},
+        {"titleInfo[alternative]/title", {3, 0, 2}},
+        {"titleInfo[translated]/title", {0, 2, 0}},
+        {"titleInfo[uniform]/title", {28, 0, 0}},
+    },
+    {
+        {"language/languageTerm", {0, 1, 4}},
+        {"location/url", {0, 1, 0}},
+        {"name/namePart", {0, 0, 1}},
+        {"originInfo/dateIssued[marc]", {0, 830, 17}},
+        {"originInfo/place/placeTerm[code]", {0, 1, 0}},
+        {"originInfo/publisher", {0, 0, 4}},
+        {"physicalDescription/form[marcform]", {0, 2, 3}},
+        {"recordInfo/recordContentSource", {0, 0, 15}},
+        {"recordInfo/recordCreationDate", {0, 1, 0}},
+        {"recordInfo/recordIdentifier", {0, 0, 1}},
+        {"relatedItem[series]/titleInfo/title", {151, 0, 0}},
+        {"subject/geographicCode", {0, 0, 1}},
+        {"titleInfo/nonSort", {0, 0, 1}},
+        {"titleInfo/title", {3, 0, 2}},
+    },
+    {
+        {"language/languageTerm", {1, 1, 5}},
+        {"location/url", {0, 5, 0}},
+        {"name/namePart", {1, 5, 0}},
+        {"originInfo/dateIssued[marc]", {0, 461, 4}},
+        {"originInfo/place/placeTerm[code]", {0, 1, 0}},
+        {"originInfo/publisher", {0, 0, 4}},
+        {"physicalDescription/form[marcform]", {0, 4, 4}},
+        {"recordInfo/recordContentSource", {0, 0, 477}},
+        {"recordInfo/recordCreationDate", {0, 1, 0}},
+        {"relatedItem[series]/titleInfo/title", {40, 0, 0}},
+        {"titleInfo/nonSort", {1, 0, 0}},
+        {"titleInfo/title", {8, 0, 1}},
+        {"titleInfo[alternative]/title", {1, 0, 1}},
+        {"titleInfo[translated]/title", {0, 1, 0}},
+    },
+    {
+        {"classification[lcc]", {9, 0, 9}},
+        {"identifier[lccn]", {0, 0, 1}},
+        {"language/languageTerm", {0, 9, 80}},
+        {"location/url", {0, 67, 0}},
+        {"name/namePart", {0, 4, 0}},
+        {"note[statement of responsibility]", {0, 0, 6}},
+        {"originInfo/dateIssued[marc]", {0, 261, 0}},
+        {"originInfo/place/placeTerm[code]", {0, 9, 0}},
+        {"originInfo/publisher", {0, 0, 17}},
+        {"physicalDescription/form[marcform]", {0, 38, 2}},
+        {"recordInfo/recordContentSource", {0, 0, 11}},
+        {"recordInfo/recordCreationDate", {0, 8, 0}},
+        {"relatedItem[series]/titleInfo/title", {31, 0, 16}},
+        {"titleInfo/nonSort", {1, 0, 0}},
+        {"titleInfo/title", {55, 0, 0}},
+        {"titleInfo[abbreviated]/title", {17, 0, 0}},
+        {"titleInfo[alternative]/title", {0, 0, 2}},
+        {"titleInfo[translated]/title", {0, 2, 0}},
+        {"titleInfo[uniform]/title", {4, 0, 0}},
+    },
+    {
+        {"classification[lcc]", {4, 0, 4}},
+        {"identifier[issn]", {0, 0, 3}},
+        {"language/languageTerm", {0, 0, 9}},
+        {"location/url", {0, 9, 0}},
+        {"name/namePart", {4, 0, 0}},
+        {"originInfo/dateIssued[marc]", {0, 135, 4}},
+        {"originInfo/place/placeTerm[code]", {0, 20, 0}},
+        {"originInfo/publisher", {0, 0, 17}},
+        {"physicalDescription/form[marcform]", {0, 0, 11}},
+        {"recordInfo/recordContentSource", {0, 0, 2}},
+        {"recordInfo/recordCreationDate", {0, 0, 20}},
+        {"relatedItem[series]/titleInfo/title", {43, 0, 5}},
+        {"titleInfo/title", {5, 0, 0}},
+        {"titleInfo[alternative]/title", {3, 0, 0}},
+        {"titleInfo[uniform]/title", {9, 0, 0}},
+    },
+    {
+        {"classification[lcc]", {1, 0, 1}},
+        {"language/languageTerm", {1, 2, 17}},
+        {"location/url", {0, 53, 0}},
+        {"name/namePart", {1, 6, 0}},
+        {"originInfo/dateIssued[marc]", {0, 51, 4}},
+        {"originInfo/place/placeTerm[code]", {0, 1, 0}},
+        {"originInfo/publisher", {0, 0, 1}},
+        {"physicalDescription/form[marcform]", {0, 2, 1}},
+        {"recordInfo/recordContentSource", {0, 0, 4}},
+        {"recordInfo/recordCreationDate", {0, 1, 0}},
+        {"relatedItem[series]/titleInfo/title", {13, 0, 5}},
+        {"titleInfo/title", {71, 0, 1}},
+        {"titleInfo[alternative]/title", {0, 0, 2}},
+        {"titleInfo[translated]/title", {0, 2, 0}},
+    },
+    {
+        {"accessCondition", {0, 0, 1}},
+        {"language/languageTerm", {0, 0, 6}},
+        {"location/url", {0, 59, 0}},
+        {"name/namePart", {1, 4, 1}},
+        {"originInfo/dateIssued[marc]", {0, 82, 8}},
+        {"originInfo/publisher", {0, 0, 8}},
+        {"physicalDescription/form[marcform]", {0, 31, 9}},
+        {"recordInfo/recordContentSource", {0, 0, 2}},
+        {"relatedItem[series]/titleInfo/title", {32, 0, 3}},
+        {"titleInfo/title", {66, 0, 0}},
+        {"titleInfo[alternative]/title", {0, 0, 2}},
+        {"titleInfo[translated]/title", {12, 2, 0}},
+        {"titleInfo[uniform]/title", {1, 0, 0}},
+        {"typeOfResource", {0, 0, 1}},
+    },
+    {
+        {"language/languageTerm", {1, 1, 1}},
+        {"location/url", {0, 9, 0}},
+        {"name/namePart", {0, 4, 0}},
+        {"note[statement of responsibility]", {0, 0, 79}},
+        {"originInfo/dateIssued[marc]", {0, 130, 30}},
+        {"originInfo/edition", {0, 1, 96}},
+        {"originInfo/place/placeTerm[code]", {0, 2, 0}},
+        {"originInfo/publisher", {0, 0, 17}},
+        {"physicalDescription/form[marcform]", {0, 2, 3}},
+        {"recordInfo/recordContentSource", {0, 0, 88}},
+        {"recordInfo/recordCreationDate", {0, 1, 1}},
+        {"relatedItem[series]/titleInfo/title", {12, 0, 8}},
+        {"subject/geographic", {2, 0, 0}},
+        {"titleInfo/title", {17, 0, 0}},
+        {"titleInfo[alternative]/title", {0, 0, 1}},
+        {"titleInfo[translated]/title", {0, 1, 0}},
+        {"titleInfo[uniform]/title", {1, 0, 0}},
+    },
+}};
 
 // One compared text of one record that the other writer does not have.
 struct Leftover {
@@ -299,7 +476,7 @@ struct Leftover {
   std::vector<std::string> theirs;
 };
 
-TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
+TEST_P(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
   VELLUM_NEED_PROGRAM("xsltproc", "xsltproc");
   VELLUM_NEED_PROGRAM("xmllint", "libxml2-utils");
@@ -307,6 +484,7 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
   const std::vector<test_support::ListedCorpusFile> listed =
       test_support::ListedCorpusFiles(kCorpus);
   ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
+  const KnownCounts &groupKnown = kKnownByGroup.at(GetParam());
 
   const std::string stylesheet = Quoted(kCorpus / "loc" / "MARC21slim2MODS3-2.xsl");
   const std::string catalog = "XML_CATALOG_FILES=" + Quoted(kCorpus / "loc" / "catalog.xml");
@@ -316,9 +494,8 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
   std::set<std::string> texts;
   std::size_t files = 0, records = 0, compared = 0, notBibliographic = 0, refused = 0;
   std::size_t stylesheetRefusals = 0;
-  for (const test_support::ListedCorpusFile &file : listed) {
-    if (!file.clean)
-      continue;
+  for (const test_support::ListedCorpusFile &file :
+       test_support::CleanFileGroup(listed, GetParam(), kGroups)) {
     SCOPED_TRACE(file.name);
     ASSERT_TRUE(fs::exists(file.path)) << "corpus file missing";
     // Our MODS, record by record, gathered into one collection; the records that get none and
@@ -479,61 +656,17 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
                                       (i < ours.size() ? ours[i] : "(none)") + "\" stylesheet \"" +
                                       (i < theirs.size() ? theirs[i] : "(none)") + "\"");
   }
-  // What the stylesheet and the writer fill differently on purpose, by element: texts that differ,
-  // texts only the writer has, texts only the stylesheet has. Any change fails.
-  // The causes, largest first: the stylesheet leaves out an 008 Date 1 equal to its 260 $c date;
-  // titles take $h here; the stylesheet writes every 245, 250, 245 $c and 260 $b, the writer the
-  // first; the stylesheet adds 041 languages beside 008's and cuts 041 text every three
-  // characters; it writes a type q date twice; serials get no form of item here, other formats
-  // "print" where the stylesheet gives none; two 008s (the first blank) read apart; the
-  // stylesheet's uniform titles and 246s take $f; corporate $e is a name part here; conference $n
-  // stays in the name here; 246 second indicator 1 is "translated" here; UNIMARC records; numeric
-  // character references kept as text here; a record without 008 gets empty codes here.
-  // With subjects, classification, related items, identifiers, location, access conditions and
-  // record information: series $v is a partNumber here, part of the title there; the stylesheet
-  // writes an empty recordContentSource for a 040 without $a, an 856 $u as an identifier of type
-  // "uri" (location/url here), an untraced 490 as type "series" (no type here), each 050 $a apart,
-  // a 440 starting with $6 with its title, empty lccn and accessCondition elements, a 022 $y or $l
-  // as an ISSN and a 043 $b; and two 008s or two 001s are read apart.
-  const std::map<std::string, std::array<std::size_t, 3>> kKnown = {
-      {"accessCondition", {0, 0, 1}},
-      {"classification[lcc]", {34, 0, 35}},
-      {"identifier[issn]", {0, 0, 3}},
-      {"identifier[lccn]", {0, 0, 21}},
-      {"location/url", {0, 206, 0}},
-      {"recordInfo/recordContentSource", {0, 0, 603}},
-      {"recordInfo/recordCreationDate", {0, 12, 21}},
-      {"recordInfo/recordIdentifier", {0, 0, 1}},
-      {"relatedItem[series]/titleInfo/title", {734, 0, 112}},
-      {"subject/geographic", {2, 0, 0}},
-      {"subject/geographicCode", {0, 0, 1}},
-      {"language/languageTerm", {4, 14, 217}},
-      {"name/namePart", {26, 35, 2}},
-      {"note[statement of responsibility]", {0, 0, 86}},
-      {"originInfo/dateIssued[marc]", {0, 3070, 98}},
-      {"originInfo/edition", {0, 1, 96}},
-      {"originInfo/place/placeTerm[code]", {0, 34, 0}},
-      {"originInfo/publisher", {0, 0, 172}},
-      {"physicalDescription/form[marcform]", {0, 85, 91}},
-      {"titleInfo/nonSort", {2, 0, 1}},
-      {"titleInfo/title", {274, 0, 4}},
-      {"titleInfo[abbreviated]/title", {17, 0, 0}},
-      {"titleInfo[alternative]/title", {7, 0, 10}},
-      {"titleInfo[translated]/title", {12, 10, 0}},
-      {"titleInfo[uniform]/title", {43, 0, 0}},
-      {"typeOfResource", {0, 0, 1}},
-  };
   std::set<std::string> keys;
   for (const auto &[key, count] : agreeing)
     keys.insert(key);
   for (const auto &[key, list] : samples)
     keys.insert(key);
-  for (const auto &[key, counts] : kKnown)
+  for (const auto &[key, counts] : groupKnown)
     keys.insert(key);
   for (const std::string &key : keys) {
-    const auto found = kKnown.find(key);
+    const auto found = groupKnown.find(key);
     const std::array<std::size_t, 3> known =
-        found == kKnown.end() ? std::array<std::size_t, 3>{} : found->second;
+        found == groupKnown.end() ? std::array<std::size_t, 3>{} : found->second;
     const std::array<std::size_t, 3> seen = {differing[key], oursOnly[key], theirsOnly[key]};
     if (seen == known)
       continue;
@@ -548,10 +681,10 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
                   << known[2] << shown;
   }
 
-  std::cout << "MODS against the LoC stylesheet: " << files << " files, " << records << " records, "
-            << compared << " texts compared; " << notBibliographic << " records without MODS, "
-            << refused << " refused on load, " << stylesheetRefusals
-            << " files without stylesheet MODS\n";
+  std::cout << "MODS against the LoC stylesheet, group " << GetParam() + 1 << ": " << files
+            << " files, " << records << " records, " << compared << " texts compared; "
+            << notBibliographic << " records without MODS, " << refused << " refused on load, "
+            << stylesheetRefusals << " files without stylesheet MODS\n";
   for (const auto &[kind, count] : deviations)
     std::cout << "  deliberate schema deviations (" << count << "): " << kind << "\n";
   for (const std::string &key : keys)
@@ -560,6 +693,25 @@ TEST_F(ModsCorpusTest, CleanFilesValidateAndAgreeWithTheLocStylesheet) {
               << " agree but for references the record holds and ligature halves, "
               << differing[key] << " differ, " << oursOnly[key] << " ours only, " << theirsOnly[key]
               << " the stylesheet's only\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ModsCorpusTest, ::testing::Range<std::size_t>(0, kGroups),
+                         [](const ::testing::TestParamInfo<std::size_t> &info) {
+                           return "Group" + std::to_string(info.param + 1);
+                         });
+
+// The groups' counts are the corpus's counts split, none lost or added.
+TEST(ModsCorpusGroupsTest, GroupCountsAddUpToTheCorpusCounts) {
+  KnownCounts sum;
+  for (const KnownCounts &group : kKnownByGroup) {
+    for (const auto &[key, counts] : group) {
+      for (std::size_t i = 0; i < counts.size(); ++i)
+        sum[key][i] += counts[i];
+    }
+  }
+  std::erase_if(sum,
+                [](const auto &entry) { return entry.second == std::array<std::size_t, 3>{}; });
+  EXPECT_EQ(sum, kKnown);
 }
 
 } // namespace
