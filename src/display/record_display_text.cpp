@@ -10,6 +10,7 @@
 #include "display/field_form_appender.h"
 #include "display/fixed_field_blocks.h"
 #include "record/raise.h"
+#include "record/rtf_document.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -264,7 +265,7 @@ std::string Utf8MarcRecordClass::TextFormatted(Integer iOutput, Integer iFixedFi
   AppendFieldLines(*this, text, iOutput, sTagList, frame,
                    [this] { return std::as_const(*this).CurrentFieldEntry(); });
   if (frame.rtfMode)
-    text += display::kRtfDocumentTail;
+    text += rtf::kDocumentTail;
   FldPointer(saved);
   return text;
 }
