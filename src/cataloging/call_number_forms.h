@@ -12,6 +12,7 @@
 
 #include "charprops/category_tables.h"
 #include "normalize/character_normalization.h"
+#include "record/octets.h"
 
 namespace vellum::cataloging {
 
@@ -74,7 +75,7 @@ std::string GenericCallNumberForm(std::string_view upper);
 std::string DeweyCallNumberForm(std::string_view upper, const CallNumberTextMode &mode);
 std::string LcCallNumberForm(std::string_view upper, const CallNumberTextMode &mode);
 // delimiter: the subfield delimiter that ends the stem.
-std::string SudocCallNumberForm(std::string_view upper, char delimiter = '\x1F');
+std::string SudocCallNumberForm(std::string_view upper, char delimiter = octets::kDelimiter);
 
 std::string CallNumberFilingForm(CallNumberScheme scheme, std::string_view upper,
                                  const CallNumberTextMode &mode);

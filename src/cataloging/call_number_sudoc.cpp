@@ -42,33 +42,46 @@ void AppendBlankUnlessThere(std::string &out) {
   }
 }
 
+// Letters and numbers that meet are set off by a blank: entering a run of the other kind writes
+// one, entering it after a blank writes none.
+void EnterRun(std::string &out, State &state, State run) {
+  if (state != State::kBlank && state != run) {
+    out += ' ';
+  }
+  state = run;
+}
+
+// A capital or a blank, which both parts write alike: a blank ends a run and is written once.
+// Any other octet is left out.
+void WriteCapitalOrBlank(std::string &out, State &state, char c) {
+  if (IsCapital(c)) {
+    EnterRun(out, state, State::kLetter);
+    out += c;
+  } else if (c == ' ') {
+    AppendBlankUnlessThere(out);
+    state = State::kBlank;
+  }
+}
+
 void WriteStem(std::string &out, std::string_view stem) {
   State state = State::kBlank;
   std::size_t at = 0;
   while (at < stem.size()) {
     const char c = stem[at];
-    if (IsCapital(c)) {
-      if (state == State::kNumber) {
-        out += ' ';
-      }
-      out += c;
-      state = State::kLetter;
-    } else if (IsDigit(c)) {
-      if (state == State::kLetter) {
-        out += ' ';
-      }
+    if (IsDigit(c)) {
+      // The stem's numbers are written whole, right-justified.
+      EnterRun(out, state, State::kNumber);
       const std::size_t end = DigitRunEnd(stem, at);
       AppendNumber(out, stem.substr(at, end - at));
       at = end;
-      state = State::kNumber;
       continue;
-    } else if (c == ' ') {
-      AppendBlankUnlessThere(out);
-      state = State::kBlank;
-    } else if (c == '.' || c == '/' || c == '-') {
+    }
+    if (c == '.' || c == '/' || c == '-') {
       TrimBlanks(out);
       out += "  ";
       state = State::kBlank;
+    } else {
+      WriteCapitalOrBlank(out, state, c);
     }
     ++at;
   }
@@ -105,21 +118,9 @@ void WriteBookNumber(std::string &out, std::string_view book, State state) {
     const char c = book[at++];
     const bool more = at < book.size();
     const char next = more ? book[at] : '\0';
-    if (IsCapital(c)) {
-      if (state == State::kNumber) {
-        out += ' ';
-      }
+    if (IsDigit(c)) {
+      EnterRun(out, state, State::kNumber);
       out += c;
-      state = State::kLetter;
-    } else if (IsDigit(c)) {
-      if (state == State::kLetter) {
-        out += ' ';
-      }
-      out += c;
-      state = State::kNumber;
-    } else if (c == ' ') {
-      AppendBlankUnlessThere(out);
-      state = State::kBlank;
     } else if (c == '/') {
       if (!more || next == ' ') {
         continue;
@@ -157,6 +158,8 @@ void WriteBookNumber(std::string &out, std::string_view book, State state) {
         at = end;
         state = State::kNumber;
       }
+    } else {
+      WriteCapitalOrBlank(out, state, c);
     }
   }
 }

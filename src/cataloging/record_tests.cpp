@@ -87,7 +87,7 @@ int ClassifyMarc8(std::string_view h, std::string_view whole, std::string &p) {
              kMarc8AbbreviationCount))
     return kFullStopIntegral;
   // A last subfield $o reading "arr." (arranged), which the five-octet test cannot see.
-  if (whole.size() >= 6 && LastOctetsUpper(whole, 6, false) == "\x1FOARR.")
+  if (whole.size() >= 6 && LastOctetsUpper(whole, 6, false) == octets::SubfieldMarker('O') + "ARR.")
     return kFullStopIntegral;
   return 0;
 }

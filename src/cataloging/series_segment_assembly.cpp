@@ -8,6 +8,7 @@
 
 #include "cataloging/series_text.h"
 #include "cataloging/series_word_lists.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -217,7 +218,7 @@ void Utf8MarcRecordClass::AppendCaptionAndNumber(std::string &sAssembled, std::s
   bool seriesWord = false;
   while (!w.empty()) {
     std::string word = TakeFirstWord(w);
-    if (word == "\x1F")
+    if (word.size() == 1 && word.front() == octets::kDelimiter)
       continue;
     const std::string framed = series::Framed(word);
     std::string_view partners = SeriesWords;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cataloging/series_text.h"
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -63,7 +64,7 @@ bool IsCharacterPassOpening(char c) {
 }
 
 bool IsCharacterPassKept(char c) {
-  return c == '/' || c == ',' || c == ';' || c == ' ' || c == '\x1F';
+  return c == '/' || c == ',' || c == ';' || c == ' ' || c == octets::kDelimiter;
 }
 
 // N:O, N.O, N:R and N;O stand for a numero caption; each becomes the caption mark, which has as

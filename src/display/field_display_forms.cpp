@@ -8,6 +8,7 @@
 #include "display/hex_display.h"
 #include "record/octets.h"
 #include "record/raise.h"
+#include "record/rtf_document.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum::display {
@@ -188,14 +189,11 @@ void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextFo
 }
 
 std::string RtfDocument(std::string_view rtfText, Integer fontSizeInPoints) {
-  // Room for the head, up to six digits and a blank, the text and the tail.
   std::string document;
-  document.reserve(kRtfDocumentHead.size() + 7 + rtfText.size() + kRtfDocumentTail.size());
-  document += kRtfDocumentHead;
-  AppendDecimal(document, 2 * static_cast<int>(fontSizeInPoints));
-  document += kBlank;
+  document.reserve(rtf::kDocumentFrameSize + rtfText.size());
+  rtf::AppendDocumentHead(document, 2 * static_cast<int>(fontSizeInPoints));
   document += rtfText;
-  document += kRtfDocumentTail;
+  document += rtf::kDocumentTail;
   return document;
 }
 

@@ -123,16 +123,9 @@ constexpr bool CodeOccursIn(std::string_view codes, std::string_view code) {
 // The subfields that the SACO proposal form leaves out: control subfields and $w.
 inline constexpr std::string_view kSacoOmittedCodes = "0123456789w";
 
-// The document around RTF text: the head up to "\fs", twice the font size in decimal digits, a
-// blank, the text and "\par}". The size is expected to be a valid RTF font size in points
-// (RequireRtfFontSize), so that its double never leaves a 16-bit Integer.
-inline constexpr std::string_view kRtfDocumentHead =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
-    "{\\fonttbl"
-    "{\\f0\\fswiss\\fprq2\\fcharset0 Arial Unicode "
-    "MS;}"
-    "}"
-    "\\viewkind4\\uc1\\pard\\f0\\fs";
+// The document around RTF text (rtf::kDocumentHead), the font size in points. The size is
+// expected to be a valid RTF font size in points (RequireRtfFontSize), so that its double never
+// leaves a 16-bit Integer.
 std::string RtfDocument(std::string_view rtfText, Integer fontSizeInPoints);
 
 // The text without blanks at either end, trimmed where it stands.

@@ -13,6 +13,7 @@
 #include "display/fixed_field_blocks.h"
 #include "platform/host_yield.h"
 #include "record/raise.h"
+#include "record/rtf_document.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -323,7 +324,7 @@ std::string Utf8MarcRecordClass::TextFormatted(Integer iOutput, Integer iFixedFi
                      [this] { return std::as_const(*this).CurrentFieldEntry(); });
   }
   if (frame.rtfMode)
-    text += display::kRtfDocumentTail;
+    text += rtf::kDocumentTail;
   FldPointer(saved);
   return text;
 }

@@ -1,6 +1,6 @@
 // The pieces of RTF output that the field display forms, the leader and 008 block and the record
-// display text share: the escaping of text taken from the record, decimal numbers, and the end of
-// a document.
+// display text share: the escaping of text taken from the record and decimal numbers. The end of
+// a document is rtf::kDocumentTail (record/rtf_document.h).
 #pragma once
 
 #include <charconv>
@@ -9,8 +9,6 @@
 #include <string_view>
 
 namespace vellum::display {
-
-inline constexpr std::string_view kRtfDocumentTail = "\\par}";
 
 // Appends text taken from the record; written for RTF, "\" "{" "}" become "\\" "\{" "\}", so that
 // record text never becomes RTF markup.

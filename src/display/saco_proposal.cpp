@@ -279,7 +279,7 @@ private:
 
 // ---- The labels of the SACO form ---------------------------------------------------------------
 
-constexpr OctetLabel kSacoLow[] = {{0x1F, "$"}, {0x28, "{(}"}, {0x29, "{)}"}};
+constexpr OctetLabel kSacoLow[] = {{octets::kDelimiter, "$"}, {0x28, "{(}"}, {0x29, "{)}"}};
 
 // 80-FF as standard MARC-8 reads them, a row of the grid to a line.
 constexpr std::array<std::string_view, 128> kSacoHigh = {

@@ -114,7 +114,7 @@ static_assert(kTables.toScreen[0x90].View() == "\x80" && kTables.toScreen[0x80].
 static_assert(kTables.toScreen[0xD1].View() == "\x91" && kTables.toScreen[0xA0].View() == "\xBE");
 static_assert(kTables.toScreen[0x1F].View() == "\xDF" && kTables.toScreen['|'].View() == "|");
 static_assert(kTables.toVariant[0x80] == '\xC0' && kTables.toVariant[0xBE] == '\xA0');
-static_assert(kTables.toVariant[0xDF] == '\x1F' && kTables.toVariant[0x02] == '\xAE');
+static_assert(kTables.toVariant[0xDF] == octets::kDelimiter && kTables.toVariant[0x02] == '\xAE');
 
 constexpr OctetKind KindOf(char c) { return kTables.kinds[static_cast<unsigned char>(c)]; }
 constexpr bool IsMark(char c) { return KindOf(c) != OctetKind::kBase; }

@@ -12,17 +12,12 @@
 
 #include "record/octets.h"
 #include "record/raise.h"
+#include "record/rtf_document.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum::legacy {
 namespace {
-
-constexpr std::string_view kDocumentHead =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
-    "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial Unicode MS;}}"
-    "\\viewkind4\\uc1\\pard\\f0\\fs";
-constexpr std::string_view kDocumentTail = "\\par}";
 
 // The double dagger, which stands for the subfield delimiter.
 constexpr std::uint32_t kDelimiterEscape = 0x2021;
@@ -199,13 +194,10 @@ RtfConversion Utf8ToRtfDocument(std::string_view utf8, Integer fontSizeInPoints)
   const Integer halfPoints = HalfPoints(fontSizeInPoints);
   RtfConversion conversion;
   std::string &out = conversion.text;
-  out.reserve(kDocumentHead.size() + 8 + EstimatedBodySize(utf8) + kDocumentTail.size());
-  out += kDocumentHead;
-  char digits[8];
-  out.append(digits, std::to_chars(std::begin(digits), std::end(digits), halfPoints).ptr);
-  out += ' ';
+  out.reserve(rtf::kDocumentFrameSize + EstimatedBodySize(utf8));
+  rtf::AppendDocumentHead(out, halfPoints);
   AppendBody(utf8, conversion);
-  out += kDocumentTail;
+  out += rtf::kDocumentTail;
   return conversion;
 }
 

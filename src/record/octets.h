@@ -55,6 +55,24 @@ constexpr int HexDigitValue(char octet) noexcept {
   return -1;
 }
 
+// The value of one to seven upper-case hexadecimal digits, as the code tables write code points
+// ("00E9"); -1 for an empty or longer string and for one holding any other octet, a lower-case
+// digit included, so that a table written by hand keeps one spelling.
+constexpr std::int32_t UpperHexNumber(std::string_view digits) noexcept {
+  if (digits.empty() || digits.size() > 7) {
+    return -1;
+  }
+  std::int32_t value = 0;
+  for (const char octet : digits) {
+    const int digit = octet >= 'a' ? -1 : HexDigitValue(octet);
+    if (digit < 0) {
+      return -1;
+    }
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
 // A hexadecimal digit of either case as its value; the readers of bare digit strings count any
 // other octet as 15 rather than refusing the string.
 constexpr unsigned HexDigitOrFifteen(char octet) noexcept {

@@ -28,13 +28,8 @@ std::string CodeUnitToUtf8(unsigned unit) {
 
 // UTF-8 form of a surrogate pair; the units are not checked to be surrogates.
 std::string SurrogatePairToUtf8(unsigned high, unsigned low) {
-  const std::uint32_t code = 0x10000u + ((high & 0x3FFu) << 10) + (low & 0x3FFu);
-  std::string out;
-  out.push_back(ToChar(0xF0 + (code >> 18)));
-  out.push_back(ToChar(0x80 + ((code >> 12) & 0x3F)));
-  out.push_back(ToChar(0x80 + ((code >> 6) & 0x3F)));
-  out.push_back(ToChar(0x80 + (code & 0x3F)));
-  return out;
+  const char32_t code = 0x10000u + ((high & 0x3FFu) << 10) + (low & 0x3FFu);
+  return std::string(octets::Utf8Form(code).View());
 }
 
 std::string CodeUnitOctets(unsigned unit) {

@@ -236,8 +236,7 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   });
   DeleteFields066();
   const std::string field066 =
-      CharacterSetCodesToEscapes(RemoveRepeatedCharacters(Trim(sets)), "\x1F"
-                                                                       "c");
+      CharacterSetCodesToEscapes(RemoveRepeatedCharacters(Trim(sets)), octets::SubfieldMarker('c'));
   if (!field066.empty()) {
     FldAddGeneric("066", "  ", field066);
   }

@@ -2,6 +2,7 @@
 // test of a UTF-8 text against them.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <span>
 #include <string>
@@ -52,28 +53,25 @@ struct CodeRange {
 
 using RangeTable = FixedList<CodeRange, 128>;
 
-constexpr unsigned HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return static_cast<unsigned>(c - '0');
-  if (c >= 'A' && c <= 'F')
-    return static_cast<unsigned>(c - 'A' + 10);
-  throw "the lists hold upper-case hexadecimal digits only";
+// The value of upper-case hexadecimal digits of the lists, `count` of them.
+constexpr unsigned ReadHex(std::string_view digits, std::size_t count) {
+  if (digits.size() != count)
+    throw "a code point of the lists has four digits, a block two";
+  const std::int32_t value = octets::UpperHexNumber(digits);
+  if (value < 0)
+    throw "the lists hold upper-case hexadecimal digits only";
+  return static_cast<unsigned>(value);
 }
 
 constexpr char16_t ReadCode(std::string_view digits) {
-  if (digits.size() != 4)
-    throw "a code point of the lists has four digits";
-  unsigned value = 0;
-  for (char c : digits)
-    value = value * 16 + HexValue(c);
-  return static_cast<char16_t>(value);
+  return static_cast<char16_t>(ReadHex(digits, 4));
 }
 
 constexpr bool InBlock(char16_t codePoint, std::string_view block) {
   const unsigned high = codePoint >> 8;
   if (block.empty())
     return high > 0x06;
-  return high == HexValue(block[0]) * 16 + HexValue(block[1]);
+  return high == ReadHex(block, 2);
 }
 
 // The ranges of every row, sorted by code point; no code point may stand in two rows.

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include "record/octets.h"
 #include "translate/marc8_sets.h"
 
 namespace vellum::marc8 {
@@ -18,12 +20,12 @@ using CodeTable = std::array<char16_t, 256>;
 
 namespace grid {
 
-consteval int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  throw "a grid holds upper-case hexadecimal digits only";
+// The value of a grid's upper-case hexadecimal digits.
+consteval int HexValue(std::string_view digits) {
+  const std::int32_t value = octets::UpperHexNumber(digits);
+  if (value < 0)
+    throw "a grid holds upper-case hexadecimal digits only";
+  return value;
 }
 
 // The whitespace-separated token that starts at or after `at`; `at` moves past it.
@@ -44,7 +46,7 @@ consteval CodeTable Read(std::initializer_list<std::string_view> rows) {
     const std::string_view label = NextToken(row, at);
     if (label.size() != 2 || label[1] != 'x')
       throw "a grid row starts with its high nibble, as in \"Ax\"";
-    const int high = HexValue(label[0]);
+    const int high = HexValue(label.substr(0, 1));
     if (seen[high])
       throw "a grid row appears twice";
     seen[high] = true;
@@ -54,9 +56,7 @@ consteval CodeTable Read(std::initializer_list<std::string_view> rows) {
         continue;
       if (cell.size() != 4)
         throw "a grid cell is \".\" or four hexadecimal digits";
-      int value = 0;
-      for (char c : cell)
-        value = value * 16 + HexValue(c);
+      const int value = HexValue(cell);
       if (value == 0)
         throw "no octet decodes to U+0000";
       table[high * 16 + low] = static_cast<char16_t>(value);

@@ -154,7 +154,7 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
       ++at;
       continue;
     }
-    if (octet == 0x1B || octet == 0x1D || octet == 0x1E) {
+    if (IsStructureOctet(piece[at])) {
       out_ += static_cast<char>(octet);
       ++at;
       continue;
@@ -400,8 +400,7 @@ constexpr std::string_view kPopDirectionalFormatting = "\xE2\x80\xAC";
 // `visiting` is the position of the delimiter being visited; it follows an insertion before it.
 void EmbedLinkedSubfieldC(std::string &out, std::string_view rightToLeftMark,
                           std::size_t &visiting) {
-  const std::size_t subfieldC = out.find("\x1F"
-                                         "c");
+  const std::size_t subfieldC = out.find(octets::SubfieldMarker('c'));
   if (subfieldC == std::string::npos) {
     return;
   }
@@ -447,7 +446,7 @@ std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view tag, std::strin
        at = at == 0 ? std::string::npos : out.rfind(kDelimiter, at - 1)) {
     // Marks go only beside a real subfield code: an ASCII octet other than the delimiter.
     const auto code = at + 1 < out.size() ? static_cast<unsigned char>(out[at + 1]) : 0u;
-    const bool hasCode = at + 1 < out.size() && code < 0x80 && code != 0x1F;
+    const bool hasCode = at + 1 < out.size() && code < 0x80 && out[at + 1] != kDelimiter;
     const std::size_t next = out.find(kDelimiter, at + 1);
     if (next != std::string::npos && !rightToLeftMark.empty() &&
         !(next >= rightToLeftMark.size() &&

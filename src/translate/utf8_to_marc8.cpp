@@ -347,8 +347,7 @@ std::string JoinSharedRuns(std::string_view subfield) {
 
 void IdentifyScript(std::string &field, std::string_view setList) {
   std::string escapes = CharacterSetCodesToEscapes(setList, "/");
-  const std::size_t six = field.find("\x1F"
-                                     "6");
+  const std::size_t six = field.find(octets::SubfieldMarker('6'));
   if (escapes.empty() || six == std::string::npos) {
     return;
   }

@@ -7,6 +7,8 @@
 
 #include "record/utf8_marc_record.h"
 #include "xml/mods_values.h"
+#include "xml/thesaurus_codes.h"
+#include "xml/title_parts.h"
 #include "xml/xml_namespaces.h"
 #include "xml/xml_text.h"
 
@@ -29,24 +31,6 @@ std::string ThesaurusOf008(const std::string &code) {
   if (code == "s")
     return "sears";
   if (code == "v")
-    return "rvm";
-  return "";
-}
-
-// The thesaurus a linking entry's second indicator names; "7" (source in $2) is left to the
-// caller.
-std::string ThesaurusOfIndicator(const std::string &indicator) {
-  if (indicator == "0")
-    return "lcsh";
-  if (indicator == "1")
-    return "lcshac";
-  if (indicator == "2")
-    return "mesh";
-  if (indicator == "3")
-    return "nal";
-  if (indicator == "5")
-    return "csh";
-  if (indicator == "6")
     return "rvm";
   return "";
 }
@@ -157,15 +141,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string &sAuth
   // Every $n and $p starts a part element, wherever it stands.
   if (named || kind == "30") {
     SfdMoveTop();
-    while (SfdMoveNext()) {
-      if (SfdDeleted())
-        continue;
-      const std::string code = SfdCode();
-      if (code == "n")
-        main += assemble("partNumber", "ndfhklmor", "np");
-      else if (code == "p")
-        main += assemble("partName", "pdfhklmor", "np");
-    }
+    xml::AppendTitleParts(*this, xml::kUniformTitleParts, main);
   }
 
   // Subdivisions, grouped by code; each group is looked for from the first subfield.
@@ -238,8 +214,8 @@ void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument) {
       if (SfdFindFirst("2"))
         code = xml::ModsValue(*this, SfdText());
       SfdMoveTop();
-    } else {
-      code = ThesaurusOfIndicator(indicator);
+    } else if (indicator.size() == 1) {
+      code = xml::ThesaurusOfIndicator(indicator[0]);
     }
     if (code.empty())
       continue;

@@ -289,7 +289,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
     }
     if (changed) {
       if (!copy.empty() && copy.front() != octets::kDelimiter)
-        copy.insert(0, std::string{octets::kDelimiter, 'a'});
+        copy.insert(0, octets::SubfieldMarker('a'));
       SplitFieldText(tag, copy, subfields);
       indicators = RepairedIndicators(indicators);
     } else {

@@ -5,6 +5,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "xml/mods_values.h"
+#include "xml/title_parts.h"
 #include "xml/xml_namespaces.h"
 #include "xml/xml_text.h"
 
@@ -106,16 +107,8 @@ void Utf8MarcRecordClass::XmlModsTitleInfo(std::string &sDocument, bool bEnriche
 
     // Each live $n and $p starts one part element; the assembly stops just before the next.
     SfdMoveTop();
-    while (SfdMoveNext()) {
-      if (SfdDeleted())
-        continue;
-      const std::string code = SfdCode();
-      if (code == "n")
-        content.append(
-            XmlAssembleElement("partNumber", 0, "ndhklmor", "np", " ", bEnriched, false));
-      else if (code == "p")
-        content.append(XmlAssembleElement("partName", 0, "pdhklmor", "np", " ", bEnriched, false));
-    }
+    xml::AppendTitleParts(
+        *this, {"partNumber", "ndhklmor", "partName", "pdhklmor", "np", bEnriched}, content);
 
     if (content.empty())
       continue;

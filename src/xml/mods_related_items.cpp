@@ -13,6 +13,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "xml/mods_values.h"
+#include "xml/title_parts.h"
 #include "xml/xml_text.h"
 
 namespace vellum {
@@ -101,18 +102,12 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string &sDocument) {
                              const std::string &codes, const std::string &stops) {
     return SfdFindFirst(code) ? assemble(path, codes, stops) : std::string();
   };
-  // A partNumber for each live $n and $p after the first subfield with the code.
+  // A partNumber for each live $n and $p after the first subfield with the code, each of that
+  // one subfield alone.
   const auto partsAfter = [&](const std::string &code) {
     std::string parts;
-    if (!SfdFindFirst(code))
-      return parts;
-    while (SfdMoveNext()) {
-      if (SfdDeleted())
-        continue;
-      const std::string at = SfdCode();
-      if (at == "n" || at == "p")
-        parts += assemble("partNumber", at, kLetters);
-    }
+    if (SfdFindFirst(code))
+      xml::AppendTitleParts(*this, {"partNumber", "n", "partNumber", "p", kLetters, false}, parts);
     return parts;
   };
   // The form of the first $h inside a physical description; "" without one.

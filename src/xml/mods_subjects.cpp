@@ -13,6 +13,8 @@
 
 #include "record/utf8_marc_record.h"
 #include "xml/mods_values.h"
+#include "xml/thesaurus_codes.h"
+#include "xml/title_parts.h"
 #include "xml/xml_text.h"
 
 namespace vellum {
@@ -26,27 +28,6 @@ bool CodeIn(const std::string &code, std::string_view codes) {
 // The character of the indicators at `position` (0 or 1), or a blank when there is none.
 char Indicator(const std::string &indicators, std::size_t position) {
   return position < indicators.size() ? indicators[position] : ' ';
-}
-
-// The authority a second indicator names, for the headings that have one; "" for none, also for
-// "7", whose authority is the field's $2.
-std::string_view AuthorityOfIndicator(char indicator) {
-  switch (indicator) {
-  case '0':
-    return "lcsh";
-  case '1':
-    return "lcshac";
-  case '2':
-    return "mesh";
-  case '3':
-    return "nal";
-  case '5':
-    return "csh";
-  case '6':
-    return "rvm";
-  default:
-    return "";
-  }
 }
 
 // The element of a subdivision subfield.
@@ -129,7 +110,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string &sDocument) {
     std::string subjectTag = "subject";
     if (coded) {
       const char indicator = Indicator(FldInd(), 1);
-      std::string authority(AuthorityOfIndicator(indicator));
+      std::string authority(xml::ThesaurusOfIndicator(indicator));
       if (indicator == '7' && SfdFindFirst("2"))
         authority = value(SfdText());
       if (!authority.empty())
@@ -166,12 +147,8 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string &sDocument) {
       std::string title;
       if (SfdMoveFirst() && SfdWasFound())
         title = assemble("title", "adfhklor", "np");
-      forEachSubfield([&](const std::string &code) {
-        if (code == "n")
-          title += assemble("partNumber", "ndfhklmor", "np");
-        else if (code == "p")
-          title += assemble("partName", "pdfhklmor", "np");
-      });
+      SfdMoveTop();
+      xml::AppendTitleParts(*this, xml::kUniformTitleParts, title);
       children = XmlTags("titleInfo", title) + fromFirstOf("4", roleCode, "4");
     } else if (tag == "650") {
       children = fromFirst("topic", "abcd");

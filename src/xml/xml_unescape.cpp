@@ -30,15 +30,9 @@ bool IsAcceptedCode(std::uint32_t code) {
 }
 
 int DigitValue(char c, bool hexadecimal) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (!hexadecimal)
-    return -1;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
+  if (hexadecimal)
+    return octets::HexDigitValue(c);
+  return octets::IsAsciiDigit(c) ? c - '0' : -1;
 }
 
 bool IsReferenceEnd(char c) { return c == ';' || c == ' ' || c == '\n'; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,23 @@ TEST(OctetsTest, DigitsAndHexadecimalDigits) {
     EXPECT_EQ(IsAsciiDigit(c.octet), c.digit);
     EXPECT_EQ(HexDigitValue(c.octet), c.hexValue);
   }
+}
+
+TEST(OctetsTest, UpperHexNumbersTakeUpperCaseDigitsOnly) {
+  struct Case {
+    std::string_view digits;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"00E9", 0x00E9}, {"F", 15},    {"0", 0},     {"FFFFFFF", 0xFFFFFFF},
+      {"00e9", -1},     {"00G9", -1}, {"0 E9", -1}, {"", -1},
+      {"10000000", -1}, {"-1", -1},   {"\xC9", -1}, {"Ex", -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.digits));
+    EXPECT_EQ(UpperHexNumber(c.digits), c.value);
+  }
+  static_assert(UpperHexNumber("20AC") == 0x20AC, "read at compile time");
 }
 
 TEST(OctetsTest, SeparatorsInTexts) {
