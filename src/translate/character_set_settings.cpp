@@ -6,6 +6,7 @@
 #include "record/octets.h"
 #include "record/raise.h"
 #include "record/utf8_marc_record.h"
+#include "translate/marc8_to_utf8.h"
 
 namespace vellum {
 
@@ -38,6 +39,36 @@ enum class LegacyDirection : Long {
 void RunLegacyDirectionOn(Utf8MarcRecordClass &record, LegacyDirection direction) {
   record.SetUpTranslation(static_cast<Long>(direction));
   record.TranslateAllFieldsWithTable();
+}
+
+// Whether the text that FldText gives for a field translates to itself from MARC-8, read from the
+// store without building it: the pieces of each live subfield in chain order, or a control
+// field's one text. A broken chain answers false, leaving the field to the full translation.
+bool StoredTextTranslatesToItself(const FieldEntry &field) {
+  const auto &subfields = field.Subfields;
+  const auto readable = [&subfields](int slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
+  };
+  marc8::OwnTranslationScan scan;
+  if (IsControlTag(field.Tag)) {
+    if (readable(field.FirstSubfield))
+      scan.Add(subfields[static_cast<std::size_t>(field.FirstSubfield)].Text);
+    return scan.Holds();
+  }
+  constexpr char kDelimiterOctet[] = {octets::kDelimiter, '\0'};
+  std::size_t steps = 0;
+  for (int slot = field.FirstSubfield; slot != -1 && scan.Holds();) {
+    if (!readable(slot) || ++steps > subfields.size())
+      return false;
+    const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
+    if (!subfield.Deleted) {
+      scan.Add(std::string_view(kDelimiterOctet, 1));
+      scan.Add(subfield.Code);
+      scan.Add(subfield.Text);
+    }
+    slot = subfield.NextSubfield;
+  }
+  return scan.Holds();
 }
 
 } // namespace
@@ -159,15 +190,17 @@ namespace {
 
 // Visits the fields that exist when the walk starts, in record order, skipping deleted ones and
 // 005-008, which no translation changes; each visited field is loaded into tag, indicators and
-// text, and selected again before the walk steps on.
-template <class Visit> void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit) {
+// text, and selected again before the walk steps on. A field that keeps(slot) says the visit
+// would leave as it is, is passed over: selecting it again would change nothing either.
+template <class Visit, class Keeps>
+void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit, Keeps keeps) {
   const int count = record.FieldSlotCount;
   std::string tag, indicators, text;
   bool skipDeleted = true;
   record.FldMoveTop();
   while (record.FldMoveNext(skipDeleted)) {
     const Integer slot = record.FldPointer();
-    if (slot >= count) {
+    if (slot >= count || keeps(slot)) {
       continue;
     }
     record.FldLoadInfo(tag, indicators, text);
@@ -180,19 +213,28 @@ template <class Visit> void VisitTranslatableFields(Utf8MarcRecordClass &record,
 
 } // namespace
 
+// Lambdas overloaded into one callable.
+template <class... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+
 // A translation into UTF-8: every field but 005-008 converted while Utf8Mode holds, a changed one
-// stored again; then no 066, leader/09 "a" and the current field selected again.
+// stored again; then no 066, leader/09 "a" and the current field selected again. A field for which
+// convert(field) answers that the conversion would leave it as it is, is not converted.
 template <class Convert> void Utf8MarcRecordClass::TranslateFieldsIntoUtf8(Convert convert) {
   const bool savedMode = Utf8Mode;
   Utf8Mode = true;
   const Integer remembered = FldPointer();
-  VisitTranslatableFields(*this,
-                          [&](const std::string &tag, std::string &indicators, std::string &text) {
-                            if (convert(tag, indicators, text)) {
-                              FldChange(tag, indicators, text);
-                              TranslationChangedRecord = true;
-                            }
-                          });
+  VisitTranslatableFields(
+      *this,
+      [&](const std::string &tag, std::string &indicators, std::string &text) {
+        if (convert(tag, indicators, text)) {
+          FldChange(tag, indicators, text);
+          TranslationChangedRecord = true;
+        }
+      },
+      [&](Integer slot) {
+        const FieldEntry *field = FieldAt(slot);
+        return field != nullptr && convert(*field);
+      });
   DeleteFields066();
   SetLeaderEncodingScheme('a');
   FldPointer(remembered);
@@ -201,23 +243,35 @@ template <class Convert> void Utf8MarcRecordClass::TranslateFieldsIntoUtf8(Conve
 
 void Utf8MarcRecordClass::TranslateRecordToUtf8() {
   const std::string format = MarcRecordFormat();
-  TranslateFieldsIntoUtf8([&](const std::string &tag, std::string &indicators, std::string &text) {
-    bool changed = false;
-    bool error = false;
-    TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
-    return changed;
-  });
+  TranslateFieldsIntoUtf8(
+      Overloaded{[&](const std::string &tag, std::string &indicators, std::string &text) {
+                   bool changed = false;
+                   bool error = false;
+                   TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+                   return changed;
+                 },
+                 [&](const FieldEntry &field) {
+                   if (marc8::CountsNonfilingCharacters(format, field.Tag) ||
+                       !StoredTextTranslatesToItself(field))
+                     return false;
+                   // Reading the text of a data field makes the character object, for its
+                   // delimiter.
+                   if (!IsControlTag(field.Tag))
+                     CharObj();
+                   return true;
+                 }});
 }
 
 void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
-  TranslateFieldsIntoUtf8([&](const std::string &, std::string &, std::string &text) {
-    std::string converted = MsoftAscii2Marc(text);
-    if (converted == text) {
-      return false;
-    }
-    text = std::move(converted);
-    return true;
-  });
+  TranslateFieldsIntoUtf8(Overloaded{[&](const std::string &, std::string &, std::string &text) {
+                                       std::string converted = MsoftAscii2Marc(text);
+                                       if (converted == text) {
+                                         return false;
+                                       }
+                                       text = std::move(converted);
+                                       return true;
+                                     },
+                                     [](const FieldEntry &) { return false; }});
   RefreshStoredNormalForms();
 }
 
@@ -225,15 +279,18 @@ void Utf8MarcRecordClass::TranslateRecordUtf8ToMarc8() {
   const Integer remembered = FldPointer();
   std::string sets;
   // Control fields 001-004 and 009 come back as they went into UTF-8.
-  VisitTranslatableFields(*this, [&](const std::string &tag, std::string &, std::string &text) {
-    bool changed = false;
-    bool error = false;
-    TranslateUtf82MarcOneField(sets, tag, text, changed, error);
-    if (changed) {
-      FldText(text);
-      TranslationChangedRecord = true;
-    }
-  });
+  VisitTranslatableFields(
+      *this,
+      [&](const std::string &tag, std::string &, std::string &text) {
+        bool changed = false;
+        bool error = false;
+        TranslateUtf82MarcOneField(sets, tag, text, changed, error);
+        if (changed) {
+          FldText(text);
+          TranslationChangedRecord = true;
+        }
+      },
+      [](Integer) { return false; });
   DeleteFields066();
   const std::string field066 =
       CharacterSetCodesToEscapes(RemoveRepeatedCharacters(Trim(sets)), octets::SubfieldMarker('c'));

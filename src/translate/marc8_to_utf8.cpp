@@ -28,12 +28,9 @@ bool IsStructureOctet(char octet) {
 
 // A text that translates to itself: octets 1F to 7E, and no reference.
 bool IsOwnTranslation(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x1F || c > 0x7E) {
-      return false;
-    }
-  }
-  return text.find("&#") == std::string_view::npos;
+  OwnTranslationScan scan;
+  scan.Add(text);
+  return scan.Holds();
 }
 
 } // namespace
@@ -283,27 +280,42 @@ namespace {
 
 // Which indicator counts the nonfiling characters of a tag: 0 none, 1 the first, 2 the second.
 int NonfilingIndicator(std::string_view format, std::string_view tag) {
-  const auto isOneOf = [tag](std::initializer_list<std::string_view> tags) {
-    for (const std::string_view candidate : tags) {
-      if (tag == candidate) {
-        return true;
-      }
-    }
-    return false;
-  };
+  // Every tag named below is three digits.
+  if (tag.size() != 3 || !octets::IsAsciiDigit(tag[0]) || !octets::IsAsciiDigit(tag[1]) ||
+      !octets::IsAsciiDigit(tag[2])) {
+    return 0;
+  }
+  const int number = (tag[0] - '0') * 100 + (tag[1] - '0') * 10 + (tag[2] - '0');
   if (format == "A") {
-    return isOneOf({"130", "430", "530"}) ? 2 : 0;
+    return number == 130 || number == 430 || number == 530 ? 2 : 0;
   }
   if (format == "H") {
     return 0;
   }
-  if (isOneOf({"130", "430", "630", "730"})) {
+  switch (number) {
+  case 130:
+  case 430:
+  case 630:
+  case 730:
     return 1;
+  case 222:
+  case 240:
+  case 242:
+  case 243:
+  case 245:
+  case 440:
+  case 830:
+    return 2;
+  default:
+    return 0;
   }
-  return isOneOf({"222", "240", "242", "243", "245", "440", "830"}) ? 2 : 0;
 }
 
 } // namespace
+
+bool CountsNonfilingCharacters(std::string_view format, std::string_view tag) {
+  return NonfilingIndicator(format, tag) != 0;
+}
 
 bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
                            std::string_view field) {

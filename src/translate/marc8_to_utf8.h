@@ -81,6 +81,31 @@ struct PieceCut {
 PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
                                   std::size_t escapeAt);
 
+// Follows a text given piece by piece and tells whether the whole translates to itself: octets 1F
+// to 7E, and no "&#" (which may span two pieces).
+class OwnTranslationScan {
+public:
+  void Add(std::string_view piece) {
+    if (!own_)
+      return;
+    for (const char c : piece) {
+      if (c < 0x1F || c > 0x7E || (c == '#' && last_ == '&')) {
+        own_ = false;
+        return;
+      }
+      last_ = c;
+    }
+  }
+  bool Holds() const { return own_; }
+
+private:
+  bool own_ = true;
+  char last_ = '\0';
+};
+
+// Whether CorrectNonfilingCount may change the indicators of a tag in a format.
+bool CountsNonfilingCharacters(std::string_view format, std::string_view tag);
+
 // Lowers a nonfiling count that includes the combining marks standing at the end of the
 // nonfiling characters, so that those marks stay with the first filing letter. Returns true when
 // it changed the indicators.

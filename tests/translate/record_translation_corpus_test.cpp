@@ -298,5 +298,70 @@ TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
   EXPECT_GT(fields, 50000u);
 }
 
+// A record held in "U" from its load leaves every field that the translation of its text would not
+// change where the plain "M" load put it, untouched, and rewrites each other one (in its slot or,
+// moved, as a new field). Among the fields kept are some whose text would need no translation
+// but whose nonfiling count is checked against it.
+TEST(RecordTranslationCorpusTest, FieldsTheTranslationLeavesStayAsLoaded) {
+  ASSERT_TRUE(fs::is_directory(kRecords)) << "corpus folder missing: " << kRecords;
+  const test_support::PreferenceFile asTheyCome(test_support::kBypassDecomposition);
+  std::size_t kept = 0, keptNonfiling = 0, rewritten = 0;
+  for (const char *name :
+       {"solrmarc/uva_001_2000.mrc", "evergreen/hebrew.marc", "marc-perl/MARC-Charset/cjk1.marc",
+        "marc4j/u335.mrc", "solrmarc/specTestRecs.mrc"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = FileBytes(name);
+    Utf8MarcRecordClass plain;
+    plain.CharacterSetIn("M");
+    plain.CharacterSetOut("M");
+    Utf8MarcRecordClass there;
+    there.CharacterSetIn("M");
+    there.CharacterSetOut("U");
+    for (const std::string_view text : test_support::RecordsOf(bytes)) {
+      if (text.size() <= 9 || text[9] == 'a') {
+        continue; // a UTF-8 record among them
+      }
+      plain.MarcRecordIn(std::string(text));
+      there.MarcRecordIn(std::string(text));
+      const std::string format = plain.MarcRecordFormat();
+      ASSERT_LE(plain.FieldSlotCount, there.FieldSlotCount);
+      for (int slot = 0; slot < plain.FieldSlotCount; ++slot) {
+        plain.FldPointer(static_cast<Integer>(slot));
+        there.FldPointer(static_cast<Integer>(slot));
+        if (plain.FldDeleted() || plain.FldTag() == "066" ||
+            (plain.FldTag() >= "005" && plain.FldTag() <= "008")) {
+          continue;
+        }
+        const HeldField loaded{plain.FldTag(), plain.FldInd(), plain.FldText()};
+        HeldField translated = loaded;
+        bool changed = false;
+        bool error = false;
+        plain.TranslateMarc2Utf8OneField(format, translated.tag, translated.indicators,
+                                         translated.text, changed, error);
+        if (!changed) {
+          ++kept;
+          if (translated.indicators.find_first_not_of(" 0") != std::string::npos &&
+              (loaded.tag == "245" || loaded.tag == "240" || loaded.tag == "130"))
+            ++keptNonfiling;
+          EXPECT_FALSE(there.FldDeleted()) << loaded.tag << " " << test_support::Shown(loaded.text);
+          EXPECT_EQ(there.FldTag(), loaded.tag);
+          EXPECT_EQ(there.FldInd(), loaded.indicators);
+          EXPECT_EQ(there.FldText(), loaded.text);
+        } else {
+          ++rewritten;
+          if (!there.FldDeleted()) {
+            EXPECT_EQ(there.FldInd(), translated.indicators) << loaded.tag;
+            EXPECT_EQ(WithoutEndingBlanks(there.FldText()), WithoutEndingBlanks(translated.text))
+                << loaded.tag << " " << test_support::Shown(loaded.text);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(kept, 10000u);
+  EXPECT_GT(keptNonfiling, 100u);
+  EXPECT_GT(rewritten, 1000u);
+}
+
 } // namespace
 } // namespace vellum
