@@ -5,13 +5,14 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_setup.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
 namespace {
 
-using test_support::HoldIn;
+using test_support::HeldIn;
 using test_support::kSf;
 
 struct TextCase {
@@ -84,7 +85,7 @@ TEST(NormStringTest, OctetsOfEachMarc8Set) {
   // clang-format on
   for (const TextCase &c : cases) {
     Utf8MarcRecordClass record;
-    HoldIn(record, c.set);
+    HeldIn(record, c.set);
     EXPECT_EQ(record.NormString(c.text), c.expected) << c.set << " \"" << c.text << '"';
   }
 }
@@ -105,7 +106,7 @@ TEST(NormStringTest, Utf8Texts) {
   // clang-format on
   for (const TextCase &c : cases) {
     Utf8MarcRecordClass record;
-    HoldIn(record, "U");
+    HeldIn(record, "U");
     EXPECT_EQ(record.NormString(c.text), c.expected) << '"' << c.text << '"';
   }
 }
@@ -154,7 +155,7 @@ TEST(NormStringTest, PrecomposedLettersGiveTheKeysOfTheirDecomposition) {
     for (const char *scheme : {"V", "P"}) {
       SCOPED_TRACE(scheme);
       Utf8MarcRecordClass record;
-      HoldIn(record, "U");
+      HeldIn(record, "U");
       record.NormalizationScheme(scheme);
       EXPECT_EQ(record.NormString("ab" + test_support::Utf8Of(c.precomposed) + "cd"), expected);
       if (!c.decomposed.empty()) {
@@ -166,7 +167,7 @@ TEST(NormStringTest, PrecomposedLettersGiveTheKeysOfTheirDecomposition) {
 
 TEST(NormStringTest, Utf8DelimiterFollowsTheScheme) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "ABCDE");
   record.NormalizationScheme("P");
   EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "AB" + kSf + "CDE");
@@ -174,7 +175,7 @@ TEST(NormStringTest, Utf8DelimiterFollowsTheScheme) {
 
 TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "V");
+  HeldIn(record, "V");
   const std::string text = "ab" + kSf + "cde \xA2x";
   const std::string underV = record.NormString(text);
   record.NormalizationScheme("P");
@@ -183,15 +184,15 @@ TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
 
 TEST(NormStringTest, Utf8ModeDecidesWhateverTheOutputSet) {
   Utf8MarcRecordClass record;
-  record.OutputCharacterSet = "V";
-  record.Utf8Mode = true; // as while a whole record is translated into UTF-8
+  // as while a whole record is translated into UTF-8
+  RecordTestAccess::SetOutputSetWithoutTranslation(record, "V", true);
   EXPECT_EQ(record.NormString("\xC3\x9F"), "SS");
 }
 
 TEST(NormStringTest, BlanksFoldAndTrimOnRequest) {
   for (const char *set : {"V", "M", "U"}) {
     Utf8MarcRecordClass record;
-    HoldIn(record, set);
+    HeldIn(record, set);
     EXPECT_EQ(record.NormString("  ab  cd  ", false), " AB CD ") << set;
     EXPECT_EQ(record.NormString("  ab  cd  ", true), "AB CD") << set;
     EXPECT_EQ(record.NormString("  ab  cd  "), "AB CD") << set;
@@ -205,7 +206,7 @@ TEST(NormStringTest, BlanksFoldAndTrimOnRequest) {
 
 TEST(NormStringTest, LeavesTheCharacterObjectOnTheLastCharacter) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   record.NormString("a\xC3\xA9");
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\xA9");
   record.NormString("ab\xE2\x82");
@@ -215,7 +216,7 @@ TEST(NormStringTest, LeavesTheCharacterObjectOnTheLastCharacter) {
 // Texts of any length: no counter runs out however long the text.
 TEST(NormStringTest, LongMarc8Text) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "M");
+  HeldIn(record, "M");
   std::string text;
   std::string expected;
   for (int i = 0; i < 8000; ++i) {
@@ -226,13 +227,13 @@ TEST(NormStringTest, LongMarc8Text) {
   expected.pop_back();
   // Compared as a whole so that a failure does not print forty thousand octets.
   EXPECT_TRUE(record.NormString(text) == expected);
-  HoldIn(record, "V");
+  HeldIn(record, "V");
   EXPECT_TRUE(record.NormString(text + "\x1Bgabc") == expected + " ABG");
 }
 
 TEST(NormStringTest, LongUtf8Text) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   const std::string alpha = "\xCE\xB1";
   const std::string acute = "\xCC\x81";
   std::string text;
