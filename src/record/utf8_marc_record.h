@@ -272,6 +272,8 @@ struct Default008PatternEntry {
 inline constexpr int kMaxSlots = 32767;
 
 class Utf8MarcRecordClass {
+  friend struct RecordTestAccess;
+
 public:
   Utf8MarcRecordClass();
   ~Utf8MarcRecordClass();

@@ -80,8 +80,7 @@ TEST(RemoveNonfilingCharactersTest, CountsAndZones) {
   };
   for (const NonfilingCase &c : cases) {
     Utf8MarcRecordClass record;
-    record.OutputCharacterSet = c.utf8 ? "U" : "V";
-    record.Utf8Mode = c.utf8;
+    record.CharacterSetOut(c.utf8 ? "U" : "V");
     std::string indicators = c.indicators;
     EXPECT_EQ(record.RemoveNonfilingCharacters(c.recordType, c.tag, indicators, c.text), c.expected)
         << c.name;

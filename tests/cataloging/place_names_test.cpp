@@ -103,7 +103,7 @@ TEST(PlaceNamesTest, QuebecInEachEncoding) {
 
   Utf8MarcRecordClass utf8;
   utf8.CharacterSetOut("U");
-  ASSERT_TRUE(utf8.Utf8Mode);
+  ASSERT_TRUE((utf8.CharacterSetOut() == "U"));
   heading = Marc("$aQuebec (Quebec)");
   EXPECT_EQ(utf8.IndirectSubdivisionForm(heading), Marc("$zQue\xCC\x81"
                                                         "bec (Province)$zQuebec"));

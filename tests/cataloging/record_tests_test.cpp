@@ -108,7 +108,7 @@ TEST(FinalFullStopTest, Utf8TextGoesByTheCategoryOfTheCharacterBeforeTheStop) {
     SCOPED_TRACE(c.heading);
     Utf8MarcRecordClass record;
     record.CharacterSetOut("U");
-    ASSERT_TRUE(record.Utf8Mode);
+    ASSERT_TRUE((record.CharacterSetOut() == "U"));
     EXPECT_EQ(record.IsTheFullStopAtTheEndProbablyIntegral(c.heading), c.code);
     EXPECT_EQ(record.CharObj().Utf8Char(), c.current);
   }

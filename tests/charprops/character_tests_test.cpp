@@ -5,6 +5,7 @@
 
 #include "record/letter_lists.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -29,8 +30,12 @@ class CharCategoryTest : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(CharCategoryTest, GivesCategoryOfFirstCharacter) {
   const CategoryCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
-  record.CharacterSetInSetting = c.characterSetIn;
+  record.CharacterSetOut(c.utf8 ? "U" : "V");
+  if (c.characterSetIn == "v") {
+    RecordTestAccess::PutCharacterSetInUnchecked(record, c.characterSetIn);
+  } else {
+    record.CharacterSetIn(c.characterSetIn);
+  }
   EXPECT_EQ(record.CharCategory(c.input), c.expected);
 }
 
@@ -129,7 +134,7 @@ class LetterTest : public ::testing::TestWithParam<LetterCase> {};
 TEST_P(LetterTest, AnswersForFirstCharacter) {
   const LetterCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  record.CharacterSetOut(c.utf8 ? "U" : "V");
   EXPECT_EQ(record.CharIsAlpha(c.input), c.alpha);
   EXPECT_EQ(record.CharIsUpper(c.input), c.upper);
   EXPECT_EQ(record.CharIsLower(c.input), c.lower);
@@ -200,7 +205,7 @@ class CharIsNumericTest : public ::testing::TestWithParam<NumericCase> {};
 TEST_P(CharIsNumericTest, TestsFirstCharacterAndGivesValue) {
   const NumericCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  record.CharacterSetOut(c.utf8 ? "U" : "V");
   Integer value = 42;
   EXPECT_EQ(record.CharIsNumeric(c.input, value), c.expected);
   EXPECT_EQ(value, c.value);
@@ -282,7 +287,7 @@ class StringIsNumericTest : public ::testing::TestWithParam<StringNumericCase> {
 TEST_P(StringIsNumericTest, TestsEveryCharacter) {
   const StringNumericCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  record.CharacterSetOut(c.utf8 ? "U" : "V");
   EXPECT_EQ(record.StringIsNumeric(c.input, c.allowed), c.expected);
 }
 
@@ -315,12 +320,12 @@ TEST(StringIsNumericLongText, TestsBeyondSixteenBitPositions) {
   Utf8MarcRecordClass record;
   const std::string digits(40000, '7');
   for (bool utf8 : {false, true}) {
-    record.Utf8Mode = utf8;
+    record.CharacterSetOut(utf8 ? "U" : "V");
     EXPECT_TRUE(record.StringIsNumeric(digits)) << utf8;
     EXPECT_FALSE(record.StringIsNumeric(digits + "x")) << utf8;
     EXPECT_TRUE(record.StringIsNumeric(digits + "-" + digits, "-")) << utf8;
   }
-  record.Utf8Mode = true;
+  record.CharacterSetOut("U");
   std::string arabic;
   for (int i = 0; i < 20000; ++i) {
     arabic += "\xD9\xA3";
@@ -343,7 +348,7 @@ class LastNondiacriticTest : public ::testing::TestWithParam<LastCase> {};
 TEST_P(LastNondiacriticTest, FindsLastCharacterThatIsNoMark) {
   const LastCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  record.CharacterSetOut(c.utf8 ? "U" : "V");
   const std::string input = c.input;
   EXPECT_EQ(record.LastNondiacriticCharacter(input), c.expected);
   EXPECT_EQ(input, c.input);
@@ -372,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LastNondiacriticLongText, WalksBackBeyondSixteenBitPositions) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  record.CharacterSetOut("U");
   std::string text = "xb";
   for (int i = 0; i < 20000; ++i) {
     text += "\xCC\x81";
@@ -385,13 +390,13 @@ TEST(LastNondiacriticLongText, WalksBackBeyondSixteenBitPositions) {
 
 TEST(CharacterTestsCharObject, LeftOnTheCharacterExamined) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  record.CharacterSetOut("U");
   EXPECT_TRUE(record.CharIsUpper("\xC3\x89x"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\x89");
   EXPECT_FALSE(record.StringIsNumeric("12a3"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "a");
   // In MARC-8 mode the character object is not used.
-  record.Utf8Mode = false;
+  record.CharacterSetOut("V");
   EXPECT_TRUE(record.CharIsLower("q"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "a");
 }

@@ -38,7 +38,7 @@ LoadedRecord Load(std::string_view recordText) {
   // Hold each record in its own character set, so that the leader keeps its encoding octet.
   record.CharacterSetOut(recordText.size() > 9 && recordText[9] == 'a' ? "U" : "M");
   record.MarcRecordIn(std::string(recordText));
-  LoadedRecord loaded{record.RecordFormatCode, record.RecordLeader, ""};
+  LoadedRecord loaded{record.MarcRecordFormat(), record.Leader(), ""};
   if (record.FldFindFirst("008")) {
     loaded.field008 = record.FldText();
   }

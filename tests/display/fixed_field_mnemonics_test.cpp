@@ -260,10 +260,11 @@ std::string CorpusBlock(const fs::path &file, std::size_t recordNumber, bool utf
   EXPECT_TRUE(record.FldFindFirst("008"));
   std::string field008 = record.FldText();
   std::replace(field008.begin(), field008.end(), '|', '?');
-  const FixedFieldSource source{record.RecordLeader, field008, kCrLf, false};
-  EXPECT_EQ(record.RecordFormatCode.size(), 1u);
+  const std::string leader = record.Leader();
+  const FixedFieldSource source{leader, field008, kCrLf, false};
+  EXPECT_EQ(record.MarcRecordFormat().size(), 1u);
   std::string out;
-  display::AppendColumnMnemonicBlock(out, record.RecordFormatCode.c_str()[0], source);
+  display::AppendColumnMnemonicBlock(out, record.MarcRecordFormat().c_str()[0], source);
   return out;
 }
 

@@ -415,7 +415,7 @@ TEST(RecordDisplayTextTest, Code12HasCrLfLinesMarkersAndNoDocument) {
 
 TEST(RecordDisplayTextTest, RecordWithoutFields) {
   Utf8MarcRecordClass record;
-  const std::string leader = record.RecordLeader;
+  const std::string leader = record.Leader();
   ASSERT_EQ(record.FldMoveTop(), false);
   EXPECT_EQ(record.TextFormatted(0, 2, "", true, 10), "");
   EXPECT_EQ(record.TextFormatted(10, 2, "", false, 10), "");
@@ -686,7 +686,7 @@ TEST(RecordDisplayTextCorpusTest, EveryCodeAndLayoutKeepsCursorsAndRtfBraces) {
           }
         }
       }
-      EXPECT_TRUE(record.TextRaw().starts_with(" 000     " + record.RecordLeader));
+      EXPECT_TRUE(record.TextRaw().starts_with(" 000     " + record.Leader()));
       EXPECT_EQ(record.FldPointer(), slot);
     }
   }

@@ -8,13 +8,14 @@
 #include "normalize/marc8_normalization_tables.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_setup.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
 namespace {
 
-using test_support::HoldIn;
+using test_support::HeldIn;
 using test_support::kSf;
 
 struct TextCase {
@@ -96,7 +97,7 @@ TEST(NormStringTest, OctetsOfEachMarc8Set) {
   // clang-format on
   for (const TextCase &c : cases) {
     Utf8MarcRecordClass record;
-    HoldIn(record, c.set);
+    HeldIn(record, c.set);
     EXPECT_EQ(record.NormString(c.text), c.expected) << c.set << " \"" << c.text << '"';
   }
 }
@@ -117,7 +118,7 @@ TEST(NormStringTest, Utf8Texts) {
   // clang-format on
   for (const TextCase &c : cases) {
     Utf8MarcRecordClass record;
-    HoldIn(record, "U");
+    HeldIn(record, "U");
     EXPECT_EQ(record.NormString(c.text), c.expected) << '"' << c.text << '"';
   }
 }
@@ -166,7 +167,7 @@ TEST(NormStringTest, PrecomposedLettersGiveTheKeysOfTheirDecomposition) {
     for (const char *scheme : {"V", "P"}) {
       SCOPED_TRACE(scheme);
       Utf8MarcRecordClass record;
-      HoldIn(record, "U");
+      HeldIn(record, "U");
       record.NormalizationScheme(scheme);
       EXPECT_EQ(record.NormString("ab" + test_support::Utf8Of(c.precomposed) + "cd"), expected);
       if (!c.decomposed.empty()) {
@@ -178,7 +179,7 @@ TEST(NormStringTest, PrecomposedLettersGiveTheKeysOfTheirDecomposition) {
 
 TEST(NormStringTest, Utf8DelimiterFollowsTheScheme) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "ABCDE");
   record.NormalizationScheme("P");
   EXPECT_EQ(record.NormString("ab" + kSf + "cde"), "AB" + kSf + "CDE");
@@ -186,7 +187,7 @@ TEST(NormStringTest, Utf8DelimiterFollowsTheScheme) {
 
 TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "V");
+  HeldIn(record, "V");
   const std::string text = "ab" + kSf + "cde \xA2x";
   const std::string underV = record.NormString(text);
   record.NormalizationScheme("P");
@@ -195,15 +196,15 @@ TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
 
 TEST(NormStringTest, Utf8ModeDecidesWhateverTheOutputSet) {
   Utf8MarcRecordClass record;
-  record.OutputCharacterSet = "V";
-  record.Utf8Mode = true; // as while a whole record is translated into UTF-8
+  // as while a whole record is translated into UTF-8
+  RecordTestAccess::SetOutputSetWithoutTranslation(record, "V", true);
   EXPECT_EQ(record.NormString("\xC3\x9F"), "SS");
 }
 
 TEST(NormStringTest, BlanksFoldAndTrimOnRequest) {
   for (const char *set : {"V", "M", "U"}) {
     Utf8MarcRecordClass record;
-    HoldIn(record, set);
+    HeldIn(record, set);
     EXPECT_EQ(record.NormString("  ab  cd  ", false), " AB CD ") << set;
     EXPECT_EQ(record.NormString("  ab  cd  ", true), "AB CD") << set;
     EXPECT_EQ(record.NormString("  ab  cd  "), "AB CD") << set;
@@ -217,7 +218,7 @@ TEST(NormStringTest, BlanksFoldAndTrimOnRequest) {
 
 TEST(NormStringTest, LeavesTheCharacterObjectOnTheLastCharacter) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   record.NormString("a\xC3\xA9");
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\xA9");
   record.NormString("ab\xE2\x82");
@@ -227,7 +228,7 @@ TEST(NormStringTest, LeavesTheCharacterObjectOnTheLastCharacter) {
 // Texts of any length: no counter runs out however long the text.
 TEST(NormStringTest, LongMarc8Text) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "M");
+  HeldIn(record, "M");
   std::string text;
   std::string expected;
   for (int i = 0; i < 8000; ++i) {
@@ -238,13 +239,13 @@ TEST(NormStringTest, LongMarc8Text) {
   expected.pop_back();
   // Compared as a whole so that a failure does not print forty thousand octets.
   EXPECT_TRUE(record.NormString(text) == expected);
-  HoldIn(record, "V");
+  HeldIn(record, "V");
   EXPECT_TRUE(record.NormString(text + "\x1Bgabc") == expected + " ABG");
 }
 
 TEST(NormStringTest, LongUtf8Text) {
   Utf8MarcRecordClass record;
-  HoldIn(record, "U");
+  HeldIn(record, "U");
   const std::string alpha = "\xCE\xB1";
   const std::string acute = "\xCC\x81";
   std::string text;

@@ -9,19 +9,20 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/record_setup.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
 namespace {
 
 using test_support::BuildRecordText;
-using test_support::HoldIn;
+using test_support::HeldIn;
 using test_support::kSf;
 
 std::string FormUnder(const std::string &set, const std::string &scheme, const std::string &text,
                       bool nacoComma) {
   Utf8MarcRecordClass record;
-  HoldIn(record, set);
+  HeldIn(record, set);
   record.NormalizationScheme(scheme);
   return nacoComma ? record.NacoCommaForm(text) : record.NormString(text, true);
 }
@@ -50,7 +51,7 @@ TEST(StoredSubfieldFormsTest, FirstSubfieldCarriesTheFormsOfEachScheme) {
   for (const FormCase &c : kFormCases) {
     for (const std::string callerScheme : {"V", "P"}) {
       Utf8MarcRecordClass record;
-      HoldIn(record, c.set);
+      HeldIn(record, c.set);
       record.NormalizationScheme(callerScheme);
       record.FldAdd("500", "  ", "");
       record.SfdAdd(c.code, c.text); // the new subfield is the current one
@@ -70,7 +71,7 @@ TEST(StoredSubfieldFormsTest, LaterSubfieldsCarryTheFormsOfTheSchemeInForce) {
   for (const FormCase &c : kFormCases) {
     for (const std::string callerScheme : {"V", "P"}) {
       Utf8MarcRecordClass record;
-      HoldIn(record, c.set);
+      HeldIn(record, c.set);
       record.NormalizationScheme(callerScheme);
       record.FldAdd("500", "  ", kSf + "9first");
       record.SfdAdd(c.code, c.text); // the new subfield is the current one, wherever it went
@@ -112,8 +113,8 @@ TEST(StoredSubfieldFormsTest, FormsOfAFilingTextLeaveItsNonfilingPartOut) {
   // clang-format on
   for (const Case &c : cases) {
     Utf8MarcRecordClass record;
-    HoldIn(record, c.set);
-    record.RecordLeader = std::string("00000n") + c.recordType + "m  2200000 a 4500";
+    HeldIn(record, c.set);
+    record.Leader(std::string("00000n") + c.recordType + "m  2200000 a 4500");
     record.FldAdd(c.tag, c.indicators, kSf + "a" + c.text + kSf + "bmore");
     ASSERT_TRUE(record.SfdMoveFirst()) << c.text;
 
@@ -166,11 +167,11 @@ TEST(SubfieldNormalFormsTest, StoredFormsUnderBothSchemes) {
 
 TEST(SubfieldNormalFormsTest, FilingTextOfA) {
   Utf8MarcRecordClass record;
-  record.RecordLeader = "00000nam a2200000 a 4500";
+  record.Leader("00000nam a2200000 a 4500");
   EXPECT_EQ(record.SubfieldFilingText("a", "245", "14", "The guide"), "Guide");
   EXPECT_EQ(record.SubfieldFilingText("b", "245", "14", "The guide"), "The guide");
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Das Buch");
-  record.RecordLeader = "00000nz  a2200000n  4500";
+  record.Leader("00000nz  a2200000n  4500");
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Buch");
 }
 
@@ -194,7 +195,7 @@ std::vector<std::string> EveryStoredForm(Utf8MarcRecordClass &record) {
 
 // Whether some subfield of the record has its forms still to be made.
 bool SomeFormsLeftToFirstRead(const Utf8MarcRecordClass &record) {
-  for (const FieldEntry &field : record.Fields) {
+  for (const FieldEntry &field : RecordTestAccess::Slots(record)) {
     for (const SubfieldEntry &entry : field.Subfields) {
       if (entry.FormsPendingSet != '\0')
         return true;
@@ -234,7 +235,7 @@ TEST(StoredSubfieldFormsTest, MarcEightFormsAreLeftToTheirFirstRead) {
   utf8.CharacterSetOut("U");
   utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader,
                                     {{"001", "x1"}, {"500", "  " + kSf + "aM\xC3\xBCller"}}));
-  ASSERT_TRUE(utf8.Utf8Mode);
+  ASSERT_TRUE((utf8.CharacterSetOut() == "U"));
   EXPECT_FALSE(SomeFormsLeftToFirstRead(utf8));
 }
 
@@ -261,9 +262,20 @@ TEST(StoredSubfieldFormsTest, FormsReadAfterAChangeAreThoseReadBeforeIt) {
       {"output set U", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("U"); }},
       {"output set M", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("M"); }},
       {"output set L", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("L"); }},
-      {"held set U without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "U"); }},
-      {"held set O without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "O"); }},
-      {"leader/06 z", [](Utf8MarcRecordClass &r) { r.RecordLeader[6] = 'z'; }},
+      {"output set U without translation",
+       [](Utf8MarcRecordClass &r) {
+         RecordTestAccess::SetOutputSetWithoutTranslation(r, "U", true);
+       }},
+      {"output set O without translation",
+       [](Utf8MarcRecordClass &r) {
+         RecordTestAccess::SetOutputSetWithoutTranslation(r, "O", false);
+       }},
+      {"leader/06 z",
+       [](Utf8MarcRecordClass &r) {
+         std::string leader = r.Leader();
+         leader[6] = 'z';
+         r.Leader(leader);
+       }},
       {"leader through its setter",
        [](Utf8MarcRecordClass &r) { r.Leader("00000nz  a2200000n  4500"); }},
       {"indicators of 245", atField("245", [](Utf8MarcRecordClass &r) { r.FldInd("10"); })},
@@ -330,7 +342,7 @@ TEST(StoredSubfieldFormsCorpusTest, FormsReadEqualThoseMadeOfTheStoredText) {
       for (const std::string_view text : test_support::RecordsOf(bytes)) {
         ++recordNumber;
         record.MarcRecordIn(std::string(text));
-        HoldIn(reference, record.Utf8Mode ? "U" : record.OutputCharacterSet);
+        HeldIn(reference, record.CharacterSetOut());
         const auto form = [&](const std::string &scheme, const std::string &of, bool comma) {
           reference.NormalizationScheme(scheme);
           return comma ? reference.NacoCommaForm(of) : reference.NormString(of, true);

@@ -4,6 +4,8 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_setup.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -16,11 +18,11 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_FALSE(record.FldWasFound());
   EXPECT_EQ(record.SfdPointer(), -1);
   EXPECT_EQ(record.Leader(), "");
-  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(RecordTestAccess::SlotsInUse(record), 0);
   EXPECT_EQ(record.MarcRecordFormat(), "B");
   EXPECT_EQ(record.CharacterSetIn(), "V");
   EXPECT_EQ(record.CharacterSetOut(), "V");
-  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_FALSE((record.CharacterSetOut() == "U"));
   EXPECT_EQ(record.NormalizationScheme(), "V");
   EXPECT_EQ(record.SortingIndicatorFor653Field(), "9");
   EXPECT_TRUE(record.TestFieldOrder());
@@ -30,15 +32,16 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_EQ(record.SfdMax(), 167);
   for (const FormatGroup group : {FormatGroup::Authority, FormatGroup::Bibliographic,
                                   FormatGroup::Holdings, FormatGroup::Other})
-    EXPECT_TRUE(record.OrderRulesDirty.IsMarked(group));
-  EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
+    EXPECT_TRUE(RecordTestAccess::PendingRuleCompletion(record).IsMarked(group));
+  EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record), &kNoSubfieldOrder);
   EXPECT_EQ(record.Nuc(), "");
   EXPECT_FALSE(record.AustralianSubdivisionPractice());
-  EXPECT_EQ(record.Subfield6Marker, kSf + "6");
-  EXPECT_EQ(record.LocalSubfield5Text, kSf + "5---");
-  EXPECT_EQ(record.NonUnicodeCharacterSet, "V");
+  EXPECT_EQ(RecordTestAccess::Subfield6Marker(record), kSf + "6");
+  EXPECT_EQ(RecordTestAccess::LocalSubfield5Text(record), kSf + "5---");
+  EXPECT_EQ(RecordTestAccess::NonUnicodeSet(record), "V");
   EXPECT_EQ(record.NewLeaderTemplate, "00000n    2200000n  4500");
-  ASSERT_NE(record.CharObject, nullptr) << "the constructor asks it for its control characters";
+  ASSERT_NE(RecordTestAccess::CharacterObject(record), nullptr)
+      << "the constructor asks it for its control characters";
 }
 
 TEST(ConstructionTest, Default008Patterns) {
@@ -80,19 +83,19 @@ TEST(ConstructionTest, ObjectsDoNotShareState) {
   EXPECT_NE(second.SummarizeFieldOrderInstructions(type), "");
   EXPECT_EQ(second.SortingIndicatorFor653Field(), "9");
   EXPECT_EQ(second.Nuc(), "");
-  second.RecordFormatCode = "B";
+  test_support::OfFormat(second, "B");
   second.SelectSfdOrderForTag("245");
-  EXPECT_EQ(second.CurrentSubfieldOrder->GroupCount, 2) << "6a{#bcfghknps}";
+  EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(second)->GroupCount, 2) << "6a{#bcfghknps}";
 }
 
 TEST(CharacterSetStateTest, NewRecordObject) {
   Utf8MarcRecordClass record;
-  EXPECT_EQ(record.CharacterSetInSetting, "V");
-  EXPECT_EQ(record.OutputCharacterSet, "V");
-  EXPECT_EQ(record.RecordCharacterSet, "");
-  EXPECT_FALSE(record.Utf8Mode);
-  EXPECT_FALSE(record.LcPatternOutput);
-  EXPECT_FALSE(record.TranslationChangedRecord);
+  EXPECT_EQ(record.CharacterSetIn(), "V");
+  EXPECT_EQ(record.CharacterSetOut(), "V");
+  EXPECT_EQ(RecordTestAccess::SetReadFromText(record), "");
+  EXPECT_FALSE((record.CharacterSetOut() == "U"));
+  EXPECT_FALSE(RecordTestAccess::LcPatternOutput(record));
+  EXPECT_FALSE(record.MarcRecordTranslated());
   EXPECT_EQ(record.NormalizationScheme(), "V");
 }
 

@@ -35,7 +35,7 @@ void BuildRecord(Utf8MarcRecordClass &record, const std::vector<int> &deleted = 
     AppendField(record, FieldData{tag, "  ", {{"a", std::string("text ") + tag}}});
   }
   for (int slot : deleted)
-    record.Fields[static_cast<std::size_t>(slot)].Deleted = true;
+    test_support::FieldAtSlot(record, slot).Deleted = true;
 }
 
 // The tags that a walk from the top (or bottom) visits, skipping deleted fields.
@@ -151,10 +151,10 @@ TEST(FieldStepsTest, LandingMakesTheFirstSubfieldCurrentAndStepsClearTheMarks) {
   EXPECT_EQ(record.SfdPointer(), 1);
   record.SfdMoveTop();
   record.FldMoveTop();
-  EXPECT_TRUE(record.FieldCursorAtTop);
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
+  EXPECT_TRUE(RecordTestAccess::Marks(record).fieldTop);
+  EXPECT_FALSE(RecordTestAccess::Marks(record).subfieldTop);
   record.FldMoveNext(true);
-  EXPECT_FALSE(record.FieldCursorAtTop);
+  EXPECT_FALSE(RecordTestAccess::Marks(record).fieldTop);
   record.FldMoveLast(true);
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_EQ(record.SfdCode(), "a");
@@ -243,7 +243,7 @@ TEST(FieldStepsTest, DamagedChainOfDeletedFieldsEndsTheStep) {
   Utf8MarcRecordClass record;
   BuildRecord(record, {1, 2});
   // 100 -> 245 -> 100 -> ...: a cycle that never reaches a live field.
-  record.Fields[2].NextField = 1;
+  test_support::FieldAtSlot(record, 2).NextField = 1;
   record.FldPointer(0);
   EXPECT_FALSE(record.FldMoveNext(true));
   EXPECT_EQ(record.FldPointer(), -1);

@@ -14,11 +14,11 @@ namespace {
 using namespace test_support;
 
 FieldEntry &CurrentField(Utf8MarcRecordClass &record) {
-  return record.Fields.at(static_cast<std::size_t>(record.CurrentFieldIndex));
+  return FieldAtSlot(record, record.FldPointer());
 }
 
 SubfieldEntry &CurrentSubfield(Utf8MarcRecordClass &record) {
-  return CurrentField(record).Subfields.at(static_cast<std::size_t>(record.CurrentSubfieldIndex));
+  return CurrentField(record).Subfields.at(static_cast<std::size_t>(record.SfdPointer()));
 }
 
 // A record of n fields whose total length is exactly the given one; the last field takes up the
@@ -124,7 +124,12 @@ TEST(MarcRecordOutTest, StoreThatNoReaderWouldReadBackWritesNothing) {
          r.FldFindFirst("245");
          CurrentField(r).Indicators = "1" + kSf;
        }},
-      {"separator in the leader", [](Utf8MarcRecordClass &r) { r.RecordLeader[8] = kFt[0]; }},
+      {"separator in the leader",
+       [](Utf8MarcRecordClass &r) {
+         std::string leader = r.Leader();
+         leader[8] = kFt[0];
+         RecordTestAccess::PutLeaderUnchecked(r, leader);
+       }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,9 +456,10 @@ TEST(MarcRecordOutTest, NewObjectWritesNothing) {
 void StepThroughTheFields(Utf8MarcRecordClass &record) {
   const Integer remembered = record.FldPointer();
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ < record.FieldSlotCount;) {
+  for (int slot = RecordTestAccess::FirstSlotInOrder(record);
+       slot != -1 && steps++ < RecordTestAccess::SlotsInUse(record);) {
     record.FldPointer(static_cast<Integer>(slot));
-    slot = record.Fields[static_cast<std::size_t>(slot)].NextField;
+    slot = RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].NextField;
   }
   record.FldPointer(remembered);
 }

@@ -32,7 +32,7 @@ std::string Repeat(const std::string &unit, std::size_t times) {
 class StringUtilitiesTest : public ::testing::Test {
 protected:
   Utf8MarcRecordClass &Record(bool utf8) {
-    record.Utf8Mode = utf8;
+    record.CharacterSetOut(utf8 ? "U" : "V");
     return record;
   }
 

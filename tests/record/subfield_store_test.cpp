@@ -8,6 +8,7 @@
 
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_setup.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -153,7 +154,7 @@ TEST(SubfieldStoreAdd, FirstSubfieldIsStoredExactlyAsGiven) {
 
 TEST(SubfieldStoreAdd, ReferenceControlSubfieldMovesWithoutBeingReported) {
   Utf8MarcRecordClass record;
-  record.RecordFormatCode = "A";
+  test_support::OfFormat(record, "A");
   record.FldAdd("400", "1 ", Marc("$aSmith, J."));
   record.SfdAdd("w", "nnaa");
   EXPECT_EQ(SubfieldOrder(record), "wa");
@@ -166,11 +167,11 @@ TEST(SubfieldStoreAdd, LinkSubfieldOutsideALoadIsStoredAndSettlesTheLinkKey) {
   record.FldAdd("100", "1 ", Marc("$aN"));
   record.FldAdd("245", "10", Marc("$aTitle"));
   const int slot = record.FldPointer();
-  ASSERT_EQ(record.Fields[static_cast<std::size_t>(slot)].LinkKey, "");
+  ASSERT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].LinkKey, "");
   record.SfdAdd("6", "880-01");
   EXPECT_EQ(Shown(record.FldText()), "$6880-01$aTitle");
   EXPECT_EQ(record.FldPointer(), slot);
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(slot)].LinkKey, Marc("$6001"));
+  EXPECT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].LinkKey, Marc("$6001"));
   // The settled key pairs an 880 added afterwards with this field.
   record.FldAdd("300", "  ", Marc("$ap."));
   record.FldAdd("880", "10", Marc("$6245-01$aScript"));
@@ -181,25 +182,25 @@ TEST(SubfieldStoreAdd, OwnInstitutionSubfield5ReplacesALocallySortedAuthorityFie
   for (const bool loading : {false, true}) {
     SCOPED_TRACE(loading ? "while loading" : "added later");
     Utf8MarcRecordClass record;
-    record.RecordFormatCode = "A";
+    test_support::OfFormat(record, "A");
     record.Nuc("DLC");
     record.FldAdd("100", "1 ", Marc("$aN"));
     record.FldAdd("642", "  ", Marc("$av. 1$5XyZ"));
     if (loading) {
       record.FldAdd("642", "  ", Marc("$av. 2$5DLC"));
       EXPECT_EQ(RecordOrder(record), "100 642 642");
-      EXPECT_EQ(record.FieldSlotCount, 3);
+      EXPECT_EQ(RecordTestAccess::SlotsInUse(record), 3);
       continue;
     }
     record.FldAdd("642", "  ", Marc("$av. 2"));
     record.SfdAdd("5", "DLC");
     // Deleted where it stood and added again before the field of another institution.
     EXPECT_EQ(RecordOrder(record), "100 642 642 (642)");
-    EXPECT_EQ(record.FieldSlotCount, 4);
+    EXPECT_EQ(RecordTestAccess::SlotsInUse(record), 4);
     EXPECT_EQ(record.FldPointer(), 3);
     EXPECT_EQ(Shown(record.FldText()), "$av. 2$5DLC");
-    EXPECT_EQ(record.FirstFieldIndex, 0);
-    EXPECT_EQ(record.Fields[0].NextField, 3);
+    EXPECT_EQ(RecordTestAccess::FirstSlotInOrder(record), 0);
+    EXPECT_EQ(RecordTestAccess::Slots(record)[0].NextField, 3);
   }
 }
 
@@ -210,7 +211,7 @@ TEST(SubfieldStoreInsert, InsertsIntoAFieldWithoutSubfieldsAsItsOnlySubfield) {
   EXPECT_EQ(SubfieldOrder(record), "a");
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_EQ(record.SfdText(), "Title");
-  const FieldEntry &field = record.Fields[0];
+  const FieldEntry &field = RecordTestAccess::Slots(record)[0];
   EXPECT_EQ(field.FirstSubfield, 0);
   EXPECT_EQ(field.LastSubfield, 0);
 }
@@ -261,7 +262,7 @@ TEST(SubfieldStoreInsert, WithSubfieldsButNoCurrentSubfieldNothingChanges) {
       record.SfdInsertBefore("b", "sub");
     }
     EXPECT_EQ(Shown(record.FldText()), "$aTitle$cresp");
-    EXPECT_EQ(record.Fields[0].LastSubfieldSlot, 1);
+    EXPECT_EQ(RecordTestAccess::Slots(record)[0].LastSubfieldSlot, 1);
     EXPECT_FALSE(record.FldChanged());
   }
 }
@@ -292,14 +293,14 @@ TEST(SubfieldStoreInsert, SubfieldSlotsBeyondTheLimitRaiseOverflow) {
   record.FldAdd("500", "  ");
   for (int i = 0; i < kMaxSlots; ++i)
     record.SfdAdd("a", "x");
-  ASSERT_EQ(record.Fields[0].LastSubfieldSlot, kMaxSlots - 1);
+  ASSERT_EQ(RecordTestAccess::Slots(record)[0].LastSubfieldSlot, kMaxSlots - 1);
   try {
     record.SfdAdd("a", "y");
     FAIL() << "no error";
   } catch (const AutomationError &error) {
     EXPECT_EQ(error.Number(), errors::kOverflow);
   }
-  EXPECT_EQ(record.Fields[0].LastSubfieldSlot, kMaxSlots - 1);
+  EXPECT_EQ(RecordTestAccess::Slots(record)[0].LastSubfieldSlot, kMaxSlots - 1);
   EXPECT_EQ(record.SfdText(), "x");
 }
 
@@ -365,7 +366,8 @@ namespace travellers {
 
 // The texts of the current field's subfields of one code, in field order.
 std::string TextsOf(Utf8MarcRecordClass &record, const std::string &code) {
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.FldPointer())];
+  const FieldEntry &field =
+      RecordTestAccess::Slots(record)[static_cast<std::size_t>(record.FldPointer())];
   std::string texts;
   for (int slot = field.FirstSubfield; slot != -1;) {
     const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(slot)];
@@ -459,7 +461,7 @@ TEST(SubfieldStorePlacementOfTravellers, ShiftOfARepeatedCodeEndsTheTopMarkAsIts
   record.SfdShiftRight(); // $k goes on past $a, not past $x
   EXPECT_EQ(SubfieldOrder(record), "akx");
   EXPECT_EQ(record.SfdCode(), "k");
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
+  EXPECT_FALSE(RecordTestAccess::Marks(record).subfieldTop);
   // Without a repeated code nothing asks whether a title precedes, and the mark stays.
   Utf8MarcRecordClass plain;
   plain.TestSubfieldOrder(false);
@@ -468,7 +470,7 @@ TEST(SubfieldStorePlacementOfTravellers, ShiftOfARepeatedCodeEndsTheTopMarkAsIts
   ASSERT_TRUE(plain.SfdMoveTop());
   plain.SfdShiftRight();
   EXPECT_EQ(SubfieldOrder(plain), "ax");
-  EXPECT_TRUE(plain.SubfieldCursorAtTop);
+  EXPECT_TRUE(RecordTestAccess::Marks(plain).subfieldTop);
 }
 
 TEST(SubfieldStorePlacementOfTravellers, RulesThatAnswerBothWaysLeaveTheSubfieldWhereTheyEnd) {
@@ -507,7 +509,7 @@ public:
 
   void Place(bool bAfter, bool bMove) {
     FieldEntry &field = Field();
-    const int slot = record_.CurrentSubfieldIndex;
+    const int slot = record_.SfdPointer();
     for (int rounds = 0; rounds <= field.LastSubfieldSlot; ++rounds) {
       const Integer answer = Test(field, slot);
       if (answer == 0)
@@ -537,7 +539,7 @@ public:
     if (!Swap(bLeft))
       return;
     FieldEntry &field = Field();
-    const int slot = record_.CurrentSubfieldIndex;
+    const int slot = record_.SfdPointer();
     for (int steps = 0; steps <= field.LastSubfieldSlot; ++steps) {
       const Integer answer = Test(field, slot);
       if ((bLeft ? answer < 0 : answer > 0) && Swap(bLeft))
@@ -549,9 +551,7 @@ public:
   }
 
 private:
-  FieldEntry &Field() {
-    return record_.Fields[static_cast<std::size_t>(record_.CurrentFieldIndex)];
-  }
+  FieldEntry &Field() { return test_support::FieldAtSlot(record_, record_.FldPointer()); }
 
   // The position test with the field's count of $t unknown, so that whether a $t precedes is
   // found by walking back every time.
@@ -562,7 +562,7 @@ private:
 
   bool Swap(bool bLeft) {
     FieldEntry &field = Field();
-    const int moving = record_.CurrentSubfieldIndex;
+    const int moving = record_.SfdPointer();
     if (!InUse(field, moving))
       return false;
     const int other = bLeft ? field.Subfields[static_cast<std::size_t>(moving)].PrevSubfield
@@ -606,7 +606,8 @@ private:
 // The subfield slots of the current field in field order.
 std::vector<int> SubfieldChain(const Utf8MarcRecordClass &record) {
   std::vector<int> chain;
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.CurrentFieldIndex)];
+  const FieldEntry &field =
+      RecordTestAccess::Slots(record)[static_cast<std::size_t>(record.FldPointer())];
   for (int slot = field.FirstSubfield;
        slot != -1 && chain.size() <= static_cast<std::size_t>(field.LastSubfieldSlot);
        slot = field.Subfields[static_cast<std::size_t>(slot)].NextSubfield) {
@@ -652,7 +653,7 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
     for (Utf8MarcRecordClass *record : {&moved, &stepped}) {
       if (!round.rule.empty())
         record->SetSfdOrder(round.format, round.tag, round.rule);
-      record->RecordFormatCode = round.format;
+      test_support::OfFormat(*record, round.format);
       record->FldAdd(round.tag, "10");
     }
     moved.TestSubfieldOrder(round.move);
@@ -665,7 +666,8 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
       if (pick(40) == 0)
         code = oddCodes[static_cast<std::size_t>(pick(static_cast<int>(oddCodes.size())))];
       const std::string text = "t" + std::to_string(op);
-      const FieldEntry &field = stepped.Fields[static_cast<std::size_t>(stepped.CurrentFieldIndex)];
+      const FieldEntry &field =
+          RecordTestAccess::Slots(stepped)[static_cast<std::size_t>(stepped.FldPointer())];
       const int slotsBefore = field.LastSubfieldSlot;
       SCOPED_TRACE("op " + std::to_string(op) + " kind " + std::to_string(kind) + " code [" + code +
                    "]");
@@ -711,10 +713,12 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
       ASSERT_EQ(Shown(moved.FldText()), Shown(stepped.FldText()));
-      ASSERT_EQ(moved.CurrentSubfieldIndex, stepped.CurrentSubfieldIndex);
-      ASSERT_EQ(moved.SubfieldFound, stepped.SubfieldFound);
-      ASSERT_EQ(moved.SubfieldCursorAtTop, stepped.SubfieldCursorAtTop);
-      ASSERT_EQ(moved.SubfieldCursorAtBottom, stepped.SubfieldCursorAtBottom);
+      ASSERT_EQ(moved.SfdPointer(), stepped.SfdPointer());
+      ASSERT_EQ(moved.SfdWasFound(), stepped.SfdWasFound());
+      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldTop,
+                RecordTestAccess::Marks(stepped).subfieldTop);
+      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldBottom,
+                RecordTestAccess::Marks(stepped).subfieldBottom);
       ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
       ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
       ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);
@@ -725,7 +729,8 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
 // The order group stored with each subfield of the current field, in slot order.
 std::vector<Integer> StoredGroups(const Utf8MarcRecordClass &record) {
   std::vector<Integer> groups;
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.CurrentFieldIndex)];
+  const FieldEntry &field =
+      RecordTestAccess::Slots(record)[static_cast<std::size_t>(record.FldPointer())];
   for (int slot = 0; slot <= field.LastSubfieldSlot; ++slot)
     groups.push_back(field.Subfields[static_cast<std::size_t>(slot)].OrderGroupIndex);
   return groups;
@@ -785,12 +790,13 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
     for (Utf8MarcRecordClass *record : {&moved, &stepped}) {
       if (!c.rule.empty())
         record->SetSfdOrder(c.format, c.tag, c.rule);
-      record->RecordFormatCode = c.format;
+      test_support::OfFormat(*record, c.format);
       record->FldAdd(c.tag, "10", Marc(c.start));
     }
     stepped.TestSubfieldOrder(false);
     SwappingReference reference(stepped);
-    const FieldEntry &field = moved.Fields[static_cast<std::size_t>(moved.CurrentFieldIndex)];
+    const FieldEntry &field =
+        RecordTestAccess::Slots(moved)[static_cast<std::size_t>(moved.FldPointer())];
     for (int i = 0; i < 240; ++i) {
       SCOPED_TRACE("subfield " + std::to_string(i));
       const std::string code(1, c.codes[static_cast<std::size_t>(i) % c.codes.size()]);
@@ -827,10 +833,12 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
         reference.Shift(left);
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
-      ASSERT_EQ(moved.CurrentSubfieldIndex, stepped.CurrentSubfieldIndex);
-      ASSERT_EQ(moved.SubfieldFound, stepped.SubfieldFound);
-      ASSERT_EQ(moved.SubfieldCursorAtTop, stepped.SubfieldCursorAtTop);
-      ASSERT_EQ(moved.SubfieldCursorAtBottom, stepped.SubfieldCursorAtBottom);
+      ASSERT_EQ(moved.SfdPointer(), stepped.SfdPointer());
+      ASSERT_EQ(moved.SfdWasFound(), stepped.SfdWasFound());
+      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldTop,
+                RecordTestAccess::Marks(stepped).subfieldTop);
+      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldBottom,
+                RecordTestAccess::Marks(stepped).subfieldBottom);
       ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
       ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
       ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);

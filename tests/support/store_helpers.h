@@ -11,6 +11,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum::test_support {
 
@@ -35,11 +36,12 @@ struct FieldData {
 // Appends a field at the end of record order; returns its slot. Slots beyond the record's
 // 16-bit limit are not guarded here: fixtures stay small.
 inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
-  if (record.Fields.empty()) {
-    record.Fields.resize(1);
+  const RecordTestAccess::StoreParts store = RecordTestAccess::StoreToLayOutByHand(record);
+  if (store.fields.empty()) {
+    store.fields.resize(1);
   }
-  const int slot = record.FieldSlotCount;
-  FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  const int slot = store.slotsInUse;
+  FieldEntry &field = store.fields[static_cast<std::size_t>(slot)];
   field = FieldEntry{};
   field.Tag = data.tag;
   field.IsControlField = data.tag.starts_with("00");
@@ -64,17 +66,17 @@ inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
   field.LastSubfieldSlot = count - 1;
 
   // Linking may not hold a reference across the resize below.
-  field.PrevField = record.LastFieldIndex;
-  if (record.LastFieldIndex >= 0) {
-    record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField = slot;
+  field.PrevField = store.last;
+  if (store.last >= 0) {
+    store.fields[static_cast<std::size_t>(store.last)].NextField = slot;
   } else {
-    record.FirstFieldIndex = slot;
+    store.first = slot;
   }
-  record.LastFieldIndex = slot;
-  record.FieldSlotCount = slot + 1;
-  record.Fields.resize(static_cast<std::size_t>(record.FieldSlotCount + 1));
+  store.last = slot;
+  store.slotsInUse = slot + 1;
+  store.fields.resize(static_cast<std::size_t>(store.slotsInUse + 1));
   if (data.tag == "008") {
-    record.Field008Index = slot;
+    store.field008 = slot;
   }
   return slot;
 }
@@ -86,13 +88,19 @@ inline int AppendControlField(Utf8MarcRecordClass &record, const std::string &ta
 
 // Rechains the fields into the given record order (every slot in use, each once).
 inline void LinkRecordOrder(Utf8MarcRecordClass &record, const std::vector<int> &order) {
+  const RecordTestAccess::StoreParts store = RecordTestAccess::StoreToLayOutByHand(record);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    FieldEntry &field = record.Fields[static_cast<std::size_t>(order[i])];
+    FieldEntry &field = store.fields[static_cast<std::size_t>(order[i])];
     field.PrevField = i == 0 ? -1 : order[i - 1];
     field.NextField = i + 1 < order.size() ? order[i + 1] : -1;
   }
-  record.FirstFieldIndex = order.front();
-  record.LastFieldIndex = order.back();
+  store.first = order.front();
+  store.last = order.back();
+}
+
+// The field at a slot of a store laid out by hand, to change what the builders above gave it.
+inline FieldEntry &FieldAtSlot(Utf8MarcRecordClass &record, int slot) {
+  return RecordTestAccess::StoreToLayOutByHand(record).fields[static_cast<std::size_t>(slot)];
 }
 
 // Rechains a field's subfields into the given field order.
@@ -108,11 +116,12 @@ inline void LinkSubfieldOrder(FieldEntry &field, const std::vector<int> &order) 
 
 // Empties the store as starting a new record does.
 inline void EmptyStore(Utf8MarcRecordClass &record) {
-  record.Fields.assign(1, FieldEntry{});
-  record.FieldSlotCount = 0;
-  record.FirstFieldIndex = -1;
-  record.LastFieldIndex = -1;
-  record.Field008Index = -1;
+  const RecordTestAccess::StoreParts store = RecordTestAccess::StoreToLayOutByHand(record);
+  store.fields.assign(1, FieldEntry{});
+  store.slotsInUse = 0;
+  store.first = -1;
+  store.last = -1;
+  store.field008 = -1;
 }
 
 // ---- Stores read as short strings ----
@@ -121,8 +130,9 @@ inline void EmptyStore(Utf8MarcRecordClass &record) {
 inline std::string RecordOrder(const Utf8MarcRecordClass &record) {
   std::string order;
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
-    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  for (int slot = RecordTestAccess::FirstSlotInOrder(record);
+       slot != -1 && steps++ <= RecordTestAccess::SlotsInUse(record);) {
+    const FieldEntry &field = RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)];
     if (!order.empty())
       order += ' ';
     order += field.Deleted ? "(" + field.Tag + ")" : field.Tag;
@@ -137,7 +147,7 @@ inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
   const int fieldSlot = record.FldPointer();
   if (fieldSlot < 0)
     return {};
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(fieldSlot)];
+  const FieldEntry &field = RecordTestAccess::Slots(record)[static_cast<std::size_t>(fieldSlot)];
   std::string codes;
   int steps = 0;
   for (int slot = field.FirstSubfield; slot != -1 && steps++ <= field.LastSubfieldSlot;) {
@@ -151,8 +161,9 @@ inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
 // Makes the first field with the tag current (deleted fields included); False when none has it.
 inline bool GoToTag(Utf8MarcRecordClass &record, const std::string &tag, int occurrence = 1) {
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
-    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  for (int slot = RecordTestAccess::FirstSlotInOrder(record);
+       slot != -1 && steps++ <= RecordTestAccess::SlotsInUse(record);) {
+    const FieldEntry &field = RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)];
     if (field.Tag == tag && --occurrence == 0) {
       record.FldPointer(static_cast<Integer>(slot));
       return true;
@@ -166,17 +177,21 @@ inline bool GoToTag(Utf8MarcRecordClass &record, const std::string &tag, int occ
 
 inline std::string Snapshot(const Utf8MarcRecordClass &r) {
   std::ostringstream out;
-  out << "slots " << r.FieldSlotCount << " first " << r.FirstFieldIndex << " last "
-      << r.LastFieldIndex << " 008 " << r.Field008Index << " current " << r.CurrentFieldIndex << '/'
-      << r.CurrentSubfieldIndex << " found " << r.FieldFound << r.SubfieldFound << " marks "
-      << r.FieldCursorAtTop << r.FieldCursorAtBottom << r.SubfieldCursorAtTop
-      << r.SubfieldCursorAtBottom << " rule "
-      << (r.CurrentSubfieldOrder == nullptr ? std::string("-") : r.CurrentSubfieldOrder->Tag)
-      << " flags " << r.RecordModified << r.FieldsOutOfOrder << r.SubfieldsOutOfOrderFlag
-      << r.FieldOrderChanged << r.SubfieldOrderChanged << " out of order ["
-      << r.TagsWithSubfieldsOutOfOrder << "]\n";
-  for (int i = 0; i < r.FieldSlotCount; ++i) {
-    const FieldEntry &f = r.Fields[static_cast<std::size_t>(i)];
+  out << "slots " << RecordTestAccess::SlotsInUse(r) << " first "
+      << RecordTestAccess::FirstSlotInOrder(r) << " last " << RecordTestAccess::LastSlotInOrder(r)
+      << " 008 " << RecordTestAccess::Field008Slot(r) << " current " << r.FldPointer() << '/'
+      << r.SfdPointer() << " found " << r.FldWasFound() << r.SfdWasFound() << " marks "
+      << RecordTestAccess::Marks(r).fieldTop << RecordTestAccess::Marks(r).fieldBottom
+      << RecordTestAccess::Marks(r).subfieldTop << RecordTestAccess::Marks(r).subfieldBottom
+      << " rule "
+      << (RecordTestAccess::SelectedSubfieldRule(r) == nullptr
+              ? std::string("-")
+              : RecordTestAccess::SelectedSubfieldRule(r)->Tag)
+      << " flags " << r.MarcRecordModified() << r.FldsOutOfOrder() << r.SubfieldsOutOfOrder()
+      << r.FldOrderChanged() << r.SfdOrderChanged() << " out of order ["
+      << r.FldsWithSfdsOutOfOrder() << "]\n";
+  for (int i = 0; i < RecordTestAccess::SlotsInUse(r); ++i) {
+    const FieldEntry &f = RecordTestAccess::Slots(r)[static_cast<std::size_t>(i)];
     out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
         << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
         << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry << " links "
@@ -192,12 +207,6 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     }
   }
   return out.str();
-}
-
-// Puts the record into a character set the way the settings leave it, without translating.
-inline void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
-  record.OutputCharacterSet = set;
-  record.Utf8Mode = set == "U";
 }
 
 } // namespace vellum::test_support

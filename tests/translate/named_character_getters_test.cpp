@@ -5,6 +5,7 @@
 
 #include "record/named_characters.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -133,12 +134,11 @@ TEST(NamedCharacterGettersTest, OneOctetNamesDifferentCharactersBySet) {
 // follow Utf8Mode.
 TEST(NamedCharacterGettersTest, Utf8ModeDecidesOverTheOutputSet) {
   R record;
-  ASSERT_EQ(record.OutputCharacterSet, "V");
-  record.Utf8Mode = true;
+  ASSERT_EQ(record.CharacterSetOut(), "V");
+  RecordTestAccess::SetOutputSetWithoutTranslation(record, "V", true);
   EXPECT_EQ(Hex(record.MarcDegree()), "C2B0");
   EXPECT_EQ(Hex(record.MarcPopDirectionalFormatting()), "E280AC");
-  record.Utf8Mode = false;
-  record.OutputCharacterSet = "U";
+  RecordTestAccess::SetOutputSetWithoutTranslation(record, "U", false);
   EXPECT_EQ(Hex(record.MarcDegree()), "C0");
   EXPECT_EQ(record.MarcPopDirectionalFormatting(), "");
 }
@@ -169,13 +169,13 @@ TEST(NamedCharacterGettersTest, ControlCharactersAreOneMarc8OctetUnderEverySet) 
 
 TEST(NamedCharacterGettersTest, CreateTheCharacterObjectAndLeaveItsCharacter) {
   R record;
-  record.CharObject.reset();
+  RecordTestAccess::CharacterObject(record).reset();
   EXPECT_EQ(record.MarcUmlaut(), "\xE8");
-  ASSERT_NE(record.CharObject, nullptr);
+  ASSERT_NE(RecordTestAccess::CharacterObject(record), nullptr);
 
-  record.CharObject.reset();
+  RecordTestAccess::CharacterObject(record).reset();
   EXPECT_EQ(record.MarcNonSortEnd(), "\x89");
-  ASSERT_NE(record.CharObject, nullptr);
+  ASSERT_NE(RecordTestAccess::CharacterObject(record), nullptr);
 
   record.CharObj().Utf8Char("\xC3\xA9");
   record.CharacterSetOut("U");

@@ -47,7 +47,7 @@ std::string LeaderLine(const std::string &leader) {
 std::string DocumentOfStore(const std::string &leader, const std::vector<FieldData> &fields) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("U");
-  record.RecordLeader = leader;
+  record.Leader(leader);
   for (const FieldData &field : fields)
     AppendField(record, field);
   return record.XMLRecordOut(0);
@@ -244,7 +244,7 @@ TEST(MarcXmlFromCopies, MatchesTheRecordSwitchedToUtf8) {
       SCOPED_TRACE(test_support::Shown(text));
       Utf8MarcRecordClass held;
       held.MarcRecordIn(text);
-      ASSERT_GT(held.FieldSlotCount, 0);
+      ASSERT_GT(RecordTestAccess::SlotsInUse(held), 0);
       Utf8MarcRecordClass switched;
       switched.MarcRecordIn(text);
       switched.CharacterSetOut("U");
@@ -306,10 +306,11 @@ TEST(MarcXmlFromCopies, LeavesTheRecordAsItWas) {
     record.CharacterSetIn(c.setIn);
     record.CharacterSetOut(c.setOut);
     record.MarcRecordIn(BuildRecordText("00000nam  2200000 a 4512", c.fields));
-    ASSERT_GT(record.FieldSlotCount, 1);
+    ASSERT_GT(RecordTestAccess::SlotsInUse(record), 1);
+    record.FldPointer(0);
+    record.FldChanged(true); // change marks stay as they are, set or not
     record.FldPointer(1);
     record.SfdMoveLast();
-    record.Fields[0].Changed = true; // change marks stay as they are, set or not
     const std::string before = Snapshot(record);
     const std::string leader = record.Leader();
     record.XMLRecordOut(0);
@@ -328,7 +329,7 @@ TEST(MarcXmlFromCopies, ConvertsWindows1252Text) {
   held.CharacterSetIn("L");
   held.CharacterSetOut("L");
   held.MarcRecordIn(text);
-  ASSERT_GT(held.FieldSlotCount, 0);
+  ASSERT_GT(RecordTestAccess::SlotsInUse(held), 0);
   Utf8MarcRecordClass switched;
   switched.CharacterSetIn("L");
   switched.CharacterSetOut("L");
@@ -380,11 +381,11 @@ TEST(MarcXmlFromCopies, MarcRecordTranslatedIsWhatTheWayBackLeaves) {
       std::vector<RawField> fields = c.fields;
       fields.push_back({"500", "  " + Marc("$aA note in ASCII.")});
       record.MarcRecordIn(BuildRecordText(utf8 ? kUtf8BookLeader : kBookLeader, fields));
-      ASSERT_GT(record.FieldSlotCount, 1);
+      ASSERT_GT(RecordTestAccess::SlotsInUse(record), 1);
       if (record.FldFindFirst("650"))
         record.FldDelete();
     }
-    record.TranslationChangedRecord = c.flagBefore;
+    RecordTestAccess::PutTranslatedFlag(record, c.flagBefore);
     record.XMLRecordOut(0);
     EXPECT_EQ(record.MarcRecordTranslated(), c.expected);
   }

@@ -215,7 +215,7 @@ TEST(ModsGenre655, MarcEightTextIsConvertedOnce) {
   record.MarcRecordIn(BuildRecordText(
       kBookLeader,
       {{"655", " 7" + Marc("$aCaf" + acuteE + "s$vD" + acuteE + "cor.$2r" + acuteE)}}));
-  ASSERT_NE(record.HeldCharacterSet, "U");
+  ASSERT_NE(record.CharacterSetOut(), "U");
   std::string out;
   record.XmlModsGenre655Step(out);
   // The mark follows its letter in UTF-8.

@@ -278,7 +278,7 @@ TEST(ModsOriginInfo, FrequencyFromTheFirst310AndEvery321) {
 TEST(ModsOriginInfo, FrequencyStartsAtTheFirstAOrBAndAShortLeaderIsMonographic) {
   // A store built directly keeps the subfields in the order given.
   Utf8MarcRecordClass record;
-  record.RecordLeader = "00000ns";
+  RecordTestAccess::PutLeaderUnchecked(record, "00000ns");
   AppendField(record, {"310", "  ", {{"b", "old"}, {"a", "Monthly,"}, {"b", "1995-"}}});
   AppendField(record, {"321", "  ", {{"c", "x"}, {"b", "Weekly", true}, {"b", "Daily"}}});
   std::string document = "<mods>";
