@@ -5,10 +5,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,13 +79,28 @@ void FindRecords(Conversion &run, const fs::path &file) {
   }
 }
 
+// The files the two tests below walk are taken in groups of about the same weight, each group a
+// test of its own, so that the groups can run side by side.
+constexpr std::size_t kGroups = 8;
+
+class ConvertCharsetsCorpusTest : public ::testing::TestWithParam<std::size_t> {};
+
+// The MARC-8 and UTF-8 records each group writes as when their own set is named at least (Group1
+// to Group8); together more than 4000 and 2000.
+constexpr std::array<std::size_t, kGroups> kMarc8RecordsByGroup = {2006, 14, 1019, 610,
+                                                                   210,  79, 118,  298};
+constexpr std::array<std::size_t, kGroups> kUtf8RecordsByGroup = {4,   40,  23,   28,
+                                                                  435, 528, 1152, 140};
+
 // Without a set named, a MARC-8 record comes out as `--charset-in M --charset-out M` writes it and
 // a UTF-8 record as `--charset-in U --charset-out U` does, in every file, mixed ones too.
-TEST(ConvertCharsetsCorpusTest, EachRecordIsWrittenAsWhenItsOwnSetIsNamed) {
+TEST_P(ConvertCharsetsCorpusTest, EachRecordIsWrittenAsWhenItsOwnSetIsNamed) {
   const std::vector<ListedCorpusFile> listed = test_support::ListedCorpusFiles(kCorpus);
   ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
   std::size_t files = 0, marc8 = 0, utf8 = 0, mixed = 0;
-  for (const ListedCorpusFile &file : listed) {
+  const std::vector<ListedCorpusFile> group =
+      test_support::GroupedByWeight(listed, kGroups).at(GetParam());
+  for (const ListedCorpusFile &file : group) {
     SCOPED_TRACE(file.name);
     Conversion defaults = Convert(file.path, "marc");
     Conversion asMarc8 = Convert(file.path, "marc", "M", "M");
@@ -102,10 +121,10 @@ TEST(ConvertCharsetsCorpusTest, EachRecordIsWrittenAsWhenItsOwnSetIsNamed) {
     }
     mixed += sets.size() == 2;
   }
-  EXPECT_GT(marc8, 4000u);
-  EXPECT_GT(utf8, 2000u);
-  std::cout << "convert with its defaults: " << files << " files (" << mixed << " mixed), " << marc8
-            << " MARC-8 records as with M in and out, " << utf8
+  EXPECT_GE(marc8, kMarc8RecordsByGroup.at(GetParam()));
+  EXPECT_GE(utf8, kUtf8RecordsByGroup.at(GetParam()));
+  std::cout << "convert with its defaults, group " << GetParam() + 1 << ": " << files << " files ("
+            << mixed << " mixed), " << marc8 << " MARC-8 records as with M in and out, " << utf8
             << " UTF-8 records as with U in and out\n";
 }
 
@@ -135,20 +154,30 @@ const std::set<std::string> kNotStandardMarc8 = {
     "records/openlibrary/poganucpeoplethe00stowuoft_meta.mrc",     // refused
 };
 
+// The MARC-8 files of the list but those not standard MARC-8.
+std::vector<ListedCorpusFile> StandardMarc8Files(const std::vector<ListedCorpusFile> &listed) {
+  std::vector<ListedCorpusFile> files;
+  std::copy_if(listed.begin(), listed.end(), std::back_inserter(files),
+               [](const ListedCorpusFile &file) {
+                 return file.marc8 && !kNotStandardMarc8.contains(file.name);
+               });
+  return files;
+}
+
+// The copyright signs each group's documents hold at least (Group1 to Group8); together more than
+// none.
+constexpr std::array<std::size_t, kGroups> kCopyrightsByGroup = {0, 1, 0, 1, 1, 5, 2, 4};
+
 // `--to marcxml` of every MARC-8 file writes the symbols of standard MARC-8 as yaz reads them.
-TEST(ConvertCharsetsCorpusTest, MarcXmlWritesTheMarc8SymbolsAsYazDoes) {
+TEST_P(ConvertCharsetsCorpusTest, MarcXmlWritesTheMarc8SymbolsAsYazDoes) {
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
   const std::vector<ListedCorpusFile> listed = test_support::ListedCorpusFiles(kCorpus);
   ASSERT_GT(listed.size(), 250u);
-  std::size_t files = 0, skipped = 0;
+  std::size_t files = 0;
   std::size_t totals[std::size(kSymbols)] = {};
-  for (const ListedCorpusFile &file : listed) {
-    if (!file.marc8)
-      continue;
-    if (kNotStandardMarc8.contains(file.name)) {
-      ++skipped;
-      continue;
-    }
+  const std::vector<ListedCorpusFile> group =
+      test_support::GroupedByWeight(StandardMarc8Files(listed), kGroups).at(GetParam());
+  for (const ListedCorpusFile &file : group) {
     SCOPED_TRACE(file.name);
     ++files;
     const std::string ours = Convert(file.path, "marcxml").out;
@@ -163,12 +192,55 @@ TEST(ConvertCharsetsCorpusTest, MarcXmlWritesTheMarc8SymbolsAsYazDoes) {
       totals[s] += count;
     }
   }
-  std::cout << "MARCXML of " << files << " MARC-8 files against yaz (" << skipped
-            << " not standard MARC-8 left out):";
+  std::cout << "MARCXML of " << files << " MARC-8 files against yaz, group " << GetParam() + 1
+            << ":";
   for (std::size_t s = 0; s < std::size(kSymbols); ++s)
     std::cout << " " << kSymbolNames[s] << " " << kSymbols[s] << " " << totals[s] << ";";
   std::cout << "\n";
-  EXPECT_GT(totals[0], 0u);
+  EXPECT_GE(totals[0], kCopyrightsByGroup.at(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConvertCharsetsCorpusTest,
+                         ::testing::Range<std::size_t>(0, kGroups),
+                         [](const ::testing::TestParamInfo<std::size_t> &info) {
+                           return "Group" + std::to_string(info.param + 1);
+                         });
+
+std::size_t Sum(const std::array<std::size_t, kGroups> &floors) {
+  return std::accumulate(floors.begin(), floors.end(), std::size_t{0});
+}
+
+// Each file either test walks is in one of its groups and one only, the files left out as not
+// standard MARC-8 are MARC-8 files of the list, and the groups' floors together meet the corpus's:
+// more than 4000 MARC-8 and 2000 UTF-8 records, and some copyright sign.
+TEST(ConvertCharsetsCorpusGroupsTest, GroupsHoldEachWalkedFileOnceAndMeetTheCorpusFloors) {
+  const std::vector<ListedCorpusFile> listed = test_support::ListedCorpusFiles(kCorpus);
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
+  const std::vector<ListedCorpusFile> standard = StandardMarc8Files(listed);
+  for (const std::vector<ListedCorpusFile> *walked : {&listed, &standard}) {
+    SCOPED_TRACE(walked == &listed ? "every listed file" : "the standard MARC-8 files");
+    std::multiset<std::string> grouped;
+    for (const std::vector<ListedCorpusFile> &group :
+         test_support::GroupedByWeight(*walked, kGroups)) {
+      EXPECT_FALSE(group.empty());
+      for (const ListedCorpusFile &file : group)
+        grouped.insert(file.name);
+    }
+    std::multiset<std::string> names;
+    for (const ListedCorpusFile &file : *walked)
+      names.insert(file.name);
+    EXPECT_EQ(grouped, names);
+  }
+  std::set<std::string> marc8;
+  for (const ListedCorpusFile &file : listed) {
+    if (file.marc8)
+      marc8.insert(file.name);
+  }
+  for (const std::string &name : kNotStandardMarc8)
+    EXPECT_TRUE(marc8.contains(name)) << name;
+  EXPECT_GT(Sum(kMarc8RecordsByGroup), 4000u);
+  EXPECT_GT(Sum(kUtf8RecordsByGroup), 2000u);
+  EXPECT_GT(Sum(kCopyrightsByGroup), 0u);
 }
 
 // The non-ASCII characters of a text: well-formed ones only, U+FFFD (what the writer puts for an
