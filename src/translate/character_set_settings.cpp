@@ -161,7 +161,7 @@ namespace {
 // 005-008, which no translation changes; each visited field is loaded into tag, indicators and
 // text, and selected again before the walk steps on.
 template <class Visit> void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit) {
-  const int count = record.FieldSlotCount;
+  const int count = record.Store().FieldSlotCount;
   std::string tag, indicators, text;
   bool skipDeleted = true;
   record.FldMoveTop();

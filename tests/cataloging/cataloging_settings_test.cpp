@@ -4,6 +4,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -28,8 +29,8 @@ TEST(CatalogingSettingsTest, NucSetsTheInstitutionCodesAndTheLocalList) {
     Utf8MarcRecordClass record;
     record.Nuc(c.value);
     EXPECT_EQ(record.Nuc(), c.codes) << c.value;
-    EXPECT_EQ(record.InstitutionCodes, c.codes) << c.value;
-    EXPECT_EQ(record.LocalSubfield5List, c.list) << c.value;
+    EXPECT_EQ(PartOf<CatalogingSettings>(record).InstitutionCodes, c.codes) << c.value;
+    EXPECT_EQ(PartOf<CatalogingSettings>(record).LocalSubfield5List, c.list) << c.value;
   }
 }
 
@@ -38,7 +39,7 @@ TEST(CatalogingSettingsTest, NucWithoutCodesKeepsTheLocalList) {
   record.Nuc("AAA");
   record.Nuc("   ");
   EXPECT_EQ(record.Nuc(), "");
-  EXPECT_EQ(record.LocalSubfield5List, S5 + "AAA");
+  EXPECT_EQ(PartOf<CatalogingSettings>(record).LocalSubfield5List, S5 + "AAA");
 }
 
 TEST(CatalogingSettingsTest, AustralianSubdivisionPractice) {
@@ -46,7 +47,7 @@ TEST(CatalogingSettingsTest, AustralianSubdivisionPractice) {
   EXPECT_FALSE(record.AustralianSubdivisionPractice());
   record.AustralianSubdivisionPractice(true);
   EXPECT_TRUE(record.AustralianSubdivisionPractice());
-  EXPECT_TRUE(record.AustralianPractice);
+  EXPECT_TRUE(PartOf<CatalogingSettings>(record).AustralianPractice);
 }
 
 } // namespace

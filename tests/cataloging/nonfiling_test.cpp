@@ -5,6 +5,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -80,8 +81,8 @@ TEST(RemoveNonfilingCharactersTest, CountsAndZones) {
   };
   for (const NonfilingCase &c : cases) {
     Utf8MarcRecordClass record;
-    record.OutputCharacterSet = c.utf8 ? "U" : "V";
-    record.Utf8Mode = c.utf8;
+    PartOf<CharacterSetState>(record).OutputCharacterSet = c.utf8 ? "U" : "V";
+    PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
     std::string indicators = c.indicators;
     EXPECT_EQ(record.RemoveNonfilingCharacters(c.recordType, c.tag, indicators, c.text), c.expected)
         << c.name;

@@ -13,6 +13,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -103,7 +104,7 @@ TEST(PlaceNamesTest, QuebecInEachEncoding) {
 
   Utf8MarcRecordClass utf8;
   utf8.CharacterSetOut("U");
-  ASSERT_TRUE(utf8.Utf8Mode);
+  ASSERT_TRUE(PartOf<CharacterSetState>(utf8).Utf8Mode);
   heading = Marc("$aQuebec (Quebec)");
   EXPECT_EQ(utf8.IndirectSubdivisionForm(heading), Marc("$zQue\xCC\x81"
                                                         "bec (Province)$zQuebec"));

@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -108,7 +109,7 @@ TEST(FinalFullStopTest, Utf8TextGoesByTheCategoryOfTheCharacterBeforeTheStop) {
     SCOPED_TRACE(c.heading);
     Utf8MarcRecordClass record;
     record.CharacterSetOut("U");
-    ASSERT_TRUE(record.Utf8Mode);
+    ASSERT_TRUE(PartOf<CharacterSetState>(record).Utf8Mode);
     EXPECT_EQ(record.IsTheFullStopAtTheEndProbablyIntegral(c.heading), c.code);
     EXPECT_EQ(record.CharObj().Utf8Char(), c.current);
   }

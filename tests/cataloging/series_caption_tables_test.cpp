@@ -4,6 +4,7 @@
 
 #include "cataloging/series_word_lists.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
@@ -90,14 +91,14 @@ TEST(SeriesCaptionTablesTest, KeepGivesTheMatchingFormUnchanged) {
 
 TEST(SeriesCaptionTablesTest, StandardCaptionListIsBuiltOncePerObject) {
   Utf8MarcRecordClass record;
-  EXPECT_FALSE(record.StandardCaptionListBuilt);
+  EXPECT_FALSE(PartOf<SeriesTables>(record).StandardCaptionListBuilt);
   // Even a call that changes no word builds the list.
   record.StandardizeSeriesCaptions("VOLUME", true);
-  EXPECT_TRUE(record.StandardCaptionListBuilt);
-  EXPECT_EQ(record.StandardCaptionList, cataloging::StandardCaptionVariants);
+  EXPECT_TRUE(PartOf<SeriesTables>(record).StandardCaptionListBuilt);
+  EXPECT_EQ(PartOf<SeriesTables>(record).StandardCaptionList, cataloging::StandardCaptionVariants);
 
   // A list already built is used as it stands.
-  record.StandardCaptionList = " VOLUME *VOLUMEN";
+  PartOf<SeriesTables>(record).StandardCaptionList = " VOLUME *VOLUMEN";
   EXPECT_EQ(record.StandardizeSeriesCaptions("VOLUME", false), "VOLUMEN");
   EXPECT_EQ(record.StandardizeSeriesCaptions("HEFT", false), "HEFT");
 
@@ -120,20 +121,21 @@ TEST(SeriesCaptionTablesTest, TextsLongerThan32767OctetsAreWorkedWhole) {
 
 TEST(SeriesCaptionTablesTest, TablesHoldTheListsAndTheMark) {
   Utf8MarcRecordClass record;
-  EXPECT_FALSE(record.SeriesTablesReady);
-  EXPECT_EQ(record.SeriesCaptionWords, "");
+  EXPECT_FALSE(PartOf<SeriesTables>(record).SeriesTablesReady);
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesCaptionWords, "");
   record.InitializeSeriesNumberingTables();
-  EXPECT_TRUE(record.SeriesTablesReady);
-  EXPECT_EQ(record.SeriesCaptionMark, " \x1F ");
-  EXPECT_EQ(record.SeriesBracketCharacters, "[](){}<>=:");
-  EXPECT_EQ(record.SeriesPunctuationCharacters,
+  EXPECT_TRUE(PartOf<SeriesTables>(record).SeriesTablesReady);
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesCaptionMark, " \x1F ");
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesBracketCharacters, "[](){}<>=:");
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesPunctuationCharacters,
             "\"!#$%&'*+-.:;?@\\^_`|~\xA7\xA8\xA9\xC5\xAB\xAE\xB0\xB7\xB8\xB9\xC0\xC2\xC4\xC5\xC6");
-  EXPECT_EQ(record.SeriesNonAlphanumericCharacters,
-            record.SeriesBracketCharacters + record.SeriesPunctuationCharacters);
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesNonAlphanumericCharacters,
+            PartOf<SeriesTables>(record).SeriesBracketCharacters +
+                PartOf<SeriesTables>(record).SeriesPunctuationCharacters);
 
   // V, the 413 caption words (PT twice) and the nine single letters, the pieces meeting at two
   // blanks in a row, which is where the empty word is found.
-  const std::string &words = record.SeriesCaptionWords;
+  const std::string &words = PartOf<SeriesTables>(record).SeriesCaptionWords;
   EXPECT_TRUE(words.starts_with(" V  AARSSKRIFT AASTAK "));
   EXPECT_TRUE(words.ends_with(" ZESZYT ZV  D F H J N P R S T "));
   EXPECT_NE(words.find(" CUADERNO  DAI "), std::string::npos);
@@ -167,20 +169,23 @@ TEST(SeriesCaptionTablesTest, DigitTablesKeepTheOutputSetOfTheirFilling) {
   record.CharacterSetOut("V");
   // The tables are filled once; a later change of the output set leaves them as they were.
   record.StandardizeSeriesCaptions("VOLUME", false);
-  EXPECT_EQ(record.SeriesSuperscriptDigits, utf8Superscripts);
-  EXPECT_EQ(record.SeriesSubscriptDigits, utf8Subscripts);
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesSuperscriptDigits, utf8Superscripts);
+  EXPECT_EQ(PartOf<SeriesTables>(record).SeriesSubscriptDigits, utf8Subscripts);
   EXPECT_EQ(record.MarcSuperscript0(), "\xC0");
 
   Utf8MarcRecordClass variant; // the output set "V": one octet for each digit
   variant.InitializeSeriesNumberingTables();
-  EXPECT_EQ(variant.SeriesSuperscriptDigits, "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9");
-  EXPECT_EQ(variant.SeriesSubscriptDigits, "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9");
+  EXPECT_EQ(PartOf<SeriesTables>(variant).SeriesSuperscriptDigits,
+            "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9");
+  EXPECT_EQ(PartOf<SeriesTables>(variant).SeriesSubscriptDigits,
+            "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9");
 
   Utf8MarcRecordClass marc8;
   marc8.CharacterSetOut("M");
   marc8.InitializeSeriesNumberingTables();
-  EXPECT_EQ(marc8.SeriesSuperscriptDigits.substr(0, 10), "\x1Bp0\x1Bs\x1Bp1\x1Bs");
-  EXPECT_EQ(marc8.SeriesSubscriptDigits.size(), 50u);
+  EXPECT_EQ(PartOf<SeriesTables>(marc8).SeriesSuperscriptDigits.substr(0, 10),
+            "\x1Bp0\x1Bs\x1Bp1\x1Bs");
+  EXPECT_EQ(PartOf<SeriesTables>(marc8).SeriesSubscriptDigits.size(), 50u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -126,7 +127,7 @@ TEST(RecordSubfieldChecksTest, TagListPropertiesHoldStarAsEmpty) {
   EXPECT_EQ(record.FieldsToTestForEmptySubfieldsHold(), "852 866");
   record.FieldsToTestForEmptySubfieldsBib("*");
   EXPECT_EQ(record.FieldsToTestForEmptySubfieldsBib(), "*");
-  EXPECT_EQ(record.FieldsToTestForEmptySubfieldsBibText, "");
+  EXPECT_EQ(PartOf<CatalogingSettings>(record).FieldsToTestForEmptySubfieldsBibText, "");
 }
 
 TEST(RecordSubfieldChecksTest, LeadingSubfieldByFormat) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -28,8 +29,8 @@ class CharCategoryTest : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(CharCategoryTest, GivesCategoryOfFirstCharacter) {
   const CategoryCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
-  record.CharacterSetInSetting = c.characterSetIn;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).CharacterSetInSetting = c.characterSetIn;
   EXPECT_EQ(record.CharCategory(c.input), c.expected);
 }
 
@@ -128,7 +129,7 @@ class LetterTest : public ::testing::TestWithParam<LetterCase> {};
 TEST_P(LetterTest, AnswersForFirstCharacter) {
   const LetterCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
   EXPECT_EQ(record.CharIsAlpha(c.input), c.alpha);
   EXPECT_EQ(record.CharIsUpper(c.input), c.upper);
   EXPECT_EQ(record.CharIsLower(c.input), c.lower);
@@ -199,7 +200,7 @@ class CharIsNumericTest : public ::testing::TestWithParam<NumericCase> {};
 TEST_P(CharIsNumericTest, TestsFirstCharacterAndGivesValue) {
   const NumericCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
   Integer value = 42;
   EXPECT_EQ(record.CharIsNumeric(c.input, value), c.expected);
   EXPECT_EQ(value, c.value);
@@ -278,7 +279,7 @@ class StringIsNumericTest : public ::testing::TestWithParam<StringNumericCase> {
 TEST_P(StringIsNumericTest, TestsEveryCharacter) {
   const StringNumericCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
   EXPECT_EQ(record.StringIsNumeric(c.input, c.allowed), c.expected);
 }
 
@@ -311,12 +312,12 @@ TEST(StringIsNumericLongText, TestsBeyondSixteenBitPositions) {
   Utf8MarcRecordClass record;
   const std::string digits(40000, '7');
   for (bool utf8 : {false, true}) {
-    record.Utf8Mode = utf8;
+    PartOf<CharacterSetState>(record).Utf8Mode = utf8;
     EXPECT_TRUE(record.StringIsNumeric(digits)) << utf8;
     EXPECT_FALSE(record.StringIsNumeric(digits + "x")) << utf8;
     EXPECT_TRUE(record.StringIsNumeric(digits + "-" + digits, "-")) << utf8;
   }
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   std::string arabic;
   for (int i = 0; i < 20000; ++i) {
     arabic += "\xD9\xA3";
@@ -339,7 +340,7 @@ class LastNondiacriticTest : public ::testing::TestWithParam<LastCase> {};
 TEST_P(LastNondiacriticTest, FindsLastCharacterThatIsNoMark) {
   const LastCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
   const std::string input = c.input;
   EXPECT_EQ(record.LastNondiacriticCharacter(input), c.expected);
   EXPECT_EQ(input, c.input);
@@ -368,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LastNondiacriticLongText, WalksBackBeyondSixteenBitPositions) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   std::string text = "xb";
   for (int i = 0; i < 20000; ++i) {
     text += "\xCC\x81";
@@ -381,13 +382,13 @@ TEST(LastNondiacriticLongText, WalksBackBeyondSixteenBitPositions) {
 
 TEST(CharacterTestsCharObject, LeftOnTheCharacterExamined) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   EXPECT_TRUE(record.CharIsUpper("\xC3\x89x"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\x89");
   EXPECT_FALSE(record.StringIsNumeric("12a3"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "a");
   // In MARC-8 mode the character object is not used.
-  record.Utf8Mode = false;
+  PartOf<CharacterSetState>(record).Utf8Mode = false;
   EXPECT_TRUE(record.CharIsLower("q"));
   EXPECT_EQ(record.CharObj().Utf8Char(), "a");
 }

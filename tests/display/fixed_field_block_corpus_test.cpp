@@ -11,6 +11,7 @@
 #include "display/fixed_field_blocks.h"
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
+#include "support/record_state.h"
 
 namespace vellum::display {
 namespace {
@@ -38,7 +39,8 @@ LoadedRecord Load(std::string_view recordText) {
   // Hold each record in its own character set, so that the leader keeps its encoding octet.
   record.CharacterSetOut(recordText.size() > 9 && recordText[9] == 'a' ? "U" : "M");
   record.MarcRecordIn(std::string(recordText));
-  LoadedRecord loaded{record.RecordFormatCode, record.RecordLeader, ""};
+  LoadedRecord loaded{PartOf<FieldStore>(record).RecordFormatCode,
+                      PartOf<FieldStore>(record).RecordLeader, ""};
   if (record.FldFindFirst("008")) {
     loaded.field008 = record.FldText();
   }

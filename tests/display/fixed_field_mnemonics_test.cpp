@@ -11,6 +11,7 @@
 #include "display/fixed_field_blocks.h"
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -260,10 +261,11 @@ std::string CorpusBlock(const fs::path &file, std::size_t recordNumber, bool utf
   EXPECT_TRUE(record.FldFindFirst("008"));
   std::string field008 = record.FldText();
   std::replace(field008.begin(), field008.end(), '|', '?');
-  const FixedFieldSource source{record.RecordLeader, field008, kCrLf, false};
-  EXPECT_EQ(record.RecordFormatCode.size(), 1u);
+  const FixedFieldSource source{PartOf<FieldStore>(record).RecordLeader, field008, kCrLf, false};
+  EXPECT_EQ(PartOf<FieldStore>(record).RecordFormatCode.size(), 1u);
   std::string out;
-  display::AppendColumnMnemonicBlock(out, record.RecordFormatCode.c_str()[0], source);
+  display::AppendColumnMnemonicBlock(out, PartOf<FieldStore>(record).RecordFormatCode.c_str()[0],
+                                     source);
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -415,7 +416,7 @@ TEST(RecordDisplayTextTest, Code12HasCrLfLinesMarkersAndNoDocument) {
 
 TEST(RecordDisplayTextTest, RecordWithoutFields) {
   Utf8MarcRecordClass record;
-  const std::string leader = record.RecordLeader;
+  const std::string leader = PartOf<FieldStore>(record).RecordLeader;
   ASSERT_EQ(record.FldMoveTop(), false);
   EXPECT_EQ(record.TextFormatted(0, 2, "", true, 10), "");
   EXPECT_EQ(record.TextFormatted(10, 2, "", false, 10), "");
@@ -686,7 +687,8 @@ TEST(RecordDisplayTextCorpusTest, EveryCodeAndLayoutKeepsCursorsAndRtfBraces) {
           }
         }
       }
-      EXPECT_TRUE(record.TextRaw().starts_with(" 000     " + record.RecordLeader));
+      EXPECT_TRUE(
+          record.TextRaw().starts_with(" 000     " + PartOf<FieldStore>(record).RecordLeader));
       EXPECT_EQ(record.FldPointer(), slot);
     }
   }

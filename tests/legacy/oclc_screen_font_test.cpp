@@ -8,6 +8,7 @@
 
 #include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "translate/legacy_octet_tables.h"
 
 namespace vellum {
@@ -165,13 +166,13 @@ TEST(OclcScreenFontTest, Marc8TextGoesThroughVAndLeavesItsDirectionSetUp) {
                                        "e"),
             "x\x82"
             "e\xE2");
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kMarcToV);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kMarcToV);
   EXPECT_EQ(record.OclcScreenFont2Marc("x\x82"
                                        "e\xE2"),
             "x" + superscriptTwo +
                 "\xE2"
                 "e");
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kVToMarc);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kVToMarc);
 }
 
 TEST(OclcScreenFontTest, OTextGoesThroughVAndLeavesItsDirectionSetUp) {
@@ -179,9 +180,9 @@ TEST(OclcScreenFontTest, OTextGoesThroughVAndLeavesItsDirectionSetUp) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("O");
   EXPECT_EQ(record.Marc2OclcScreenFont("l\xBE" + kEsc + "b1" + kEsc + "s"), "l\xBE\x91");
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kOToV);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kOToV);
   EXPECT_EQ(record.OclcScreenFont2Marc("l\xBE\x91"), "l\xBE" + kEsc + "b1" + kEsc + "s");
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kVToO);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kVToO);
 }
 
 TEST(OclcScreenFontTest, Utf8AndLatinTextComeBackUnchangedBothWays) {
@@ -194,7 +195,7 @@ TEST(OclcScreenFontTest, Utf8AndLatinTextComeBackUnchangedBothWays) {
     record.CharacterSetOut(set);
     EXPECT_EQ(record.Marc2OclcScreenFont(text), text);
     EXPECT_EQ(record.OclcScreenFont2Marc(text), text);
-    EXPECT_EQ(record.TranslationTable.direction, Direction::kNone);
+    EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kNone);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -20,8 +21,9 @@ void SetCurrentField(Utf8MarcRecordClass &record, const std::string &tag,
                      const std::vector<test_support::SubfieldData> &subfields) {
   test_support::EmptyStore(record);
   const int slot = test_support::AppendField(record, {tag, indicators, subfields});
-  record.CurrentFieldIndex = slot;
-  record.CurrentSubfieldIndex = record.Fields[static_cast<std::size_t>(slot)].FirstSubfield;
+  PartOf<CursorState>(record).CurrentFieldIndex = slot;
+  PartOf<CursorState>(record).CurrentSubfieldIndex =
+      PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].FirstSubfield;
 }
 
 struct FieldCase {
@@ -126,10 +128,10 @@ TEST(FldNormTest, FormsOfTheCurrentField) {
                   {{"a", "The guide /"}, {"c", "by X."}, {"b", "deleted", true}, {"n", "Part 1"}});
   EXPECT_EQ(record.FldNorm(), "GUIDE PART 1");
   EXPECT_EQ(record.FldNormNACO(), kSf + "aGUIDE" + kSf + "nPART 1");
-  EXPECT_EQ(record.Fields[0].Indicators, "14");
-  record.RecordFormatCode = "A"; // all letters for 245 in an authority record
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].Indicators, "14");
+  PartOf<FieldStore>(record).RecordFormatCode = "A"; // all letters for 245 in an authority record
   EXPECT_EQ(record.FldNorm(), "THE GUIDE BY X PART 1");
-  record.CurrentFieldIndex = -1;
+  PartOf<CursorState>(record).CurrentFieldIndex = -1;
   EXPECT_EQ(record.FldNorm(), "");
 }
 

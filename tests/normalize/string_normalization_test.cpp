@@ -5,6 +5,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
@@ -183,8 +184,9 @@ TEST(NormStringTest, MarcEightIsTheSameUnderBothSchemes) {
 
 TEST(NormStringTest, Utf8ModeDecidesWhateverTheOutputSet) {
   Utf8MarcRecordClass record;
-  record.OutputCharacterSet = "V";
-  record.Utf8Mode = true; // as while a whole record is translated into UTF-8
+  PartOf<CharacterSetState>(record).OutputCharacterSet = "V";
+  PartOf<CharacterSetState>(record).Utf8Mode =
+      true; // as while a whole record is translated into UTF-8
   EXPECT_EQ(record.NormString("\xC3\x9F"), "SS");
 }
 

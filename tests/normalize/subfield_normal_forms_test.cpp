@@ -9,6 +9,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -113,7 +114,8 @@ TEST(StoredSubfieldFormsTest, FormsOfAFilingTextLeaveItsNonfilingPartOut) {
   for (const Case &c : cases) {
     Utf8MarcRecordClass record;
     HoldIn(record, c.set);
-    record.RecordLeader = std::string("00000n") + c.recordType + "m  2200000 a 4500";
+    PartOf<FieldStore>(record).RecordLeader =
+        std::string("00000n") + c.recordType + "m  2200000 a 4500";
     record.FldAdd(c.tag, c.indicators, kSf + "a" + c.text + kSf + "bmore");
     ASSERT_TRUE(record.SfdMoveFirst()) << c.text;
 
@@ -166,11 +168,11 @@ TEST(SubfieldNormalFormsTest, StoredFormsUnderBothSchemes) {
 
 TEST(SubfieldNormalFormsTest, FilingTextOfA) {
   Utf8MarcRecordClass record;
-  record.RecordLeader = "00000nam a2200000 a 4500";
+  PartOf<FieldStore>(record).RecordLeader = "00000nam a2200000 a 4500";
   EXPECT_EQ(record.SubfieldFilingText("a", "245", "14", "The guide"), "Guide");
   EXPECT_EQ(record.SubfieldFilingText("b", "245", "14", "The guide"), "The guide");
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Das Buch");
-  record.RecordLeader = "00000nz  a2200000n  4500";
+  PartOf<FieldStore>(record).RecordLeader = "00000nz  a2200000n  4500";
   EXPECT_EQ(record.SubfieldFilingText("a", "130", " 4", "Das Buch"), "Buch");
 }
 
@@ -194,7 +196,7 @@ std::vector<std::string> EveryStoredForm(Utf8MarcRecordClass &record) {
 
 // Whether some subfield of the record has its forms still to be made.
 bool SomeFormsLeftToFirstRead(const Utf8MarcRecordClass &record) {
-  for (const FieldEntry &field : record.Fields) {
+  for (const FieldEntry &field : PartOf<FieldStore>(record).Fields) {
     for (const SubfieldEntry &entry : field.Subfields) {
       if (entry.FormsPendingSet != '\0')
         return true;
@@ -234,7 +236,7 @@ TEST(StoredSubfieldFormsTest, MarcEightFormsAreLeftToTheirFirstRead) {
   utf8.CharacterSetOut("U");
   utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader,
                                     {{"001", "x1"}, {"500", "  " + kSf + "aM\xC3\xBCller"}}));
-  ASSERT_TRUE(utf8.Utf8Mode);
+  ASSERT_TRUE(PartOf<CharacterSetState>(utf8).Utf8Mode);
   EXPECT_FALSE(SomeFormsLeftToFirstRead(utf8));
 }
 
@@ -263,7 +265,7 @@ TEST(StoredSubfieldFormsTest, FormsReadAfterAChangeAreThoseReadBeforeIt) {
       {"output set L", [](Utf8MarcRecordClass &r) { r.CharacterSetOut("L"); }},
       {"held set U without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "U"); }},
       {"held set O without translation", [](Utf8MarcRecordClass &r) { HoldIn(r, "O"); }},
-      {"leader/06 z", [](Utf8MarcRecordClass &r) { r.RecordLeader[6] = 'z'; }},
+      {"leader/06 z", [](Utf8MarcRecordClass &r) { PartOf<FieldStore>(r).RecordLeader[6] = 'z'; }},
       {"leader through its setter",
        [](Utf8MarcRecordClass &r) { r.Leader("00000nz  a2200000n  4500"); }},
       {"indicators of 245", atField("245", [](Utf8MarcRecordClass &r) { r.FldInd("10"); })},
@@ -330,7 +332,9 @@ TEST(StoredSubfieldFormsCorpusTest, FormsReadEqualThoseMadeOfTheStoredText) {
       for (const std::string_view text : test_support::RecordsOf(bytes)) {
         ++recordNumber;
         record.MarcRecordIn(std::string(text));
-        HoldIn(reference, record.Utf8Mode ? "U" : record.OutputCharacterSet);
+        HoldIn(reference, PartOf<CharacterSetState>(record).Utf8Mode
+                              ? "U"
+                              : PartOf<CharacterSetState>(record).OutputCharacterSet);
         const auto form = [&](const std::string &scheme, const std::string &of, bool comma) {
           reference.NormalizationScheme(scheme);
           return comma ? reference.NacoCommaForm(of) : reference.NormString(of, true);

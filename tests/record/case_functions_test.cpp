@@ -7,6 +7,7 @@
 #include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -44,7 +45,7 @@ class CaseFunctionsTest : public ::testing::TestWithParam<CaseCase> {};
 TEST_P(CaseFunctionsTest, GivesExpectedText) {
   const CaseCase &c = GetParam();
   Utf8MarcRecordClass record;
-  record.Utf8Mode = c.utf8;
+  PartOf<CharacterSetState>(record).Utf8Mode = c.utf8;
   EXPECT_EQ(Apply(record, c.fn, c.input), c.expected);
 }
 
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 // character object's own answers for every character of U+0000-FFFF.
 TEST(CaseFunctionsAgreement, EveryBmpCharacterMatchesTheCharacterObject) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   Utf8CharClass ch;
   for (unsigned cp = 0; cp <= 0xFFFF; ++cp) {
     ch.UcsChar(std::string{static_cast<char>(cp >> 8), static_cast<char>(cp & 0xFF)});
@@ -213,7 +214,7 @@ TEST(CaseFunctionsAgreement, EveryMarc8OctetFollowsTheLetterLists) {
 
 TEST(CaseFunctionsCharObject, LeftOnTheLastCharacterExamined) {
   Utf8MarcRecordClass record;
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   record.SafeUCase("ab\xC3\xA9");
   EXPECT_EQ(record.CharObj().Utf8Char(), "\xC3\xA9");
   record.UCaseFirstWord(kSf + "a  bcd");
@@ -228,7 +229,7 @@ TEST(CaseFunctionsLongText, WalksPastSixteenBitPositions) {
   Utf8MarcRecordClass record;
   const std::string blanks(40000, ' ');
   for (bool utf8 : {false, true}) {
-    record.Utf8Mode = utf8;
+    PartOf<CharacterSetState>(record).Utf8Mode = utf8;
     EXPECT_EQ(record.UCaseFirstWord(kSf + "a" + blanks + "x"), kSf + "a" + blanks + "X");
     EXPECT_EQ(record.LCaseFirstWord(blanks + "X"), blanks + "x");
     std::string text;
@@ -239,7 +240,7 @@ TEST(CaseFunctionsLongText, WalksPastSixteenBitPositions) {
     }
     EXPECT_EQ(record.SafeUCase(text), expected);
   }
-  record.Utf8Mode = true;
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   EXPECT_EQ(record.UCaseFirstWord(blanks + "a-b-c", true), blanks + "A-B-C");
 }
 

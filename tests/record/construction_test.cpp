@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -25,11 +26,11 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_FALSE(record.FldWasFound());
   EXPECT_EQ(record.SfdPointer(), -1);
   EXPECT_EQ(record.Leader(), "");
-  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 0);
   EXPECT_EQ(record.MarcRecordFormat(), "B");
   EXPECT_EQ(record.CharacterSetIn(), "V");
   EXPECT_EQ(record.CharacterSetOut(), "V");
-  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).Utf8Mode);
   EXPECT_EQ(record.NormalizationScheme(), "V");
   EXPECT_EQ(record.SortingIndicatorFor653Field(), "9");
   EXPECT_TRUE(record.TestFieldOrder());
@@ -39,15 +40,16 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_EQ(record.SfdMax(), 167);
   for (const FormatGroup group : {FormatGroup::Authority, FormatGroup::Bibliographic,
                                   FormatGroup::Holdings, FormatGroup::Other})
-    EXPECT_TRUE(record.OrderRulesDirty.IsMarked(group));
-  EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
+    EXPECT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(group));
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder, &kNoSubfieldOrder);
   EXPECT_EQ(record.Nuc(), "");
   EXPECT_FALSE(record.AustralianSubdivisionPractice());
-  EXPECT_EQ(record.Subfield6Marker, kSf + "6");
-  EXPECT_EQ(record.LocalSubfield5Text, kSf + "5---");
-  EXPECT_EQ(record.NonUnicodeCharacterSet, "V");
+  EXPECT_EQ(PartOf<OrderRules>(record).Subfield6Marker, kSf + "6");
+  EXPECT_EQ(PartOf<CatalogingSettings>(record).LocalSubfield5Text, kSf + "5---");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).NonUnicodeCharacterSet, "V");
   EXPECT_EQ(record.NewLeaderTemplate, "00000n    2200000n  4500");
-  ASSERT_NE(record.CharObject, nullptr) << "the constructor asks it for its control characters";
+  ASSERT_NE(PartOf<CharacterObjects>(record).CharObject, nullptr)
+      << "the constructor asks it for its control characters";
 }
 
 TEST(ConstructionTest, ConstantTables) {
@@ -189,19 +191,19 @@ TEST(ConstructionTest, ObjectsDoNotShareState) {
   EXPECT_NE(second.SummarizeFieldOrderInstructions(type), "");
   EXPECT_EQ(second.SortingIndicatorFor653Field(), "9");
   EXPECT_EQ(second.Nuc(), "");
-  second.RecordFormatCode = "B";
+  PartOf<FieldStore>(second).RecordFormatCode = "B";
   second.SelectSfdOrderForTag("245");
-  EXPECT_EQ(second.CurrentSubfieldOrder->GroupCount, 2) << "6a{#bcfghknps}";
+  EXPECT_EQ(PartOf<CursorState>(second).CurrentSubfieldOrder->GroupCount, 2) << "6a{#bcfghknps}";
 }
 
 TEST(CharacterSetStateTest, NewRecordObject) {
   Utf8MarcRecordClass record;
-  EXPECT_EQ(record.CharacterSetInSetting, "V");
-  EXPECT_EQ(record.OutputCharacterSet, "V");
-  EXPECT_EQ(record.RecordCharacterSet, "");
-  EXPECT_FALSE(record.Utf8Mode);
-  EXPECT_FALSE(record.LcPatternOutput);
-  EXPECT_FALSE(record.TranslationChangedRecord);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).CharacterSetInSetting, "V");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).OutputCharacterSet, "V");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).RecordCharacterSet, "");
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).Utf8Mode);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).LcPatternOutput);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(record.NormalizationScheme(), "V");
 }
 

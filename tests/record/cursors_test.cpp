@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -22,11 +23,11 @@ using test_support::LinkSubfieldOrder;
 class CursorsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    record.RecordLeader = "01234cam a2200289 a 4500";
+    PartOf<FieldStore>(record).RecordLeader = "01234cam a2200289 a 4500";
     AppendField(record, {"001", "", {{"9", "ocm12345"}}});
     Fields(0).DirectoryEntry = "001000900000";
     AppendField(record, {"245", "10", {{"a", "Title"}, {"b", "gone", true}, {"c", "by me"}}});
-    LinkSubfieldOrder(record.Fields[1], {2, 0, 1});
+    LinkSubfieldOrder(PartOf<FieldStore>(record).Fields[1], {2, 0, 1});
     AppendField(record, {"500", " 0", {{"a", "Note"}}, true});
     AppendField(record, {"650", " 0", {}});
     AppendField(record, {"700", "1 ", {{"a", "Name"}, {"d", "1900-"}}});
@@ -35,7 +36,7 @@ protected:
 
   // Normal forms that tell which of them a reader returns.
   void MarkNormalForms() {
-    for (int f = 0; f < record.FieldSlotCount; ++f) {
+    for (int f = 0; f < PartOf<FieldStore>(record).FieldSlotCount; ++f) {
       FieldEntry &field = Fields(f);
       for (int s = 0; s <= field.LastSubfieldSlot; ++s) {
         SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(s)];
@@ -53,7 +54,9 @@ protected:
     return slots;
   }
 
-  FieldEntry &Fields(int slot) { return record.Fields[static_cast<std::size_t>(slot)]; }
+  FieldEntry &Fields(int slot) {
+    return PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
+  }
 
   Utf8MarcRecordClass record;
 };
@@ -194,7 +197,7 @@ TEST_F(CursorsTest, FieldWithoutSubfields) {
   EXPECT_FALSE(record.SfdWasFound());
   EXPECT_FALSE(record.SfdMoveLast());
   EXPECT_FALSE(record.SfdMoveBottom());
-  EXPECT_FALSE(record.SubfieldCursorAtBottom);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtBottom);
   // Top succeeds as SfdMoveFirst does, but there is still nothing to step to.
   EXPECT_TRUE(record.SfdMoveTop());
   EXPECT_FALSE(record.SfdMoveNext());
@@ -228,11 +231,11 @@ TEST_F(CursorsTest, TopMarkHidesCodeAndTextUntilTheNextStep) {
 TEST_F(CursorsTest, BottomMarkMakesThePreviousStepLandOnTheLastSubfield) {
   record.FldPointer(4);
   EXPECT_TRUE(record.SfdMoveBottom());
-  EXPECT_TRUE(record.SubfieldCursorAtBottom);
+  EXPECT_TRUE(PartOf<CursorState>(record).SubfieldCursorAtBottom);
   EXPECT_EQ(record.SfdCode(), "d");
   EXPECT_TRUE(record.SfdMovePrev());
   EXPECT_EQ(record.SfdPointer(), 1);
-  EXPECT_FALSE(record.SubfieldCursorAtBottom);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtBottom);
   EXPECT_TRUE(record.SfdMovePrev());
   EXPECT_EQ(record.SfdPointer(), 0);
 }
@@ -255,21 +258,21 @@ TEST_F(CursorsTest, WhichSubfieldOperationsClearTheMarks) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     record.FldPointer(4);
-    record.SubfieldCursorAtTop = true;
-    record.SubfieldCursorAtBottom = true;
-    record.FieldCursorAtTop = true;
-    record.FieldCursorAtBottom = true;
+    PartOf<CursorState>(record).SubfieldCursorAtTop = true;
+    PartOf<CursorState>(record).SubfieldCursorAtBottom = true;
+    PartOf<CursorState>(record).FieldCursorAtTop = true;
+    PartOf<CursorState>(record).FieldCursorAtBottom = true;
     (record.*c.op)();
-    EXPECT_EQ(record.SubfieldCursorAtTop, c.top);
-    EXPECT_EQ(record.SubfieldCursorAtBottom, c.bottom);
-    EXPECT_TRUE(record.FieldCursorAtTop);
-    EXPECT_TRUE(record.FieldCursorAtBottom);
+    EXPECT_EQ(PartOf<CursorState>(record).SubfieldCursorAtTop, c.top);
+    EXPECT_EQ(PartOf<CursorState>(record).SubfieldCursorAtBottom, c.bottom);
+    EXPECT_TRUE(PartOf<CursorState>(record).FieldCursorAtTop);
+    EXPECT_TRUE(PartOf<CursorState>(record).FieldCursorAtBottom);
   }
   // Positioning leaves every mark as it is.
   record.FldPointer(1);
   record.SfdPointer(1);
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
-  EXPECT_TRUE(record.SubfieldCursorAtBottom);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtTop);
+  EXPECT_TRUE(PartOf<CursorState>(record).SubfieldCursorAtBottom);
 }
 
 TEST_F(CursorsTest, NeighbourTagsFollowRecordOrderIncludingDeletedFields) {
@@ -386,25 +389,26 @@ TEST_F(CursorsTest, StaleCursorsReadAsNothingCurrent) {
 
 TEST_F(CursorsTest, MakingAFieldCurrentSelectsItsSubfieldOrder) {
   for (SubfieldOrderTable *table :
-       {&record.AuthSfdOrder, &record.BibSfdOrder, &record.HoldSfdOrder, &record.OtherSfdOrder}) {
+       {&PartOf<OrderRules>(record).AuthSfdOrder, &PartOf<OrderRules>(record).BibSfdOrder,
+        &PartOf<OrderRules>(record).HoldSfdOrder, &PartOf<OrderRules>(record).OtherSfdOrder}) {
     *table = SubfieldOrderTable{};
   }
   SubfieldOrderEntry sentinel;
   sentinel.Tag = "sentinel";
   sentinel.GroupCount = 3;
-  record.CurrentSubfieldOrder = &sentinel;
+  PartOf<CursorState>(record).CurrentSubfieldOrder = &sentinel;
   record.FldPointer(99);
-  EXPECT_EQ(record.CurrentSubfieldOrder, &sentinel);
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder, &sentinel);
 
   record.FldPointer(1);
-  EXPECT_NE(record.CurrentSubfieldOrder, &sentinel);
-  EXPECT_EQ(record.CurrentSubfieldOrder->GroupCount, -1);
-  EXPECT_TRUE(record.CurrentSubfieldOrder->Groups.empty());
+  EXPECT_NE(PartOf<CursorState>(record).CurrentSubfieldOrder, &sentinel);
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->GroupCount, -1);
+  EXPECT_TRUE(PartOf<CursorState>(record).CurrentSubfieldOrder->Groups.empty());
 }
 
 TEST_F(CursorsTest, LeaderReaders) {
   EXPECT_EQ(record.Leader(), "01234cam a2200289 a 4500");
-  EXPECT_EQ(record.MarcRecordFormat(), record.RecordFormatCode);
+  EXPECT_EQ(record.MarcRecordFormat(), PartOf<FieldStore>(record).RecordFormatCode);
   struct Case {
     int position;
     int length;
@@ -434,10 +438,10 @@ TEST_F(CursorsTest, GetLeaderValueRefusesNegativeArguments) {
 }
 
 TEST_F(CursorsTest, GetLeaderValueOnAShortLeaderStopsAtItsEnd) {
-  record.RecordLeader = "abc";
+  PartOf<FieldStore>(record).RecordLeader = "abc";
   EXPECT_EQ(record.GetLeaderValue(1, 5), "bc");
   EXPECT_EQ(record.GetLeaderValue(5, 2), "");
-  record.RecordLeader.clear();
+  PartOf<FieldStore>(record).RecordLeader.clear();
   EXPECT_EQ(record.GetLeaderValue(0, 1), "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -101,7 +102,7 @@ TEST_F(FieldFindsTest, ContinuingFindsUseTheRememberedArguments) {
 
   // A first find with a tag and no text matches by tag alone and forgets the text.
   ASSERT_TRUE(record.FldFindFirst("650"));
-  EXPECT_EQ(record.FieldFindText, "");
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindText, "");
   EXPECT_TRUE(record.FldFindNext());
   EXPECT_EQ(record.FldPointer(), 5);
 }
@@ -110,7 +111,7 @@ TEST_F(FieldFindsTest, FindLastWithoutTextKeepsTheRememberedText) {
   ASSERT_TRUE(record.FldFindFirst("650", "cats"));
   EXPECT_TRUE(record.FldFindLast("6XX"));
   EXPECT_EQ(record.FldPointer(), 5);
-  EXPECT_EQ(record.FieldFindText, "CATS");
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindText, "CATS");
   EXPECT_TRUE(record.FldFindPrev());
   EXPECT_EQ(record.FldPointer(), 3);
   EXPECT_FALSE(record.FldFindPrev());
@@ -139,7 +140,7 @@ TEST_F(FieldFindsTest, FindsThatFailBeforeSearchingLeaveTheCursor) {
   EXPECT_FALSE(record.FldFindNext());
   EXPECT_FALSE(record.FldFindPrev("", "cats"));
   EXPECT_EQ(record.FldPointer(), 2);
-  EXPECT_EQ(record.FieldFindText, "");
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindText, "");
   // A first find without any list walks and finds nothing.
   EXPECT_FALSE(record.FldFindFirst(""));
   EXPECT_EQ(record.FldPointer(), -1);
@@ -153,7 +154,7 @@ TEST_F(FieldFindsTest, FindFirstYieldsOnEntryAndSurvivesAHostThatEditsTheRecord)
   platform::YieldHook previous = platform::SetYieldHook([&] {
     // The host deletes the first 650 before the walk reaches it.
     if (++yields == 1)
-      record.Fields[3].Deleted = true;
+      PartOf<FieldStore>(record).Fields[3].Deleted = true;
   });
   const bool found = record.FldFindFirst("650");
   const int slot = record.FldPointer();
@@ -194,18 +195,18 @@ TEST_F(FieldFindsTest, SubfieldFinds) {
   EXPECT_EQ(r.SfdPointer(), 2);
   EXPECT_TRUE(r.SfdFindFirst("ab", "be"));
   EXPECT_EQ(r.SfdPointer(), 2);
-  EXPECT_EQ(r.SubfieldFindText, "BE");
+  EXPECT_EQ(PartOf<CursorState>(r).SubfieldFindText, "BE");
   // Continuing with empty arguments: the code alone, the remembered text kept.
   EXPECT_TRUE(r.SfdFindFirst("ab", "doe"));
   EXPECT_TRUE(r.SfdFindNext());
   EXPECT_EQ(r.SfdPointer(), 2);
-  EXPECT_EQ(r.SubfieldFindText, "DOE");
+  EXPECT_EQ(PartOf<CursorState>(r).SubfieldFindText, "DOE");
   EXPECT_FALSE(r.SfdFindNext());
   EXPECT_EQ(r.SfdPointer(), -1);
 
   EXPECT_TRUE(r.SfdFindLast("ax"));
   EXPECT_EQ(r.SfdPointer(), 3);
-  EXPECT_EQ(r.SubfieldFindText, "");
+  EXPECT_EQ(PartOf<CursorState>(r).SubfieldFindText, "");
   EXPECT_TRUE(r.Sfdfindprev("", "doe"));
   EXPECT_EQ(r.SfdPointer(), 0);
   EXPECT_FALSE(r.Sfdfindprev());
@@ -261,8 +262,8 @@ TEST_F(FieldFindsTest, FieldTestsPutTheCursorBack) {
   EXPECT_TRUE(record.FldTestFirst("6XX"));
   EXPECT_EQ(record.FldPointer(), 2);
   EXPECT_EQ(record.SfdPointer(), 0); // the field's first subfield again
-  EXPECT_EQ(record.FieldFindTags, "245");
-  EXPECT_EQ(record.FieldFindText, ""); // not restored
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindTags, "245");
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindText, ""); // not restored
   EXPECT_TRUE(record.FldWasFound());
 
   EXPECT_TRUE(record.FldTestNext("700"));
@@ -284,11 +285,11 @@ TEST_F(FieldFindsTest, SubfieldTestsPutTheCursorBack) {
   EXPECT_TRUE(record.SfdTestNext("x"));
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_TRUE(record.SfdWasFound());
-  EXPECT_EQ(record.SubfieldFindCodes, "a");
-  EXPECT_EQ(record.SubfieldFindText, "DOGS");
+  EXPECT_EQ(PartOf<CursorState>(record).SubfieldFindCodes, "a");
+  EXPECT_EQ(PartOf<CursorState>(record).SubfieldFindText, "DOGS");
   EXPECT_FALSE(record.SfdTestPrev("x"));
   EXPECT_TRUE(record.SfdTestFirst("x"));
-  EXPECT_EQ(record.SubfieldFindText, "");
+  EXPECT_EQ(PartOf<CursorState>(record).SubfieldFindText, "");
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_FALSE(record.SfdTestFirst("z"));
   EXPECT_EQ(record.SfdPointer(), 0);

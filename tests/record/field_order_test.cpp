@@ -6,6 +6,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -66,61 +67,61 @@ TEST_F(FieldOrderTest, SummarizesTheBuiltInRules) {
 }
 
 TEST_F(FieldOrderTest, BuiltInRulesTurnPairingOnAndLcPairingOff) {
-  EXPECT_TRUE(record.PairedAuth);
-  EXPECT_TRUE(record.PairedBib);
-  EXPECT_TRUE(record.PairedHoldOther);
-  EXPECT_FALSE(record.PairedLcAuth);
-  EXPECT_FALSE(record.PairedLcBib);
-  EXPECT_FALSE(record.PairedLcHoldOther);
-  EXPECT_EQ(record.AuthFldOrder.Count, 12);
-  EXPECT_EQ(record.BibFldOrder.Count, 10);
-  EXPECT_EQ(record.HoldFldOrder.Count, 3);
-  EXPECT_EQ(record.OtherFldOrder.Count, 2);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedAuth);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedHoldOther);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedLcAuth);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedLcBib);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedLcHoldOther);
+  EXPECT_EQ(PartOf<OrderRules>(record).AuthFldOrder.Count, 12);
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 10);
+  EXPECT_EQ(PartOf<OrderRules>(record).HoldFldOrder.Count, 3);
+  EXPECT_EQ(PartOf<OrderRules>(record).OtherFldOrder.Count, 2);
 }
 
 TEST_F(FieldOrderTest, ClearingAGroupClearsItsPairingFlags) {
-  record.OrderRulesDirty = {};
+  PartOf<OrderRules>(record).OrderRulesDirty = {};
   record.ClearFldOrder("O");
-  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Other));
-  EXPECT_EQ(record.OtherFldOrder.Count, 0);
-  EXPECT_TRUE(record.PairedHoldOther) << "only \"H\" clears the shared flag";
+  EXPECT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(FormatGroup::Other));
+  EXPECT_EQ(PartOf<OrderRules>(record).OtherFldOrder.Count, 0);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedHoldOther) << "only \"H\" clears the shared flag";
 
   record.SetFldOrder("H", "880", "880", 10);
-  EXPECT_TRUE(record.PairedLcHoldOther);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedLcHoldOther);
   record.ClearFldOrder("H");
-  EXPECT_FALSE(record.PairedHoldOther);
-  EXPECT_FALSE(record.PairedLcHoldOther);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedHoldOther);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedLcHoldOther);
 
   record.ClearFldOrder("S");
-  EXPECT_FALSE(record.PairedBib);
-  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 0);
   record.ClearFldOrder("A");
-  EXPECT_FALSE(record.PairedAuth);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedAuth);
 }
 
 TEST_F(FieldOrderTest, PairingMethodsSetFlagsAndAddOtherRangesAsGeneric) {
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "880", "", 8);
-  EXPECT_TRUE(record.PairedBib);
-  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 0);
   record.SetFldOrder("B", "880", "880", 10);
-  EXPECT_TRUE(record.PairedLcBib);
-  EXPECT_EQ(record.BibFldOrder.Count, 0);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedLcBib);
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 0);
   record.SetFldOrder("B", "600", "699", 8);
-  ASSERT_EQ(record.BibFldOrder.Count, 1);
-  EXPECT_EQ(record.BibFldOrder.Entries[1].SortMethod, 2);
+  ASSERT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 1);
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Entries[1].SortMethod, 2);
   EXPECT_EQ(Summary("B"), "600-699 in generic order");
 }
 
 TEST_F(FieldOrderTest, RulesDoNotChangeWhileTheRecordHoldsFields) {
-  record.FieldSlotCount = 1;
-  record.OrderRulesDirty = {};
+  PartOf<FieldStore>(record).FieldSlotCount = 1;
+  PartOf<OrderRules>(record).OrderRulesDirty = {};
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "100", "199", 6);
-  EXPECT_EQ(record.BibFldOrder.Count, 10);
-  EXPECT_TRUE(record.PairedBib);
-  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked());
-  record.FieldSlotCount = 0;
+  EXPECT_EQ(PartOf<OrderRules>(record).BibFldOrder.Count, 10);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_FALSE(PartOf<OrderRules>(record).OrderRulesDirty.AnyMarked());
+  PartOf<FieldStore>(record).FieldSlotCount = 0;
 }
 
 TEST_F(FieldOrderTest, AnEmptyTableGivesTheKeyZeroForEveryTag) {
@@ -150,7 +151,7 @@ TEST_F(FieldOrderTest, TheFirstRuleHoldingATagDecidesAndTheLastCatchesTheRest) {
   for (const Case &c : cases)
     EXPECT_EQ(Key(c.tag, c.indicators, c.text), c.key) << c.tag;
 
-  Utf8MarcRecordClass::EnsureGenericFldOrderEntry(record.BibFldOrder);
+  Utf8MarcRecordClass::EnsureGenericFldOrderEntry(PartOf<OrderRules>(record).BibFldOrder);
   EXPECT_EQ(Key("701", "1 ", "$aName"), "0117");
   EXPECT_EQ(Key("245", "10", "$aTitle"), "001245");
 }
@@ -221,7 +222,7 @@ TEST_F(FieldOrderTest, SecondIndicatorMethod) {
 }
 
 TEST_F(FieldOrderTest, LocalMethodRanksTheCallersInstitutionsFirst) {
-  record.RecordFormatCode = "A";
+  PartOf<FieldStore>(record).RecordFormatCode = "A";
   EXPECT_EQ(Key("642", "  ", "$a1$5DLC"), "005642") << "no institution codes: the tag alone";
 
   record.Nuc("(DLC) NjP");
@@ -249,7 +250,7 @@ TEST_F(FieldOrderTest, LocalMethodRanksTheCallersInstitutionsFirst) {
 }
 
 TEST_F(FieldOrderTest, ReferenceMethodKeysByTheWCodeAndTheNormalizedHeading) {
-  record.RecordFormatCode = "A";
+  PartOf<FieldStore>(record).RecordFormatCode = "A";
   auto norm = [this](const std::string &text) {
     bool trim = true;
     return record.NormString(text, trim);
@@ -277,7 +278,7 @@ TEST_F(FieldOrderTest, ReferenceMethodKeysByTheWCodeAndTheNormalizedHeading) {
 }
 
 TEST_F(FieldOrderTest, FieldLinkMethodKeepsLinkedFieldsTogether) {
-  record.RecordFormatCode = "H";
+  PartOf<FieldStore>(record).RecordFormatCode = "H";
   struct Case {
     const char *text;
     std::string part;
@@ -337,7 +338,7 @@ TEST_F(FieldOrderTest, PairedFieldsGetLinkParts) {
 TEST_F(FieldOrderTest, WithoutPairingLinkedFieldsHaveNoLinkPart) {
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "001", "999", 6);
-  EXPECT_FALSE(record.PairedBib);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedBib);
   EXPECT_EQ(Key("245", "10", "$6880-01$aT"), "001245");
   EXPECT_EQ(Key("880", "10", "$6245-01$aT"), "001880");
 }
@@ -346,7 +347,7 @@ TEST_F(FieldOrderTest, LcPairingKeysA600Partner880AsIfItsThesaurusWereLcsh) {
   record.SetFldOrder("B", "880", "880", 10);
   EXPECT_EQ(Key("880", " 4", "$6650-01$aX"), "0030" + kSf + "6001 G");
   EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0057 " + kSf + "6001 G");
-  record.RecordFormatCode = "A";
+  PartOf<FieldStore>(record).RecordFormatCode = "A";
   EXPECT_EQ(Key("880", " 4", "$6700-01$aX"), "0114" + kSf + "6001 G")
       << "the LC variant is a bibliographic rule";
 }
@@ -415,8 +416,8 @@ TEST_F(FieldOrderTest, OptionsAndFlags) {
   record.TestFieldOrder(false);
   record.TestSubfieldOrder(false);
   record.MakeNoChange(true);
-  EXPECT_TRUE(record.SkipFieldOrderTest);
-  EXPECT_TRUE(record.SkipSubfieldOrderTest);
+  EXPECT_TRUE(PartOf<OrderRules>(record).SkipFieldOrderTest);
+  EXPECT_TRUE(PartOf<OrderRules>(record).SkipSubfieldOrderTest);
   EXPECT_FALSE(record.TestFieldOrder());
   EXPECT_FALSE(record.TestSubfieldOrder());
   EXPECT_TRUE(record.MakeNoChange());
@@ -427,12 +428,12 @@ TEST_F(FieldOrderTest, OptionsAndFlags) {
   EXPECT_FALSE(record.FldOrderChanged());
   EXPECT_FALSE(record.SfdOrderChanged());
   EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "");
-  record.FieldsOutOfOrder = true;
-  record.SubfieldsOutOfOrderFlag = true;
-  record.RecordModified = true;
-  record.FieldOrderChanged = true;
-  record.SubfieldOrderChanged = true;
-  record.TagsWithSubfieldsOutOfOrder = "245 100";
+  PartOf<OrderState>(record).FieldsOutOfOrder = true;
+  PartOf<OrderState>(record).SubfieldsOutOfOrder = true;
+  PartOf<OrderState>(record).RecordModified = true;
+  PartOf<OrderState>(record).FieldOrderChanged = true;
+  PartOf<OrderState>(record).SubfieldOrderChanged = true;
+  PartOf<OrderState>(record).TagsWithSubfieldsOutOfOrder = "245 100";
   EXPECT_TRUE(record.FldsOutOfOrder());
   EXPECT_TRUE(record.SubfieldsOutOfOrder());
   EXPECT_TRUE(record.MarcRecordModified());
@@ -443,9 +444,10 @@ TEST_F(FieldOrderTest, OptionsAndFlags) {
 
 TEST_F(FieldOrderTest, EveryKeySelectsTheSubfieldRuleOfItsTag) {
   Key("245", "10", "$aT");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "245");
   Key("880", "10", "$6100-01$aT");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "891") << "the tag received, not the linked one";
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "891")
+      << "the tag received, not the linked one";
 }
 
 } // namespace

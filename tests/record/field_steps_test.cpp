@@ -7,6 +7,7 @@
 
 #include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -35,7 +36,7 @@ void BuildRecord(Utf8MarcRecordClass &record, const std::vector<int> &deleted = 
     AppendField(record, FieldData{tag, "  ", {{"a", std::string("text ") + tag}}});
   }
   for (int slot : deleted)
-    record.Fields[static_cast<std::size_t>(slot)].Deleted = true;
+    PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].Deleted = true;
 }
 
 // The tags that a walk from the top (or bottom) visits, skipping deleted fields.
@@ -151,10 +152,10 @@ TEST(FieldStepsTest, LandingMakesTheFirstSubfieldCurrentAndStepsClearTheMarks) {
   EXPECT_EQ(record.SfdPointer(), 1);
   record.SfdMoveTop();
   record.FldMoveTop();
-  EXPECT_TRUE(record.FieldCursorAtTop);
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
+  EXPECT_TRUE(PartOf<CursorState>(record).FieldCursorAtTop);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtTop);
   record.FldMoveNext(true);
-  EXPECT_FALSE(record.FieldCursorAtTop);
+  EXPECT_FALSE(PartOf<CursorState>(record).FieldCursorAtTop);
   record.FldMoveLast(true);
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_EQ(record.SfdCode(), "a");
@@ -243,7 +244,7 @@ TEST(FieldStepsTest, DamagedChainOfDeletedFieldsEndsTheStep) {
   Utf8MarcRecordClass record;
   BuildRecord(record, {1, 2});
   // 100 -> 245 -> 100 -> ...: a cycle that never reaches a live field.
-  record.Fields[2].NextField = 1;
+  PartOf<FieldStore>(record).Fields[2].NextField = 1;
   record.FldPointer(0);
   EXPECT_FALSE(record.FldMoveNext(true));
   EXPECT_EQ(record.FldPointer(), -1);

@@ -9,6 +9,7 @@
 #include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -53,11 +54,11 @@ TEST(FieldStoreAdd, StoresTagIndicatorsAndTextAsRepaired) {
     Utf8MarcRecordClass record;
     record.FldAdd(c.tag, c.indicators, Marc(c.text));
     if (c.storedTag.empty()) {
-      EXPECT_EQ(record.FieldSlotCount, 0);
+      EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 0);
       EXPECT_EQ(record.FldPointer(), -1);
       continue;
     }
-    ASSERT_EQ(record.FieldSlotCount, 1);
+    ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 1);
     EXPECT_EQ(record.FldPointer(), 0);
     EXPECT_EQ(record.FldTag(), c.storedTag);
     EXPECT_EQ(record.FldInd(), c.storedIndicators);
@@ -73,7 +74,7 @@ TEST(FieldStoreAdd, RefusedTagLeavesTheCursorWhereItWas) {
   record.FldPointer(0);
   record.FldAdd("6x0", " 0", Marc("$aS"));
   EXPECT_EQ(record.FldPointer(), 0);
-  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
 }
 
 TEST(FieldStoreAdd, Pads008ToItsFormatLength) {
@@ -83,7 +84,7 @@ TEST(FieldStoreAdd, Pads008ToItsFormatLength) {
   };
   for (const Case &c : std::vector<Case>{{"B", 35, 40}, {"B", 44, 40}, {"H", 38, 32}}) {
     Utf8MarcRecordClass record;
-    record.RecordFormatCode = c.format;
+    PartOf<FieldStore>(record).RecordFormatCode = c.format;
     record.FldAdd("008", "", std::string(c.given, 'x'));
     EXPECT_EQ(record.FldText().size(), c.stored) << c.format << " " << c.given;
   }
@@ -91,7 +92,7 @@ TEST(FieldStoreAdd, Pads008ToItsFormatLength) {
   Utf8MarcRecordClass record;
   record.FldAdd("008");
   EXPECT_EQ(record.FldText(), "");
-  EXPECT_EQ(record.Field008Index, 0);
+  EXPECT_EQ(PartOf<FieldStore>(record).Field008Index, 0);
 }
 
 TEST(FieldStoreAdd, SecondLive008IsWrittenIntoTheFirst) {
@@ -101,13 +102,13 @@ TEST(FieldStoreAdd, SecondLive008IsWrittenIntoTheFirst) {
   const int current = record.FldPointer();
 
   record.FldAdd("008", "", "0123456789");
-  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
   EXPECT_EQ(record.FldPointer(), current);
   EXPECT_EQ(record.Get008Value(0, 12), "0123456789nn");
 
   // A value that does not fit in 40 positions changes nothing.
   record.FldAdd("008", "", std::string(41, 'z'));
-  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
   EXPECT_EQ(record.Get008Value(0, 12), "0123456789nn");
 }
 
@@ -125,10 +126,10 @@ TEST(FieldStoreAdd, New008IsAddedOnceTheOldOneIsNoLongerALive008) {
       record.FldDelete();
     }
     record.FldAdd("008", "", std::string(40, 'n'));
-    EXPECT_EQ(record.FieldSlotCount, 2);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
     EXPECT_EQ(record.FldTag(), "008");
     EXPECT_EQ(record.FldText(), std::string(40, 'n'));
-    EXPECT_EQ(record.Field008Index, 1);
+    EXPECT_EQ(PartOf<FieldStore>(record).Field008Index, 1);
     EXPECT_EQ(record.Get008Value(0, 3), "nnn");
   }
 }
@@ -185,9 +186,15 @@ TEST(FieldStorePlacement, LowestKeyBecomesTheFirstField) {
   AddAll(record, {{"245", "10", "$aT"}, {"300", "  ", "$ap"}});
   record.FldAdd("020", "  ", Marc("$a123"));
   EXPECT_EQ(RecordOrder(record), "020 245 300");
-  EXPECT_EQ(record.FirstFieldIndex, record.FldPointer());
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.FirstFieldIndex)].PrevField, -1);
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField, -1);
+  EXPECT_EQ(PartOf<FieldStore>(record).FirstFieldIndex, record.FldPointer());
+  EXPECT_EQ(PartOf<FieldStore>(record)
+                .Fields[static_cast<std::size_t>(PartOf<FieldStore>(record).FirstFieldIndex)]
+                .PrevField,
+            -1);
+  EXPECT_EQ(PartOf<FieldStore>(record)
+                .Fields[static_cast<std::size_t>(PartOf<FieldStore>(record).LastFieldIndex)]
+                .NextField,
+            -1);
 }
 
 TEST(FieldStorePlacement, DeletedFieldsDoNotAttractUnforcedFields) {
@@ -222,15 +229,16 @@ TEST(FieldStorePlacement, OrderedLoadOfManyFieldsAppendsEachAtTheEnd) {
   Utf8MarcRecordClass record;
   for (int i = 0; i < 3000; ++i) {
     record.FldAdd(i < 1000 ? "500" : i < 2000 ? "650" : "700", " 0", Marc("$aText"));
-    ASSERT_EQ(record.LastFieldIndex, i);
+    ASSERT_EQ(PartOf<FieldStore>(record).LastFieldIndex, i);
   }
   EXPECT_FALSE(record.MarcRecordModified());
   int previous = -1;
   int count = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1; ++count) {
-    ASSERT_EQ(record.Fields[static_cast<std::size_t>(slot)].PrevField, previous);
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex; slot != -1; ++count) {
+    ASSERT_EQ(PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].PrevField,
+              previous);
     previous = slot;
-    slot = record.Fields[static_cast<std::size_t>(slot)].NextField;
+    slot = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].NextField;
   }
   EXPECT_EQ(count, 3000);
 }
@@ -239,16 +247,16 @@ TEST(FieldStorePlacement, FieldSlotsBeyondTheLimitRaiseOverflowBeforeChangingThe
   Utf8MarcRecordClass record;
   for (int i = 0; i < kMaxSlots; ++i)
     record.FldAdd("500", "  ", Marc("$ax"));
-  ASSERT_EQ(record.FieldSlotCount, kMaxSlots);
-  const int last = record.LastFieldIndex;
+  ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, kMaxSlots);
+  const int last = PartOf<FieldStore>(record).LastFieldIndex;
   try {
     record.FldAdd("500", "  ", Marc("$ay"));
     FAIL() << "no error";
   } catch (const AutomationError &error) {
     EXPECT_EQ(error.Number(), errors::kOverflow);
   }
-  EXPECT_EQ(record.FieldSlotCount, kMaxSlots);
-  EXPECT_EQ(record.LastFieldIndex, last);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, kMaxSlots);
+  EXPECT_EQ(PartOf<FieldStore>(record).LastFieldIndex, last);
   // A rewrite that would need a new slot is refused the same way and keeps the field live.
   GoToTag(record, "500");
   EXPECT_THROW(record.FldTag("700"), AutomationError);
@@ -283,7 +291,7 @@ TEST(FieldStoreInsert, PlacesNextToTheCurrentFieldOnlyWhereTheKeysAllow) {
     EXPECT_EQ(RecordOrder(record), c.order);
     EXPECT_EQ(record.FldTag(), c.tag);
     EXPECT_EQ(Shown(record.FldText()), "$anew");
-    EXPECT_EQ(record.FieldSlotCount, 4);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 4);
   }
 }
 
@@ -292,7 +300,7 @@ TEST(FieldStoreInsert, RefusesIndicatorsThatFldAddWouldRepair) {
     Utf8MarcRecordClass record;
     record.FldAdd("245", "10", Marc("$aT"));
     record.FldInsertAfter("650", indicators, Marc("$aS"));
-    EXPECT_EQ(record.FieldSlotCount, 1) << indicators;
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 1) << indicators;
   }
   Utf8MarcRecordClass record;
   record.FldAdd("245", "10", Marc("$aT"));
@@ -355,9 +363,9 @@ TEST(FieldStoreReplace, RetagMovesTheFieldOnlyWhenItsKeyNoLongerFits) {
   const int oldSlot = record.FldPointer();
   record.FldTag("650");
   EXPECT_EQ(RecordOrder(record), "100 (245) 300 650 700");
-  EXPECT_EQ(record.FldPointer(), record.FieldSlotCount - 1);
+  EXPECT_EQ(record.FldPointer(), PartOf<FieldStore>(record).FieldSlotCount - 1);
   EXPECT_EQ(Shown(record.FldText()), "$aT");
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(oldSlot)].Tag, "245");
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(oldSlot)].Tag, "245");
 
   Utf8MarcRecordClass fits;
   AddAll(fits, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"700", "1 ", "$aA"}});
@@ -366,7 +374,7 @@ TEST(FieldStoreReplace, RetagMovesTheFieldOnlyWhenItsKeyNoLongerFits) {
   fits.FldTag("650");
   EXPECT_EQ(RecordOrder(fits), "100 650 700");
   EXPECT_EQ(fits.FldPointer(), slot);
-  EXPECT_EQ(fits.FieldSlotCount, 3);
+  EXPECT_EQ(PartOf<FieldStore>(fits).FieldSlotCount, 3);
 }
 
 TEST(FieldStoreReplace, RewriteInPlaceKeepsBothCursors) {
@@ -406,8 +414,8 @@ TEST(FieldStoreReplace, IndicatorSetters) {
     if (c.which == 2)
       record.FldInd2(c.value);
     EXPECT_EQ(record.FldInd(), c.after);
-    EXPECT_EQ(record.Fields[0].Indicators, c.after);
-    EXPECT_EQ(record.FieldSlotCount, 1);
+    EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].Indicators, c.after);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 1);
   }
 }
 
@@ -444,11 +452,12 @@ TEST(FieldStoreReplace, EmptyTagReStoresTheFieldUnderItsOwnKey) {
   AddAll(record, {{"100", "1 ", "$aN"}, {"245", "10", "$aT"}, {"650", " 0", "$aS"}});
   GoToTag(record, "245");
   const int slot = record.FldPointer();
-  const std::string key = record.Fields[static_cast<std::size_t>(slot)].OrderKey;
+  const std::string key =
+      PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].OrderKey;
   record.FldChange("", "", "");
   EXPECT_EQ(record.FldPointer(), slot);
   EXPECT_EQ(RecordOrder(record), "100 245 650");
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(slot)].OrderKey, key);
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].OrderKey, key);
   EXPECT_EQ(Shown(record.FldText()), "$aT");
 }
 
@@ -486,7 +495,7 @@ TEST(FieldStoreReplace, LinkedFieldIsRewrittenWhereItStands) {
   record.FldChange("700", "1 ", Marc("$6880-02$aX"));
   EXPECT_EQ(RecordOrder(record), "700 245 650");
   EXPECT_EQ(record.FldPointer(), 0);
-  EXPECT_EQ(record.Fields[0].LinkKey, Marc("$6002"));
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].LinkKey, Marc("$6002"));
 }
 
 // ---- Deleting, shifting, flags ----
@@ -515,7 +524,10 @@ TEST(FieldStoreShift, OnlyFieldsOfEqualKeysTradePlaces) {
   EXPECT_EQ(record.FldPointer(), two);
   GoToTag(record, "650", 1);
   EXPECT_EQ(Shown(record.FldText()), "$aTwo");
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].Tag, "650");
+  EXPECT_EQ(PartOf<FieldStore>(record)
+                .Fields[static_cast<std::size_t>(PartOf<FieldStore>(record).LastFieldIndex)]
+                .Tag,
+            "650");
 
   GoToTag(record, "245");
   record.FldShiftUp();
@@ -537,10 +549,10 @@ TEST(FieldStoreShift, SecondFieldOfEqualKeyBecomesFirstOfRecord) {
   Utf8MarcRecordClass record;
   AddAll(record, {{"650", " 0", "$aOne"}, {"650", " 0", "$aTwo"}});
   record.FldShiftUp();
-  EXPECT_EQ(record.FirstFieldIndex, 1);
-  EXPECT_EQ(record.LastFieldIndex, 0);
-  EXPECT_EQ(record.Fields[1].PrevField, -1);
-  EXPECT_EQ(record.Fields[0].NextField, -1);
+  EXPECT_EQ(PartOf<FieldStore>(record).FirstFieldIndex, 1);
+  EXPECT_EQ(PartOf<FieldStore>(record).LastFieldIndex, 0);
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[1].PrevField, -1);
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].NextField, -1);
 }
 
 TEST(FieldStoreShift, ShiftDownAfterParkingAtTopMovesTheFirstFieldDown) {
@@ -551,7 +563,7 @@ TEST(FieldStoreShift, ShiftDownAfterParkingAtTopMovesTheFirstFieldDown) {
   ASSERT_TRUE(record.FldMoveTop());
   record.FldShiftDown();
   EXPECT_EQ(record.FldPointer(), 0);
-  EXPECT_EQ(record.FirstFieldIndex, 1);
+  EXPECT_EQ(PartOf<FieldStore>(record).FirstFieldIndex, 1);
 }
 
 TEST(FieldStoreFlags, ClearAllClearsEveryLiveFieldAndKeepsTheCurrentOne) {
@@ -581,7 +593,7 @@ TEST(FieldStoreFlags, WithoutCurrentFieldNothingChanges) {
   record.FldShiftUp();
   record.FldShiftDown();
   EXPECT_EQ(RecordOrder(record), "100 245");
-  EXPECT_EQ(record.FieldSlotCount, 2);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
 }
 
 TEST(FieldStoreFlags, GenericAddIgnoresTheTagLength) {
@@ -691,14 +703,14 @@ TEST(FieldStoreReuseTest, FieldRebuiltInItsSlotDoesNotShowInTheNextRecord) {
 // one among them), and the cursor where the case puts it.
 void PrepareForClearing(Utf8MarcRecordClass &record, const std::string &text, Integer cursor) {
   record.MarcRecordIn(text);
-  for (Integer slot = 0; slot < record.FieldSlotCount; slot += 2) {
+  for (Integer slot = 0; slot < PartOf<FieldStore>(record).FieldSlotCount; slot += 2) {
     record.FldPointer(slot);
     record.FldChanged(true);
   }
-  if (record.FieldSlotCount > 3) {
+  if (PartOf<FieldStore>(record).FieldSlotCount > 3) {
     record.FldPointer(1);
     record.FldDelete();
-    record.FldPointer(static_cast<Integer>(record.LastFieldIndex));
+    record.FldPointer(static_cast<Integer>(PartOf<FieldStore>(record).LastFieldIndex));
     record.FldChanged(true);
     record.FldDelete();
   }
@@ -747,9 +759,10 @@ namespace long_records {
 // The chain as slots, first to last.
 std::vector<int> Chain(const Utf8MarcRecordClass &record) {
   std::vector<int> chain;
-  for (int slot = record.FirstFieldIndex;
-       slot != -1 && chain.size() <= static_cast<std::size_t>(record.FieldSlotCount);
-       slot = record.Fields[static_cast<std::size_t>(slot)].NextField) {
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex;
+       slot != -1 &&
+       chain.size() <= static_cast<std::size_t>(PartOf<FieldStore>(record).FieldSlotCount);
+       slot = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].NextField) {
     chain.push_back(slot);
   }
   return chain;
@@ -759,7 +772,7 @@ std::vector<int> Chain(const Utf8MarcRecordClass &record) {
 std::string TextsOf(const Utf8MarcRecordClass &record, const std::string &tag) {
   std::string texts;
   for (const int slot : Chain(record)) {
-    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+    const FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
     if (field.Tag != tag)
       continue;
     std::string text;
@@ -925,10 +938,11 @@ struct ExpectedPlacement {
 // before the field was added (the field itself left out).
 ExpectedPlacement WalkFromFirstField(Utf8MarcRecordClass &record, std::vector<int> chain, int slot,
                                      bool force) {
-  const FieldEntry &added = record.Fields[static_cast<std::size_t>(slot)];
+  const FieldEntry &added = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
   const bool linked = !added.LinkKey.empty();
   const bool paired =
-      !linked && added.Tag == "880" && record.PairingFlagOf(FormatGroupOf(record.RecordFormatCode));
+      !linked && added.Tag == "880" &&
+      record.PairingFlagOf(FormatGroupOf(PartOf<FieldStore>(record).RecordFormatCode));
   ExpectedPlacement expected;
   const auto place = [&](std::size_t at, bool moves) {
     chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(at), slot);
@@ -937,7 +951,7 @@ ExpectedPlacement WalkFromFirstField(Utf8MarcRecordClass &record, std::vector<in
     return expected;
   };
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const FieldEntry &other = record.Fields[static_cast<std::size_t>(chain[i])];
+    const FieldEntry &other = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(chain[i])];
     const int order = other.OrderKey.compare(added.OrderKey);
     if (linked) {
       if (order > 0 || (order == 0 && other.LinkKey == added.LinkKey))
@@ -1027,7 +1041,7 @@ TEST(FieldStorePlacementInLongRecords, EveryAddPlacesAsTheWalkFromTheFirstFieldD
     record.TestFieldOrder(round.testFieldOrder);
     record.MakeNoChange(round.makeNoChange);
     for (int serial = 0; serial < round.adds; ++serial) {
-      const int slots = record.FieldSlotCount;
+      const int slots = PartOf<FieldStore>(record).FieldSlotCount;
       const auto anySlot = [&] { return std::uniform_int_distribution<int>(0, slots - 1)(random); };
       if (percent(round.deletePercent)) {
         record.FldPointer(static_cast<Integer>(anySlot()));
@@ -1056,9 +1070,9 @@ TEST(FieldStorePlacementInLongRecords, EveryAddPlacesAsTheWalkFromTheFirstFieldD
       const bool modified = record.MarcRecordModified();
       const bool orderChanged = record.FldOrderChanged();
       const bool outOfOrder = record.FldsOutOfOrder();
-      const int added = record.FieldSlotCount;
+      const int added = PartOf<FieldStore>(record).FieldSlotCount;
       record.FldAdd(field.tag, field.indicators, Marc(field.text), force);
-      if (record.FieldSlotCount == added)
+      if (PartOf<FieldStore>(record).FieldSlotCount == added)
         continue; // nothing added
       SCOPED_TRACE("add " + std::to_string(serial) + ": " + field.tag + " " + field.text);
       const ExpectedPlacement expected = WalkFromFirstField(record, before, added, force);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -160,7 +161,7 @@ TEST(FieldTextEditing, EmptyTextDeletesEverySubfieldOfADataField) {
     EXPECT_EQ(record.FldPointer(), slot);
     EXPECT_FALSE(record.FldDeleted());
     EXPECT_TRUE(record.FldChanged());
-    EXPECT_EQ(record.FieldSlotCount, 2);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
   }
 }
 
@@ -169,7 +170,7 @@ TEST(FieldTextEditing, EmptyTextClearsAControlFieldForReal) {
   record.FldAdd("001", "", "ocm123");
   record.FldText("");
   EXPECT_EQ(record.FldText(), "");
-  EXPECT_EQ(record.Fields[0].Subfields[0].Text, "");
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].Subfields[0].Text, "");
   EXPECT_FALSE(record.FldDeleted());
 }
 
@@ -322,7 +323,7 @@ TEST(SubfieldEditing, ChangeThatMovesTheFieldKeepsTheSubfieldNumber) {
   record.SfdChange("t", "Sub");
   EXPECT_EQ(RecordOrder(record), "(700) 700 700 700");
   EXPECT_EQ(record.FldPointer(), 3);
-  EXPECT_EQ(record.LastFieldIndex, 3);
+  EXPECT_EQ(PartOf<FieldStore>(record).LastFieldIndex, 3);
   EXPECT_EQ(record.SfdPointer(), 1);
   EXPECT_EQ(record.SfdText(), "Sub");
   EXPECT_EQ(Shown(record.FldText()), "$aOne$tSub");

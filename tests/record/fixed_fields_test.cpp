@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "vellumcrafter/automation_types.h"
 
@@ -92,14 +93,14 @@ TEST(Get008ValueTest, An008WithoutTextReadsAsBlanks) {
 
 TEST(Get008ValueTest, ADeletedOrRetagged008IsNoLongerTheRecords008) {
   Record008 deleted(kBooks008);
-  deleted.record.Fields[1].Deleted = true;
+  PartOf<FieldStore>(deleted.record).Fields[1].Deleted = true;
   EXPECT_EQ(deleted.record.Get008Value(0, 6), "");
   deleted.record.Change008Value(0, "999999");
-  EXPECT_EQ(deleted.record.Fields[1].Subfields[0].Text, kBooks008);
-  EXPECT_FALSE(deleted.record.Fields[1].Changed);
+  EXPECT_EQ(PartOf<FieldStore>(deleted.record).Fields[1].Subfields[0].Text, kBooks008);
+  EXPECT_FALSE(PartOf<FieldStore>(deleted.record).Fields[1].Changed);
 
   Record008 retagged(kBooks008);
-  retagged.record.Fields[1].Tag = "009";
+  PartOf<FieldStore>(retagged.record).Fields[1].Tag = "009";
   EXPECT_EQ(retagged.record.Get008Value(0, 6), "");
   EXPECT_EQ(retagged.record.Live008Field(), nullptr);
 }
@@ -127,10 +128,10 @@ TEST(Change008ValueTest, OverwritesPositionsThatFit) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Record008 r(*c.text);
-    r.record.Fields[1].Changed = false;
+    PartOf<FieldStore>(r.record).Fields[1].Changed = false;
     r.record.Change008Value(static_cast<Integer>(c.position), c.value);
-    EXPECT_EQ(r.record.Fields[1].Subfields[0].Text, c.expected);
-    EXPECT_EQ(r.record.Fields[1].Changed, c.expected != *c.text);
+    EXPECT_EQ(PartOf<FieldStore>(r.record).Fields[1].Subfields[0].Text, c.expected);
+    EXPECT_EQ(PartOf<FieldStore>(r.record).Fields[1].Changed, c.expected != *c.text);
     EXPECT_EQ(r.record.FldPointer(), 2);
     EXPECT_EQ(r.record.SfdPointer(), 1);
   }
@@ -153,7 +154,7 @@ TEST(Change008ValueTest, GivesAn008WithoutTextItsTextAndFreshNormalForms) {
 TEST(Fld008LengthTest, AnswersTheLengthOfTheLoaded008) {
   Utf8MarcRecordClass record;
   EXPECT_EQ(record.Fld008Length(), 0);
-  record.Field008Length = 40;
+  PartOf<FieldStore>(record).Field008Length = 40;
   EXPECT_EQ(record.Fld008Length(), 40);
 }
 
@@ -244,7 +245,7 @@ TEST(ChangeFixedFieldTest, AnEmpty007StartsFromThePatternOfItsCategory) {
     record.ChangeFixedField(static_cast<Integer>(c.position), static_cast<Integer>(c.length),
                             c.value);
     EXPECT_EQ(record.FldText(), c.expected);
-    EXPECT_FALSE(record.Fields[0].Changed);
+    EXPECT_FALSE(PartOf<FieldStore>(record).Fields[0].Changed);
   }
 }
 
@@ -260,7 +261,7 @@ TEST(ChangeFixedFieldTest, AnEmpty006Or008StartsFromItsPattern) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " " + c.format);
     Utf8MarcRecordClass record;
-    record.RecordFormatCode = c.format;
+    PartOf<FieldStore>(record).RecordFormatCode = c.format;
     AppendField(record, {c.tag, "", {}});
     record.FldPointer(0);
     const std::string before = Today();
@@ -295,13 +296,13 @@ TEST(ChangeFixedFieldTest, ChangesWithinTheTextOfAFilledField) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.position) + "," + std::to_string(c.length) + "," + c.value);
     Record008 r(kBooks008);
-    r.record.Fields[1].Changed = false;
+    PartOf<FieldStore>(r.record).Fields[1].Changed = false;
     r.record.FldPointer(1);
     r.record.SfdPointer(-1);
     r.record.ChangeFixedField(static_cast<Integer>(c.position), static_cast<Integer>(c.length),
                               c.value);
     EXPECT_EQ(r.record.FldText(), c.expected);
-    EXPECT_FALSE(r.record.Fields[1].Changed);
+    EXPECT_FALSE(PartOf<FieldStore>(r.record).Fields[1].Changed);
     EXPECT_EQ(r.record.FldPointer(), 1);
     EXPECT_EQ(r.record.SfdPointer(), -1);
   }

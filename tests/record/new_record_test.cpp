@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -50,7 +51,7 @@ TEST(NewRecordTest, StartsALeaderAnd005And008ByType) {
     EXPECT_EQ(record.Leader().size(), 24u);
     EXPECT_EQ(record.Leader().substr(6, 3), c.leader0609);
     EXPECT_EQ(record.MarcRecordFormat(), c.format);
-    EXPECT_EQ(record.FieldSlotCount, 2);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
     const NewRecordFields fields = FieldsOf(record);
     ASSERT_EQ(fields.f005.size(), 16u);
     EXPECT_TRUE(AllDigits(fields.f005.substr(0, 14))) << fields.f005;
@@ -95,7 +96,7 @@ TEST(NewRecordTest, Utf8OutputWritesCodingSchemeA) {
   record.NewRecord("a");
   EXPECT_EQ(record.Leader()[9], 'a');
   EXPECT_EQ(record.CharacterSetOut(), "U");
-  EXPECT_FALSE(record.LcPatternOutput);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).LcPatternOutput);
 }
 
 TEST(NewRecordTest, StartedRecordReplacesTheLoadedOne) {
@@ -103,21 +104,21 @@ TEST(NewRecordTest, StartedRecordReplacesTheLoadedOne) {
   leader.replace(6, 2, "zm");
   Utf8MarcRecordClass record;
   record.MarcRecordIn(SmallBookRecord(leader));
-  record.FieldOrderChanged = true;
+  PartOf<OrderState>(record).FieldOrderChanged = true;
   record.NewRecord("a");
   EXPECT_EQ(record.MarcRecordIn(), "");
-  EXPECT_TRUE(record.CreatedByNewRecord);
+  EXPECT_TRUE(PartOf<FieldStore>(record).CreatedByNewRecord);
   EXPECT_FALSE(record.FldOrderChanged());
   EXPECT_TRUE(record.IsAuthority()); // left from the load
-  EXPECT_EQ(record.FieldSlotCount, 2);
-  EXPECT_EQ(record.Field008Index, 1);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
+  EXPECT_EQ(PartOf<FieldStore>(record).Field008Index, 1);
 
   // The started record is written as record text and loads back.
   const std::string out = record.MarcRecordOut();
   EXPECT_TRUE(record.IsMarc(out)) << record.IsMarcErrorText();
   record.MarcRecordIn(out);
   EXPECT_EQ(record.MarcRecordOut(), out);
-  EXPECT_FALSE(record.CreatedByNewRecord);
+  EXPECT_FALSE(PartOf<FieldStore>(record).CreatedByNewRecord);
 }
 
 TEST(NewRecordTest, FieldsAddedComeOutAlikeWhateverTheObjectLoadedBefore) {

@@ -8,6 +8,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(OrderConfigurationTest, ExtendedFieldOrderReplacesTheBibliographicRules) 
                           "600-699 by second indicator\r\n"
                           "700-799 in generic order\r\n"
                           "001-999 in generic order");
-  EXPECT_TRUE(record.PairedBib);
-  EXPECT_FALSE(record.PairedLcBib);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedLcBib);
 }
 
 TEST_F(OrderConfigurationTest, FieldOrderGivesOneRuleForEachHundred) {
@@ -46,33 +47,33 @@ TEST_F(OrderConfigurationTest, FieldOrderGivesOneRuleForEachHundred) {
                           "800-899 in generic order\r\n"
                           "900-999 by tag\r\n"
                           "001-999 in generic order");
-  EXPECT_FALSE(record.PairedHoldOther) << "no pairing rule in the file";
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedHoldOther) << "no pairing rule in the file";
 }
 
 TEST_F(OrderConfigurationTest, AMissingFileLeavesTheGenericRuleAndNoSubfieldRules) {
   record.FldOrderFolder(kFolder);
   EXPECT_EQ(Summary("A"), "001-999 in generic order");
-  EXPECT_FALSE(record.PairedAuth);
-  EXPECT_EQ(record.AuthSfdOrder.Count, 0);
+  EXPECT_FALSE(PartOf<OrderRules>(record).PairedAuth);
+  EXPECT_EQ(PartOf<OrderRules>(record).AuthSfdOrder.Count, 0);
   // The other group has no file and keeps its rules.
-  EXPECT_EQ(record.OtherFldOrder.Count, 2);
-  EXPECT_EQ(record.OtherSfdOrder.Count, 1);
+  EXPECT_EQ(PartOf<OrderRules>(record).OtherFldOrder.Count, 2);
+  EXPECT_EQ(PartOf<OrderRules>(record).OtherSfdOrder.Count, 1);
 }
 
 TEST_F(OrderConfigurationTest, SubfieldOrderSectionReplacesTheSubfieldRules) {
   record.FldOrderFolder(kFolder);
   // 245=ab, the four-character key 2450 skipped, 100, then 245 again replacing the first rule.
   ASSERT_EQ(record.SfdMax(), 2);
-  const SubfieldOrderEntry &first = record.BibSfdOrder.Entries[1];
+  const SubfieldOrderEntry &first = PartOf<OrderRules>(record).BibSfdOrder.Entries[1];
   EXPECT_EQ(first.Tag, "245");
   ASSERT_EQ(first.GroupCount, 1);
   EXPECT_EQ(first.Groups[0].Codes, "a");
   EXPECT_EQ(first.Groups[1].Codes, "bc");
-  EXPECT_EQ(record.BibSfdOrder.Entries[2].Tag, "100");
+  EXPECT_EQ(PartOf<OrderRules>(record).BibSfdOrder.Entries[2].Tag, "100");
 
-  ASSERT_EQ(record.HoldSfdOrder.Count, 1);
-  EXPECT_EQ(record.HoldSfdOrder.Entries[1].Tag, "852");
-  EXPECT_EQ(record.HoldSfdOrder.Entries[1].GroupCount, 2);
+  ASSERT_EQ(PartOf<OrderRules>(record).HoldSfdOrder.Count, 1);
+  EXPECT_EQ(PartOf<OrderRules>(record).HoldSfdOrder.Entries[1].Tag, "852");
+  EXPECT_EQ(PartOf<OrderRules>(record).HoldSfdOrder.Entries[1].GroupCount, 2);
 }
 
 TEST_F(OrderConfigurationTest, AnExtendedSectionOfRejectedLinesStillHidesFieldOrder) {
@@ -83,12 +84,12 @@ TEST_F(OrderConfigurationTest, AnExtendedSectionOfRejectedLinesStillHidesFieldOr
 TEST_F(OrderConfigurationTest, TheFolderEndsWithASeparator) {
   record.FldOrderFolder(kFolder);
   EXPECT_EQ(record.FldOrderFolder(), kFolder + "/");
-  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
+  EXPECT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
 
   // The same folder again changes nothing.
-  record.OrderRulesDirty = {};
+  PartOf<OrderRules>(record).OrderRulesDirty = {};
   record.FldOrderFolder(kFolder + "/");
-  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked());
+  EXPECT_FALSE(PartOf<OrderRules>(record).OrderRulesDirty.AnyMarked());
 
   // A folder given with the other platform's separator is kept as given and read alike.
   Utf8MarcRecordClass other;
@@ -109,17 +110,17 @@ TEST_F(OrderConfigurationTest, AnEmptyFolderRestoresTheBuiltInFieldOrders) {
   EXPECT_EQ(record.FldOrderFolder(), "");
   EXPECT_EQ(Summary("B"), builtInB);
   EXPECT_EQ(Summary("H"), builtInH);
-  EXPECT_TRUE(record.PairedBib);
-  EXPECT_TRUE(record.PairedAuth);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedBib);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PairedAuth);
   EXPECT_EQ(record.SfdMax(), 2) << "the subfield rules stay as loaded";
 }
 
 TEST_F(OrderConfigurationTest, TheFolderIsIgnoredWhileTheRecordHoldsFields) {
-  record.FieldSlotCount = 1;
+  PartOf<FieldStore>(record).FieldSlotCount = 1;
   record.FldOrderFolder(kFolder);
   EXPECT_EQ(record.FldOrderFolder(), "");
   EXPECT_EQ(record.SfdMax(), 167);
-  record.FieldSlotCount = 0;
+  PartOf<FieldStore>(record).FieldSlotCount = 0;
 }
 
 TEST_F(OrderConfigurationTest, RulesOfOneObjectLeaveAnotherAlone) {
@@ -129,8 +130,8 @@ TEST_F(OrderConfigurationTest, RulesOfOneObjectLeaveAnotherAlone) {
   record.SetSfdOrder("O", "100", "ab");
   EXPECT_EQ(other.FldOrderFolder(), "");
   EXPECT_EQ(other.SfdMax(), 167);
-  EXPECT_EQ(other.OtherFldOrder.Count, 2);
-  EXPECT_EQ(other.OtherSfdOrder.Count, 1);
+  EXPECT_EQ(PartOf<OrderRules>(other).OtherFldOrder.Count, 2);
+  EXPECT_EQ(PartOf<OrderRules>(other).OtherSfdOrder.Count, 1);
   std::string type = "B";
   EXPECT_TRUE(other.SummarizeFieldOrderInstructions(type).starts_with("001-399 by tag"));
 }

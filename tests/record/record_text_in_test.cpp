@@ -6,6 +6,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -16,8 +17,8 @@ using namespace test_support;
 // Tag and text of every field in record order, deleted fields included; the cursor moves.
 std::vector<std::string> FieldsInRecordOrder(Utf8MarcRecordClass &record) {
   std::vector<std::string> fields;
-  for (int slot = record.FirstFieldIndex; slot != -1;
-       slot = record.Fields[static_cast<std::size_t>(slot)].NextField) {
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex; slot != -1;
+       slot = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].NextField) {
     record.FldPointer(static_cast<Integer>(slot));
     fields.push_back(record.FldTag() + " " + record.FldInd() + record.FldText());
   }
@@ -50,7 +51,7 @@ TEST(MarcRecordInTest, FirstFieldIsCurrentAndNoFieldIsMarkedChanged) {
   EXPECT_EQ(record.FldPointer(), 0);
   EXPECT_TRUE(record.FldWasFound());
   EXPECT_EQ(record.FldTag(), "001");
-  for (Integer slot = 0; slot < record.FieldSlotCount; ++slot) {
+  for (Integer slot = 0; slot < PartOf<FieldStore>(record).FieldSlotCount; ++slot) {
     record.FldPointer(slot);
     EXPECT_FALSE(record.FldChanged()) << record.FldTag();
   }
@@ -60,7 +61,7 @@ TEST(MarcRecordInTest, EveryLoadedFieldKeepsItsDirectoryEntry) {
   const std::string text = SmallBookRecord();
   Utf8MarcRecordClass record;
   record.MarcRecordIn(text);
-  ASSERT_EQ(record.FieldSlotCount, 4);
+  ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 4);
   for (Integer slot = 0; slot < 4; ++slot) {
     record.FldPointer(slot);
     EXPECT_EQ(record.FldDirectory(), text.substr(24 + 12 * static_cast<std::size_t>(slot), 12));
@@ -81,13 +82,13 @@ TEST(MarcRecordInTest, FieldsOutOfOrderArePlacedAndTheRecordMarkedModified) {
 TEST(MarcRecordInTest, ALoadClearsTheOrderStateOfTheRecordBefore) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(SmallBookRecord());
-  record.FieldsOutOfOrder = true;
-  record.SubfieldsOutOfOrderFlag = true;
-  record.RecordModified = true;
-  record.FieldOrderChanged = true;
-  record.SubfieldOrderChanged = true;
-  record.TagsWithSubfieldsOutOfOrder = " 245";
-  record.FieldFindTags = "245";
+  PartOf<OrderState>(record).FieldsOutOfOrder = true;
+  PartOf<OrderState>(record).SubfieldsOutOfOrder = true;
+  PartOf<OrderState>(record).RecordModified = true;
+  PartOf<OrderState>(record).FieldOrderChanged = true;
+  PartOf<OrderState>(record).SubfieldOrderChanged = true;
+  PartOf<OrderState>(record).TagsWithSubfieldsOutOfOrder = " 245";
+  PartOf<CursorState>(record).FieldFindTags = "245";
   record.MarcRecordIn(SmallBookRecord());
   EXPECT_FALSE(record.FldsOutOfOrder());
   EXPECT_FALSE(record.SubfieldsOutOfOrder());
@@ -95,8 +96,8 @@ TEST(MarcRecordInTest, ALoadClearsTheOrderStateOfTheRecordBefore) {
   EXPECT_FALSE(record.FldOrderChanged());
   EXPECT_FALSE(record.SfdOrderChanged());
   EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "");
-  EXPECT_EQ(record.FieldFindTags, "");
-  EXPECT_EQ(record.FieldSlotCount, 4);
+  EXPECT_EQ(PartOf<CursorState>(record).FieldFindTags, "");
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 4);
 }
 
 TEST(MarcRecordInTest, AuthorityRecord) {
@@ -112,18 +113,19 @@ TEST(MarcRecordInTest, AuthorityRecord) {
 
 TEST(MarcRecordInTest, FirstLoadCompletesTheOrderRulesOfTheRecordsGroup) {
   Utf8MarcRecordClass record;
-  ASSERT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
+  ASSERT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
   record.MarcRecordIn(SmallBookRecord());
-  EXPECT_FALSE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
+  EXPECT_FALSE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
   // The other groups wait for a record of their own.
   for (const FormatGroup group :
        {FormatGroup::Authority, FormatGroup::Holdings, FormatGroup::Other})
-    EXPECT_TRUE(record.OrderRulesDirty.IsMarked(group));
+    EXPECT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(group));
   const FieldOrderEntry &last =
-      record.BibFldOrder.Entries[static_cast<std::size_t>(record.BibFldOrder.Count)];
+      PartOf<OrderRules>(record).BibFldOrder.Entries[static_cast<std::size_t>(
+          PartOf<OrderRules>(record).BibFldOrder.Count)];
   EXPECT_EQ(last.BeginTag, "001");
   EXPECT_EQ(last.EndTag, "999");
-  const SubfieldOrderTable &subfieldRules = record.BibSfdOrder;
+  const SubfieldOrderTable &subfieldRules = PartOf<OrderRules>(record).BibSfdOrder;
   EXPECT_EQ(subfieldRules.Entries[static_cast<std::size_t>(subfieldRules.Count)].Tag, "XXX");
 }
 
@@ -206,7 +208,7 @@ TEST(MarcRecordInTest, Utf8RecordIsStoredAsItCameAndTheOutputSetRestored) {
   record.MarcRecordIn(SmallBookRecord(kUtf8BookLeader));
   EXPECT_EQ(record.CharacterSetIn(), "U");
   EXPECT_EQ(record.CharacterSetOut(), "V");
-  EXPECT_FALSE(record.Utf8Mode);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).Utf8Mode);
 }
 
 TEST(MarcRecordInTest, DetectionSettlesTheSetOfARecordWithoutCodingScheme) {
@@ -238,8 +240,8 @@ TEST(MarcRecordInTest, LcPatternOutputSurvivesALoad) {
   record.MarcRecordIn(SmallBookRecord());
   EXPECT_EQ(record.CharacterSetIn(), "V");
   EXPECT_EQ(record.CharacterSetOut(), "U");
-  EXPECT_TRUE(record.LcPatternOutput);
-  EXPECT_TRUE(record.Utf8Mode);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).LcPatternOutput);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).Utf8Mode);
 }
 
 TEST(MarcRecordInTest, RightHalfRingBecomesModifierApostropheInUtf8RecordsOnly) {
@@ -296,7 +298,7 @@ TEST(MarcRecordInTest, RejectedTextLeavesAnEmptyRecordWithItsLeaderAsItCame) {
   EXPECT_EQ(record.Leader(), broken.substr(0, 24));
   EXPECT_EQ(record.FldPointer(), -1);
   EXPECT_FALSE(record.FldWasFound());
-  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 0);
   EXPECT_EQ(record.CharacterEncodingScheme(), " ");
   EXPECT_EQ(record.MarcRecordFormat(), "B"); // not taken from the rejected leader
 }
@@ -344,7 +346,7 @@ TEST(MarcRecordInTest, ValidRecordWithAnEarly45IsLeftAlone) {
   record.MarcRecordIn(text);
   EXPECT_EQ(record.MarcRecordIn(), text);
   EXPECT_EQ(record.Leader(), text.substr(0, 24));
-  EXPECT_EQ(record.FieldSlotCount, 10);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 10);
 }
 
 TEST(MarcRecordInTest, RepairThatDoesNotHelpRejectsWithTheMessageOfTheTextAsGiven) {
@@ -382,7 +384,7 @@ TEST(MarcRecordInTest, SecondFixedFieldChangesTheFirst) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(
       BuildRecordText(kBookLeader, {{"008", first}, {"008", second.substr(0, 38)}}));
-  EXPECT_EQ(record.FieldSlotCount, 1);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 1);
   record.FldPointer(0);
   EXPECT_EQ(record.FldText().substr(0, 6), "990101");
   EXPECT_EQ(record.Fld008Length(), 38); // as the directory gave the last 008
@@ -454,7 +456,7 @@ TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {
   record.MarcRecordIn(text);
   EXPECT_EQ(record.MarcRecordIn(), text);
   EXPECT_EQ(record.Directory(), "");
-  EXPECT_EQ(record.FieldSlotCount, 0);
+  EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 0);
   EXPECT_EQ(record.MarcRecordOut(), "");
 }
 
@@ -463,7 +465,7 @@ TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
   record.MarcRecordIn(SmallBookRecord());
   record.MarcRecordIn(OneFieldRecord());
   EXPECT_EQ(FieldsInRecordOrder(record), (std::vector<std::string>{"001 " + kControlNumber}));
-  EXPECT_EQ(record.Field008Index, -1);
+  EXPECT_EQ(PartOf<FieldStore>(record).Field008Index, -1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -14,11 +15,13 @@ namespace {
 using namespace test_support;
 
 FieldEntry &CurrentField(Utf8MarcRecordClass &record) {
-  return record.Fields.at(static_cast<std::size_t>(record.CurrentFieldIndex));
+  return PartOf<FieldStore>(record).Fields.at(
+      static_cast<std::size_t>(PartOf<CursorState>(record).CurrentFieldIndex));
 }
 
 SubfieldEntry &CurrentSubfield(Utf8MarcRecordClass &record) {
-  return CurrentField(record).Subfields.at(static_cast<std::size_t>(record.CurrentSubfieldIndex));
+  return CurrentField(record).Subfields.at(
+      static_cast<std::size_t>(PartOf<CursorState>(record).CurrentSubfieldIndex));
 }
 
 // A record of n fields whose total length is exactly the given one; the last field takes up the
@@ -124,7 +127,8 @@ TEST(MarcRecordOutTest, StoreThatNoReaderWouldReadBackWritesNothing) {
          r.FldFindFirst("245");
          CurrentField(r).Indicators = "1" + kSf;
        }},
-      {"separator in the leader", [](Utf8MarcRecordClass &r) { r.RecordLeader[8] = kFt[0]; }},
+      {"separator in the leader",
+       [](Utf8MarcRecordClass &r) { PartOf<FieldStore>(r).RecordLeader[8] = kFt[0]; }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,9 +455,10 @@ TEST(MarcRecordOutTest, NewObjectWritesNothing) {
 void StepThroughTheFields(Utf8MarcRecordClass &record) {
   const Integer remembered = record.FldPointer();
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ < record.FieldSlotCount;) {
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex;
+       slot != -1 && steps++ < PartOf<FieldStore>(record).FieldSlotCount;) {
     record.FldPointer(static_cast<Integer>(slot));
-    slot = record.Fields[static_cast<std::size_t>(slot)].NextField;
+    slot = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].NextField;
   }
   record.FldPointer(remembered);
 }

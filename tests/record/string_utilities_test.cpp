@@ -9,6 +9,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -32,7 +33,7 @@ std::string Repeat(const std::string &unit, std::size_t times) {
 class StringUtilitiesTest : public ::testing::Test {
 protected:
   Utf8MarcRecordClass &Record(bool utf8) {
-    record.Utf8Mode = utf8;
+    PartOf<CharacterSetState>(record).Utf8Mode = utf8;
     return record;
   }
 

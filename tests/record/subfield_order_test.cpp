@@ -6,6 +6,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -50,9 +51,9 @@ protected:
   // that order. Once it is there the rules can no longer be set.
   void MakeCurrentField(const std::string &format, const std::string &tag,
                         const std::string &codes) {
-    record.RecordFormatCode = format;
-    record.Fields.assign(2, FieldEntry{});
-    FieldEntry &field = record.Fields[0];
+    PartOf<FieldStore>(record).RecordFormatCode = format;
+    PartOf<FieldStore>(record).Fields.assign(2, FieldEntry{});
+    FieldEntry &field = PartOf<FieldStore>(record).Fields[0];
     field.Tag = tag;
     field.Indicators = "  ";
     field.Subfields = Chain(codes);
@@ -60,12 +61,12 @@ protected:
     field.FirstSubfield = count > 0 ? 0 : -1;
     field.LastSubfield = count - 1;
     field.LastSubfieldSlot = count - 1;
-    record.FieldSlotCount = 1;
+    PartOf<FieldStore>(record).FieldSlotCount = 1;
     record.FldPointer(0);
   }
 
   Integer Test(int slot) {
-    return record.TestSfdPositionAgainstOrder(record.Fields[0].Subfields, slot);
+    return record.TestSfdPositionAgainstOrder(PartOf<FieldStore>(record).Fields[0].Subfields, slot);
   }
 
   const SubfieldOrderEntry &Rule(SubfieldOrderTable &table, const std::string &tag) {
@@ -125,43 +126,47 @@ TEST_F(SubfieldOrderTest, SettingATagAgainReplacesItsRuleInPlace) {
   EXPECT_EQ(before, 167);
   record.SetSfdOrder("B", "245", "ba");
   EXPECT_EQ(record.SfdMax(), before);
-  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "245")), (Groups{{0, "b"}, {0, "a"}}));
-  EXPECT_EQ(record.BibSfdOrder.Entries[record.SfdMax()].Tag, "891");
+  EXPECT_EQ(GroupsOf(Rule(PartOf<OrderRules>(record).BibSfdOrder, "245")),
+            (Groups{{0, "b"}, {0, "a"}}));
+  EXPECT_EQ(PartOf<OrderRules>(record).BibSfdOrder.Entries[record.SfdMax()].Tag, "891");
 
-  record.OrderRulesDirty = {};
+  PartOf<OrderRules>(record).OrderRulesDirty = {};
   record.SetSfdOrder("B", "999", "a");
   EXPECT_EQ(record.SfdMax(), before + 1);
-  EXPECT_FALSE(record.OrderRulesDirty.AnyMarked()) << "setting a rule does not call for completion";
+  EXPECT_FALSE(PartOf<OrderRules>(record).OrderRulesDirty.AnyMarked())
+      << "setting a rule does not call for completion";
 }
 
 TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
-  EXPECT_EQ(record.AuthSfdOrder.Count, 67);
-  EXPECT_EQ(record.AuthSfdOrder.Entries[67].Tag, "788");
-  EXPECT_EQ(record.BibSfdOrder.Entries[167].Tag, "891");
-  for (SubfieldOrderTable *table : {&record.HoldSfdOrder, &record.OtherSfdOrder}) {
+  EXPECT_EQ(PartOf<OrderRules>(record).AuthSfdOrder.Count, 67);
+  EXPECT_EQ(PartOf<OrderRules>(record).AuthSfdOrder.Entries[67].Tag, "788");
+  EXPECT_EQ(PartOf<OrderRules>(record).BibSfdOrder.Entries[167].Tag, "891");
+  for (SubfieldOrderTable *table :
+       {&PartOf<OrderRules>(record).HoldSfdOrder, &PartOf<OrderRules>(record).OtherSfdOrder}) {
     ASSERT_EQ(table->Count, 1);
     EXPECT_EQ(table->Entries[1].Tag, "999");
     EXPECT_EQ(GroupsOf(table->Entries[1]), (Groups{{1, kAllCodes}}));
   }
   // Tags that share an instruction each get their own copy of it.
-  EXPECT_EQ(GroupsOf(Rule(record.AuthSfdOrder, "451")), GroupsOf(Rule(record.AuthSfdOrder, "555")));
-  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "773")),
+  EXPECT_EQ(GroupsOf(Rule(PartOf<OrderRules>(record).AuthSfdOrder, "451")),
+            GroupsOf(Rule(PartOf<OrderRules>(record).AuthSfdOrder, "555")));
+  EXPECT_EQ(GroupsOf(Rule(PartOf<OrderRules>(record).BibSfdOrder, "773")),
             (Groups{{0, "6"}, {0, "7"}, {0, "3"}, {1, "abdghikmnoprstuwxyz"}}));
-  EXPECT_EQ(Rule(record.AuthSfdOrder, "410").RepeatedCodes, "dgkn");
+  EXPECT_EQ(Rule(PartOf<OrderRules>(record).AuthSfdOrder, "410").RepeatedCodes, "dgkn");
 }
 
 TEST_F(SubfieldOrderTest, RulesAreSetOnlyWithoutFieldsButClearedAtAnyTime) {
   MakeCurrentField("B", "245", "ab");
   record.SetSfdOrder("B", "245", "ba");
-  EXPECT_EQ(Rule(record.BibSfdOrder, "245").GroupCount, 2) << "unchanged";
-  record.OrderRulesDirty = {};
+  EXPECT_EQ(Rule(PartOf<OrderRules>(record).BibSfdOrder, "245").GroupCount, 2) << "unchanged";
+  PartOf<OrderRules>(record).OrderRulesDirty = {};
   record.ClearSfdOrder("B");
   EXPECT_EQ(record.SfdMax(), 0);
-  EXPECT_TRUE(record.OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
+  EXPECT_TRUE(PartOf<OrderRules>(record).OrderRulesDirty.IsMarked(FormatGroup::Bibliographic));
   // The current field keeps its rule until a field becomes current again.
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "245");
   record.FldPointer(0);
-  EXPECT_EQ(record.CurrentSubfieldOrder, &kNoSubfieldOrder);
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder, &kNoSubfieldOrder);
 }
 
 TEST_F(SubfieldOrderTest, SelectionTakesTheTagsRuleElseTheLastOne) {
@@ -176,44 +181,45 @@ TEST_F(SubfieldOrderTest, SelectionTakesTheTagsRuleElseTheLastOne) {
       {"H", "852", "999"}, {"O", "245", "999"}, {"", "999", "999"},
   };
   for (const Case &c : cases) {
-    record.RecordFormatCode = c.format;
+    PartOf<FieldStore>(record).RecordFormatCode = c.format;
     record.SelectSfdOrderForTag(c.tag);
-    EXPECT_EQ(record.CurrentSubfieldOrder->Tag, c.selected) << c.format << " " << c.tag;
+    EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, c.selected)
+        << c.format << " " << c.tag;
   }
   // The first entry of a tag wins also for tags outside "000"-"999".
-  record.RecordFormatCode = "B";
+  PartOf<FieldStore>(record).RecordFormatCode = "B";
   record.SetSfdOrder("B", "XYZ", "a");
   record.SetSfdOrder("B", "ABC", "b");
   record.SelectSfdOrderForTag("XYZ");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XYZ");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "XYZ");
   record.SelectSfdOrderForTag("245");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "245");
   record.SelectSfdOrderForTag("590");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "ABC");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "ABC");
 }
 
 TEST_F(SubfieldOrderTest, CompletionAddsTheCatchAllRule) {
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(PartOf<OrderRules>(record).BibSfdOrder);
   EXPECT_EQ(record.SfdMax(), 168);
-  const SubfieldOrderEntry &catchAll = record.BibSfdOrder.Entries[168];
+  const SubfieldOrderEntry &catchAll = PartOf<OrderRules>(record).BibSfdOrder.Entries[168];
   EXPECT_EQ(catchAll.Tag, "XXX");
   EXPECT_EQ(GroupsOf(catchAll), (Groups{{0, ""}, {1, kAllCodes}}));
-  EXPECT_EQ(GroupsOf(Rule(record.BibSfdOrder, "245")),
+  EXPECT_EQ(GroupsOf(Rule(PartOf<OrderRules>(record).BibSfdOrder, "245")),
             (Groups{{0, "6"}, {0, "a"}, {1, "bcfghknps"}, {1, kAllCodes}}));
 
   record.SelectSfdOrderForTag("891");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "891");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "891");
   record.SelectSfdOrderForTag("590");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XXX");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "XXX");
 
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(PartOf<OrderRules>(record).BibSfdOrder);
   EXPECT_EQ(record.SfdMax(), 168) << "a completed table stays as it is";
-  EXPECT_EQ(Rule(record.BibSfdOrder, "245").GroupCount, 3);
+  EXPECT_EQ(Rule(PartOf<OrderRules>(record).BibSfdOrder, "245").GroupCount, 3);
 
   // A rule already ending with every code gets no second catch-all group.
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.HoldSfdOrder);
-  ASSERT_EQ(record.HoldSfdOrder.Count, 2);
-  EXPECT_EQ(record.HoldSfdOrder.Entries[1].GroupCount, 0);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(PartOf<OrderRules>(record).HoldSfdOrder);
+  ASSERT_EQ(PartOf<OrderRules>(record).HoldSfdOrder.Count, 2);
+  EXPECT_EQ(PartOf<OrderRules>(record).HoldSfdOrder.Entries[1].GroupCount, 0);
 }
 
 TEST_F(SubfieldOrderTest, CompletionOfEmptyTablesAndOfRulesWithoutGroups) {
@@ -232,17 +238,17 @@ TEST_F(SubfieldOrderTest, CompletionOfEmptyTablesAndOfRulesWithoutGroups) {
 
 TEST_F(SubfieldOrderTest, TheCurrentRuleSurvivesTableGrowth) {
   record.SelectSfdOrderForTag("245");
-  const SubfieldOrderEntry *selected = record.CurrentSubfieldOrder;
+  const SubfieldOrderEntry *selected = PartOf<CursorState>(record).CurrentSubfieldOrder;
   for (int i = 0; i < 500; ++i)
     record.SetSfdOrder("B", "X" + std::to_string(i), "ab");
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
-  EXPECT_EQ(record.CurrentSubfieldOrder, selected);
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "245");
-  EXPECT_EQ(record.CurrentSubfieldOrder->GroupCount, 3);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(PartOf<OrderRules>(record).BibSfdOrder);
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder, selected);
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "245");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->GroupCount, 3);
 }
 
 TEST_F(SubfieldOrderTest, GroupOfACode) {
-  record.RecordFormatCode = "A";
+  PartOf<FieldStore>(record).RecordFormatCode = "A";
   record.SelectSfdOrderForTag("100"); // 6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}
   struct Case {
     const char *code;
@@ -340,9 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"H", "852", "", "zba", 2, 0}, PositionCase{"O", "852", "", "zba", 1, 0}));
 
 TEST_F(SubfieldOrderTest, EveryPositionIsAcceptedUnderTheCatchAllAndTheEmptyRule) {
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.BibSfdOrder);
+  Utf8MarcRecordClass::CompleteSfdOrderTable(PartOf<OrderRules>(record).BibSfdOrder);
   MakeCurrentField("B", "590", "zb6a");
-  EXPECT_EQ(record.CurrentSubfieldOrder->Tag, "XXX");
+  EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldOrder->Tag, "XXX");
   for (int slot = 0; slot < 4; ++slot)
     EXPECT_EQ(Test(slot), 0) << slot;
 
@@ -364,11 +370,11 @@ TEST_F(SubfieldOrderTest, IgnoringTheOrderAcceptsEveryPosition) {
 TEST_F(SubfieldOrderTest, TheTitleWalkLeavesTheCursorOnTheTestedSubfield) {
   MakeCurrentField("A", "100", "atkf");
   record.SfdPointer(0);
-  record.SubfieldCursorAtTop = true;
+  PartOf<CursorState>(record).SubfieldCursorAtTop = true;
   EXPECT_EQ(Test(2), 0); // k is a repeated code: the subfields before it are looked at
   EXPECT_EQ(record.SfdPointer(), 2);
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
-  EXPECT_FALSE(record.SubfieldCursorAtBottom);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtTop);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtBottom);
 
   record.SfdPointer(0);
   EXPECT_EQ(Test(3), 0); // f is not repeated: nothing is walked
@@ -378,7 +384,7 @@ TEST_F(SubfieldOrderTest, TheTitleWalkLeavesTheCursorOnTheTestedSubfield) {
 TEST_F(SubfieldOrderTest, PrivateOptions) {
   EXPECT_FALSE(record.PreserveLeadingNumericSubfields());
   record.PreserveLeadingNumericSubfields(true);
-  EXPECT_TRUE(record.PreserveLeadingNumerics);
+  EXPECT_TRUE(PartOf<OrderRules>(record).PreserveLeadingNumerics);
   EXPECT_FALSE(record.IgnoreSfdOrder());
 }
 
@@ -392,7 +398,8 @@ TEST(SubfieldOrderSummaryTest, SummariesAnswerAsTheGroupsDo) {
   const std::string codes = "abcdekltvxz2468";
   int rules = 0;
   for (SubfieldOrderTable *table :
-       {&record.AuthSfdOrder, &record.BibSfdOrder, &record.HoldSfdOrder, &record.OtherSfdOrder}) {
+       {&PartOf<OrderRules>(record).AuthSfdOrder, &PartOf<OrderRules>(record).BibSfdOrder,
+        &PartOf<OrderRules>(record).HoldSfdOrder, &PartOf<OrderRules>(record).OtherSfdOrder}) {
     for (int n = 1; n <= table->Count; ++n) {
       const SubfieldOrderEntry &rule = table->Entries[static_cast<std::size_t>(n)];
       ASSERT_TRUE(rule.CodesSummarized) << rule.Tag;
@@ -407,9 +414,9 @@ TEST(SubfieldOrderSummaryTest, SummariesAnswerAsTheGroupsDo) {
           for (const std::string &chain : pairs) {
             const std::vector<SubfieldEntry> subfields = Chain(chain);
             for (int slot = 0; slot < static_cast<int>(chain.size()); ++slot) {
-              record.CurrentSubfieldOrder = &rule;
+              PartOf<CursorState>(record).CurrentSubfieldOrder = &rule;
               const Integer summarized = record.TestSfdPositionAgainstOrder(subfields, slot);
-              record.CurrentSubfieldOrder = &unsummarized;
+              PartOf<CursorState>(record).CurrentSubfieldOrder = &unsummarized;
               const Integer searched = record.TestSfdPositionAgainstOrder(subfields, slot);
               ASSERT_EQ(summarized, searched) << rule.Tag << " " << chain << " slot " << slot;
             }
@@ -427,7 +434,8 @@ TEST(SubfieldOrderSummaryTest, StoredGroupIsTheGroupFoundInTheRule) {
   for (const std::string tag : {"100", "245", "260", "600", "700", "999"}) {
     for (const char code : std::string("abcdefghijklmnopqrstuvwxyz0123456789")) {
       record.FldAdd(tag, "1 ", Marc(std::string("$") + code + "text"));
-      const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.FldPointer())];
+      const FieldEntry &field =
+          PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(record.FldPointer())];
       const SubfieldEntry &stored = field.Subfields[static_cast<std::size_t>(field.FirstSubfield)];
 
       Integer group = 0;

@@ -8,6 +8,7 @@
 
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 
 namespace vellum {
@@ -153,7 +154,7 @@ TEST(SubfieldStoreAdd, FirstSubfieldIsStoredExactlyAsGiven) {
 
 TEST(SubfieldStoreAdd, ReferenceControlSubfieldMovesWithoutBeingReported) {
   Utf8MarcRecordClass record;
-  record.RecordFormatCode = "A";
+  PartOf<FieldStore>(record).RecordFormatCode = "A";
   record.FldAdd("400", "1 ", Marc("$aSmith, J."));
   record.SfdAdd("w", "nnaa");
   EXPECT_EQ(SubfieldOrder(record), "wa");
@@ -166,11 +167,12 @@ TEST(SubfieldStoreAdd, LinkSubfieldOutsideALoadIsStoredAndSettlesTheLinkKey) {
   record.FldAdd("100", "1 ", Marc("$aN"));
   record.FldAdd("245", "10", Marc("$aTitle"));
   const int slot = record.FldPointer();
-  ASSERT_EQ(record.Fields[static_cast<std::size_t>(slot)].LinkKey, "");
+  ASSERT_EQ(PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].LinkKey, "");
   record.SfdAdd("6", "880-01");
   EXPECT_EQ(Shown(record.FldText()), "$6880-01$aTitle");
   EXPECT_EQ(record.FldPointer(), slot);
-  EXPECT_EQ(record.Fields[static_cast<std::size_t>(slot)].LinkKey, Marc("$6001"));
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)].LinkKey,
+            Marc("$6001"));
   // The settled key pairs an 880 added afterwards with this field.
   record.FldAdd("300", "  ", Marc("$ap."));
   record.FldAdd("880", "10", Marc("$6245-01$aScript"));
@@ -181,25 +183,25 @@ TEST(SubfieldStoreAdd, OwnInstitutionSubfield5ReplacesALocallySortedAuthorityFie
   for (const bool loading : {false, true}) {
     SCOPED_TRACE(loading ? "while loading" : "added later");
     Utf8MarcRecordClass record;
-    record.RecordFormatCode = "A";
+    PartOf<FieldStore>(record).RecordFormatCode = "A";
     record.Nuc("DLC");
     record.FldAdd("100", "1 ", Marc("$aN"));
     record.FldAdd("642", "  ", Marc("$av. 1$5XyZ"));
     if (loading) {
       record.FldAdd("642", "  ", Marc("$av. 2$5DLC"));
       EXPECT_EQ(RecordOrder(record), "100 642 642");
-      EXPECT_EQ(record.FieldSlotCount, 3);
+      EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 3);
       continue;
     }
     record.FldAdd("642", "  ", Marc("$av. 2"));
     record.SfdAdd("5", "DLC");
     // Deleted where it stood and added again before the field of another institution.
     EXPECT_EQ(RecordOrder(record), "100 642 642 (642)");
-    EXPECT_EQ(record.FieldSlotCount, 4);
+    EXPECT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 4);
     EXPECT_EQ(record.FldPointer(), 3);
     EXPECT_EQ(Shown(record.FldText()), "$av. 2$5DLC");
-    EXPECT_EQ(record.FirstFieldIndex, 0);
-    EXPECT_EQ(record.Fields[0].NextField, 3);
+    EXPECT_EQ(PartOf<FieldStore>(record).FirstFieldIndex, 0);
+    EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].NextField, 3);
   }
 }
 
@@ -210,7 +212,7 @@ TEST(SubfieldStoreInsert, InsertsIntoAFieldWithoutSubfieldsAsItsOnlySubfield) {
   EXPECT_EQ(SubfieldOrder(record), "a");
   EXPECT_EQ(record.SfdPointer(), 0);
   EXPECT_EQ(record.SfdText(), "Title");
-  const FieldEntry &field = record.Fields[0];
+  const FieldEntry &field = PartOf<FieldStore>(record).Fields[0];
   EXPECT_EQ(field.FirstSubfield, 0);
   EXPECT_EQ(field.LastSubfield, 0);
 }
@@ -261,7 +263,7 @@ TEST(SubfieldStoreInsert, WithSubfieldsButNoCurrentSubfieldNothingChanges) {
       record.SfdInsertBefore("b", "sub");
     }
     EXPECT_EQ(Shown(record.FldText()), "$aTitle$cresp");
-    EXPECT_EQ(record.Fields[0].LastSubfieldSlot, 1);
+    EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].LastSubfieldSlot, 1);
     EXPECT_FALSE(record.FldChanged());
   }
 }
@@ -292,14 +294,14 @@ TEST(SubfieldStoreInsert, SubfieldSlotsBeyondTheLimitRaiseOverflow) {
   record.FldAdd("500", "  ");
   for (int i = 0; i < kMaxSlots; ++i)
     record.SfdAdd("a", "x");
-  ASSERT_EQ(record.Fields[0].LastSubfieldSlot, kMaxSlots - 1);
+  ASSERT_EQ(PartOf<FieldStore>(record).Fields[0].LastSubfieldSlot, kMaxSlots - 1);
   try {
     record.SfdAdd("a", "y");
     FAIL() << "no error";
   } catch (const AutomationError &error) {
     EXPECT_EQ(error.Number(), errors::kOverflow);
   }
-  EXPECT_EQ(record.Fields[0].LastSubfieldSlot, kMaxSlots - 1);
+  EXPECT_EQ(PartOf<FieldStore>(record).Fields[0].LastSubfieldSlot, kMaxSlots - 1);
   EXPECT_EQ(record.SfdText(), "x");
 }
 
@@ -365,7 +367,8 @@ namespace travellers {
 
 // The texts of the current field's subfields of one code, in field order.
 std::string TextsOf(Utf8MarcRecordClass &record, const std::string &code) {
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.FldPointer())];
+  const FieldEntry &field =
+      PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(record.FldPointer())];
   std::string texts;
   for (int slot = field.FirstSubfield; slot != -1;) {
     const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(slot)];
@@ -459,7 +462,7 @@ TEST(SubfieldStorePlacementOfTravellers, ShiftOfARepeatedCodeEndsTheTopMarkAsIts
   record.SfdShiftRight(); // $k goes on past $a, not past $x
   EXPECT_EQ(SubfieldOrder(record), "akx");
   EXPECT_EQ(record.SfdCode(), "k");
-  EXPECT_FALSE(record.SubfieldCursorAtTop);
+  EXPECT_FALSE(PartOf<CursorState>(record).SubfieldCursorAtTop);
   // Without a repeated code nothing asks whether a title precedes, and the mark stays.
   Utf8MarcRecordClass plain;
   plain.TestSubfieldOrder(false);
@@ -468,7 +471,7 @@ TEST(SubfieldStorePlacementOfTravellers, ShiftOfARepeatedCodeEndsTheTopMarkAsIts
   ASSERT_TRUE(plain.SfdMoveTop());
   plain.SfdShiftRight();
   EXPECT_EQ(SubfieldOrder(plain), "ax");
-  EXPECT_TRUE(plain.SubfieldCursorAtTop);
+  EXPECT_TRUE(PartOf<CursorState>(plain).SubfieldCursorAtTop);
 }
 
 TEST(SubfieldStorePlacementOfTravellers, RulesThatAnswerBothWaysLeaveTheSubfieldWhereTheyEnd) {
@@ -507,7 +510,7 @@ public:
 
   void Place(bool bAfter, bool bMove) {
     FieldEntry &field = Field();
-    const int slot = record_.CurrentSubfieldIndex;
+    const int slot = PartOf<CursorState>(record_).CurrentSubfieldIndex;
     for (int rounds = 0; rounds <= field.LastSubfieldSlot; ++rounds) {
       const Integer answer = Test(field, slot);
       if (answer == 0)
@@ -537,7 +540,7 @@ public:
     if (!Swap(bLeft))
       return;
     FieldEntry &field = Field();
-    const int slot = record_.CurrentSubfieldIndex;
+    const int slot = PartOf<CursorState>(record_).CurrentSubfieldIndex;
     for (int steps = 0; steps <= field.LastSubfieldSlot; ++steps) {
       const Integer answer = Test(field, slot);
       if ((bLeft ? answer < 0 : answer > 0) && Swap(bLeft))
@@ -550,7 +553,8 @@ public:
 
 private:
   FieldEntry &Field() {
-    return record_.Fields[static_cast<std::size_t>(record_.CurrentFieldIndex)];
+    return PartOf<FieldStore>(record_)
+        .Fields[static_cast<std::size_t>(PartOf<CursorState>(record_).CurrentFieldIndex)];
   }
 
   // The position test with the field's count of $t unknown, so that whether a $t precedes is
@@ -562,7 +566,7 @@ private:
 
   bool Swap(bool bLeft) {
     FieldEntry &field = Field();
-    const int moving = record_.CurrentSubfieldIndex;
+    const int moving = PartOf<CursorState>(record_).CurrentSubfieldIndex;
     if (!InUse(field, moving))
       return false;
     const int other = bLeft ? field.Subfields[static_cast<std::size_t>(moving)].PrevSubfield
@@ -606,7 +610,9 @@ private:
 // The subfield slots of the current field in field order.
 std::vector<int> SubfieldChain(const Utf8MarcRecordClass &record) {
   std::vector<int> chain;
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.CurrentFieldIndex)];
+  const FieldEntry &field =
+      PartOf<FieldStore>(record)
+          .Fields[static_cast<std::size_t>(PartOf<CursorState>(record).CurrentFieldIndex)];
   for (int slot = field.FirstSubfield;
        slot != -1 && chain.size() <= static_cast<std::size_t>(field.LastSubfieldSlot);
        slot = field.Subfields[static_cast<std::size_t>(slot)].NextSubfield) {
@@ -652,7 +658,7 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
     for (Utf8MarcRecordClass *record : {&moved, &stepped}) {
       if (!round.rule.empty())
         record->SetSfdOrder(round.format, round.tag, round.rule);
-      record->RecordFormatCode = round.format;
+      PartOf<FieldStore>(*record).RecordFormatCode = round.format;
       record->FldAdd(round.tag, "10");
     }
     moved.TestSubfieldOrder(round.move);
@@ -665,7 +671,9 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
       if (pick(40) == 0)
         code = oddCodes[static_cast<std::size_t>(pick(static_cast<int>(oddCodes.size())))];
       const std::string text = "t" + std::to_string(op);
-      const FieldEntry &field = stepped.Fields[static_cast<std::size_t>(stepped.CurrentFieldIndex)];
+      const FieldEntry &field =
+          PartOf<FieldStore>(stepped)
+              .Fields[static_cast<std::size_t>(PartOf<CursorState>(stepped).CurrentFieldIndex)];
       const int slotsBefore = field.LastSubfieldSlot;
       SCOPED_TRACE("op " + std::to_string(op) + " kind " + std::to_string(kind) + " code [" + code +
                    "]");
@@ -711,10 +719,14 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
       ASSERT_EQ(Shown(moved.FldText()), Shown(stepped.FldText()));
-      ASSERT_EQ(moved.CurrentSubfieldIndex, stepped.CurrentSubfieldIndex);
-      ASSERT_EQ(moved.SubfieldFound, stepped.SubfieldFound);
-      ASSERT_EQ(moved.SubfieldCursorAtTop, stepped.SubfieldCursorAtTop);
-      ASSERT_EQ(moved.SubfieldCursorAtBottom, stepped.SubfieldCursorAtBottom);
+      ASSERT_EQ(PartOf<CursorState>(moved).CurrentSubfieldIndex,
+                PartOf<CursorState>(stepped).CurrentSubfieldIndex);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldFound,
+                PartOf<CursorState>(stepped).SubfieldFound);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldCursorAtTop,
+                PartOf<CursorState>(stepped).SubfieldCursorAtTop);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldCursorAtBottom,
+                PartOf<CursorState>(stepped).SubfieldCursorAtBottom);
       ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
       ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
       ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);
@@ -725,7 +737,9 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
 // The order group stored with each subfield of the current field, in slot order.
 std::vector<Integer> StoredGroups(const Utf8MarcRecordClass &record) {
   std::vector<Integer> groups;
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(record.CurrentFieldIndex)];
+  const FieldEntry &field =
+      PartOf<FieldStore>(record)
+          .Fields[static_cast<std::size_t>(PartOf<CursorState>(record).CurrentFieldIndex)];
   for (int slot = 0; slot <= field.LastSubfieldSlot; ++slot)
     groups.push_back(field.Subfields[static_cast<std::size_t>(slot)].OrderGroupIndex);
   return groups;
@@ -785,12 +799,14 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
     for (Utf8MarcRecordClass *record : {&moved, &stepped}) {
       if (!c.rule.empty())
         record->SetSfdOrder(c.format, c.tag, c.rule);
-      record->RecordFormatCode = c.format;
+      PartOf<FieldStore>(*record).RecordFormatCode = c.format;
       record->FldAdd(c.tag, "10", Marc(c.start));
     }
     stepped.TestSubfieldOrder(false);
     SwappingReference reference(stepped);
-    const FieldEntry &field = moved.Fields[static_cast<std::size_t>(moved.CurrentFieldIndex)];
+    const FieldEntry &field =
+        PartOf<FieldStore>(moved)
+            .Fields[static_cast<std::size_t>(PartOf<CursorState>(moved).CurrentFieldIndex)];
     for (int i = 0; i < 240; ++i) {
       SCOPED_TRACE("subfield " + std::to_string(i));
       const std::string code(1, c.codes[static_cast<std::size_t>(i) % c.codes.size()]);
@@ -827,10 +843,14 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
         reference.Shift(left);
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
-      ASSERT_EQ(moved.CurrentSubfieldIndex, stepped.CurrentSubfieldIndex);
-      ASSERT_EQ(moved.SubfieldFound, stepped.SubfieldFound);
-      ASSERT_EQ(moved.SubfieldCursorAtTop, stepped.SubfieldCursorAtTop);
-      ASSERT_EQ(moved.SubfieldCursorAtBottom, stepped.SubfieldCursorAtBottom);
+      ASSERT_EQ(PartOf<CursorState>(moved).CurrentSubfieldIndex,
+                PartOf<CursorState>(stepped).CurrentSubfieldIndex);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldFound,
+                PartOf<CursorState>(stepped).SubfieldFound);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldCursorAtTop,
+                PartOf<CursorState>(stepped).SubfieldCursorAtTop);
+      ASSERT_EQ(PartOf<CursorState>(moved).SubfieldCursorAtBottom,
+                PartOf<CursorState>(stepped).SubfieldCursorAtBottom);
       ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
       ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
       ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);

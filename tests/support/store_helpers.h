@@ -11,6 +11,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 
 namespace vellum::test_support {
 
@@ -35,11 +36,11 @@ struct FieldData {
 // Appends a field at the end of record order; returns its slot. Slots beyond the record's
 // 16-bit limit are not guarded here: fixtures stay small.
 inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
-  if (record.Fields.empty()) {
-    record.Fields.resize(1);
+  if (PartOf<FieldStore>(record).Fields.empty()) {
+    PartOf<FieldStore>(record).Fields.resize(1);
   }
-  const int slot = record.FieldSlotCount;
-  FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  const int slot = PartOf<FieldStore>(record).FieldSlotCount;
+  FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
   field = FieldEntry{};
   field.Tag = data.tag;
   field.IsControlField = data.tag.starts_with("00");
@@ -64,17 +65,20 @@ inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
   field.LastSubfieldSlot = count - 1;
 
   // Linking may not hold a reference across the resize below.
-  field.PrevField = record.LastFieldIndex;
-  if (record.LastFieldIndex >= 0) {
-    record.Fields[static_cast<std::size_t>(record.LastFieldIndex)].NextField = slot;
+  field.PrevField = PartOf<FieldStore>(record).LastFieldIndex;
+  if (PartOf<FieldStore>(record).LastFieldIndex >= 0) {
+    PartOf<FieldStore>(record)
+        .Fields[static_cast<std::size_t>(PartOf<FieldStore>(record).LastFieldIndex)]
+        .NextField = slot;
   } else {
-    record.FirstFieldIndex = slot;
+    PartOf<FieldStore>(record).FirstFieldIndex = slot;
   }
-  record.LastFieldIndex = slot;
-  record.FieldSlotCount = slot + 1;
-  record.Fields.resize(static_cast<std::size_t>(record.FieldSlotCount + 1));
+  PartOf<FieldStore>(record).LastFieldIndex = slot;
+  PartOf<FieldStore>(record).FieldSlotCount = slot + 1;
+  PartOf<FieldStore>(record).Fields.resize(
+      static_cast<std::size_t>(PartOf<FieldStore>(record).FieldSlotCount + 1));
   if (data.tag == "008") {
-    record.Field008Index = slot;
+    PartOf<FieldStore>(record).Field008Index = slot;
   }
   return slot;
 }
@@ -87,12 +91,12 @@ inline int AppendControlField(Utf8MarcRecordClass &record, const std::string &ta
 // Rechains the fields into the given record order (every slot in use, each once).
 inline void LinkRecordOrder(Utf8MarcRecordClass &record, const std::vector<int> &order) {
   for (std::size_t i = 0; i < order.size(); ++i) {
-    FieldEntry &field = record.Fields[static_cast<std::size_t>(order[i])];
+    FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(order[i])];
     field.PrevField = i == 0 ? -1 : order[i - 1];
     field.NextField = i + 1 < order.size() ? order[i + 1] : -1;
   }
-  record.FirstFieldIndex = order.front();
-  record.LastFieldIndex = order.back();
+  PartOf<FieldStore>(record).FirstFieldIndex = order.front();
+  PartOf<FieldStore>(record).LastFieldIndex = order.back();
 }
 
 // Rechains a field's subfields into the given field order.
@@ -108,11 +112,11 @@ inline void LinkSubfieldOrder(FieldEntry &field, const std::vector<int> &order) 
 
 // Empties the store as starting a new record does.
 inline void EmptyStore(Utf8MarcRecordClass &record) {
-  record.Fields.assign(1, FieldEntry{});
-  record.FieldSlotCount = 0;
-  record.FirstFieldIndex = -1;
-  record.LastFieldIndex = -1;
-  record.Field008Index = -1;
+  PartOf<FieldStore>(record).Fields.assign(1, FieldEntry{});
+  PartOf<FieldStore>(record).FieldSlotCount = 0;
+  PartOf<FieldStore>(record).FirstFieldIndex = -1;
+  PartOf<FieldStore>(record).LastFieldIndex = -1;
+  PartOf<FieldStore>(record).Field008Index = -1;
 }
 
 // ---- Stores read as short strings ----
@@ -121,8 +125,9 @@ inline void EmptyStore(Utf8MarcRecordClass &record) {
 inline std::string RecordOrder(const Utf8MarcRecordClass &record) {
   std::string order;
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
-    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex;
+       slot != -1 && steps++ <= PartOf<FieldStore>(record).FieldSlotCount;) {
+    const FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
     if (!order.empty())
       order += ' ';
     order += field.Deleted ? "(" + field.Tag + ")" : field.Tag;
@@ -137,7 +142,7 @@ inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
   const int fieldSlot = record.FldPointer();
   if (fieldSlot < 0)
     return {};
-  const FieldEntry &field = record.Fields[static_cast<std::size_t>(fieldSlot)];
+  const FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(fieldSlot)];
   std::string codes;
   int steps = 0;
   for (int slot = field.FirstSubfield; slot != -1 && steps++ <= field.LastSubfieldSlot;) {
@@ -151,8 +156,9 @@ inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
 // Makes the first field with the tag current (deleted fields included); False when none has it.
 inline bool GoToTag(Utf8MarcRecordClass &record, const std::string &tag, int occurrence = 1) {
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; slot != -1 && steps++ <= record.FieldSlotCount;) {
-    const FieldEntry &field = record.Fields[static_cast<std::size_t>(slot)];
+  for (int slot = PartOf<FieldStore>(record).FirstFieldIndex;
+       slot != -1 && steps++ <= PartOf<FieldStore>(record).FieldSlotCount;) {
+    const FieldEntry &field = PartOf<FieldStore>(record).Fields[static_cast<std::size_t>(slot)];
     if (field.Tag == tag && --occurrence == 0) {
       record.FldPointer(static_cast<Integer>(slot));
       return true;
@@ -166,17 +172,24 @@ inline bool GoToTag(Utf8MarcRecordClass &record, const std::string &tag, int occ
 
 inline std::string Snapshot(const Utf8MarcRecordClass &r) {
   std::ostringstream out;
-  out << "slots " << r.FieldSlotCount << " first " << r.FirstFieldIndex << " last "
-      << r.LastFieldIndex << " 008 " << r.Field008Index << " current " << r.CurrentFieldIndex << '/'
-      << r.CurrentSubfieldIndex << " found " << r.FieldFound << r.SubfieldFound << " marks "
-      << r.FieldCursorAtTop << r.FieldCursorAtBottom << r.SubfieldCursorAtTop
-      << r.SubfieldCursorAtBottom << " rule "
-      << (r.CurrentSubfieldOrder == nullptr ? std::string("-") : r.CurrentSubfieldOrder->Tag)
-      << " flags " << r.RecordModified << r.FieldsOutOfOrder << r.SubfieldsOutOfOrderFlag
-      << r.FieldOrderChanged << r.SubfieldOrderChanged << " out of order ["
-      << r.TagsWithSubfieldsOutOfOrder << "]\n";
-  for (int i = 0; i < r.FieldSlotCount; ++i) {
-    const FieldEntry &f = r.Fields[static_cast<std::size_t>(i)];
+  out << "slots " << PartOf<FieldStore>(r).FieldSlotCount << " first "
+      << PartOf<FieldStore>(r).FirstFieldIndex << " last " << PartOf<FieldStore>(r).LastFieldIndex
+      << " 008 " << PartOf<FieldStore>(r).Field008Index << " current "
+      << PartOf<CursorState>(r).CurrentFieldIndex << '/'
+      << PartOf<CursorState>(r).CurrentSubfieldIndex << " found "
+      << PartOf<CursorState>(r).FieldFound << PartOf<CursorState>(r).SubfieldFound << " marks "
+      << PartOf<CursorState>(r).FieldCursorAtTop << PartOf<CursorState>(r).FieldCursorAtBottom
+      << PartOf<CursorState>(r).SubfieldCursorAtTop << PartOf<CursorState>(r).SubfieldCursorAtBottom
+      << " rule "
+      << (PartOf<CursorState>(r).CurrentSubfieldOrder == nullptr
+              ? std::string("-")
+              : PartOf<CursorState>(r).CurrentSubfieldOrder->Tag)
+      << " flags " << PartOf<OrderState>(r).RecordModified << PartOf<OrderState>(r).FieldsOutOfOrder
+      << PartOf<OrderState>(r).SubfieldsOutOfOrder << PartOf<OrderState>(r).FieldOrderChanged
+      << PartOf<OrderState>(r).SubfieldOrderChanged << " out of order ["
+      << PartOf<OrderState>(r).TagsWithSubfieldsOutOfOrder << "]\n";
+  for (int i = 0; i < PartOf<FieldStore>(r).FieldSlotCount; ++i) {
+    const FieldEntry &f = PartOf<FieldStore>(r).Fields[static_cast<std::size_t>(i)];
     out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
         << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
         << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry << " links "
@@ -196,8 +209,8 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
 
 // Puts the record into a character set the way the settings leave it, without translating.
 inline void HoldIn(Utf8MarcRecordClass &record, const std::string &set) {
-  record.OutputCharacterSet = set;
-  record.Utf8Mode = set == "U";
+  PartOf<CharacterSetState>(record).OutputCharacterSet = set;
+  PartOf<CharacterSetState>(record).Utf8Mode = set == "U";
 }
 
 } // namespace vellum::test_support

@@ -6,6 +6,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 #include "translate/marc8_code_tables.h"
 #include "vellumcrafter/automation_types.h"
@@ -51,7 +52,7 @@ TEST(CharacterSetSettingsTest, SettingsTakeTheirCodesAndRefuseOthers) {
   EXPECT_EQ(record.CharacterSetOut(), "V");
   record.CharacterSetOut("ulc");
   EXPECT_EQ(record.CharacterSetOut(), "U");
-  EXPECT_FALSE(record.LcPatternOutput);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).LcPatternOutput);
   record.CharacterSetOut("Yes");
   EXPECT_EQ(record.CharacterSetOut(), "M");
   try {
@@ -72,7 +73,7 @@ TEST(CharacterSetSettingsTest, AMarc8RecordLoadedIntoUtf8AndBack) {
   EXPECT_EQ(record.CharacterSetIn(), "M");
   EXPECT_EQ(record.CharacterSetOut(), "U");
   EXPECT_TRUE(record.MarcRecordTranslated());
-  EXPECT_EQ(record.RecordLeader[9], 'a');
+  EXPECT_EQ(PartOf<FieldStore>(record).RecordLeader[9], 'a');
   EXPECT_EQ(TextOf(record, "066"), "");
   EXPECT_EQ(TextOf(record, "001"), "ocm" + Utf8Of(0x2BB) + "1");
   EXPECT_EQ(TextOf(record, "008"), test_support::Book008());
@@ -82,7 +83,7 @@ TEST(CharacterSetSettingsTest, AMarc8RecordLoadedIntoUtf8AndBack) {
 
   record.CharacterSetOut("M");
   EXPECT_TRUE(record.MarcRecordTranslated());
-  EXPECT_EQ(record.RecordLeader[9], ' ');
+  EXPECT_EQ(PartOf<FieldStore>(record).RecordLeader[9], ' ');
   EXPECT_EQ(TextOf(record, "066"), kSf + "c(N");
   EXPECT_EQ(TextOf(record, "001"), "ocm\xB0"
                                    "1"); // control fields come back too
@@ -118,13 +119,13 @@ TEST(CharacterSetSettingsTest, UlcWantedThenAnotherSetBeforeALoad) {
   record.CharacterSetIn("M");
   record.MarcRecordIn(Marc8Record());
   EXPECT_EQ(record.CharacterSetOut(), "V");
-  EXPECT_FALSE(record.LcPatternOutput);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).LcPatternOutput);
 
   Utf8MarcRecordClass utf8;
   utf8.CharacterSetOut("ULC");
   utf8.MarcRecordIn(BuildRecordText(test_support::kUtf8BookLeader, {{"001", "x"}}));
   EXPECT_EQ(utf8.CharacterSetOut(), "U");
-  EXPECT_TRUE(utf8.LcPatternOutput);
+  EXPECT_TRUE(PartOf<CharacterSetState>(utf8).LcPatternOutput);
 }
 
 TEST(CharacterSetSettingsTest, TheSameSetTranslatesNothing) {
@@ -135,7 +136,7 @@ TEST(CharacterSetSettingsTest, TheSameSetTranslatesNothing) {
   ASSERT_TRUE(record.MarcRecordTranslated());
   const std::string before = record.MarcRecordOut();
   record.CharacterSetOut("ULC");
-  EXPECT_TRUE(record.LcPatternOutput);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).LcPatternOutput);
   EXPECT_EQ(record.MarcRecordOut(), before);
 }
 
@@ -167,9 +168,9 @@ TEST(CharacterSetSettingsTest, ARefusedValueStillHasTheEffectsOfWritingTheRecord
   std::string text = test_support::SmallBookRecord();
   text.replace(22, 2, "45"); // leader/22-23 other than "00"
   record.MarcRecordIn(text);
-  ASSERT_EQ(record.RecordLeader.substr(22, 2), "45");
+  ASSERT_EQ(PartOf<FieldStore>(record).RecordLeader.substr(22, 2), "45");
   EXPECT_THROW(record.CharacterSetOut("Q"), AutomationError);
-  EXPECT_EQ(record.RecordLeader.substr(22, 2), "00");
+  EXPECT_EQ(PartOf<FieldStore>(record).RecordLeader.substr(22, 2), "00");
 }
 
 // A record read as Windows-1252 and held in UTF-8 has the normal forms a UTF-8 record has, also

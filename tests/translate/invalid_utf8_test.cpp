@@ -17,6 +17,7 @@
 #include "support/marc_fields.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
@@ -276,7 +277,7 @@ TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
       if (text.size() < 24 || text[9] != 'a')
         continue;
       record.MarcRecordIn(std::string(text));
-      if (record.FieldSlotCount == 0 || record.CharacterSetOut() != "U")
+      if (PartOf<FieldStore>(record).FieldSlotCount == 0 || record.CharacterSetOut() != "U")
         continue;
       ++records;
       Fields expected = HeldFields(record);

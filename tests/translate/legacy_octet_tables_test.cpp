@@ -5,6 +5,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "translate/legacy_octet_tables.h"
 
 namespace vellum {
@@ -183,19 +184,19 @@ TEST(LegacyOctetTablesTest, ReplaceAllSearchesFromTheStart) {
 TEST(LegacyOctetTablesTest, SetUpTranslationBuildsOnceAndIgnoresOtherCodes) {
   Utf8MarcRecordClass record;
   record.SetUpTranslation(6);
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kNone);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kNone);
   record.SetUpTranslation(0);
-  record.TranslationTable.replacements[0xC1] = "Z";
+  PartOf<CharacterSetState>(record).TranslationTable.replacements[0xC1] = "Z";
   record.SetUpTranslation(0); // the table built for "M2O" stays
-  EXPECT_EQ(record.TranslationTable.replacements[0xC1], "Z");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.replacements[0xC1], "Z");
   record.SetUpTranslation(-1);
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kMarcToO);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kMarcToO);
 
   record.SetUpLatinToMarcTranslation();
-  EXPECT_EQ(record.TranslationTable.direction, Direction::kLatinToMarc);
-  EXPECT_EQ(record.TranslationTable.replacements[0xC1], "");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.direction, Direction::kLatinToMarc);
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.replacements[0xC1], "");
   record.SetUpTranslation(4);
-  EXPECT_EQ(record.TranslationTable.replacements[0x90], "\xC0");
+  EXPECT_EQ(PartOf<CharacterSetState>(record).TranslationTable.replacements[0x90], "\xC0");
 }
 
 TEST(LegacyOctetTablesTest, FieldTextByTableUnderEachDirectionKind) {
@@ -239,7 +240,7 @@ TEST(LegacyOctetTablesTest, AllFieldsWithTableTranslatesDataFields) {
   AddFields(record);
   record.SetUpTranslation(0);
   record.TranslateAllFieldsWithTable();
-  EXPECT_TRUE(record.TranslationChangedRecord);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(record.FldPointer(), -1);
   EXPECT_EQ(TextOf(record, "001"), "a\xC1");
   EXPECT_EQ(TextOf(record, "245"), Marc("$ax\xBE"));
@@ -252,7 +253,7 @@ TEST(LegacyOctetTablesTest, AllFieldsWithTableLeavesAnUnchangedRecordUnmarked) {
   record.FldAdd("500", "  ", Marc("$aplain"));
   record.SetUpTranslation(1);
   record.TranslateAllFieldsWithTable();
-  EXPECT_FALSE(record.TranslationChangedRecord);
+  EXPECT_FALSE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(TextOf(record, "500"), Marc("$aplain"));
 }
 
@@ -261,7 +262,7 @@ TEST(LegacyOctetTablesTest, EscapedFieldsOnlyTranslatesFieldsWithEscapes) {
   AddFields(record);
   record.SetUpTranslation(0);
   record.TranslateEscapedFields();
-  EXPECT_TRUE(record.TranslationChangedRecord);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(TextOf(record, "245"), Marc("$ax\xC1"));
   EXPECT_EQ(TextOf(record, "880"), Marc("$6245-01$a\xBE") + kEsc + "(N\xC1" + kEsc + "s");
 }
@@ -271,7 +272,7 @@ TEST(LegacyOctetTablesTest, AllFieldsWithResumeTranslatesEveryDataField) {
   AddFields(record);
   record.SetUpTranslation(0);
   record.TranslateAllFieldsWithResume();
-  EXPECT_TRUE(record.TranslationChangedRecord);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(record.FldPointer(), -1);
   EXPECT_EQ(TextOf(record, "001"), "a\xC1");
   EXPECT_EQ(TextOf(record, "245"), Marc("$ax\xBE"));
@@ -284,7 +285,7 @@ TEST(LegacyOctetTablesTest, AllFieldsByPairsSkips880AndTranslatesEachOctetOnce) 
   record.FldAdd("880", "  ", Marc("$6500-01$a\x90"));
   record.SetUpTranslation(4);
   record.TranslateAllFieldsByPairs();
-  EXPECT_TRUE(record.TranslationChangedRecord);
+  EXPECT_TRUE(PartOf<CharacterSetState>(record).TranslationChangedRecord);
   EXPECT_EQ(record.FldPointer(), -1);
   EXPECT_EQ(TextOf(record, "500"), Marc("$a\xC0") + kEsc + "p0" + kEsc + "s");
   EXPECT_EQ(TextOf(record, "880"), Marc("$6500-01$a\x90"));

@@ -5,6 +5,7 @@
 
 #include "record/named_characters.h"
 #include "record/utf8_marc_record.h"
+#include "support/record_state.h"
 
 namespace vellum {
 namespace {
@@ -133,12 +134,12 @@ TEST(NamedCharacterGettersTest, OneOctetNamesDifferentCharactersBySet) {
 // follow Utf8Mode.
 TEST(NamedCharacterGettersTest, Utf8ModeDecidesOverTheOutputSet) {
   R record;
-  ASSERT_EQ(record.OutputCharacterSet, "V");
-  record.Utf8Mode = true;
+  ASSERT_EQ(PartOf<CharacterSetState>(record).OutputCharacterSet, "V");
+  PartOf<CharacterSetState>(record).Utf8Mode = true;
   EXPECT_EQ(Hex(record.MarcDegree()), "C2B0");
   EXPECT_EQ(Hex(record.MarcPopDirectionalFormatting()), "E280AC");
-  record.Utf8Mode = false;
-  record.OutputCharacterSet = "U";
+  PartOf<CharacterSetState>(record).Utf8Mode = false;
+  PartOf<CharacterSetState>(record).OutputCharacterSet = "U";
   EXPECT_EQ(Hex(record.MarcDegree()), "C0");
   EXPECT_EQ(record.MarcPopDirectionalFormatting(), "");
 }
@@ -169,13 +170,13 @@ TEST(NamedCharacterGettersTest, ControlCharactersAreOneMarc8OctetUnderEverySet) 
 
 TEST(NamedCharacterGettersTest, CreateTheCharacterObjectAndLeaveItsCharacter) {
   R record;
-  record.CharObject.reset();
+  PartOf<CharacterObjects>(record).CharObject.reset();
   EXPECT_EQ(record.MarcUmlaut(), "\xE8");
-  ASSERT_NE(record.CharObject, nullptr);
+  ASSERT_NE(PartOf<CharacterObjects>(record).CharObject, nullptr);
 
-  record.CharObject.reset();
+  PartOf<CharacterObjects>(record).CharObject.reset();
   EXPECT_EQ(record.MarcNonSortEnd(), "\x89");
-  ASSERT_NE(record.CharObject, nullptr);
+  ASSERT_NE(PartOf<CharacterObjects>(record).CharObject, nullptr);
 
   record.CharObj().Utf8Char("\xC3\xA9");
   record.CharacterSetOut("U");

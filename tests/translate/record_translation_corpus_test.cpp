@@ -12,6 +12,7 @@
 #include "support/marc_fields.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
@@ -123,12 +124,12 @@ TEST(RecordTranslationCorpusTest, Marc8FilesLoadIntoUtf8) {
         continue; // a UTF-8 record among them
       }
       record.MarcRecordIn(std::string(text));
-      if (record.FieldSlotCount == 0) {
+      if (PartOf<FieldStore>(record).FieldSlotCount == 0) {
         continue; // not a record the store takes
       }
       ++records;
       EXPECT_EQ(record.CharacterEncodingScheme(), " ");
-      EXPECT_EQ(record.RecordLeader[9], 'a');
+      EXPECT_EQ(PartOf<FieldStore>(record).RecordLeader[9], 'a');
       EXPECT_EQ(record.CharacterSetIn(), "M");
       for (const HeldField &field : HeldFields(record)) {
         EXPECT_NE(field.tag, "066");
@@ -257,7 +258,7 @@ TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
       }
       record.CharacterSetOut("U");
       record.MarcRecordIn(std::string(text));
-      if (record.FieldSlotCount == 0) {
+      if (PartOf<FieldStore>(record).FieldSlotCount == 0) {
         continue; // not a record the store takes
       }
       ++records;

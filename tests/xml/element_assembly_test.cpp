@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 #include "xml/mods_values.h"
 
@@ -50,7 +51,7 @@ std::string Assemble(Utf8MarcRecordClass &record, const Call &call) {
 
 // Where the cursor stands: the code of the current subfield, or "-" for none.
 std::string CursorCode(const Utf8MarcRecordClass &record) {
-  return record.SubfieldFound ? record.SfdCode() : std::string("-");
+  return PartOf<CursorState>(record).SubfieldFound ? record.SfdCode() : std::string("-");
 }
 
 struct Case {
@@ -336,7 +337,7 @@ TEST(ModsValue, ConvertsFromTheHeldSetThenMakesSafeAndEscapes) {
   };
   for (const Case &c : cases) {
     Utf8MarcRecordClass record;
-    record.HeldCharacterSet = c.held;
+    PartOf<CharacterSetState>(record).HeldCharacterSet = c.held;
     EXPECT_EQ(xml::ModsValue(record, c.value, c.escape), c.expected) << c.name;
     std::string out = "prefix";
     xml::AppendModsValue(record, out, c.value, c.escape);

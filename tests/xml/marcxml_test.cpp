@@ -11,6 +11,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/peer_programs.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
@@ -47,7 +48,7 @@ std::string LeaderLine(const std::string &leader) {
 std::string DocumentOfStore(const std::string &leader, const std::vector<FieldData> &fields) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("U");
-  record.RecordLeader = leader;
+  PartOf<FieldStore>(record).RecordLeader = leader;
   for (const FieldData &field : fields)
     AppendField(record, field);
   return record.XMLRecordOut(0);
@@ -209,7 +210,7 @@ TEST(MarcXmlFromCopies, MatchesTheRecordSwitchedToUtf8) {
       SCOPED_TRACE(test_support::Shown(text));
       Utf8MarcRecordClass held;
       held.MarcRecordIn(text);
-      ASSERT_GT(held.FieldSlotCount, 0);
+      ASSERT_GT(PartOf<FieldStore>(held).FieldSlotCount, 0);
       Utf8MarcRecordClass switched;
       switched.MarcRecordIn(text);
       switched.CharacterSetOut("U");
@@ -271,10 +272,11 @@ TEST(MarcXmlFromCopies, LeavesTheRecordAsItWas) {
     record.CharacterSetIn(c.setIn);
     record.CharacterSetOut(c.setOut);
     record.MarcRecordIn(BuildRecordText("00000nam  2200000 a 4512", c.fields));
-    ASSERT_GT(record.FieldSlotCount, 1);
+    ASSERT_GT(PartOf<FieldStore>(record).FieldSlotCount, 1);
     record.FldPointer(1);
     record.SfdMoveLast();
-    record.Fields[0].Changed = true; // change marks stay as they are, set or not
+    PartOf<FieldStore>(record).Fields[0].Changed =
+        true; // change marks stay as they are, set or not
     const std::string before = Snapshot(record);
     const std::string leader = record.Leader();
     record.XMLRecordOut(0);
@@ -293,7 +295,7 @@ TEST(MarcXmlFromCopies, ConvertsWindows1252Text) {
   held.CharacterSetIn("L");
   held.CharacterSetOut("L");
   held.MarcRecordIn(text);
-  ASSERT_GT(held.FieldSlotCount, 0);
+  ASSERT_GT(PartOf<FieldStore>(held).FieldSlotCount, 0);
   Utf8MarcRecordClass switched;
   switched.CharacterSetIn("L");
   switched.CharacterSetOut("L");
@@ -345,11 +347,11 @@ TEST(MarcXmlFromCopies, MarcRecordTranslatedIsWhatTheWayBackLeaves) {
       std::vector<RawField> fields = c.fields;
       fields.push_back({"500", "  " + Marc("$aA note in ASCII.")});
       record.MarcRecordIn(BuildRecordText(utf8 ? kUtf8BookLeader : kBookLeader, fields));
-      ASSERT_GT(record.FieldSlotCount, 1);
+      ASSERT_GT(PartOf<FieldStore>(record).FieldSlotCount, 1);
       if (record.FldFindFirst("650"))
         record.FldDelete();
     }
-    record.TranslationChangedRecord = c.flagBefore;
+    PartOf<CharacterSetState>(record).TranslationChangedRecord = c.flagBefore;
     record.XMLRecordOut(0);
     EXPECT_EQ(record.MarcRecordTranslated(), c.expected);
   }

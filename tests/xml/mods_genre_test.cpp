@@ -7,6 +7,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 
 namespace vellum {
@@ -215,7 +216,7 @@ TEST(ModsGenre655, MarcEightTextIsConvertedOnce) {
   record.MarcRecordIn(BuildRecordText(
       kBookLeader,
       {{"655", " 7" + Marc("$aCaf" + acuteE + "s$vD" + acuteE + "cor.$2r" + acuteE)}}));
-  ASSERT_NE(record.HeldCharacterSet, "U");
+  ASSERT_NE(PartOf<CharacterSetState>(record).HeldCharacterSet, "U");
   std::string out;
   record.XmlModsGenre655Step(out);
   // The mark follows its letter in UTF-8.

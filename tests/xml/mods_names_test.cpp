@@ -10,6 +10,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/peer_programs.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
@@ -174,7 +175,7 @@ TEST(ModsNameGroup, MeetingsAsMainAndAddedEntriesGiveTheSameParts) {
 TEST(ModsNameGroup, NamesFollowRecordOrderAndSkipDeletedFields) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("U");
-  record.RecordLeader = kUtf8BookLeader;
+  PartOf<FieldStore>(record).RecordLeader = kUtf8BookLeader;
   AppendField(record, {"100", "1 ", {{"a", "First."}}});
   AppendField(record, {"700", "1 ", {{"a", "Deleted."}}, true});
   AppendField(record, {"700", "1 ", {{"a", "Second."}, {"8", "Gone", true}}});
@@ -196,7 +197,7 @@ TEST(ModsNameGroup, MarcEightTextIsConvertedOnceAndEscaped) {
   record.CharacterSetOut("V");
   record.MarcRecordIn(BuildRecordText(
       kBookLeader, {{"700", "1 " + Marc("$aCaf" + acuteE + " & Co.$ed" + acuteE + "cor <x>")}}));
-  ASSERT_NE(record.HeldCharacterSet, "U");
+  ASSERT_NE(PartOf<CharacterSetState>(record).HeldCharacterSet, "U");
   std::string out;
   record.XmlModsNameGroup(out, false);
   EXPECT_EQ(out, kLine + "<name type=\"personal\">" + Role("d" + utf8AcuteE + "cor &lt;x&gt;") +
@@ -268,7 +269,7 @@ TEST(ModsTypeOfResource, TextAndAttributesFromTheLeader) {
     std::string leader = kUtf8BookLeader;
     leader[6] = c.type;
     leader[7] = c.level;
-    record.RecordLeader = leader;
+    PartOf<FieldStore>(record).RecordLeader = leader;
     std::string out = "doc";
     record.XmlModsTypeOfResourceGroup(out);
     EXPECT_EQ(out, c.expected.empty() ? "doc" : "doc" + kLine + c.expected) << leader;

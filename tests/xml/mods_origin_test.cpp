@@ -8,6 +8,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 
@@ -278,7 +279,7 @@ TEST(ModsOriginInfo, FrequencyFromTheFirst310AndEvery321) {
 TEST(ModsOriginInfo, FrequencyStartsAtTheFirstAOrBAndAShortLeaderIsMonographic) {
   // A store built directly keeps the subfields in the order given.
   Utf8MarcRecordClass record;
-  record.RecordLeader = "00000ns";
+  PartOf<FieldStore>(record).RecordLeader = "00000ns";
   AppendField(record, {"310", "  ", {{"b", "old"}, {"a", "Monthly,"}, {"b", "1995-"}}});
   AppendField(record, {"321", "  ", {{"c", "x"}, {"b", "Weekly", true}, {"b", "Daily"}}});
   std::string document = "<mods>";

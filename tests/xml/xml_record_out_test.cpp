@@ -9,6 +9,7 @@
 #include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "support/store_helpers.h"
 #include "support/utf8_text.h"
 #include "xml/xml_text.h"
@@ -185,7 +186,7 @@ TEST(XmlRecordOutForms, CodesOutsideTheTableAndUnservedFormatsGiveNothing) {
     SCOPED_TRACE(std::string(c.leader) + " form " + std::to_string(c.form));
     Utf8MarcRecordClass record;
     record.MarcRecordIn(BuildRecordText(c.leader, {{"001", "x"}, {"245", "10" + Marc("$aT")}}));
-    ASSERT_EQ(record.FieldSlotCount, 2);
+    ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2);
     record.FldPointer(1);
     const Integer subfield = record.SfdPointer();
     const Long form = c.form;
@@ -202,7 +203,7 @@ TEST(XmlRecordOutForms, FormZeroServesEveryFormat) {
                              "00000nz   2200000n  4500", "00000nq   2200000 a 4500"}) {
     Utf8MarcRecordClass record;
     record.MarcRecordIn(BuildRecordText(leader, {{"001", "x"}, {"500", "  " + Marc("$aNote")}}));
-    ASSERT_EQ(record.FieldSlotCount, 2) << leader;
+    ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 2) << leader;
     const std::string document = record.XMLRecordOut(0);
     EXPECT_TRUE(document.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n<marc:"))
         << leader;
@@ -229,7 +230,7 @@ TEST(XmlRecordOutExit, SuperscriptZeroBecomesTheDegreeSign) {
     Utf8MarcRecordClass record;
     record.CharacterSetOut(c.setOut);
     record.MarcRecordIn(BuildRecordText(c.leader, {{"245", "10" + Marc("$a" + c.subfieldA)}}));
-    ASSERT_EQ(record.FieldSlotCount, 1);
+    ASSERT_EQ(PartOf<FieldStore>(record).FieldSlotCount, 1);
     const std::string document = record.XMLRecordOut(0);
     EXPECT_NE(document.find("<marc:subfield code=\"a\">5" + degree + " and " + degree +
                             "</marc:subfield>"),
@@ -244,11 +245,11 @@ TEST(XmlRecordOutExit, UlcSettingStaysInForce) {
   record.CharacterSetOut("ULC");
   record.MarcRecordIn(
       BuildRecordText(kUtf8BookLeader, {{"001", "x"}, {"245", "10" + Marc("$aT")}}));
-  ASSERT_TRUE(record.LcPatternOutput);
+  ASSERT_TRUE(PartOf<CharacterSetState>(record).LcPatternOutput);
   for (const Long form : {0, 1, 2, 3, 4, 5, 9}) {
     record.XMLRecordOut(form);
     EXPECT_EQ(record.CharacterSetOut(), "U") << form;
-    EXPECT_TRUE(record.LcPatternOutput) << form;
+    EXPECT_TRUE(PartOf<CharacterSetState>(record).LcPatternOutput) << form;
   }
 }
 
@@ -256,22 +257,22 @@ TEST(XmlRecordOutExit, UlcSettingStaysInForce) {
 TEST(XmlRecordOutExit, CursorsComeBackAsStorePositionsBeyondSixteenBits) {
   Utf8MarcRecordClass record;
   record.CharacterSetOut("U");
-  record.RecordLeader = kUtf8BookLeader;
+  PartOf<FieldStore>(record).RecordLeader = kUtf8BookLeader;
   constexpr int kFields = 40000;
   for (int i = 0; i < kFields; ++i) {
     AppendField(record, {"500", "  ", {{"a", std::to_string(i)}, {"b", "x"}}});
   }
-  ASSERT_GT(record.FieldSlotCount, 32767);
+  ASSERT_GT(PartOf<FieldStore>(record).FieldSlotCount, 32767);
   struct Case {
     int field;
     int subfield;
   };
   for (const Case &c : {Case{39999, 1}, Case{32768, 0}, Case{-1, -1}}) {
-    record.CurrentFieldIndex = c.field;
-    record.CurrentSubfieldIndex = c.subfield;
+    PartOf<CursorState>(record).CurrentFieldIndex = c.field;
+    PartOf<CursorState>(record).CurrentSubfieldIndex = c.subfield;
     const std::string document = record.XMLRecordOut(0);
-    EXPECT_EQ(record.CurrentFieldIndex, c.field);
-    EXPECT_EQ(record.CurrentSubfieldIndex, c.subfield);
+    EXPECT_EQ(PartOf<CursorState>(record).CurrentFieldIndex, c.field);
+    EXPECT_EQ(PartOf<CursorState>(record).CurrentSubfieldIndex, c.subfield);
     EXPECT_NE(document.find("<marc:subfield code=\"a\">39999</marc:subfield>"), std::string::npos);
   }
 }
@@ -313,7 +314,7 @@ TEST(XmlRecordOutExit, AnErrorDuringExportPutsTheStateBackAndReachesTheCaller) {
     record.SfdMoveLast();
     const Integer field = record.FldPointer();
     const Integer subfield = record.SfdPointer();
-    const bool lcPattern = record.LcPatternOutput;
+    const bool lcPattern = PartOf<CharacterSetState>(record).LcPatternOutput;
     const std::string setBefore = record.CharacterSetOut();
     int yields = 0;
     FailingHost host([&] {
@@ -326,7 +327,7 @@ TEST(XmlRecordOutExit, AnErrorDuringExportPutsTheStateBackAndReachesTheCaller) {
     EXPECT_THROW(record.XMLRecordOut(0), std::runtime_error);
     EXPECT_GE(yields, 1);
     EXPECT_EQ(record.CharacterSetOut(), setBefore);
-    EXPECT_EQ(record.LcPatternOutput, lcPattern);
+    EXPECT_EQ(PartOf<CharacterSetState>(record).LcPatternOutput, lcPattern);
     EXPECT_EQ(record.FldPointer(), field);
     EXPECT_EQ(record.SfdPointer(), subfield);
     EXPECT_EQ(record.SfdText(), "u");

@@ -11,6 +11,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/peer_programs.h"
+#include "support/record_state.h"
 #include "support/utf8_text.h"
 #include "xml/xml_unescape.h"
 
@@ -28,7 +29,7 @@ struct Case {
 // own between calls.
 class XmlUnconditionTextTest : public ::testing::Test {
 protected:
-  XmlUnconditionTextTest() { record_.Utf8Mode = true; }
+  XmlUnconditionTextTest() { PartOf<CharacterSetState>(record_).Utf8Mode = true; }
 
   std::string Unescaped(const std::string &text, bool translateUnknown) {
     return record_.XmlUnconditionText(text, translateUnknown);
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(XmlUnconditionTextTest, OutsideUtf8ModeTextComesBackUnchanged) {
-  record_.Utf8Mode = false;
+  PartOf<CharacterSetState>(record_).Utf8Mode = false;
   for (const std::string text : {"a&amp;b", "&Aacute;&#x41;", "a\r\nb",
                                  "a\xC2\xA0"
                                  "b"}) {
@@ -227,13 +228,13 @@ TEST_F(XmlUnconditionTextTest, HexadecimalReferenceLeavesItsCharacterCurrent) {
   // The leftmost hexadecimal reference is the last one read.
   EXPECT_EQ(record.XmlUnconditionText("&#x42;&#xE9;&#67;", true), "B\xC3\xA9"
                                                                   "C");
-  ASSERT_NE(record.CharObject, nullptr);
-  EXPECT_EQ(record.CharObject->Utf8Char(), "B");
-  EXPECT_EQ(record.CharObject->UcsHex(), "0042");
+  ASSERT_NE(PartOf<CharacterObjects>(record).CharObject, nullptr);
+  EXPECT_EQ(PartOf<CharacterObjects>(record).CharObject->Utf8Char(), "B");
+  EXPECT_EQ(PartOf<CharacterObjects>(record).CharObject->UcsHex(), "0042");
 
   // A decimal reference or a key leaves it as it was.
   record.XmlUnconditionText("&#68;&amp;", true);
-  EXPECT_EQ(record.CharObject->Utf8Char(), "B");
+  EXPECT_EQ(PartOf<CharacterObjects>(record).CharObject->Utf8Char(), "B");
 }
 
 TEST_F(XmlUnconditionTextTest, LettersAndSymbolsAreTheRecordsNamedCharacters) {
