@@ -28,7 +28,8 @@ void BM_FieldsEachBeforeTheLast(benchmark::State &state) {
     record.FldAdd("009", "", "last");
     for (int i = 0; i < n; ++i)
       record.FldAdd("001", "", "x");
-    benchmark::DoNotOptimize(record.FirstFieldIndex);
+    int first = record.Store().FirstFieldIndex;
+    benchmark::DoNotOptimize(first);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -46,7 +47,8 @@ void BM_TravellingSubfields(benchmark::State &state, const char *tag, const char
     record.FldAdd(tag, indicators, "");
     for (int i = 0; i < n; ++i)
       record.SfdAdd(i % 2 == 0 ? first : second, "x");
-    benchmark::DoNotOptimize(record.CurrentSubfieldIndex);
+    int current = record.Cursors().CurrentSubfieldIndex;
+    benchmark::DoNotOptimize(current);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -45,7 +45,8 @@ void LoadAll(benchmark::State &state, const char *held, bool write = false) {
     for (int repeat = 0; repeat < 10; ++repeat) {
       for (const std::string &text : Records()) {
         record.MarcRecordIn(text);
-        benchmark::DoNotOptimize(record.FieldSlotCount);
+        int slots = record.Store().FieldSlotCount;
+        benchmark::DoNotOptimize(slots);
         if (write)
           benchmark::DoNotOptimize(record.MarcRecordOutInPlace().data());
       }

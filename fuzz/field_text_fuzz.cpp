@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // is the delimiter's escape.
   const std::string body = record.TranslateMarc2RTF(text, false, 10);
   const std::string readBack = record.TranslateRTF2Marc(body);
-  if (record.Utf8Mode && vellum::test_support::IsWellFormedUtf8(text) &&
+  if (record.CharacterSets().Utf8Mode && vellum::test_support::IsWellFormedUtf8(text) &&
       text.find("\xE2\x80\xA1") == std::string::npos && readBack != text) {
     Fail("well-formed UTF-8 did not come back from its RTF body");
   }

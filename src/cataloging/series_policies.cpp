@@ -245,7 +245,7 @@ std::string DlcPractice(Utf8MarcRecordClass &record, const std::string &tag, Ser
 std::string LocalPractice(Utf8MarcRecordClass &record, const std::string &tag, SeriesValue kind,
                           Long &lSlot) {
   const CursorKeeper keep(record);
-  const std::string &list = record.LocalSubfield5List;
+  const std::string &list = record.Cataloging().LocalSubfield5List;
   const auto isLocal = [&](const std::string &, const std::string &subfield5) {
     return cataloging::LocalPartyAt(list, subfield5) != std::string::npos;
   };

@@ -120,8 +120,9 @@ private:
     } else if (InRange(c, "a", "z")) {
       text_[i - 1] = static_cast<char>(ch - 'a' + 'A');
     } else if (InRange(c, "0", "9")) {
-      if (i > 2 && (InSet(Mid(text_, i - 2, 2), record_.SeriesSuperscriptDigits) ||
-                    InSet(Mid(text_, i - 2, 2), record_.SeriesSubscriptDigits)))
+      if (i > 2 &&
+          (InSet(Mid(text_, i - 2, 2), record_.SeriesNumberingTables().SeriesSuperscriptDigits) ||
+           InSet(Mid(text_, i - 2, 2), record_.SeriesNumberingTables().SeriesSubscriptDigits)))
         text_.insert(i - 1, 1, ' ');
     } else {
       text_.replace(i - 1, 1, record_.NormString(std::string(c), true));

@@ -219,8 +219,8 @@ using display::SpacedTextOutput;
 using display::TextOutputForm;
 using octets::kDelimiter;
 
-SpacedTextOutput HexDisplayOf(const Utf8MarcRecordClass &record) {
-  return record.Utf8Mode ? SpacedTextOutput::kHexDisplayUtf8 : SpacedTextOutput::kHexDisplayMarc8;
+SpacedTextOutput HexDisplayOf(const CharacterSetState &sets) {
+  return sets.Utf8Mode ? SpacedTextOutput::kHexDisplayUtf8 : SpacedTextOutput::kHexDisplayMarc8;
 }
 
 // Visits the subfields of the current field in record order, as the subfield steps land on them,
@@ -301,7 +301,7 @@ void AppendSpacedForm(Utf8MarcRecordClass &record, TextOutputForm code, bool ofF
   };
   switch (code) {
   case TextOutputForm::kHexDisplay:
-    AppendSpaced(out, {DelimiterShown::kBar, false, HexDisplayOf(record)}, feed);
+    AppendSpaced(out, {DelimiterShown::kBar, false, HexDisplayOf(record.CharacterSets())}, feed);
     return;
   case TextOutputForm::kScreenText:
     AppendConverted(

@@ -165,9 +165,9 @@ using display::RecordDisplayFrame;
 
 // Room for the usual text: field lines are about as long as the stored data plus their heads, and
 // the hexadecimal display spells a few octets out at five times their length.
-std::size_t EstimatedTextSize(const Utf8MarcRecordClass &record, const RecordDisplayFrame &frame) {
-  const std::size_t fields = static_cast<std::size_t>(record.FieldSlotCount);
-  const std::size_t data = record.RecordData.size();
+std::size_t EstimatedTextSize(const FieldStore &store, const RecordDisplayFrame &frame) {
+  const std::size_t fields = static_cast<std::size_t>(store.FieldSlotCount);
+  const std::size_t data = store.RecordData.size();
   return 512 + data + data / 4 + 16 * fields + (frame.rtfMode ? 2048 + 8 * fields : 0);
 }
 
@@ -183,17 +183,17 @@ void AppendDisplayHead(Utf8MarcRecordClass &record, std::string &out, Integer iO
                        const RecordDisplayFrame &frame) {
   if (iOutput == display::kRawDisplayCode) {
     if (display::TagListShows(tagList, "000"))
-      display::AppendLeaderLine(out, record.RecordLeader, frame);
+      display::AppendLeaderLine(out, record.Store().RecordLeader, frame);
     return;
   }
   if (!display::TagListShows(tagList, "008") || !record.FldFindFirst("008", "") ||
       !record.FldWasFound())
     return;
   const std::string copy = display::FixedFieldDisplayCopy(record.FldText());
-  const display::FixedFieldSource source{record.RecordLeader, copy, frame.lineEnd, frame.rtfMode,
-                                         frame.escapeForRtf};
+  const display::FixedFieldSource source{record.Store().RecordLeader, copy, frame.lineEnd,
+                                         frame.rtfMode, frame.escapeForRtf};
   display::AppendFixedFieldBlockOfLayout(out, iFixedFieldFormat,
-                                         FormatLetterOf(record.RecordFormatCode), source);
+                                         FormatLetterOf(record.Store().RecordFormatCode), source);
 }
 
 // What the field lines share: the scratch text of the forms that convert their spaced text, which
@@ -268,10 +268,10 @@ std::optional<int> AppendFieldLinesOfChain(Utf8MarcRecordClass &record, std::str
   FieldLineContext context{iOutput, frame, {}};
   int last = -1;
   int steps = 0;
-  for (int slot = record.FirstFieldIndex; const FieldEntry *field = fieldAt(slot);
+  for (int slot = record.Store().FirstFieldIndex; const FieldEntry *field = fieldAt(slot);
        slot = field->NextField) {
     // More steps than slots means a slot came round again.
-    if (++steps > record.FieldSlotCount) {
+    if (++steps > record.Store().FieldSlotCount) {
       out.resize(before);
       return std::nullopt;
     }
@@ -302,7 +302,7 @@ std::string Utf8MarcRecordClass::TextFormatted(Integer iOutput, Integer iFixedFi
     RequireRtfFontSize(iRtfFontSizeInPoints);
   const Integer saved = FldPointer();
   std::string text;
-  text.reserve(EstimatedTextSize(*this, frame));
+  text.reserve(EstimatedTextSize(Store(), frame));
   if (frame.rtfMode)
     display::AppendRtfDocumentHead(text, iRtfFontSizeInPoints);
   AppendDisplayHead(*this, text, iOutput, iFixedFieldFormat, sTagList, frame);

@@ -196,21 +196,22 @@ enum class EmptyText {
 // The common start of the four subfield finds: clears the subfield marks and takes the
 // arguments. False when the find fails before searching (no code set to use); otherwise
 // applyText says whether the remembered text is a condition of this find.
-bool PrepareSubfieldFind(Utf8MarcRecordClass &record, const std::string &sSubfieldCode,
+bool PrepareSubfieldFind(Utf8MarcRecordClass &record, CursorState &finds,
+                         const std::string &sSubfieldCode,
                          const std::string &sNormalizedSubfieldText, EmptyText emptyText,
                          bool &applyText) {
-  record.SubfieldCursorAtTop = false;
-  record.SubfieldCursorAtBottom = false;
+  finds.SubfieldCursorAtTop = false;
+  finds.SubfieldCursorAtBottom = false;
   if (!sSubfieldCode.empty()) {
-    record.SubfieldFindCodes = sSubfieldCode;
-  } else if (record.FldPointer() < 0 || record.SubfieldFindCodes.empty()) {
+    finds.SubfieldFindCodes = sSubfieldCode;
+  } else if (record.FldPointer() < 0 || finds.SubfieldFindCodes.empty()) {
     return false;
   }
   applyText = true;
   if (!sNormalizedSubfieldText.empty()) {
-    record.SubfieldFindText = record.NormString(sNormalizedSubfieldText, true);
+    finds.SubfieldFindText = record.NormString(sNormalizedSubfieldText, true);
   } else if (emptyText == EmptyText::kClears) {
-    record.SubfieldFindText.clear();
+    finds.SubfieldFindText.clear();
   } else {
     applyText = false;
   }
@@ -222,8 +223,8 @@ bool PrepareSubfieldFind(Utf8MarcRecordClass &record, const std::string &sSubfie
 bool Utf8MarcRecordClass::SfdFindFirst(const std::string &sSubfieldCode,
                                        const std::string &sNormalizedSubfieldText) {
   bool applyText = true;
-  if (!PrepareSubfieldFind(*this, sSubfieldCode, sNormalizedSubfieldText, EmptyText::kClears,
-                           applyText)) {
+  if (!PrepareSubfieldFind(*this, CursorsToChange(), sSubfieldCode, sNormalizedSubfieldText,
+                           EmptyText::kClears, applyText)) {
     return false;
   }
   SfdMoveFirst();
@@ -238,8 +239,8 @@ bool Utf8MarcRecordClass::SfdFindFirst(const std::string &sSubfieldCode,
 bool Utf8MarcRecordClass::SfdFindLast(const std::string &sSubfieldCode,
                                       const std::string &sNormalizedSubfieldText) {
   bool applyText = true;
-  if (!PrepareSubfieldFind(*this, sSubfieldCode, sNormalizedSubfieldText, EmptyText::kClears,
-                           applyText)) {
+  if (!PrepareSubfieldFind(*this, CursorsToChange(), sSubfieldCode, sNormalizedSubfieldText,
+                           EmptyText::kClears, applyText)) {
     return false;
   }
   for (SfdMoveLast(); SubfieldFound; SfdMovePrev()) {
@@ -254,8 +255,8 @@ bool Utf8MarcRecordClass::SfdFindNext(const std::string &sSubfieldCode,
                                       const std::string &sNormalizedSubfieldText) {
   const bool fromTop = SubfieldCursorAtTop;
   bool applyText = true;
-  if (!PrepareSubfieldFind(*this, sSubfieldCode, sNormalizedSubfieldText, EmptyText::kKeeps,
-                           applyText)) {
+  if (!PrepareSubfieldFind(*this, CursorsToChange(), sSubfieldCode, sNormalizedSubfieldText,
+                           EmptyText::kKeeps, applyText)) {
     return false;
   }
   SubfieldCursorAtTop = fromTop;
@@ -271,8 +272,8 @@ bool Utf8MarcRecordClass::Sfdfindprev(const std::string &sSubfieldCode,
                                       const std::string &sNormalizedSubfieldText) {
   const bool fromBottom = SubfieldCursorAtBottom;
   bool applyText = true;
-  if (!PrepareSubfieldFind(*this, sSubfieldCode, sNormalizedSubfieldText, EmptyText::kKeeps,
-                           applyText)) {
+  if (!PrepareSubfieldFind(*this, CursorsToChange(), sSubfieldCode, sNormalizedSubfieldText,
+                           EmptyText::kKeeps, applyText)) {
     return false;
   }
   SubfieldCursorAtBottom = fromBottom;
@@ -290,58 +291,60 @@ namespace {
 
 // Runs a field find and puts the field cursor, the remembered tag list and the found flag back.
 // The remembered text is left as the find set it.
-template <typename Find> bool TestField(Utf8MarcRecordClass &record, Find find) {
-  const int field = record.CurrentFieldIndex;
-  const std::string tags = record.FieldFindTags;
-  const bool found = record.FieldFound;
+template <typename Find>
+bool TestField(Utf8MarcRecordClass &record, CursorState &cursors, Find find) {
+  const int field = cursors.CurrentFieldIndex;
+  const std::string tags = cursors.FieldFindTags;
+  const bool found = cursors.FieldFound;
   find();
-  const bool result = record.FieldFound;
+  const bool result = cursors.FieldFound;
   record.FldPointer(static_cast<Integer>(field));
-  record.FieldFindTags = tags;
-  record.FieldFound = found;
+  cursors.FieldFindTags = tags;
+  cursors.FieldFound = found;
   return result;
 }
 
-template <typename Find> bool TestSubfield(Utf8MarcRecordClass &record, Find find) {
-  const int subfield = record.CurrentSubfieldIndex;
-  const bool found = record.SubfieldFound;
-  const std::string codes = record.SubfieldFindCodes;
+template <typename Find>
+bool TestSubfield(Utf8MarcRecordClass &record, CursorState &cursors, Find find) {
+  const int subfield = cursors.CurrentSubfieldIndex;
+  const bool found = cursors.SubfieldFound;
+  const std::string codes = cursors.SubfieldFindCodes;
   find();
-  const bool result = record.SubfieldFound;
+  const bool result = cursors.SubfieldFound;
   record.SfdPointer(static_cast<Integer>(subfield));
-  record.SubfieldFound = found;
-  record.SubfieldFindCodes = codes;
+  cursors.SubfieldFound = found;
+  cursors.SubfieldFindCodes = codes;
   return result;
 }
 
 } // namespace
 
 bool Utf8MarcRecordClass::FldTestFirst(const std::string &sTag) {
-  return TestField(*this, [&] { FldFindFirst(sTag, ""); });
+  return TestField(*this, CursorsToChange(), [&] { FldFindFirst(sTag, ""); });
 }
 
 bool Utf8MarcRecordClass::FldTestNext(const std::string &sTag) {
-  return TestField(*this, [&] { FldFindNext(sTag, ""); });
+  return TestField(*this, CursorsToChange(), [&] { FldFindNext(sTag, ""); });
 }
 
 bool Utf8MarcRecordClass::FldTestPrev(const std::string &sTag) {
-  return TestField(*this, [&] { FldFindPrev(sTag, ""); });
+  return TestField(*this, CursorsToChange(), [&] { FldFindPrev(sTag, ""); });
 }
 
 bool Utf8MarcRecordClass::FldTestLast(const std::string &sTag) {
-  return TestField(*this, [&] { FldFindLast(sTag, ""); });
+  return TestField(*this, CursorsToChange(), [&] { FldFindLast(sTag, ""); });
 }
 
 bool Utf8MarcRecordClass::SfdTestFirst(const std::string &sSubfieldCode) {
-  return TestSubfield(*this, [&] { SfdFindFirst(sSubfieldCode, ""); });
+  return TestSubfield(*this, CursorsToChange(), [&] { SfdFindFirst(sSubfieldCode, ""); });
 }
 
 bool Utf8MarcRecordClass::SfdTestNext(const std::string &sSubfieldCode) {
-  return TestSubfield(*this, [&] { SfdFindNext(sSubfieldCode, ""); });
+  return TestSubfield(*this, CursorsToChange(), [&] { SfdFindNext(sSubfieldCode, ""); });
 }
 
 bool Utf8MarcRecordClass::SfdTestPrev(const std::string &sSubfieldCode) {
-  return TestSubfield(*this, [&] { Sfdfindprev(sSubfieldCode, ""); });
+  return TestSubfield(*this, CursorsToChange(), [&] { Sfdfindprev(sSubfieldCode, ""); });
 }
 
 // ---- Diagnostics ----

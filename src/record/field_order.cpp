@@ -541,7 +541,7 @@ bool Utf8MarcRecordClass::MakeNoChange() const { return MakeNoChangeSetting; }
 void Utf8MarcRecordClass::MakeNoChange(bool vNewValue) { MakeNoChangeSetting = vNewValue; }
 
 bool Utf8MarcRecordClass::FldsOutOfOrder() const { return FieldsOutOfOrder; }
-bool Utf8MarcRecordClass::SubfieldsOutOfOrder() const { return SubfieldsOutOfOrderFlag; }
+bool Utf8MarcRecordClass::SubfieldsOutOfOrder() const { return OrderState::SubfieldsOutOfOrder; }
 bool Utf8MarcRecordClass::MarcRecordModified() const { return RecordModified; }
 bool Utf8MarcRecordClass::FldOrderChanged() const { return FieldOrderChanged; }
 bool Utf8MarcRecordClass::SfdOrderChanged() const { return SubfieldOrderChanged; }

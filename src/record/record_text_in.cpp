@@ -65,7 +65,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   FirstFieldIndex = -1;
   LastFieldIndex = -1;
   FieldsOutOfOrder = false;
-  SubfieldsOutOfOrderFlag = false;
+  OrderState::SubfieldsOutOfOrder = false;
   RecordModified = false;
   CreatedByNewRecord = false;
   FieldOrderChanged = false;

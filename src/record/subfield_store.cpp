@@ -226,17 +226,17 @@ void NoteSubfieldLeaving(FieldEntry &field, const SubfieldOrderEntry &rule, int 
 // flags and the cursor come out the same.
 class SubfieldGap {
 public:
-  SubfieldGap(Utf8MarcRecordClass &record, FieldEntry &field, int slot)
-      : record_(record), field_(field), slot_(slot), code_(Entry(slot).Code),
-        repeats_(record.SfdCodeRepeats(code_)), prev_(Entry(slot).PrevSubfield),
-        next_(Entry(slot).NextSubfield) {}
+  SubfieldGap(Utf8MarcRecordClass &record, CursorState &cursors, FieldEntry &field, int slot)
+      : record_(record), rules_(record.Rules()), cursors_(cursors), field_(field), slot_(slot),
+        code_(Entry(slot).Code), repeats_(record.SfdCodeRepeats(code_)),
+        prev_(Entry(slot).PrevSubfield), next_(Entry(slot).NextSubfield) {}
 
   int Prev() const { return prev_; }
   int Next() const { return next_; }
 
   // TestSfdPositionAgainstOrder of the subfield standing in the gap.
   Integer Test() {
-    if (record_.IgnoreSubfieldOrder)
+    if (rules_.IgnoreSubfieldOrder)
       return 0;
     const bool hasPrevious = InArray(prev_);
     const bool hasNext = InArray(next_);
@@ -246,8 +246,8 @@ public:
     if (repeats_) {
       titlePart = TitleBefore();
       // The title walk leaves the subfield cursor on the tested subfield.
-      record_.SubfieldCursorAtTop = false;
-      record_.SubfieldCursorAtBottom = false;
+      cursors_.SubfieldCursorAtTop = false;
+      cursors_.SubfieldCursorAtBottom = false;
       record_.SfdPointer(static_cast<Integer>(slot_));
     }
     if (!travelling_) {
@@ -361,7 +361,7 @@ private:
     const int key = record_.SfdPlacementKey(code_);
     if (key < 0 || (repeats_ && TitlesBesides(field_, slot_) != 0))
       return false;
-    const SubfieldOrderEntry &rule = *record_.CurrentSubfieldOrder;
+    const SubfieldOrderEntry &rule = *cursors_.CurrentSubfieldOrder;
     SubfieldChainRanks &ranks = field_.SubfieldRanks;
     if (!RanksKnown(ranks, rule))
       IndexRanks(field_, rule, slot_);
@@ -432,6 +432,8 @@ private:
   }
 
   Utf8MarcRecordClass &record_;
+  const OrderRules &rules_;
+  CursorState &cursors_;
   FieldEntry &field_;
   const int slot_;
   const std::string_view code_;
@@ -841,7 +843,7 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter
     NoteSubfieldPlaced(current, *CurrentSubfieldOrder, slot);
     return;
   }
-  SubfieldGap gap(*this, current, slot);
+  SubfieldGap gap(*this, CursorsToChange(), current, slot);
   for (int rounds = 0; rounds <= field->LastSubfieldSlot; ++rounds) {
     if (rounds > 0)
       answer = gap.Test();
@@ -855,7 +857,7 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter
     const bool reported = field->Subfields[static_cast<std::size_t>(slot)].Code != "w";
     if (!move) {
       if (reported) {
-        SubfieldsOutOfOrderFlag = true;
+        OrderState::SubfieldsOutOfOrder = true;
         NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
       }
       break;
@@ -895,7 +897,7 @@ void Utf8MarcRecordClass::ShiftCurrentSubfield(bool bLeft) {
     return;
   const int slot = CurrentSubfieldIndex;
   NoteSubfieldLeaving(*field, *CurrentSubfieldOrder, slot);
-  SubfieldGap gap(*this, *field, slot);
+  SubfieldGap gap(*this, CursorsToChange(), *field, slot);
   gap.Shift(bLeft);
   gap.Settle();
   NoteSubfieldPlaced(*field, *CurrentSubfieldOrder, slot);

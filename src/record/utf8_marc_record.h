@@ -1,277 +1,35 @@
 // The record object: one MARC 21 record in memory (leader, fields, subfields), its cursors,
-// character-set settings, order rules and constant tables. Its operations are defined in the
-// folder of the subsystem they belong to; this header shows the whole object section by section.
+// character-set settings, order rules and constant tables. Its state is held in the named parts of
+// record/record_parts.h; its operations are defined in the folder of the subsystem they belong
+// to. This header shows the whole object section by section.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "record/combining_mark_queue.h"
-#include "record/legacy_octet_table.h"
 #include "record/octets.h"
+#include "record/record_parts.h"
 #include "record/utf8_char.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
 
-struct SubfieldOrderEntry;
-
-// One subfield of a field; a control field's whole text is its one subfield with code "9".
-// The members that walks and position tests read stand first, so that they share a cache line.
-struct SubfieldEntry {
-  std::string Code;
-  int NextSubfield = -1;
-  int PrevSubfield = -1;
-  Integer OrderGroupIndex = 0;
-  Integer OrderGroupType = 0;
-  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
-  const SubfieldOrderEntry *OrderGroupRule = nullptr;
-  bool Deleted = false;
-  bool UserFlag1 = false;
-  bool UserFlag2 = false;
-  // The normal forms of MARC-8 text that files as it stands may be left to their first read
-  // (Utf8MarcRecordClass::WithStoredNormalForms): FormsPendingSet then names the output character
-  // set that they are made under, as they would have been when the text was stored; '\0' once
-  // they are made.
-  mutable char FormsPendingSet = '\0';
-  std::string Text;
-  mutable std::string NormText; // "V" normal form
-  mutable std::string NacoText; // NACO ("P") normal form
-};
-
-// The subfields of one rank key that stand together along a field's chain.
-struct SubfieldRankRun {
-  int Key = 0;
-  int First = -1;
-  int Last = -1;
-};
-
-// What the subfield store knows of the codes along a data field's chain of subfields. Slots counts
-// the slots accounted for from slot 0 on (-1: lost until the chain starts again), Titles the $t
-// among them. Rule (at RuleVersion) is the subfield-order rule that the rest was worked out under,
-// nullptr while unknown. RanksInOrder tells that no subfield but one on its way to its place
-// (which Runs leaves out) has a rank key below that of the subfield before it; while it holds,
-// Runs holds the first and last subfield of each key along the chain, by ascending key. It is
-// worked out once a subfield would travel far and kept up to date from then on, so that a
-// travelling subfield finds its place from the keys.
-struct SubfieldChainRanks {
-  int Slots = 0;
-  int Titles = 0;
-  const SubfieldOrderEntry *Rule = nullptr;
-  std::uint32_t RuleVersion = 0;
-  bool RanksInOrder = false;
-  std::vector<SubfieldRankRun> Runs;
-};
-
-// One field; slots are creation order and are never freed or reused.
-// The links and flags that walks read stand first, so that they share a cache line.
-struct FieldEntry {
-  int NextField = -1;
-  int PrevField = -1;
-  int FirstSubfield = -1;
-  int LastSubfield = -1;
-  int SubfieldCapacity = 0;
-  int LastSubfieldSlot = -1;
-  bool IsControlField = false;
-  bool Changed = false;
-  bool Deleted = false;
-  bool UserFlag1 = false;
-  bool UserFlag2 = false;
-  std::vector<SubfieldEntry> Subfields;
-  std::string Tag;
-  std::string Indicators; // "" for a control field
-  std::string OrderKey;
-  std::string LinkKey;
-  std::string DirectoryEntry;
-  SubfieldChainRanks SubfieldRanks;
-};
-
-// The $t of a field but the one at a slot (-1: none left out), or -1 when the field's slots are
-// not all accounted for.
-inline int TitlesBesides(const FieldEntry &field, int slot) {
-  const SubfieldChainRanks &ranks = field.SubfieldRanks;
-  if (ranks.Slots != field.LastSubfieldSlot + 1)
-    return -1;
-  const bool leftOut = slot >= 0 && slot <= field.LastSubfieldSlot &&
-                       static_cast<std::size_t>(slot) < field.Subfields.size() &&
-                       field.Subfields[static_cast<std::size_t>(slot)].Code == "t";
-  return ranks.Titles - (leftOut ? 1 : 0);
-}
-
-// What the field store knows of the order keys along its chain. While KeysInOrder holds, no
-// field's OrderKey (deleted fields included) is below that of the field before it, so the place
-// of a new field can be told from the keys near it instead of a walk from the first field.
-// FirstOfKey, made once a placement would otherwise walk far and kept up to date from then on,
-// holds the first field of each key while KeysInOrder holds.
-struct FieldChainKeys {
-  bool KeysInOrder = true;
-  bool Indexed = false;
-  std::map<std::string, int, std::less<>> FirstOfKey;
-};
-
-// The four format groups that order rules are kept for.
-enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
-
-// The group of a format letter, by exact comparison: "A"; "B" "D" "F" "M" "P" "S" "U"; "H"; any
-// other string.
-FormatGroup FormatGroupOf(const std::string &sMarcFormat);
-
-// The format groups whose order rules a load has yet to complete. A change of the rules marks all
-// four; a load takes the mark of its own record's group only. Each group is thus completed by the
-// first load of one of its records after a change, whatever records of other groups the object
-// loaded in between, and a record comes out the same as from a fresh object.
-class OrderRulesPending {
-public:
-  void MarkAll() { groups_ = kAllGroups; }
-  bool IsMarked(FormatGroup group) const { return (groups_ & BitOf(group)) != 0; }
-  bool AnyMarked() const { return groups_ != 0; }
-  // Clears the group's mark; True when it was set.
-  bool Take(FormatGroup group) {
-    const bool marked = IsMarked(group);
-    groups_ &= static_cast<std::uint8_t>(~BitOf(group));
-    return marked;
-  }
-
-private:
-  static constexpr std::uint8_t kAllGroups = 0x0F;
-  static constexpr std::uint8_t BitOf(FormatGroup group) {
-    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(group));
-  }
-
-  std::uint8_t groups_ = 0;
-};
-
-// One field-order rule: the tags from BeginTag to EndTag (compared as strings) sort by SortMethod.
-// A tag beginning "00" names a control field: no indicators, its text one subfield "9".
-inline bool IsControlTag(std::string_view tag) { return tag.starts_with("00"); }
-
-// A field counts as a control field by its flag or by its tag.
-inline bool IsControl(const FieldEntry &field) {
-  return field.IsControlField || IsControlTag(field.Tag);
-}
-
-// What FldText gives for a field, measured without being made: its length (0 when it gives "") and
-// whether it holds a field or record terminator.
-struct FieldTextMeasure {
-  std::size_t Length = 0;
-  bool HoldsTerminator = false;
-};
-FieldTextMeasure MeasureFieldText(const FieldEntry &field);
-
-// The room that writing record text fills, kept from one record to the next, so that a record
-// pays for its room only when it is larger than every record before it.
-struct RecordOutBuffers {
-  std::string Directory;
-  std::string Data;
-  std::string Record;
-};
-
-struct FieldOrderEntry {
-  std::string BeginTag;
-  std::string EndTag;
-  Integer SortMethod = 0;
-};
-
-// A format group's field-order rules, numbered 1 to Count in the order added; element 0 never
-// holds a rule. Change it only through the record object's order operations, which keep the tag
-// lookup in step.
-struct FieldOrderTable {
-  std::vector<FieldOrderEntry> Entries = std::vector<FieldOrderEntry>(1);
-  int Count = 0;
-  // The rule number of each tag "000" to "999", built at the first order key after a change;
-  // empty while it needs rebuilding.
-  std::vector<int> RuleOfNumericTag;
-};
-
-struct SubfieldOrderGroup {
-  Integer GroupType = 0; // 0 written order, 2 first code first, 1 3 4 5 any order
-  std::string Codes;
-};
-
-// The subfield-order rule of one tag. Change its groups only through the record object's order
-// operations, which keep the summary of the codes in step.
-struct SubfieldOrderEntry {
-  std::string Tag;
-  std::vector<SubfieldOrderGroup> Groups;
-  int GroupCount = -1; // number of the last group, -1 when there is none
-  std::string RepeatedCodes;
-  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: their rank (title
-  // parts aside) and the first group from 1 on that holds them (0 for none), and which of them
-  // RepeatedCodes holds. Valid only while CodesSummarized.
-  bool CodesSummarized = false;
-  std::uint64_t RepeatedCodeBits = 0;
-  std::array<std::int8_t, 36> CodeRank{};
-  std::array<std::int8_t, 36> CodeGroup{};
-  // The rank key of each code: its rank, then its place among the codes it ties with, so that
-  // outside a title part (and the $l-after-$k rule aside) the position test puts a subfield after
-  // its predecessor exactly when the predecessor's key is not above its own, and before its
-  // successor exactly when its own key is not above the successor's. -1 for a code the key does not
-  // order that way. Valid only while CodesSummarized.
-  std::array<std::int16_t, 36> CodeKey{};
-  // Raised by every change of the groups, so that what was worked out under the rule can tell.
-  std::uint32_t Version = 0;
-};
-
-// The rank key of a code in a rule (see CodeKey): -1 for a code outside a-z and 0-9 too.
-inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
-  if (code.size() != 1 || !rule.CodesSummarized)
-    return -1;
-  const int index = octets::AlphanumericCodeIndex(code);
-  return index < 0 ? -1 : rule.CodeKey[static_cast<std::size_t>(index)];
-}
-
-// The codes of the order group a subfield was given when it was stored, empty when no group held
-// its code. A rule's groups are replaced only while the store holds no field, and completing a rule
-// only adds a group after them, so the codes are read from the rule itself.
-inline std::string_view OrderGroupCodesOf(const SubfieldEntry &entry) {
-  const SubfieldOrderEntry *rule = entry.OrderGroupRule;
-  if (rule == nullptr || entry.OrderGroupIndex < 0 ||
-      static_cast<std::size_t>(entry.OrderGroupIndex) >= rule->Groups.size())
-    return {};
-  return rule->Groups[static_cast<std::size_t>(entry.OrderGroupIndex)].Codes;
-}
-
-// A format group's subfield-order rules, numbered 1 to Count; element 0 never holds a rule.
-// Entries are never removed (clearing sets Count to 0) and a deque never moves them, so the
-// current rule can refer to its entry while the table grows.
-struct SubfieldOrderTable {
-  std::deque<SubfieldOrderEntry> Entries = std::deque<SubfieldOrderEntry>(1);
-  int Count = 0;
-  // The entry number of each tag "000" to "999" (0: none), built at the first lookup after the
-  // table is cleared and kept up to date as entries are added; empty while it needs rebuilding.
-  std::vector<int> EntryOfNumericTag;
-};
-
-// The rule in force while a table holds none: no groups, so every position is acceptable.
-inline const SubfieldOrderEntry kNoSubfieldOrder{};
-
-// The group of a code in a subfield-order rule, as FindSubfieldOrderGroup reports it; Codes points
-// into the rule, nullptr when no group holds the code.
-struct SubfieldOrderGroupMatch {
-  Integer GroupNumber = 1;
-  Integer GroupType = 2;
-  Integer MatchCount = 0;
-  const std::string *Codes = nullptr;
-};
-
-// The default 008 of one format letter; its first six characters stand for the date.
-struct Default008PatternEntry {
-  std::string FormatLetter;
-  std::string Pattern;
-};
-
-// The most slots a record or a field can hold: slot numbers are 16-bit at the interface.
-inline constexpr int kMaxSlots = 32767;
-
-class Utf8MarcRecordClass {
+// The record object. Its state is held in the parts of record/record_parts.h, inherited privately:
+// the operations reach their members by name, and nothing outside the object can.
+class Utf8MarcRecordClass : private FieldStore,
+                            private CursorState,
+                            private OrderRules,
+                            private OrderState,
+                            private CharacterSetState,
+                            private NormalizationState,
+                            private SeriesTables,
+                            private CatalogingSettings,
+                            private CharacterObjects {
+  // The tests' view of the parts (tests/support/record_state.h).
   friend struct RecordTestAccess;
 
 public:
@@ -662,12 +420,6 @@ private:
   void MoveLastFieldAfter(int iSlot, int iAfterSlot);
   void InsertFieldNextToCurrent(const std::string &sNewTag, const std::string &sNewInd,
                                 const std::string &sNewFieldText, bool bAfter);
-  // Not below the order key of any field in the store (deleted ones included) since the store
-  // was last emptied, so that a new field whose key is not below it can simply stay last.
-  // Every change of a field's OrderKey goes through this store and raises it as needed.
-  std::string FieldOrderKeyCeiling;
-  // Started afresh with the first field of a store; every link and re-key of a field notes it.
-  FieldChainKeys ChainKeys;
 
 public:
   // ---- Subfield store (src/record/subfield_store.cpp) ----
@@ -1385,117 +1137,24 @@ public:
   // The record object's character object, created on first use.
   Utf8CharClass &CharObj();
 
-  // ---- State ----
-  // Series-numbering tables, filled once per object on first use.
-  std::string SeriesBracketCharacters;
-  std::string SeriesPunctuationCharacters;
-  std::string SeriesCaptionWords;
-  std::string SeriesNonAlphanumericCharacters;
-  std::string SeriesCaptionMark;
-  std::string SeriesSuperscriptDigits;
-  std::string SeriesSubscriptDigits;
-  bool SeriesTablesReady = false;
-  std::string StandardCaptionList;
-  bool StandardCaptionListBuilt = false;
+  // ---- The parts (src/record/record_parts.h) ----
+  // Read-only, for the free functions and helpers of a subsystem that read one part.
+  const FieldStore &Store() const { return *this; }
+  const CursorState &Cursors() const { return *this; }
+  const OrderRules &Rules() const { return *this; }
+  const CharacterSetState &CharacterSets() const { return *this; }
+  const SeriesTables &SeriesNumberingTables() const { return *this; }
+  const CatalogingSettings &Cataloging() const { return *this; }
 
-  // The record and the field store.
-  std::string RecordLeader;
-  std::string IncomingRecordText;
-  std::string RecordDirectory;
-  std::string RecordData;
-  std::string EncodingSchemeRead;
-  bool RecordIsAuthority = false;
-  std::string RecordFormatCode = "B";
-  std::string IsMarcMessage;
-  std::vector<FieldEntry> Fields;
-  int FieldSlotCount = 0;
-  int FirstFieldIndex = -1;
-  int LastFieldIndex = -1;
-  int Field008Index = -1;
-  Integer Field008Length = 0;
-  bool CreatedByNewRecord = false;
-  RecordOutBuffers RecordOut;
+private:
+  // Writable, for the helpers of the operations that change a part.
+  CursorState &CursorsToChange() { return *this; }
+  CharacterSetState &CharacterSetsToChange() { return *this; }
 
-  // Cursors and finds.
-  int CurrentFieldIndex = -1;
-  int CurrentSubfieldIndex = -1;
-  bool FieldFound = false;
-  bool SubfieldFound = false;
-  bool FieldCursorAtTop = false;
-  bool FieldCursorAtBottom = false;
-  bool SubfieldCursorAtTop = false;
-  bool SubfieldCursorAtBottom = false;
-  std::string FieldFindTags;
-  std::string FieldFindText;
-  std::string SubfieldFindCodes;
-  std::string SubfieldFindText;
-
-  // Order rules and order state. The pairing flags come on, and OrderRulesDirty marks every
-  // group, when the constructor installs the built-in rules.
-  FieldOrderTable AuthFldOrder, BibFldOrder, HoldFldOrder, OtherFldOrder;
-  SubfieldOrderTable AuthSfdOrder, BibSfdOrder, HoldSfdOrder, OtherSfdOrder;
-  // The subfield-order rule of the current field's tag: an entry of a table (tables never drop
-  // or move their entries), or kNoSubfieldOrder.
-  const SubfieldOrderEntry *CurrentSubfieldOrder = &kNoSubfieldOrder;
-  bool PairedAuth = false, PairedBib = false, PairedHoldOther = false;
-  bool PairedLcAuth = false, PairedLcBib = false, PairedLcHoldOther = false;
-  OrderRulesPending OrderRulesDirty;
-  std::string FieldOrderFolder; // ends with "/" (or the "\" it was given with) when not empty
-  bool SkipFieldOrderTest = false;
-  bool SkipSubfieldOrderTest = false;
-  bool MakeNoChangeSetting = false;
-  bool PreserveLeadingNumerics = false;
-  bool IgnoreSubfieldOrder = false;
-  bool RecordModified = false;
-  bool FieldsOutOfOrder = false;
-  bool SubfieldsOutOfOrderFlag = false; // behind SubfieldsOutOfOrder()
-  std::string TagsWithSubfieldsOutOfOrder;
-  bool FieldOrderChanged = false;
-  bool SubfieldOrderChanged = false;
-  bool ShiftInProgress = false;
-  bool LoadingSubfields = false;
-  std::string Subfield6Marker;
-  std::string SortingIndicator653;
-  std::string InstitutionCodes;
-  std::string LocalSubfield5List;
-  std::string LocalSubfield5Text;
-
-  // Character sets, normalization and translation.
-  std::string CharacterSetInSetting = "V";
-  std::string RecordCharacterSet;
-  std::string OutputCharacterSet = "V";
-  bool Utf8Mode = false;
-  bool LcPatternOutput = false;
-  std::string NonUnicodeCharacterSet = "V";
-  std::string NormalizationSchemeCode = "V";
-  bool TranslationChangedRecord = false;
-  // The set the fields are really held in: OutputCharacterSet, but for "L" given to a record held
-  // in MARC-8 or UTF-8, which keeps (or, from UTF-8, turns into) MARC-8.
-  std::string HeldCharacterSet = "V";
-  bool AutoDecomposePreferenceRead = false;
-  bool AutoDecomposeBypassed = false;
-  // The octet table between the MARC-8 variants: its direction and its 256 slots.
-  legacy_octets::OctetTable TranslationTable;
-  combining_marks::MarkQueue PendingMarks; // held back until their base is written
-  std::string Utf8RightHalfRing = "\xCA\xBE";
-  std::string Utf8ModifierApostrophe = "\xCA\xBC";
-
-  // Objects.
-  std::unique_ptr<Utf8CharClass> CharObject;
-  std::unique_ptr<Utf8CharClass> PreviousCharObject;
-  std::unique_ptr<Utf8CharClass> NextCharObject;
-
-  // Settings and lists of the cataloging rules.
-  bool AustralianPractice = false;
-  std::string FieldsToTestForEmptySubfieldsBibText;
-  std::string FieldsToTestForEmptySubfieldsHoldText;
-  std::string FieldsToTestForEmptySubfieldsAuthText;
-
-  // Constants of the record's own construction: the default 008 patterns are set by the
-  // constructor and never changed. The constant lists that other subsystems read live in their
-  // folders, or, when several share them, in record/letter_lists.h and
+public:
+  // The leader a new record starts from. The constant lists that other subsystems read live in
+  // their folders, or, when several share them, in record/letter_lists.h and
   // record/combining_mark_lists.h.
-  std::array<Default008PatternEntry, 11> Default008Patterns; // see Default008Pattern()
   static constexpr std::string_view NewLeaderTemplate = "00000n    2200000n  4500";
 };
 

@@ -194,7 +194,7 @@ namespace {
 // would leave as it is, is passed over: selecting it again would change nothing either.
 template <class Visit, class Keeps>
 void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit, Keeps keeps) {
-  const int count = record.FieldSlotCount;
+  const int count = record.Store().FieldSlotCount;
   std::string tag, indicators, text;
   bool skipDeleted = true;
   record.FldMoveTop();

@@ -164,26 +164,26 @@ std::string_view ControlText(const FieldEntry &field) {
 // it, and put back when the copy is made.
 class Utf8SwitchState {
 public:
-  explicit Utf8SwitchState(Utf8MarcRecordClass &record)
-      : record_(record), output_(std::move(record.OutputCharacterSet)),
-        read_(std::move(record.RecordCharacterSet)), utf8Mode_(record.Utf8Mode),
-        lcPattern_(record.LcPatternOutput) {
-    record.OutputCharacterSet = "U";
-    record.RecordCharacterSet = record.HeldCharacterSet;
-    record.Utf8Mode = true;
-    record.LcPatternOutput = false;
+  explicit Utf8SwitchState(CharacterSetState &sets)
+      : sets_(sets), output_(std::move(sets.OutputCharacterSet)),
+        read_(std::move(sets.RecordCharacterSet)), utf8Mode_(sets.Utf8Mode),
+        lcPattern_(sets.LcPatternOutput) {
+    sets.OutputCharacterSet = "U";
+    sets.RecordCharacterSet = sets.HeldCharacterSet;
+    sets.Utf8Mode = true;
+    sets.LcPatternOutput = false;
   }
   ~Utf8SwitchState() {
-    record_.OutputCharacterSet = std::move(output_);
-    record_.RecordCharacterSet = std::move(read_);
-    record_.Utf8Mode = utf8Mode_;
-    record_.LcPatternOutput = lcPattern_;
+    sets_.OutputCharacterSet = std::move(output_);
+    sets_.RecordCharacterSet = std::move(read_);
+    sets_.Utf8Mode = utf8Mode_;
+    sets_.LcPatternOutput = lcPattern_;
   }
   Utf8SwitchState(const Utf8SwitchState &) = delete;
   Utf8SwitchState &operator=(const Utf8SwitchState &) = delete;
 
 private:
-  Utf8MarcRecordClass &record_;
+  CharacterSetState &sets_;
   std::string output_;
   std::string read_;
   bool utf8Mode_;
@@ -269,7 +269,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
     AppendFieldText(*field, copy);
     bool changed = false;
     {
-      Utf8SwitchState utf8(*this);
+      Utf8SwitchState utf8(CharacterSetsToChange());
       if (fromWindows1252) {
         std::string converted = MsoftAscii2Marc(copy);
         changed = converted != copy;

@@ -16,7 +16,7 @@ std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value) {
   std::string text(value);
   if (text.empty())
     return text;
-  const std::string &held = record.HeldCharacterSet;
+  const std::string &held = record.CharacterSets().HeldCharacterSet;
   if (held == "U")
     return text;
   if (held == "L")
@@ -34,7 +34,7 @@ void AppendModsValue(Utf8MarcRecordClass &record, std::string &out, std::string_
                      bool escape) {
   if (value.empty())
     return;
-  if (record.HeldCharacterSet == "U") {
+  if (record.CharacterSets().HeldCharacterSet == "U") {
     AppendXmlSafeText(out, value, escape);
     return;
   }

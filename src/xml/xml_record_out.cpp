@@ -38,14 +38,14 @@ bool FormServes(Long form, const std::string &format) {
 // dropped there, as it would hide the first). The cursors are put back whatever happens.
 class ExportState {
 public:
-  explicit ExportState(Utf8MarcRecordClass &record)
-      : record_(record), outputSet_(record.OutputCharacterSet), lcPattern_(record.LcPatternOutput),
-        field_(record.CurrentFieldIndex), subfield_(record.CurrentSubfieldIndex),
-        fieldFound_(record.FieldFound), subfieldFound_(record.SubfieldFound),
-        fieldAtTop_(record.FieldCursorAtTop), fieldAtBottom_(record.FieldCursorAtBottom),
-        subfieldAtTop_(record.SubfieldCursorAtTop),
-        subfieldAtBottom_(record.SubfieldCursorAtBottom),
-        subfieldOrder_(record.CurrentSubfieldOrder) {}
+  ExportState(Utf8MarcRecordClass &record, CursorState &cursors)
+      : record_(record), cursors_(cursors), outputSet_(record.CharacterSets().OutputCharacterSet),
+        lcPattern_(record.CharacterSets().LcPatternOutput), field_(cursors.CurrentFieldIndex),
+        subfield_(cursors.CurrentSubfieldIndex), fieldFound_(cursors.FieldFound),
+        subfieldFound_(cursors.SubfieldFound), fieldAtTop_(cursors.FieldCursorAtTop),
+        fieldAtBottom_(cursors.FieldCursorAtBottom), subfieldAtTop_(cursors.SubfieldCursorAtTop),
+        subfieldAtBottom_(cursors.SubfieldCursorAtBottom),
+        subfieldOrder_(cursors.CurrentSubfieldOrder) {}
   ~ExportState() {
     if (restored_)
       return;
@@ -73,22 +73,24 @@ public:
 
 private:
   void PutSetBack() {
-    if (record_.OutputCharacterSet != outputSet_ || record_.LcPatternOutput != lcPattern_)
+    const CharacterSetState &sets = record_.CharacterSets();
+    if (sets.OutputCharacterSet != outputSet_ || sets.LcPatternOutput != lcPattern_)
       record_.CharacterSetOut(lcPattern_ ? std::string("ULC") : outputSet_);
   }
   void PutCursorsBack() {
-    record_.CurrentFieldIndex = field_;
-    record_.CurrentSubfieldIndex = subfield_;
-    record_.FieldFound = fieldFound_;
-    record_.SubfieldFound = subfieldFound_;
-    record_.FieldCursorAtTop = fieldAtTop_;
-    record_.FieldCursorAtBottom = fieldAtBottom_;
-    record_.SubfieldCursorAtTop = subfieldAtTop_;
-    record_.SubfieldCursorAtBottom = subfieldAtBottom_;
-    record_.CurrentSubfieldOrder = subfieldOrder_;
+    cursors_.CurrentFieldIndex = field_;
+    cursors_.CurrentSubfieldIndex = subfield_;
+    cursors_.FieldFound = fieldFound_;
+    cursors_.SubfieldFound = subfieldFound_;
+    cursors_.FieldCursorAtTop = fieldAtTop_;
+    cursors_.FieldCursorAtBottom = fieldAtBottom_;
+    cursors_.SubfieldCursorAtTop = subfieldAtTop_;
+    cursors_.SubfieldCursorAtBottom = subfieldAtBottom_;
+    cursors_.CurrentSubfieldOrder = subfieldOrder_;
   }
 
   Utf8MarcRecordClass &record_;
+  CursorState &cursors_;
   std::string outputSet_;
   bool lcPattern_;
   int field_;
@@ -129,7 +131,7 @@ std::string Utf8MarcRecordClass::XMLRecordOut(const Long &sForm) {
   const Long form = sForm;
   if (!FormServes(form, MarcRecordFormat()))
     return {};
-  ExportState entryState(*this);
+  ExportState entryState(*this, CursorsToChange());
   std::string document;
   switch (form) {
   case 0:

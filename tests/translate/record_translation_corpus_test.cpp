@@ -325,8 +325,8 @@ TEST(RecordTranslationCorpusTest, FieldsTheTranslationLeavesStayAsLoaded) {
       plain.MarcRecordIn(std::string(text));
       there.MarcRecordIn(std::string(text));
       const std::string format = plain.MarcRecordFormat();
-      ASSERT_LE(plain.FieldSlotCount, there.FieldSlotCount);
-      for (int slot = 0; slot < plain.FieldSlotCount; ++slot) {
+      ASSERT_LE(RecordTestAccess::SlotsInUse(plain), RecordTestAccess::SlotsInUse(there));
+      for (int slot = 0; slot < RecordTestAccess::SlotsInUse(plain); ++slot) {
         plain.FldPointer(static_cast<Integer>(slot));
         there.FldPointer(static_cast<Integer>(slot));
         if (plain.FldDeleted() || plain.FldTag() == "066" ||
