@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "translate/combining_mark_queue.h"
+#include "record/combining_mark_queue.h"
 #include "translate/marc8_to_utf8.h"
 
 namespace vellum {
