@@ -4,6 +4,7 @@
 // lists are not those of the MARC-8 field translator, which corrects indicators of its own set of
 // tags: the two differ on purpose.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,20 +19,37 @@ namespace {
 
 using octets::kDelimiter;
 
-// Which indicator (1 or 2) of the tag counts nonfiling characters for the record type; 0 for none.
-int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) {
-  struct Entry {
-    std::string_view tag;
-    int indicator;
-  };
-  static constexpr Entry kAuthority[] = {{"130", 2}, {"430", 2}, {"530", 2}};
-  static constexpr Entry kBibliographic[] = {{"130", 1}, {"240", 2}, {"242", 2}, {"243", 2},
+struct NonfilingEntry {
+  std::string_view tag;
+  int indicator;
+};
+constexpr NonfilingEntry kAuthority[] = {{"130", 2}, {"430", 2}, {"530", 2}};
+constexpr NonfilingEntry kBibliographic[] = {{"130", 1}, {"240", 2}, {"242", 2}, {"243", 2},
                                              {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1},
                                              {"740", 1}, {"830", 2}};
-  static constexpr Entry kSerialsAndSimilar[] = {
-      {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
-  // Every listed tag has three octets; they are compared octet by octet.
-  if (tag.size() != 3) {
+constexpr NonfilingEntry kSerialsAndSimilar[] = {
+    {"245", 2}, {"440", 2}, {"630", 1}, {"730", 1}, {"740", 1}};
+
+// The last two digits of every listed tag, as numbers 0-99: a tag whose ending is not among them
+// is in no list, which settles most tags without a search.
+constexpr std::array<bool, 100> kListedTagEndings = [] {
+  std::array<bool, 100> endings{};
+  const auto note = [&endings](const auto &entries) {
+    for (const NonfilingEntry &entry : entries)
+      endings[static_cast<std::size_t>((entry.tag[1] - '0') * 10 + (entry.tag[2] - '0'))] = true;
+  };
+  note(kAuthority);
+  note(kBibliographic);
+  note(kSerialsAndSimilar);
+  return endings;
+}();
+
+// Which indicator (1 or 2) of the tag counts nonfiling characters for the record type; 0 for none.
+int NonfilingIndicatorNumber(std::string_view recordType, std::string_view tag) {
+  using Entry = NonfilingEntry;
+  // Every listed tag has three digits; they are compared octet by octet.
+  if (tag.size() != 3 || !octets::IsAsciiDigit(tag[1]) || !octets::IsAsciiDigit(tag[2]) ||
+      !kListedTagEndings[static_cast<std::size_t>((tag[1] - '0') * 10 + (tag[2] - '0'))]) {
     return 0;
   }
   const auto find = [tag](const auto &entries) {

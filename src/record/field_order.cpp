@@ -346,8 +346,8 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
   return key;
 }
 
-void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, const std::string &sIndicators,
-                                            const std::string &sText, std::size_t iAfterLink,
+void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
+                                            std::string_view sText, std::size_t iAfterLink,
                                             std::string &sKey) {
   std::string &key = sKey;
   key.clear();
@@ -373,7 +373,7 @@ void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, const std::
   std::string_view indicatorsUsed = sIndicators;
   std::string pairedIndicators;
   std::string linkPart;
-  const std::string_view linkText = TrimBlanks(std::string_view(sText).substr(afterLink));
+  const std::string_view linkText = TrimBlanks(sText.substr(afterLink));
   const std::string_view linkedTag = linkText.substr(0, 3);
   const std::string_view rest = UpToDelimiter(linkText, 3);
   const std::string digits = LeadingNumberDigits(rest);
@@ -382,7 +382,8 @@ void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, const std::
     tagUsed = linkedTag;
     if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
         sIndicators.size() >= 2 && sIndicators[1] == '4') {
-      pairedIndicators = sIndicators.substr(0, 1) + "0";
+      pairedIndicators.assign(sIndicators.substr(0, 1));
+      pairedIndicators += '0';
       indicatorsUsed = pairedIndicators;
     }
     if (rest.empty()) {
@@ -426,7 +427,7 @@ std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortM
 void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumber,
                                                 Integer iSortMethod, std::string_view sTag,
                                                 std::string_view sIndicators,
-                                                const std::string &sText) {
+                                                std::string_view sText) {
   std::string &key = sKey;
   AppendOrderNumber(key, iRuleNumber);
   const std::string_view text = sText;
@@ -487,7 +488,7 @@ std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) con
 
 // First character of the tag, the $w code ("n" without $w) and the normalized heading.
 std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
-                                                   const std::string &sText) {
+                                                   std::string_view sText) {
   std::string part(std::string_view(sTag).substr(0, 1));
   const auto w = field_text::FindSubfield(sText, 'w');
   if (!w) {

@@ -87,9 +87,9 @@ void SetRepairedIndicators(std::string &indicators, std::string_view given) {
 }
 
 // A data field's text starts with a delimiter; text given without one is its $a.
-std::string WithLeadingSubfieldA(const std::string &text) {
+std::string WithLeadingSubfieldA(std::string_view text) {
   if (text.empty() || BeginsWithDelimiter(text))
-    return text;
+    return std::string(text);
   std::string withA;
   withA.reserve(text.size() + 2);
   withA += kDelimiter;
@@ -284,12 +284,12 @@ void Utf8MarcRecordClass::FldAdd(const std::string &sNewTag, const std::string &
   AddTerminatorFreeField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition);
 }
 
-void Utf8MarcRecordClass::AddTerminatorFreeField(const std::string &sNewTag,
-                                                 const std::string &sNewIndicators,
-                                                 const std::string &sNewFieldText,
+void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
+                                                 std::string_view sNewIndicators,
+                                                 std::string_view sNewFieldText,
                                                  bool bForceToFirstPosition) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
-  static const std::string kAlternateScriptTag = "880";
+  constexpr std::string_view kAlternateScriptTag = "880";
   // The delimiters of the text are found once, for its link and for its subfields.
   std::array<std::uint32_t, 64> delimiters;
   std::size_t delimiterCount = 0;
@@ -310,13 +310,13 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(const std::string &sNewTag,
   const bool alternateScript = !TagIs(sNewTag, "880") && sNewTag.size() == 3 &&
                                link != std::string::npos &&
                                sNewFieldText.compare(link + 2, 3, sNewTag) == 0;
-  const std::string &tag = alternateScript ? kAlternateScriptTag : sNewTag;
+  const std::string_view tag = alternateScript ? kAlternateScriptTag : sNewTag;
   const bool is880 = TagIs(tag, "880");
   const bool is008 = TagIs(tag, "008");
   const bool pairing = is880 && PairingFlagOf(FormatGroupOf(RecordFormatCode));
 
   if (is008 && Live008Field() != nullptr) {
-    Change008Value(0, sNewFieldText);
+    Change008Value(0, std::string(sNewFieldText));
     return;
   }
   if (!IsThreeDigitTag(tag))
@@ -329,34 +329,35 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(const std::string &sNewTag,
 
   // The text to store: the caller's own unless it needs adjusting.
   std::string adjusted;
-  const std::string *text = &sNewFieldText;
+  std::string_view text = sNewFieldText;
   if (control) {
-    if (textPresent && BeginsWithDelimiter(sNewFieldText)) {
-      adjusted = sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size());
-      text = &adjusted;
-    }
+    if (textPresent && BeginsWithDelimiter(sNewFieldText))
+      text = sNewFieldText.substr(2 < sNewFieldText.size() ? 2 : sNewFieldText.size());
     if (is008) {
       const std::size_t length = RecordFormatCode == "H" ? 32 : 40;
-      if (text->size() != length) {
-        if (text != &adjusted)
-          adjusted = *text;
+      if (text.size() != length) {
+        adjusted.assign(text);
         adjusted.resize(length, ' ');
-        text = &adjusted;
+        text = adjusted;
       }
     }
   } else if (textPresent && !BeginsWithDelimiter(sNewFieldText)) {
     adjusted = WithLeadingSubfieldA(sNewFieldText);
-    text = &adjusted;
+    text = adjusted;
   }
+  // The delimiters found above are those of the text to store only when it is the given text.
+  const bool textAsGiven =
+      text.data() == sNewFieldText.data() && text.size() == sNewFieldText.size();
 
   const int slot = NewFieldSlot();
   int versusCeiling = 0;
   {
     FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
-    // The key is made in place; nothing it reads is in the store.
-    FieldOrderKeyInto(tag, sNewIndicators, sNewFieldText,
-                      link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
+    // The key is made in place from the new field's own tag; nothing else it reads is in the
+    // store.
     field.Tag = tag;
+    FieldOrderKeyInto(field.Tag, sNewIndicators, sNewFieldText,
+                      link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.IsControlField = control;
     if (!control)
       SetRepairedIndicators(field.Indicators, sNewIndicators);
@@ -388,10 +389,10 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(const std::string &sNewTag,
 
   if (!textPresent)
     return;
-  if (text == &sNewFieldText && allDelimiters) {
-    LoadSubfieldsFromFieldText(slot, *text, delimiters.data(), delimiterCount);
+  if (textAsGiven && allDelimiters) {
+    LoadSubfieldsFromFieldText(slot, text, delimiters.data(), delimiterCount);
   } else {
-    LoadSubfieldsFromFieldText(slot, *text);
+    LoadSubfieldsFromFieldText(slot, text);
   }
 }
 

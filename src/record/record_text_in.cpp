@@ -216,9 +216,6 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Room for every entry at once; adding a field then never moves the store.
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
-  std::string tag;
-  std::string indicators;
-  std::string text;
   // A partial entry at the end of the directory is not read.
   for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
        at += kDirectoryEntryLength) {
@@ -231,7 +228,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       continue; // nothing of it in the data
     std::string_view field =
         data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-    tag.assign(entry.substr(0, 3));
+    const std::string_view tag = entry.substr(0, 3);
     // A field ends at its terminator whatever its entry says: a longer length would take the
     // terminator and the fields after it into this one. An entry that meets a terminator before
     // its length is out, and keeps no text short of it, points into another field's end: nothing
@@ -244,15 +241,14 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     }
 
     const int slotsBefore = FieldSlotCount;
+    // The field is passed as views into the record text, which the store copies from.
     if (!tag.starts_with("00")) {
-      indicators.assign(Slice(field, 0, kIndicatorLength));
-      text.assign(Slice(field, kIndicatorLength, std::string_view::npos));
-      AddTerminatorFreeField(tag, indicators, text, false);
+      AddTerminatorFreeField(tag, Slice(field, 0, kIndicatorLength),
+                             Slice(field, kIndicatorLength, std::string_view::npos), false);
     } else {
-      text.assign(field);
-      AddTerminatorFreeField(tag, std::string(), text, false);
+      AddTerminatorFreeField(tag, std::string_view(), field, false);
       if (tag == "008")
-        Field008Length = static_cast<Integer>(text.size());
+        Field008Length = static_cast<Integer>(field.size());
     }
     // No field is made for a tag that is not three digits, nor for a second 008, which is
     // written into the first.

@@ -454,12 +454,11 @@ private:
 
 // ---- Building from field text ----
 
-void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot,
-                                                     const std::string &sFieldText) {
+void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string_view sFieldText) {
   LoadSubfieldsFromFieldText(iFieldSlot, sFieldText, nullptr, 0);
 }
 
-void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText,
+void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string_view sFieldText,
                                                      const std::uint32_t *pDelimiters,
                                                      std::size_t iDelimiterCount) {
   FieldEntry *slot = FieldAt(iFieldSlot);

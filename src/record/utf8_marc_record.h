@@ -245,13 +245,13 @@ public:
 private:
   // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos
   // for none).
-  void FieldOrderKeyInto(const std::string &sTag, const std::string &sIndicators,
-                         const std::string &sText, std::size_t iAfterLink, std::string &sKey);
+  void FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
+                         std::string_view sText, std::size_t iAfterLink, std::string &sKey);
   void AppendFldOrderSortKey(std::string &sKey, int iRuleNumber, Integer iSortMethod,
                              std::string_view sTag, std::string_view sIndicators,
-                             const std::string &sText);
+                             std::string_view sText);
   std::string LocalInstitutionRank(std::string_view text) const;
-  std::string ReferenceSortPart(const std::string &sTag, const std::string &sText);
+  std::string ReferenceSortPart(const std::string &sTag, std::string_view sText);
   static std::string FieldLinkSortPart(const std::string &sTag, std::string_view text);
   bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry> &Subfields, int iSubfieldSlot);
   bool SubfieldLAfterK(bool titlePart) const;
@@ -436,9 +436,9 @@ public:
 
 private:
   // Rebuilds the subfields of the field at the slot (made current) from field text.
-  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText);
+  void LoadSubfieldsFromFieldText(int iFieldSlot, std::string_view sFieldText);
   // The same with the positions of all the text's delimiters, in order, found by the caller.
-  void LoadSubfieldsFromFieldText(int iFieldSlot, const std::string &sFieldText,
+  void LoadSubfieldsFromFieldText(int iFieldSlot, std::string_view sFieldText,
                                   const std::uint32_t *pDelimiters, std::size_t iDelimiterCount);
   // SfdAdd's work, on views of the code and text.
   void AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
@@ -511,8 +511,8 @@ public:
 private:
   void LoadFieldsFromDirectory();
   // FldAdd of a text already known to hold no terminator, as a field cut from record text.
-  void AddTerminatorFreeField(const std::string &sNewTag, const std::string &sNewIndicators,
-                              const std::string &sNewFieldText, bool bForceToFirstPosition);
+  void AddTerminatorFreeField(std::string_view sNewTag, std::string_view sNewIndicators,
+                              std::string_view sNewFieldText, bool bForceToFirstPosition);
   void FlagModifiedIfResequenced();
   // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
   // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).
