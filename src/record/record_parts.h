@@ -297,9 +297,9 @@ inline constexpr int kMaxSlots = 32767;
 //   a field notes it.
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
 //   RecordOut.Record holds the text MarcRecordOutInPlace gave last.
-// - Default008Patterns, set by the constructor and never changed, is the 008 that each format
-//   letter starts from (see Utf8MarcRecordClass::Default008Pattern).
 struct FieldStore {
+  std::string FieldOrderKeyCeiling;
+  FieldChainKeys ChainKeys;
   std::string RecordLeader;
   std::string IncomingRecordText;
   std::string RecordDirectory;
@@ -315,10 +315,7 @@ struct FieldStore {
   int Field008Index = -1;
   Integer Field008Length = 0;
   bool CreatedByNewRecord = false;
-  std::string FieldOrderKeyCeiling;
-  FieldChainKeys ChainKeys;
   RecordOutBuffers RecordOut;
-  std::array<Default008PatternEntry, 11> Default008Patterns;
 };
 
 // The field and subfield cursors and the find state (src/record/cursors.cpp, field_steps.cpp,
@@ -458,6 +455,8 @@ struct SeriesTables {
 // InstitutionCodes is the list Nuc was last given, trimmed and with single blanks;
 // LocalSubfield5List the entries of the last list that was not empty, each as a $5 subfield (an
 // empty list leaves it). LocalSubfield5Text is set by the constructor; nothing reads it today.
+// Default008Patterns, set by the constructor (construction.cpp) and never changed, is the 008
+// that each format letter starts from (see Utf8MarcRecordClass::Default008Pattern).
 struct CatalogingSettings {
   bool AustralianPractice = false;
   std::string InstitutionCodes;
@@ -466,6 +465,7 @@ struct CatalogingSettings {
   std::string FieldsToTestForEmptySubfieldsBibText;
   std::string FieldsToTestForEmptySubfieldsHoldText;
   std::string FieldsToTestForEmptySubfieldsAuthText;
+  std::array<Default008PatternEntry, 11> Default008Patterns;
 };
 
 // The record's character objects (src/record/utf8_marc_record.cpp): CharObject is created on first

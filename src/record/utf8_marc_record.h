@@ -19,16 +19,18 @@
 namespace vellum {
 
 // The record object. Its state is held in the parts of record/record_parts.h, inherited privately:
-// the operations reach their members by name, and nothing outside the object can.
-class Utf8MarcRecordClass : private FieldStore,
+// the operations reach their members by name, and nothing outside the object can. The parts stand
+// in the order their members had when they were declared here, a layout the placement of fields
+// is measurably quicker with.
+class Utf8MarcRecordClass : private SeriesTables,
+                            private FieldStore,
                             private CursorState,
                             private OrderRules,
                             private OrderState,
                             private CharacterSetState,
                             private NormalizationState,
-                            private SeriesTables,
-                            private CatalogingSettings,
-                            private CharacterObjects {
+                            private CharacterObjects,
+                            private CatalogingSettings {
   // The tests' view of the parts (tests/support/record_state.h).
   friend struct RecordTestAccess;
 
