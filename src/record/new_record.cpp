@@ -28,7 +28,7 @@ void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
   Field008Index = -1;
   FieldSlotCount = 0;
 
-  RecordLeader = NewLeaderTemplate;
+  RecordLeader = kNewLeaderTemplate;
   ChangeLeaderValue(6, sRecordType);
   // Classification, holdings and authority records have no bibliographic level; an empty type
   // counts among them.

@@ -274,6 +274,10 @@ struct Default008PatternEntry {
 // The most slots a record or a field can hold: slot numbers are 16-bit at the interface.
 inline constexpr int kMaxSlots = 32767;
 
+// The leader a new record starts from. The constant lists that other subsystems read live in their
+// folders, or, when several share them, in record/letter_lists.h and record/combining_mark_lists.h.
+inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500";
+
 // ---- The record object's parts ----
 
 // The record and its field store (src/record/record_text_in.cpp, record_text_out.cpp,

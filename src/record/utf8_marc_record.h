@@ -1152,12 +1152,6 @@ private:
   // Writable, for the helpers of the operations that change a part.
   CursorState &CursorsToChange() { return *this; }
   CharacterSetState &CharacterSetsToChange() { return *this; }
-
-public:
-  // The leader a new record starts from. The constant lists that other subsystems read live in
-  // their folders, or, when several share them, in record/letter_lists.h and
-  // record/combining_mark_lists.h.
-  static constexpr std::string_view NewLeaderTemplate = "00000n    2200000n  4500";
 };
 
 } // namespace vellum

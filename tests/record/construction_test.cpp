@@ -39,7 +39,7 @@ TEST(ConstructionTest, ANewObjectHoldsAnEmptyRecordWithDefaultSettings) {
   EXPECT_EQ(RecordTestAccess::Subfield6Marker(record), kSf + "6");
   EXPECT_EQ(RecordTestAccess::LocalSubfield5Text(record), kSf + "5---");
   EXPECT_EQ(RecordTestAccess::NonUnicodeSet(record), "V");
-  EXPECT_EQ(record.NewLeaderTemplate, "00000n    2200000n  4500");
+  EXPECT_EQ(kNewLeaderTemplate, "00000n    2200000n  4500");
   ASSERT_NE(RecordTestAccess::CharacterObject(record), nullptr)
       << "the constructor asks it for its control characters";
 }
