@@ -215,6 +215,7 @@ void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit, Keeps kee
 
 // Lambdas overloaded into one callable.
 template <class... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+template <class... Calls> Overloaded(Calls...) -> Overloaded<Calls...>;
 
 // A translation into UTF-8: every field but 005-008 converted while Utf8Mode holds, a changed one
 // stored again; then no 066, leader/09 "a" and the current field selected again. A field for which

@@ -401,7 +401,9 @@ consteval Table MainKeysOfGrids() {
         AddKey(table, {grid[octet], static_cast<std::uint8_t>(octet), code});
     }
   }
-  for (const Entry &own : Build({kOwnKeys}, false).Items())
+  // Held in a local: the range-for would otherwise walk the items of a destroyed temporary.
+  const Table ownKeys = Build({kOwnKeys}, false);
+  for (const Entry &own : ownKeys.Items())
     AddKey(table, own);
   return table;
 }
