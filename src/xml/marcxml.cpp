@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,56 +92,150 @@ void SplitFieldText(std::string_view tag, std::string_view text, std::vector<Sub
   }
 }
 
-void AppendControlField(std::string &doc, std::string_view tag, std::string_view text) {
-  doc.append(xml::kCrlfTabTab).append("<marc:controlfield tag=\"");
-  AppendXmlSafeText(doc, tag);
-  doc.append("\">");
-  AppendXmlSafeText(doc, text);
-  doc.append("</marc:controlfield>");
+// The octets that go into a start tag as they stand (xml::IsPrintablePlainOctet), by octet.
+constexpr std::array<bool, 256> kPrintablePlain = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t c = 0; c < plain.size(); ++c)
+    plain[c] = xml::IsPrintablePlainOctet(static_cast<char>(c));
+  return plain;
+}();
+
+bool IsPrintablePlain(char c) { return kPrintablePlain[static_cast<unsigned char>(c)]; }
+
+// A tag of three octets that go in as they stand: the one the usual start tags take.
+bool IsPlainTag(std::string_view tag) {
+  return tag.size() == 3 && IsPrintablePlain(tag[0]) && IsPrintablePlain(tag[1]) &&
+         IsPrintablePlain(tag[2]);
 }
 
-// The line break, the indent and the start tag of a subfield. The usual code, a letter or a digit,
-// goes into the tag as it is, all in one piece.
-void AppendSubfieldStartTag(std::string &doc, std::string_view code) {
-  constexpr std::string_view kStart = "\r\n\t\t\t<marc:subfield code=\"";
-  constexpr std::string_view kEnd = "\">";
+inline char *Put(char *out, std::string_view octets) {
+  std::memcpy(out, octets.data(), octets.size());
+  return out + octets.size();
+}
+
+constexpr std::string_view kDataFieldStart = "\r\n\t\t<marc:datafield tag=\"";
+constexpr std::string_view kFirstIndicator = "\" ind1=\"";
+constexpr std::string_view kSecondIndicator = "\" ind2=\"";
+constexpr std::string_view kStartTagEnd = "\">";
+constexpr std::string_view kSubfieldEnd = "</marc:subfield>";
+constexpr std::string_view kSubfieldStart = "\r\n\t\t\t<marc:subfield code=\"";
+constexpr std::string_view kDataFieldEnd = "</marc:subfield></marc:datafield>";
+constexpr std::string_view kRecordEnd = "\r\n\t</marc:record>\r\n</marc:collection>";
+
+// The room the start tag of a data field takes at most.
+std::size_t DataFieldStartRoom(std::string_view tag) {
+  return kDataFieldStart.size() + kFirstIndicator.size() + kSecondIndicator.size() +
+         kStartTagEnd.size() + xml::kMostOctetsPerSafeOctet * (tag.size() + 2);
+}
+
+char *PutDataFieldStart(char *out, std::string_view tag, std::string_view indicators) {
+  // The usual start tag: a copy of this one with the tag and the indicators put in.
+  constexpr std::string_view kUsual = "\r\n\t\t<marc:datafield tag=\"000\" ind1=\" \" ind2=\" \">";
+  constexpr std::size_t kTagAt = kDataFieldStart.size();
+  constexpr std::size_t kFirstAt = kTagAt + 3 + kFirstIndicator.size();
+  constexpr std::size_t kSecondAt = kFirstAt + 1 + kSecondIndicator.size();
+  static_assert(kUsual.substr(kSecondAt + 1) == kStartTagEnd);
+  if (IsPlainTag(tag) && indicators.size() >= 2 && IsPrintablePlain(indicators[0]) &&
+      IsPrintablePlain(indicators[1])) {
+    Put(out, kUsual);
+    tag.copy(out + kTagAt, 3);
+    out[kFirstAt] = indicators[0];
+    out[kSecondAt] = indicators[1];
+    return out + kUsual.size();
+  }
+  const std::string_view first = indicators.substr(0, 1);
+  const std::string_view second = indicators.substr(std::min<std::size_t>(1, indicators.size()), 1);
+  out = xml::WriteXmlSafeText(Put(out, kDataFieldStart), tag);
+  out = xml::WriteXmlSafeText(Put(out, kFirstIndicator), first);
+  out = xml::WriteXmlSafeText(Put(out, kSecondIndicator), second);
+  return Put(out, kStartTagEnd);
+}
+
+// The room a subfield takes at most, with the end tag of the one before it.
+std::size_t SubfieldRoom(std::string_view code, std::string_view text) {
+  return kSubfieldEnd.size() + kSubfieldStart.size() + kStartTagEnd.size() +
+         xml::kMostOctetsPerSafeOctet * (code.size() + text.size());
+}
+
+// The start tag of a subfield, after the end tag of the one before it when there is one. The
+// usual code, a letter or a digit, goes into a copy of the usual tag as it is.
+char *PutSubfieldStart(char *out, std::string_view code, bool closePrevious) {
+  constexpr std::string_view kUsual = "</marc:subfield>\r\n\t\t\t<marc:subfield code=\"a\">";
+  constexpr std::size_t kCodeAt = kSubfieldEnd.size() + kSubfieldStart.size();
+  static_assert(kUsual.substr(kCodeAt + 1) == kStartTagEnd);
   const char letter = code.empty() ? '\0' : static_cast<char>(code.front() | 0x20);
   if (code.size() == 1 &&
       (octets::IsAsciiDigit(code.front()) || (letter >= 'a' && letter <= 'z'))) {
-    std::array<char, kStart.size() + 1 + kEnd.size()> tag{};
-    kStart.copy(tag.data(), kStart.size());
-    tag[kStart.size()] = code.front();
-    kEnd.copy(tag.data() + kStart.size() + 1, kEnd.size());
-    doc.append(tag.data(), tag.size());
-    return;
+    out = closePrevious ? Put(out, kUsual) : Put(out, kUsual.substr(kSubfieldEnd.size()));
+    out[-1 - static_cast<std::ptrdiff_t>(kStartTagEnd.size())] = code.front();
+    return out;
   }
-  doc.append(kStart);
-  AppendXmlSafeText(doc, code);
-  doc.append(kEnd);
+  if (closePrevious)
+    out = Put(out, kSubfieldEnd);
+  out = xml::WriteXmlSafeText(Put(out, kSubfieldStart), code);
+  return Put(out, kStartTagEnd);
 }
 
-// A data field with at least one subfield; nothing for one without.
-void AppendDataField(std::string &doc, std::string_view tag, std::string_view indicators,
-                     const std::vector<SubfieldView> &subfields) {
-  if (subfields.empty())
-    return;
-  doc.append(xml::kCrlfTabTab).append("<marc:datafield tag=\"");
-  AppendXmlSafeText(doc, tag);
-  doc.append("\" ind1=\"");
-  AppendXmlSafeText(doc, indicators.substr(0, 1));
-  doc.append("\" ind2=\"");
-  AppendXmlSafeText(doc, indicators.substr(std::min<std::size_t>(1, indicators.size()), 1));
-  doc.append("\">");
-  for (const SubfieldView &subfield : subfields) {
-    AppendSubfieldStartTag(doc, subfield.code);
-    AppendXmlSafeText(doc, subfield.text);
-    doc.append("</marc:subfield>");
+// The document written in place: room is made at its end ahead of each piece, a little more than
+// asked each time, since the string fills what it adds (the capacity reserved for the record
+// spares moving it); the document is cut to what was written at the end.
+class DocumentRoom {
+public:
+  explicit DocumentRoom(std::string &doc) : doc_(doc), used_(doc.size()) {}
+  ~DocumentRoom() { doc_.resize(used_); }
+  DocumentRoom(const DocumentRoom &) = delete;
+  DocumentRoom &operator=(const DocumentRoom &) = delete;
+
+  // Where the next piece goes, with room for `room` octets.
+  char *Make(std::size_t room) {
+    constexpr std::size_t kMore = 1024;
+    if (doc_.size() - used_ < room)
+      doc_.resize(used_ + room + kMore);
+    return doc_.data() + used_;
   }
-  doc.append("</marc:datafield>");
+  // The end of what was written since the last Make.
+  void Written(const char *end) { used_ = static_cast<std::size_t>(end - doc_.data()); }
+
+private:
+  std::string &doc_;
+  std::size_t used_;
+};
+
+void PutControlField(DocumentRoom &room, std::string_view tag, std::string_view text) {
+  constexpr std::string_view kStart = "\r\n\t\t<marc:controlfield tag=\"";
+  constexpr std::string_view kUsual = "\r\n\t\t<marc:controlfield tag=\"000\">";
+  constexpr std::string_view kEnd = "</marc:controlfield>";
+  char *out = room.Make(kStart.size() + kStartTagEnd.size() + kEnd.size() +
+                        xml::kMostOctetsPerSafeOctet * (tag.size() + text.size()));
+  if (IsPlainTag(tag)) {
+    Put(out, kUsual);
+    tag.copy(out + kStart.size(), 3);
+    out += kUsual.size();
+  } else {
+    out = Put(xml::WriteXmlSafeText(Put(out, kStart), tag), kStartTagEnd);
+  }
+  room.Written(Put(xml::WriteXmlSafeText(out, text), kEnd));
 }
 
-// The live subfields of a field in field order, as views of the store.
-void LiveSubfields(const FieldEntry &field, std::vector<SubfieldView> &out) {
+// A data field with the subfields that `forEach` gives (a callable that calls its argument with
+// each code and text); nothing for one without any.
+template <class ForEach>
+void PutDataField(DocumentRoom &room, std::string_view tag, std::string_view indicators,
+                  ForEach forEach) {
+  bool first = true;
+  forEach([&](std::string_view code, std::string_view text) {
+    char *out = room.Make(SubfieldRoom(code, text) + (first ? DataFieldStartRoom(tag) : 0));
+    if (first)
+      out = PutDataFieldStart(out, tag, indicators);
+    room.Written(xml::WriteXmlSafeText(PutSubfieldStart(out, code, !first), text));
+    first = false;
+  });
+  if (!first)
+    room.Written(Put(room.Make(kDataFieldEnd.size()), kDataFieldEnd));
+}
+
+// Calls `each` with the code and text of every live subfield of a field, in field order.
+template <class Each> void ForEachLiveSubfield(const FieldEntry &field, Each each) {
   const std::vector<SubfieldEntry> &subfields = field.Subfields;
   std::size_t steps = 0;
   for (int slot = field.FirstSubfield;
@@ -148,7 +243,7 @@ void LiveSubfields(const FieldEntry &field, std::vector<SubfieldView> &out) {
        slot = subfields[static_cast<std::size_t>(slot)].NextSubfield) {
     const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(slot)];
     if (!subfield.Deleted)
-      out.push_back({subfield.Code, subfield.Text});
+      each(std::string_view(subfield.Code), std::string_view(subfield.Text));
   }
 }
 
@@ -213,16 +308,13 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
   doc.reserve(doc.size() + 512 + RecordData.size() + RecordData.size() / 2 +
               static_cast<std::size_t>(FieldSlotCount) * 64);
   doc.append(xml::kXmlDeclaration);
-  doc.append("<marc:collection xmlns:marc=")
-      .append(AddQuotes(std::string(xml::kMarcXmlNamespace)))
-      .append("\r\n");
-  doc.append("     xmlns:xsi=")
-      .append(AddQuotes(std::string(xml::kXmlSchemaInstanceNamespace)))
-      .append("\r\n");
-  doc.append("     xsi:schemaLocation=")
-      .append(AddQuotes(std::string(xml::kMarcXmlNamespace) + " " +
-                        std::string(xml::kMarcXmlSchemaLocation)))
-      .append(">\r\n");
+  doc.append("<marc:collection xmlns:marc=").append(xml::kQuoteChar);
+  doc.append(xml::kMarcXmlNamespace).append(xml::kQuoteChar).append("\r\n");
+  doc.append("     xmlns:xsi=").append(xml::kQuoteChar);
+  doc.append(xml::kXmlSchemaInstanceNamespace).append(xml::kQuoteChar).append("\r\n");
+  doc.append("     xsi:schemaLocation=").append(xml::kQuoteChar);
+  doc.append(xml::kMarcXmlNamespace).append(" ").append(xml::kMarcXmlSchemaLocation);
+  doc.append(xml::kQuoteChar).append(">\r\n");
   doc.append("\t<marc:record>");
   doc.append(xml::kCrlfTabTab).append("<marc:leader>");
   AppendXmlSafeText(doc, leader);
@@ -235,6 +327,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
   std::string copy;
   bool dataFieldCopyAbove7F = false;
   int steps = 0;
+  DocumentRoom room(doc);
   for (int slot = FirstFieldIndex; slot != -1 && steps++ < FieldSlotCount;) {
     const FieldEntry *field = FieldAt(slot);
     if (field == nullptr)
@@ -252,11 +345,11 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
 
     if (!translating || IsFixedLengthTag(field->Tag)) {
       if (control) {
-        AppendControlField(doc, field->Tag, ControlText(*field));
+        PutControlField(room, field->Tag, ControlText(*field));
         continue;
       }
-      LiveSubfields(*field, subfields);
-      AppendDataField(doc, field->Tag, IsControl(*field) ? "" : field->Indicators, subfields);
+      PutDataField(room, field->Tag, IsControl(*field) ? "" : field->Indicators,
+                   [field](auto each) { ForEachLiveSubfield(*field, each); });
       continue;
     }
     if (field->Tag == "066")
@@ -284,7 +377,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
       std::string_view text = copy;
       if (changed && !text.empty() && text.front() == octets::kDelimiter)
         text.remove_prefix(std::min<std::size_t>(2, text.size()));
-      AppendControlField(doc, tag, changed ? text : ControlText(*field));
+      PutControlField(room, tag, changed ? text : ControlText(*field));
       continue;
     }
     if (changed) {
@@ -293,16 +386,21 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
       SplitFieldText(tag, copy, subfields);
       indicators = RepairedIndicators(indicators);
     } else {
-      LiveSubfields(*field, subfields);
+      ForEachLiveSubfield(*field, [&subfields](std::string_view code, std::string_view text) {
+        subfields.push_back({code, text});
+      });
     }
     if (IsDataTag(tag)) {
       for (const SubfieldView &subfield : subfields)
         dataFieldCopyAbove7F = dataFieldCopyAbove7F || HoldsOctetAbove7F(subfield.text) ||
                                HoldsOctetAbove7F(subfield.code);
     }
-    AppendDataField(doc, tag, indicators, subfields);
+    PutDataField(room, tag, indicators, [&subfields](auto each) {
+      for (const SubfieldView &subfield : subfields)
+        each(subfield.code, subfield.text);
+    });
   }
-  doc.append("\r\n\t</marc:record>\r\n</marc:collection>");
+  room.Written(Put(room.Make(kRecordEnd.size()), kRecordEnd));
 
   // The translation back leaves the flag set when it changed a data field: when a copy holds
   // text beyond ASCII.

@@ -2,9 +2,11 @@
 // object's AddQuotes, XmlTags and XmlConditionText.
 #include "xml/xml_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
@@ -58,11 +60,98 @@ std::string_view EntityOf(char c) {
 }
 
 // The length of the character that starts at `at` (an octet from 80 on), and whether it is a
-// character XML allows: a well-formed one other than U+FFFE and U+FFFF.
+// character XML allows: a well-formed one other than U+FFFE and U+FFFF. A two-octet character,
+// the usual one in Latin text, is read here; longer ones by octets::ReadUtf8.
 std::size_t MeasureSequence(std::string_view text, std::size_t at, bool &allowed) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
+      (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
+    allowed = true;
+    return 2;
+  }
   const octets::Utf8Read read = octets::ReadUtf8(text, at);
   allowed = read.wellFormed && read.codePoint != 0xFFFE && read.codePoint != 0xFFFF;
   return read.length;
+}
+
+// Eight octets at a time: whether a word holds an octet that does not simply go on, one from 80
+// on, a control character (TAB, LF and CR among them, which the octet-wise look then lets pass)
+// or, when escaping, one of the five special characters. Each test is exact for the word as a
+// whole, which is all that is asked of it.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+constexpr std::uint64_t ZeroOctets(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighBits;
+}
+
+template <bool Escape> constexpr bool WordNeedsLook(std::uint64_t word) {
+  const std::uint64_t belowBlank = (word - kOnes * 0x20) & ~word;
+  std::uint64_t found = (belowBlank | word) & kHighBits;
+  if constexpr (Escape) {
+    found |= ZeroOctets((word | kOnes * 0x02) ^ (kOnes * '>'));  // "<" and ">"
+    found |= ZeroOctets((word | kOnes * 0x01) ^ (kOnes * '\'')); // "&" and the apostrophe
+    found |= ZeroOctets(word ^ (kOnes * '"'));
+  }
+  return found != 0;
+}
+
+char *Put(char *out, std::string_view octets) {
+  std::memcpy(out, octets.data(), octets.size());
+  return out + octets.size();
+}
+
+// Writes the character at text[at] as it goes into the document and steps past it.
+template <bool Escape> char *PutCharacter(char *out, std::string_view text, std::size_t &at) {
+  const std::array<bool, 256> &stays = Escape ? kStaysWhenEscaping : kStaysUnescaped;
+  const char c = text[at];
+  if (stays[static_cast<unsigned char>(c)]) {
+    *out = c;
+    ++at;
+    return out + 1;
+  }
+  const OctetKind kind = KindOf(c);
+  if (kind == OctetKind::kMultiOctet) {
+    bool allowed = false;
+    const std::size_t length = MeasureSequence(text, at, allowed);
+    out = Put(out, allowed ? text.substr(at, length) : kReplacementCharacter);
+    at += length;
+    return out;
+  }
+  ++at;
+  return Put(out, kind == OctetKind::kEntity ? EntityOf(c) : kReplacementCharacter);
+}
+
+// A word whose octets all go on as they are is copied whole; any other is written a character at
+// a time, as is the tail of fewer than eight octets.
+template <bool Escape> char *PutSafe(char *out, std::string_view text) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.size() - at >= kWord) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, kWord);
+      if (!WordNeedsLook<Escape>(word)) {
+        std::memcpy(out, &word, kWord);
+        out += kWord;
+        at += kWord;
+        continue;
+      }
+    }
+    const std::size_t stop = std::min(text.size(), at + kWord);
+    while (at < stop)
+      out = PutCharacter<Escape>(out, text, at);
+  }
+  return out;
+}
+
+template <bool Escape> void AppendSafe(std::string &out, std::string_view text) {
+  // Without escaping, the replacement is the most an octet becomes.
+  constexpr std::size_t kMost = Escape ? kMostOctetsPerSafeOctet : kReplacementCharacter.size();
+  const std::size_t from = out.size();
+  out.resize(from + kMost * text.size());
+  char *const end = PutSafe<Escape>(out.data() + from, text);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 } // namespace
@@ -79,36 +168,13 @@ void AppendXmlEscaped(std::string &out, std::string_view text) {
   out.append(text.data() + plainFrom, text.size() - plainFrom);
 }
 
+char *WriteXmlSafeText(char *out, std::string_view text) { return PutSafe<true>(out, text); }
+
 void AppendXmlSafeText(std::string &out, std::string_view text, bool escape) {
-  // The octets that go on as they are, by whether the five characters are escaped.
-  const std::array<bool, 256> &stays = escape ? kStaysWhenEscaping : kStaysUnescaped;
-  std::size_t plainFrom = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (stays[static_cast<unsigned char>(text[at])]) {
-      ++at;
-      continue;
-    }
-    const OctetKind kind = KindOf(text[at]);
-    if (kind == OctetKind::kMultiOctet) {
-      bool allowed = false;
-      const std::size_t length = MeasureSequence(text, at, allowed);
-      if (allowed) {
-        at += length;
-        continue;
-      }
-      out.append(text.data() + plainFrom, at - plainFrom);
-      out.append(kReplacementCharacter);
-      at += length;
-      plainFrom = at;
-      continue;
-    }
-    out.append(text.data() + plainFrom, at - plainFrom);
-    out.append(kind == OctetKind::kEntity ? EntityOf(text[at]) : kReplacementCharacter);
-    ++at;
-    plainFrom = at;
-  }
-  out.append(text.data() + plainFrom, text.size() - plainFrom);
+  if (escape)
+    AppendSafe<true>(out, text);
+  else
+    AppendSafe<false>(out, text);
 }
 
 std::string XmlSafeText(std::string_view text) {

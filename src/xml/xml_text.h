@@ -2,6 +2,7 @@
 // replacement that keeps any octet string well-formed XML 1.0 character data.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ inline constexpr std::string_view kQuoteChar = "\"";
 // U+FFFD REPLACEMENT CHARACTER in UTF-8.
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
+// Whether the octet goes into a document as it stands: a printable ASCII character other than the
+// five that are escaped.
+constexpr bool IsPrintablePlainOctet(char c) {
+  return c >= ' ' && c <= '~' && c != '<' && c != '>' && c != '&' && c != '"' && c != '\'';
+}
+
 // Appends the text with "<", ">", "&", the double quote and the apostrophe written as "&lt;",
 // "&gt;", "&amp;", "&quot;" and "&apos;"; every other octet as it stands.
 void AppendXmlEscaped(std::string &out, std::string_view text);
@@ -34,6 +41,13 @@ void AppendXmlEscaped(std::string &out, std::string_view text);
 // and reading goes on at the next octet. The five special characters are escaped as
 // AppendXmlEscaped does when `escape` is set.
 void AppendXmlSafeText(std::string &out, std::string_view text, bool escape = true);
+
+// The most octets one octet of text can become: an entity reference ("&quot;", "&apos;").
+inline constexpr std::size_t kMostOctetsPerSafeOctet = 6;
+
+// Writes the text as AppendXmlSafeText writes it with escaping, at `out`, which has room for
+// kMostOctetsPerSafeOctet octets for each octet of the text; returns the end of what it wrote.
+char *WriteXmlSafeText(char *out, std::string_view text);
 
 // The text made safe (AppendXmlSafeText) without escaping.
 std::string XmlSafeText(std::string_view text);

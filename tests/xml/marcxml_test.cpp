@@ -169,6 +169,38 @@ TEST(MarcXml, EveryValueIsMadeSafeAndEscaped) {
   }
 }
 
+// Tags and indicators that the usual start tag does not take go through the escaping, and a code
+// that is no letter or digit still closes the subfield before it.
+TEST(MarcXml, StartTagsOfUnusualTagsIndicatorsAndCodes) {
+  struct Case {
+    const char *name;
+    FieldData field;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"usual",
+       {"245", "10", {{"a", "T"}, {"b", "S"}}},
+       "\r\n\t\t<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\">"
+       "\r\n\t\t\t<marc:subfield code=\"a\">T</marc:subfield>"
+       "\r\n\t\t\t<marc:subfield code=\"b\">S</marc:subfield></marc:datafield>"},
+      {"specials in the tag and the indicators",
+       {"5<&", "'\"", {{"a", "T"}}},
+       "\r\n\t\t<marc:datafield tag=\"5&lt;&amp;\" ind1=\"&apos;\" ind2=\"&quot;\">"
+       "\r\n\t\t\t<marc:subfield code=\"a\">T</marc:subfield></marc:datafield>"},
+      {"a code that is no letter or digit between usual ones",
+       {"500", "  ", {{"a", "T"}, {"<", "U"}, {"9", "V"}}},
+       "\r\n\t\t<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \">"
+       "\r\n\t\t\t<marc:subfield code=\"a\">T</marc:subfield>"
+       "\r\n\t\t\t<marc:subfield code=\"&lt;\">U</marc:subfield>"
+       "\r\n\t\t\t<marc:subfield code=\"9\">V</marc:subfield></marc:datafield>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = DocumentOfStore(kUtf8BookLeader, {c.field});
+    EXPECT_EQ(document, kHead + LeaderLine(kUtf8BookLeader) + c.body + kTail);
+  }
+}
+
 // Codes of one octet around the letters and digits, which the start tag takes as they are, and
 // their neighbours, which go through the escaping like any other value.
 TEST(MarcXml, SubfieldCodesNextToLettersAndDigits) {

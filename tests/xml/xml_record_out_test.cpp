@@ -169,6 +169,48 @@ TEST(XmlSafeText, EscapesAfterMakingSafe) {
   EXPECT_EQ(out, "<x>a&lt;b" + kFffd + "&amp;&quot;&apos;" + kFffd);
 }
 
+// Long texts are read a word at a time: each kind of octet must be found wherever it stands in
+// the word, and plain text around it must go on untouched.
+TEST(XmlSafeText, FindsEachOctetAtEveryPositionOfALongText) {
+  const std::string filler = "The quick brown fox jumps over";
+  struct Case {
+    std::string octets;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"<", "&lt;"},
+      {">", "&gt;"},
+      {"&", "&amp;"},
+      {"\"", "&quot;"},
+      {"'", "&apos;"},
+      {"=", "="}, // neighbours of the special characters go on as they are
+      {"%", "%"},
+      {"(", "("},
+      {"\x01", kFffd},
+      {"\x1F", kFffd},
+      {"\t", "\t"},
+      {"\x7F", "\x7F"},
+      {"\x80", kFffd},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xC3", kFffd},
+      {Utf8Of(0x2070), Utf8Of(0x2070)},
+      {Utf8Of(0x1F600), Utf8Of(0x1F600)},
+      {Utf8Of(0xFFFE), kFffd},
+  };
+  for (const Case &c : cases) {
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+      SCOPED_TRACE(testing::PrintToString(c.octets) + " at " + std::to_string(at));
+      const std::string in = filler.substr(0, at) + c.octets + filler.substr(at);
+      std::string out = "x";
+      xml::AppendXmlSafeText(out, in);
+      EXPECT_EQ(out, "x" + filler.substr(0, at) + c.escaped + filler.substr(at));
+      const bool special = c.escaped.starts_with("&");
+      EXPECT_EQ(xml::XmlSafeText(in),
+                filler.substr(0, at) + (special ? c.octets : c.escaped) + filler.substr(at));
+    }
+  }
+}
+
 // ---- Form codes ----
 
 TEST(XmlRecordOutForms, CodesOutsideTheTableAndUnservedFormatsGiveNothing) {
