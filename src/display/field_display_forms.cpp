@@ -211,9 +211,11 @@ constexpr std::size_t kMostLinePositionsPerOctet = kHexEscapeIntroducer.size() +
 // " |c " before every subfield but the first, which has no blank before it.
 constexpr std::size_t kSubfieldHeadSize = 4;
 
+// The pieces of a line head are a few octets long: copied one by one, they cost less than a call.
 char *PutPiece(char *at, std::string_view piece) {
-  std::memcpy(at, piece.data(), piece.size());
-  return at + piece.size();
+  for (const char octet : piece)
+    *at++ = octet;
+  return at;
 }
 
 // Writes the text as the table shows it, eight plain octets at a time where it can; nullptr at a
@@ -221,13 +223,24 @@ char *PutPiece(char *at, std::string_view piece) {
 char *PutLineText(char *at, std::string_view text, const std::array<LineOctet, 256> &shown) {
   const char *from = text.data();
   const char *const end = from + text.size();
+  // Whether the eight octets before `from` were written as they are, just before `at`.
+  bool plainBefore = false;
   while (from != end) {
-    if (end - from >= 8 && EightPrintableAscii(from)) {
-      std::memcpy(at, from, 8);
-      at += 8;
-      from += 8;
-      continue;
+    if (end - from >= 8) {
+      if (EightPrintableAscii(from)) {
+        std::memcpy(at, from, 8);
+        at += 8;
+        from += 8;
+        plainBefore = true;
+        continue;
+      }
+    } else if (plainBefore && EightPrintableAscii(end - 8)) {
+      // The last few octets, with the plain ones before them written again where they stand.
+      const auto left = end - from;
+      std::memcpy(at + left - 8, end - 8, 8);
+      return at + left;
     }
+    plainBefore = false;
     const auto value = static_cast<unsigned char>(*from++);
     switch (shown[value]) {
     case LineOctet::kAsItIs:
