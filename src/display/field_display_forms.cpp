@@ -1,7 +1,10 @@
 #include "display/field_display_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "display/field_form_appender.h"
@@ -179,6 +182,143 @@ std::size_t SpacedTextAppender::PutShownRunBeforeDelimiter(std::string_view run)
   const std::size_t delimiter = std::min(run.find(kDelimiter), run.size());
   out_.append(run.data(), delimiter);
   return delimiter;
+}
+
+namespace {
+
+// How one octet of subfield text is shown in a plain data field line; a delimiter stops the line,
+// since the blanks around it depend on what follows it.
+enum class LineOctet : std::uint8_t { kAsItIs, kEscaped, kStop };
+
+constexpr std::array<LineOctet, 256> BuildLineOctets(bool hexMarc8) {
+  std::array<LineOctet, 256> table{};
+  for (std::size_t octet = 0; octet < table.size(); ++octet) {
+    if (octet == static_cast<unsigned char>(kDelimiter))
+      table[octet] = LineOctet::kStop;
+    else if (hexMarc8 && kMarc8HexShown[octet] == Marc8HexShown::kEscaped)
+      table[octet] = LineOctet::kEscaped;
+    else
+      table[octet] = LineOctet::kAsItIs;
+  }
+  return table;
+}
+
+constexpr std::array<LineOctet, 256> kHexMarc8LineOctets = BuildLineOctets(true);
+constexpr std::array<LineOctet, 256> kRawLineOctets = BuildLineOctets(false);
+
+// No octet of subfield text takes more than five positions in the line.
+constexpr std::size_t kMostLinePositionsPerOctet = kHexEscapeIntroducer.size() + 2;
+// " |c " before every subfield but the first, which has no blank before it.
+constexpr std::size_t kSubfieldHeadSize = 4;
+
+// The pieces of a line head are a few octets long: copied one by one, they cost less than a call.
+char *PutPiece(char *at, std::string_view piece) {
+  for (const char octet : piece)
+    *at++ = octet;
+  return at;
+}
+
+// Writes the text as the table shows it, eight plain octets at a time where it can; nullptr at a
+// delimiter.
+char *PutLineText(char *at, std::string_view text, const std::array<LineOctet, 256> &shown) {
+  const char *from = text.data();
+  const char *const end = from + text.size();
+  // Whether the eight octets before `from` were written as they are, just before `at`.
+  bool plainBefore = false;
+  while (from != end) {
+    if (end - from >= 8) {
+      if (EightPrintableAscii(from)) {
+        std::memcpy(at, from, 8);
+        at += 8;
+        from += 8;
+        plainBefore = true;
+        continue;
+      }
+    } else if (plainBefore && EightPrintableAscii(end - 8)) {
+      // The last few octets, with the plain ones before them written again where they stand.
+      const auto left = end - from;
+      std::memcpy(at + left - 8, end - 8, 8);
+      return at + left;
+    }
+    plainBefore = false;
+    const auto value = static_cast<unsigned char>(*from++);
+    switch (shown[value]) {
+    case LineOctet::kAsItIs:
+      *at++ = static_cast<char>(value);
+      break;
+    case LineOctet::kEscaped:
+      at = PutPiece(at, kHexEscapeIntroducer);
+      *at++ = octets::kUpperHexDigits[value >> 4];
+      *at++ = octets::kUpperHexDigits[value & 0xF];
+      break;
+    case LineOctet::kStop:
+      return nullptr;
+    }
+  }
+  return at;
+}
+
+} // namespace
+
+bool AppendPlainDataFieldLine(std::string &out, std::string_view lineEnd, const FieldEntry &field,
+                              bool hexMarc8) {
+  if (IsControlTag(field.Tag))
+    return false;
+  const std::string_view indicators = IsControl(field) ? std::string_view() : field.Indicators;
+  const auto entry = [&field](int slot) -> const SubfieldEntry & {
+    return field.Subfields[static_cast<std::size_t>(slot)];
+  };
+  // The subfields along the chain as FeedChosenSubfields walks it.
+  const auto walk = [&](auto visit) {
+    int steps = 0;
+    for (int slot = field.FirstSubfield;
+         slot >= 0 && slot <= field.LastSubfieldSlot && steps++ <= field.LastSubfieldSlot;
+         slot = entry(slot).NextSubfield) {
+      if (!visit(entry(slot)))
+        return false;
+    }
+    return true;
+  };
+  std::size_t room = lineEnd.size() + 1 + field.Tag.size() + 1 + indicators.size() + 2;
+  walk([&room](const SubfieldEntry &subfield) {
+    room += kSubfieldHeadSize + kMostLinePositionsPerOctet * subfield.Text.size();
+    return true;
+  });
+  const std::size_t from = out.size();
+  out.resize(from + room);
+  char *at = out.data() + from;
+  at = PutPiece(at, lineEnd);
+  *at++ = field.Changed ? '*' : ' ';
+  at = PutPiece(at, field.Tag);
+  *at++ = ':';
+  at = PutPiece(at, indicators);
+  at = PutPiece(at, ": ");
+  const std::array<LineOctet, 256> &shown = hexMarc8 ? kHexMarc8LineOctets : kRawLineOctets;
+  bool first = true;
+  const bool plain = walk([&](const SubfieldEntry &subfield) {
+    const std::string_view code = subfield.Code;
+    // Codes of one octet are shown when they are a digit or a small letter, as they stand; longer
+    // ones are looked for in the list of codes.
+    if (code.size() > 1)
+      return false;
+    if (subfield.Deleted || code.empty() ||
+        !(octets::IsAsciiDigit(code.front()) || (code.front() >= 'a' && code.front() <= 'z')))
+      return true;
+    if (!first)
+      *at++ = kBlank;
+    first = false;
+    *at++ = kHexDelimiterMark;
+    *at++ = code.front();
+    *at++ = kBlank;
+    at = PutLineText(at, subfield.Text, shown);
+    return at != nullptr;
+  });
+  if (!plain) {
+    out.resize(from);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(at - out.data()));
+  return true;
 }
 
 void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form) {

@@ -21,5 +21,13 @@ void AppendFieldDisplayForm(Utf8MarcRecordClass &record, const FieldEntry &field
                             std::string_view include, std::string_view exclude, std::string &out,
                             std::string &scratch);
 
+// The whole line of a data field in the record display without RTF, when its form is the
+// hexadecimal display form of MARC-8 text (hexMarc8) or the raw text: what AppendFieldLineHead
+// and then AppendFieldDisplayForm give for the displayed codes, written in one step. Gives false,
+// with nothing appended, for a field that only those show: one whose tag begins "00", or that
+// shows a subfield code of more than one octet or a delimiter within a subfield's text.
+bool AppendPlainDataFieldLine(std::string &out, std::string_view lineEnd, const FieldEntry &field,
+                              bool hexMarc8);
+
 } // namespace display
 } // namespace vellum

@@ -64,34 +64,39 @@ constexpr BlockPiece kVisualMaterials[] = {
 };
 // clang-format on
 
-std::span<const BlockPiece> AlignedBlockOf(char formatLetter) {
-  switch (formatLetter) {
-  case 'A':
-    return kAuthority;
-  case 'B':
-    return kBooks;
-  case 'F':
-    return kVisualMaterials;
-  case 'M':
-    return kMusic;
-  case 'P':
-    return kMaps;
-  case 'S':
-    return kSerials;
-  default:
-    return {};
-  }
-}
+constexpr auto kAuthorityTemplate = MakeBlockTemplate<kAuthority>();
+constexpr auto kBooksTemplate = MakeBlockTemplate<kBooks>();
+constexpr auto kSerialsTemplate = MakeBlockTemplate<kSerials>();
+constexpr auto kMusicTemplate = MakeBlockTemplate<kMusic>();
+constexpr auto kMapsTemplate = MakeBlockTemplate<kMaps>();
+constexpr auto kVisualMaterialsTemplate = MakeBlockTemplate<kVisualMaterials>();
 
 } // namespace
 
 void AppendAlignedLabelBlock(std::string &out, char formatLetter, const FixedFieldSource &source) {
-  const std::span<const BlockPiece> block = AlignedBlockOf(formatLetter);
-  if (block.empty()) {
+  switch (formatLetter) {
+  case 'A':
+    AppendBlockByTemplate(out, kAuthority, kAuthorityTemplate, source);
+    return;
+  case 'B':
+    AppendBlockByTemplate(out, kBooks, kBooksTemplate, source);
+    return;
+  case 'F':
+    AppendBlockByTemplate(out, kVisualMaterials, kVisualMaterialsTemplate, source);
+    return;
+  case 'M':
+    AppendBlockByTemplate(out, kMusic, kMusicTemplate, source);
+    return;
+  case 'P':
+    AppendBlockByTemplate(out, kMaps, kMapsTemplate, source);
+    return;
+  case 'S':
+    AppendBlockByTemplate(out, kSerials, kSerialsTemplate, source);
+    return;
+  default:
     AppendCompactLabelBlock(out, formatLetter, source);
     return;
   }
-  AppendBlock(out, block, source);
 }
 
 } // namespace vellum::display

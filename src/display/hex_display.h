@@ -41,6 +41,26 @@ constexpr std::array<Marc8HexShown, 256> BuildMarc8HexShown() {
 
 inline constexpr std::array<Marc8HexShown, 256> kMarc8HexShown = BuildMarc8HexShown();
 
+// Whether the eight octets at the pointer all lie in 20-7F, which both forms (and the raw text)
+// show as they are. An octet below 20 borrows in the subtraction and sets its top bit, as an
+// octet from 80 on has it set already; the lowest octet that does either is never reached by a
+// borrow from below it.
+inline bool EightPrintableAscii(const char *octets) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  std::uint64_t word;
+  std::memcpy(&word, octets, sizeof word);
+  return ((word | (word - kBlanks)) & kTopBits) == 0;
+}
+
+// How many whole groups of eight octets at the start of the run lie in 20-7F.
+inline std::size_t PrintableAsciiPrefixLength(std::string_view run) {
+  std::size_t n = 0;
+  while (n + sizeof(std::uint64_t) <= run.size() && EightPrintableAscii(run.data() + n))
+    n += sizeof(std::uint64_t);
+  return n;
+}
+
 // Writes the form one octet at a time, so that a writer that makes the text octet by octet can
 // hand each one straight on. In UTF-8 text it remembers how many octets the last first octet
 // announced.
@@ -123,23 +143,6 @@ private:
     while (n < run.size() && run[n] != octets::kDelimiter &&
            octets::AnnouncedOctetCount(static_cast<unsigned char>(run[n])) == 1)
       ++n;
-    return n;
-  }
-
-  // How many whole groups of eight octets at the start of the run lie in 20-7F, which both forms
-  // show as they are. An octet below 20 borrows in the subtraction and sets its top bit, as an
-  // octet from 80 on has it set already; the lowest octet that does either is never reached by a
-  // borrow from below it.
-  static std::size_t PrintableAsciiPrefixLength(std::string_view run) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020;
-    constexpr std::uint64_t kTopBits = 0x8080808080808080;
-    std::size_t n = 0;
-    for (; n + sizeof(std::uint64_t) <= run.size(); n += sizeof(std::uint64_t)) {
-      std::uint64_t octets;
-      std::memcpy(&octets, run.data() + n, sizeof octets);
-      if (((octets | (octets - kBlanks)) & kTopBits) != 0)
-        break;
-    }
     return n;
   }
 

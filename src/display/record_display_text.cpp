@@ -11,6 +11,7 @@
 #include "display/field_display_forms.h"
 #include "display/field_form_appender.h"
 #include "display/fixed_field_blocks.h"
+#include "display/hex_display.h"
 #include "platform/host_yield.h"
 #include "record/raise.h"
 #include "record/rtf_document.h"
@@ -222,6 +223,25 @@ void AppendCurrentFieldLine(Utf8MarcRecordClass &record, const FieldEntry &field
     display::AppendRecordText(out, record.Marc2HexDisplay(record.FldText()), frame.escapeForRtf);
 }
 
+// AppendCurrentFieldLine of a field whose tag begins "00", read from its entry: its text is its
+// first subfield's.
+void AppendControlFieldLine(const FieldEntry &field, bool utf8Text, std::string &out,
+                            FieldLineContext &context) {
+  if (field.Tag == "008" && context.iOutput != display::kRawDisplayCode)
+    return;
+  const RecordDisplayFrame &frame = context.frame;
+  display::AppendFieldLineHead(out, frame, field.Changed, field.Tag, std::string_view(), false);
+  const int first = field.FirstSubfield;
+  const std::string_view text =
+      first >= 0 && static_cast<std::size_t>(first) < field.Subfields.size()
+          ? std::string_view(field.Subfields[static_cast<std::size_t>(first)].Text)
+          : std::string_view();
+  if (frame.escapeForRtf)
+    display::AppendRecordText(out, display::HexDisplayForm(text, utf8Text), true);
+  else
+    display::HexDisplayWriter(out, utf8Text).PutRun(text);
+}
+
 // The field lines in record order. The walk holds only slot numbers: a host that re-enters the
 // object while a step yields may change the store, and every read goes through the cursor again
 // (the current field's entry through currentField).
@@ -266,6 +286,11 @@ std::optional<int> AppendFieldLinesOfChain(Utf8MarcRecordClass &record, std::str
                                            const RecordDisplayFrame &frame, FieldAtSlot fieldAt) {
   const std::size_t before = out.size();
   FieldLineContext context{iOutput, frame, {}};
+  const bool hexDisplay = iOutput == static_cast<Integer>(display::TextOutputForm::kHexDisplay);
+  const bool utf8Text = record.CharacterSets().Utf8Mode;
+  // Lines that need no RTF and whose octets are shown alone, with no state carried from one to the
+  // next, are written in one step.
+  const bool plainLines = !frame.rtfMode && !frame.escapeForRtf && !(hexDisplay && utf8Text);
   int last = -1;
   int steps = 0;
   for (int slot = record.Store().FirstFieldIndex; const FieldEntry *field = fieldAt(slot);
@@ -279,10 +304,17 @@ std::optional<int> AppendFieldLinesOfChain(Utf8MarcRecordClass &record, std::str
     if (field->Deleted || !display::TagListShows(tagList, field->Tag))
       continue;
     if (!display::IsDataFieldTag(field->Tag)) {
+      if (IsControlTag(field->Tag)) {
+        // The line reads no more than the field's entry, so the cursor need not move to it.
+        AppendControlFieldLine(*field, utf8Text, out, context);
+        continue;
+      }
       record.FldPointer(static_cast<Integer>(slot));
       AppendCurrentFieldLine(record, *field, field->Tag, out, context);
       continue;
     }
+    if (plainLines && display::AppendPlainDataFieldLine(out, frame.lineEnd, *field, hexDisplay))
+      continue;
     display::AppendFieldLineHead(out, frame, field->Changed, field->Tag,
                                  IsControl(*field) ? std::string_view() : field->Indicators, true);
     display::AppendFieldDisplayForm(record, *field, iOutput, display::kDisplayedSubfieldCodes, "",

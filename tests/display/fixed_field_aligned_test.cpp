@@ -135,6 +135,20 @@ TEST(FixedFieldAlignedTest, ShortLeaderAndShort008KeepEveryLabel) {
        "BLvl:   Form:   Comp:   AccM:   MRec:   Ctry: \r\n"
        "         Part:   TrAr: \r\n"
        "Desc:   FMus:   LTxt:   DtSt: s       Dates: 1977,\r\n"},
+      // One octet short of what the block reads, in the leader and then in the 008: only the
+      // value at the last place is empty.
+      {'B', "abcdefghijklmnopqr", k008,
+       "Rec stat: f  Entered: 012345  Char:    j\r\n"
+       "Type: g  ELvl: r     Srce: &  Audn: M  Ctrl: i  Lang: Z!#\r\n"
+       "BLvl: h  Form: N     Conf: T  Biog: Y  MRec: %  Ctry: FGH\r\n"
+       "         Cont: OPQR  GPub: S  LitF: X  Indx: V\r\n"
+       "Desc:   Ills: IJKL  Fest: U  DtSt: 6  Dates: 789A,BCDE\r\n"},
+      {'B', kLeader, std::string(k008).substr(0, 39),
+       "Rec stat: f  Entered: 012345  Char:    j\r\n"
+       "Type: g  ELvl: r     Srce:   Audn: M  Ctrl: i  Lang: Z!#\r\n"
+       "BLvl: h  Form: N     Conf: T  Biog: Y  MRec: %  Ctry: FGH\r\n"
+       "         Cont: OPQR  GPub: S  LitF: X  Indx: V\r\n"
+       "Desc: s  Ills: IJKL  Fest: U  DtSt: 6  Dates: 789A,BCDE\r\n"},
   };
   for (const ShortCase &c : cases) {
     SCOPED_TRACE(std::string(1, c.letter) + " [" + c.leader + "] [" + c.field008 + "]");

@@ -12,6 +12,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/record_state.h"
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -765,6 +766,92 @@ TEST(RecordDisplayTextCorpusTest, ChainWalkAndCursorWalkAgree) {
     }
   }
   EXPECT_GT(records, 200u);
+}
+
+// The data field lines of the hexadecimal and raw displays are written in one step when every
+// shown subfield has a code of one octet and no delimiter in its text; any other field falls back
+// to the spaced-text chain. Fields on both sides of each condition must come out as the stepped
+// walk shows them, and the fields set up here must really stand as meant.
+TEST(RecordDisplayTextTest, PlainFieldLinesAndTheirExceptionsAgreeWithTheSteppedWalk) {
+  // The entry of the current field's subfield at the step, laid out by hand for what no
+  // operation stores: a code of two octets, a delimiter within the text, an empty code.
+  const auto subfieldAt = [](Utf8MarcRecordClass &record, int step) -> SubfieldEntry & {
+    FieldEntry &field = RecordTestAccess::StoreToLayOutByHand(record)
+                            .fields[static_cast<std::size_t>(record.FldPointer())];
+    int slot = field.FirstSubfield;
+    while (step-- > 0)
+      slot = field.Subfields[static_cast<std::size_t>(slot)].NextSubfield;
+    return field.Subfields[static_cast<std::size_t>(slot)];
+  };
+  const auto build = [&](Utf8MarcRecordClass &record, bool utf8) {
+    if (utf8)
+      record.CharacterSetOut("U");
+    record.MarcRecordIn(SandburgRecord());
+    record.FldAdd("590", "  ",
+                  "\x1F"
+                  "aPlain \x1B(B\xE1"
+                  "e\x7F\x01 text of more than eight octets.");
+    record.FldChanged(false);
+    record.FldAdd("591", " 1",
+                  "\x1F"
+                  "aKept\x1F"
+                  "bdeleted\x1F"
+                  "Ahidden\x1F"
+                  "#hidden\x1F"
+                  "cend");
+    record.SfdMoveFirst();
+    record.SfdMoveNext();
+    record.SfdDelete();
+    record.FldAdd("592", "  ",
+                  "\x1F"
+                  "aone\x1F"
+                  "btwo");
+    subfieldAt(record, 0).Code = "ab"; // found within the displayed codes
+    record.FldAdd("593", "  ",
+                  "\x1F"
+                  "aone\x1F"
+                  "btwo");
+    subfieldAt(record, 1).Text = "t\x1Fwo";
+    record.FldAdd("594", "  ",
+                  "\x1F"
+                  "aone\x1F"
+                  "btwo");
+    subfieldAt(record, 0).Code.clear();
+    record.FldAdd("595", "0 ",
+                  "\x1F"
+                  "a\xC3\xA9t\xC3\xA9\x1F"
+                  "z");
+    record.FldAdd("596", "  ", "");
+    record.FldChanged(false);
+  };
+  struct Case {
+    Integer code;
+    bool utf8;
+  };
+  const Case cases[] = {{0, false}, {3, false}, {0, true}, {3, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << (c.utf8 ? " UTF-8" : " MARC-8"));
+    Utf8MarcRecordClass followed;
+    Utf8MarcRecordClass stepped;
+    build(followed, c.utf8);
+    build(stepped, c.utf8);
+    const char *const tags = "001 590 591 592 593 594 595 596";
+    std::string steppedText;
+    {
+      YieldHookGuard host([] {});
+      steppedText = stepped.TextFormatted(c.code, 2, tags, true, 10);
+    }
+    const std::string text = followed.TextFormatted(c.code, 2, tags, true, 10);
+    EXPECT_EQ(text, steppedText);
+    if (c.code == 0 && !c.utf8) {
+      EXPECT_EQ(text, kCrLf + " 001        92005291 " + kCrLf +
+                          " 590:  : |a Plain \\&H1B(B\\&HE1e\x7F\\&H01 text of more than eight "
+                          "octets." +
+                          kCrLf + "*591: 1: |a Kept |c end" + kCrLf + "*592:  : |a bone |b two" +
+                          kCrLf + "*593:  : |a one |b t |w o" + kCrLf + "*594:  : |b two" + kCrLf +
+                          "*595:0 : |a \\&HC3\\&HA9t\\&HC3\\&HA9" + kCrLf + " 596:  : ");
+    }
+  }
 }
 
 } // namespace
