@@ -109,8 +109,8 @@ int ScanForRule(const FieldOrderTable &table, std::string_view tag) {
   return table.Count;
 }
 
-// The rule of a tag that is not three digits: the first rule holding it, else the last (none, 0,
-// while the table holds no rule).
+// The rule of a tag by a scan of the rules: the first rule holding it, else the last (none, 0,
+// while the table holds no rule). Keys of tags "000" to "999" read it from their plans.
 int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
   return table.Count == 0 ? 0 : ScanForRule(table, tag);
 }
