@@ -42,17 +42,6 @@ bool PieceHoldsTerminator(std::string_view piece) {
 
 // ---- Slot access ----
 
-const FieldEntry *Utf8MarcRecordClass::FieldAt(int slot) const {
-  if (slot < 0 || slot >= FieldSlotCount || static_cast<std::size_t>(slot) >= Fields.size()) {
-    return nullptr;
-  }
-  return &Fields[static_cast<std::size_t>(slot)];
-}
-
-FieldEntry *Utf8MarcRecordClass::FieldAt(int slot) {
-  return const_cast<FieldEntry *>(std::as_const(*this).FieldAt(slot));
-}
-
 const FieldEntry *Utf8MarcRecordClass::CurrentFieldEntry() const {
   return FieldAt(CurrentFieldIndex);
 }

@@ -109,23 +109,74 @@ int ScanForRule(const FieldOrderTable &table, std::string_view tag) {
   return table.Count;
 }
 
-int RuleNumberForTag(FieldOrderTable &table, std::string_view tag) {
-  if (table.Count == 0)
-    return 0;
-  if (!IsNumericTag(tag))
-    return ScanForRule(table, tag);
-  if (table.RuleOfNumericTag.empty()) {
-    table.RuleOfNumericTag.resize(1000);
-    char numeric[3];
-    for (int i = 0; i < 1000; ++i) {
-      numeric[0] = static_cast<char>('0' + i / 100);
-      numeric[1] = static_cast<char>('0' + i / 10 % 10);
-      numeric[2] = static_cast<char>('0' + i % 10);
-      table.RuleOfNumericTag[static_cast<std::size_t>(i)] =
-          ScanForRule(table, std::string_view(numeric, 3));
-    }
+// The rule of a tag by a scan of the rules: the first rule holding it, else the last (none, 0,
+// while the table holds no rule). Keys of tags "000" to "999" read it from their plans.
+int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
+  return table.Count == 0 ? 0 : ScanForRule(table, tag);
+}
+
+// How the keys of a numeric tag are made under the table's rules (see TagKeyPlan): the start that
+// AppendFldOrderSortKey would write for it, whole for the methods that read nothing but the tag.
+TagKeyPlan MakeTagKeyPlan(const FieldOrderTable &table, std::string_view tag) {
+  TagKeyPlan plan;
+  plan.Rule = RuleNumberForTag(table, tag);
+  plan.Method = table.Entries[static_cast<std::size_t>(plan.Rule)].SortMethod;
+  std::string start;
+  switch (plan.Method) {
+  case kCatchAll:
+    start = "*";
+    plan.WholeKey = true;
+    break;
+  case kByTitleSubfield:
+  case kBySecondIndicator:
+  case kLocalFirst:
+  case kReference:
+  case kByFieldLink:
+    AppendOrderNumber(start, plan.Rule);
+    break;
+  case kGeneric:
+    AppendOrderNumber(start, plan.Rule);
+    start += tag.substr(0, 1);
+    plan.WholeKey = true;
+    break;
+  case kByTag:
+    AppendOrderNumber(start, plan.Rule);
+    start += tag;
+    plan.WholeKey = true;
+    break;
+  default:
+    AppendOrderNumber(start, plan.Rule);
+    plan.WholeKey = true;
+    break;
   }
-  return table.RuleOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))];
+  plan.PrefixLength = static_cast<std::uint8_t>(start.copy(plan.Prefix.data(), plan.Prefix.size()));
+  return plan;
+}
+
+// The key plans of the tags "000" to "999", made once after each change of the rules.
+[[gnu::noinline]] void MakeNumericTagPlans(FieldOrderTable &table) {
+  table.PlanOfNumericTag.resize(1000);
+  char numeric[3];
+  for (int i = 0; i < 1000; ++i) {
+    numeric[0] = static_cast<char>('0' + i / 100);
+    numeric[1] = static_cast<char>('0' + i / 10 % 10);
+    numeric[2] = static_cast<char>('0' + i % 10);
+    table.PlanOfNumericTag[static_cast<std::size_t>(i)] =
+        MakeTagKeyPlan(table, std::string_view(numeric, 3));
+  }
+}
+
+// The key plan of a tag "000" to "999" by its number.
+const TagKeyPlan &PlanOfNumericTag(FieldOrderTable &table, int tagNumber) {
+  if (table.PlanOfNumericTag.empty())
+    MakeNumericTagPlans(table);
+  return table.PlanOfNumericTag[static_cast<std::size_t>(tagNumber)];
+}
+
+// The rule of any tag, as the keys find it.
+int RuleNumberOfAnyTag(FieldOrderTable &table, std::string_view tag) {
+  return IsNumericTag(tag) ? PlanOfNumericTag(table, NumericTagIndex(tag)).Rule
+                           : RuleNumberForTag(table, tag);
 }
 
 void AppendRule(FieldOrderTable &table, const std::string &beginTag, const std::string &endTag,
@@ -133,7 +184,7 @@ void AppendRule(FieldOrderTable &table, const std::string &beginTag, const std::
   ++table.Count;
   table.Entries.resize(static_cast<std::size_t>(table.Count) + 1);
   table.Entries.back() = FieldOrderEntry{beginTag, endTag, method};
-  table.RuleOfNumericTag.clear();
+  table.PlanOfNumericTag.clear();
 }
 
 std::string_view MethodSummary(Integer method) {
@@ -172,53 +223,6 @@ std::string_view SourceCodeRank(std::string_view source) {
 
 } // namespace
 
-FormatGroup FormatGroupOf(const std::string &sMarcFormat) {
-  // Every group but Other is named by one letter.
-  if (sMarcFormat.size() != 1)
-    return FormatGroup::Other;
-  switch (sMarcFormat[0]) {
-  case 'A':
-    return FormatGroup::Authority;
-  case 'B':
-  case 'D':
-  case 'F':
-  case 'M':
-  case 'P':
-  case 'S':
-  case 'U':
-    return FormatGroup::Bibliographic;
-  case 'H':
-    return FormatGroup::Holdings;
-  default:
-    return FormatGroup::Other;
-  }
-}
-
-FieldOrderTable &Utf8MarcRecordClass::FldOrderTableOf(FormatGroup group) {
-  switch (group) {
-  case FormatGroup::Authority:
-    return AuthFldOrder;
-  case FormatGroup::Bibliographic:
-    return BibFldOrder;
-  case FormatGroup::Holdings:
-    return HoldFldOrder;
-  case FormatGroup::Other:
-    break;
-  }
-  return OtherFldOrder;
-}
-
-bool &Utf8MarcRecordClass::PairingFlagOf(FormatGroup group) {
-  switch (group) {
-  case FormatGroup::Authority:
-    return PairedAuth;
-  case FormatGroup::Bibliographic:
-    return PairedBib;
-  default:
-    return PairedHoldOther;
-  }
-}
-
 bool &Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
@@ -240,7 +244,7 @@ void Utf8MarcRecordClass::ClearFldOrder(const std::string &sMarcFormat) {
   FieldOrderTable &table = FldOrderTableOf(group);
   table.Count = 0;
   table.Entries.resize(1);
-  table.RuleOfNumericTag.clear();
+  table.PlanOfNumericTag.clear();
   // The holdings and the other group share their pairing flags, but only "H" clears them.
   if (group != FormatGroup::Other) {
     PairingFlagOf(group) = false;
@@ -346,29 +350,39 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
   return key;
 }
 
-void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
+bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
                                             std::string_view sText, std::size_t iAfterLink,
                                             std::string &sKey) {
   std::string &key = sKey;
-  key.clear();
-  SelectSfdOrderForTag(sTag);
-
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  SelectSfdOrderForTag(group, sTag);
+
   const std::size_t afterLink =
       sText.empty() || !PairingFlagOf(group) ? std::string::npos : iAfterLink;
   if (afterLink == std::string::npos) {
     // No link to key by: the key is the tag's own.
     FieldOrderTable &table = FldOrderTableOf(group);
+    if (IsNumericTag(sTag)) {
+      const TagKeyPlan &plan = PlanOfNumericTag(table, NumericTagIndex(sTag));
+      key.assign(plan.PrefixText());
+      // A rule number, a tag and "*" hold no delimiter, with which Subfield6Marker starts.
+      if (plan.WholeKey)
+        return false;
+      AppendSortMethodPart(key, plan.Method, sTag, sIndicators, sText);
+      return true;
+    }
+    key.clear();
     const int rule = RuleNumberForTag(table, sTag);
     const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
     if (method == kCatchAll) {
       key = "*";
-      return;
+      return true;
     }
     AppendFldOrderSortKey(key, rule, method, sTag, sIndicators, sText);
-    return;
+    return true;
   }
 
+  key.clear();
   std::string_view tagUsed = sTag;
   std::string_view indicatorsUsed = sIndicators;
   std::string pairedIndicators;
@@ -403,14 +417,15 @@ void Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
   }
 
   FieldOrderTable &table = FldOrderTableOf(group);
-  const int rule = RuleNumberForTag(table, tagUsed);
+  const int rule = RuleNumberOfAnyTag(table, tagUsed);
   const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
   if (method == kCatchAll) {
     key = "*";
-    return;
+    return true;
   }
   AppendFldOrderSortKey(key, rule, method, tagUsed, indicatorsUsed, sText);
   key += linkPart;
+  return true;
 }
 
 std::string Utf8MarcRecordClass::FldOrderSortKey(int iRuleNumber, Integer iSortMethod,
@@ -428,8 +443,14 @@ void Utf8MarcRecordClass::AppendFldOrderSortKey(std::string &sKey, int iRuleNumb
                                                 Integer iSortMethod, std::string_view sTag,
                                                 std::string_view sIndicators,
                                                 std::string_view sText) {
+  AppendOrderNumber(sKey, iRuleNumber);
+  AppendSortMethodPart(sKey, iSortMethod, sTag, sIndicators, sText);
+}
+
+void Utf8MarcRecordClass::AppendSortMethodPart(std::string &sKey, Integer iSortMethod,
+                                               std::string_view sTag, std::string_view sIndicators,
+                                               std::string_view sText) {
   std::string &key = sKey;
-  AppendOrderNumber(key, iRuleNumber);
   const std::string_view text = sText;
   switch (iSortMethod) {
   case kByTitleSubfield:

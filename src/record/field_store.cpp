@@ -49,6 +49,14 @@ int CompareOctets(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// How a field's new order key compares with the ceiling, which rises to it when it is above.
+int RaiseKeyCeiling(std::string &ceiling, const std::string &orderKey) {
+  const int versusCeiling = CompareOctets(orderKey, ceiling);
+  if (versusCeiling > 0)
+    ceiling = orderKey;
+  return versusCeiling;
+}
+
 // Tag comparisons as views, which compare a few octets in place.
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
@@ -269,10 +277,7 @@ int Utf8MarcRecordClass::SplitFieldOrderKey(FieldEntry &field) {
     field.LinkKey.assign(key, marker);
     key.resize(marker);
   }
-  const int versusCeiling = CompareOctets(field.OrderKey, FieldOrderKeyCeiling);
-  if (versusCeiling > 0)
-    FieldOrderKeyCeiling = field.OrderKey;
-  return versusCeiling;
+  return RaiseKeyCeiling(FieldOrderKeyCeiling, field.OrderKey);
 }
 
 // ---- Adding ----
@@ -356,15 +361,18 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
     // The key is made in place from the new field's own tag; nothing else it reads is in the
     // store.
     field.Tag = tag;
-    FieldOrderKeyInto(field.Tag, sNewIndicators, sNewFieldText,
-                      link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
+    const bool keyMayHoldLink = FieldOrderKeyInto(
+        field.Tag, sNewIndicators, sNewFieldText,
+        link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.IsControlField = control;
     if (!control)
       SetRepairedIndicators(field.Indicators, sNewIndicators);
     field.Changed = true;
     if (slot == 0)
       FieldOrderKeyCeiling.clear(); // the store was emptied since the last add
-    versusCeiling = SplitFieldOrderKey(field);
+    // A fresh slot's LinkKey is empty, as the split of a key without a link part leaves it.
+    versusCeiling = keyMayHoldLink ? SplitFieldOrderKey(field)
+                                   : RaiseKeyCeiling(FieldOrderKeyCeiling, field.OrderKey);
   }
 
   // FldPointer without selecting the subfield-order rule again: making the key selected the rule

@@ -124,8 +124,28 @@ struct FieldChainKeys {
 enum class FormatGroup { Authority, Bibliographic, Holdings, Other };
 
 // The group of a format letter, by exact comparison: "A"; "B" "D" "F" "M" "P" "S" "U"; "H"; any
-// other string.
-FormatGroup FormatGroupOf(const std::string &sMarcFormat);
+// other string. Every field's order key asks it, so it is inline.
+inline FormatGroup FormatGroupOf(const std::string &sMarcFormat) {
+  // Every group but Other is named by one letter.
+  if (sMarcFormat.size() != 1)
+    return FormatGroup::Other;
+  switch (sMarcFormat[0]) {
+  case 'A':
+    return FormatGroup::Authority;
+  case 'B':
+  case 'D':
+  case 'F':
+  case 'M':
+  case 'P':
+  case 'S':
+  case 'U':
+    return FormatGroup::Bibliographic;
+  case 'H':
+    return FormatGroup::Holdings;
+  default:
+    return FormatGroup::Other;
+  }
+}
 
 // The format groups whose order rules a load has yet to complete. A change of the rules marks all
 // four; a load takes the mark of its own record's group only. Each group is thus completed by the
@@ -183,15 +203,29 @@ struct FieldOrderEntry {
   Integer SortMethod = 0;
 };
 
+// How the order keys of one numeric tag are made under a table's rules: the rule that holds the
+// tag and its sort method, and the start of the key as far as the tag alone tells it (the rule
+// number, and for a method that reads nothing else its whole key). WholeKey tells that the rest of
+// the key depends on nothing else: no text, indicator or setting.
+struct TagKeyPlan {
+  int Rule = 0;
+  Integer Method = 0;
+  bool WholeKey = false;
+  std::uint8_t PrefixLength = 0;
+  // Room for the longest: a mark and ten digits of rule number, then a tag.
+  std::array<char, 14> Prefix{};
+  std::string_view PrefixText() const { return {Prefix.data(), PrefixLength}; }
+};
+
 // A format group's field-order rules, numbered 1 to Count in the order added; element 0 never
 // holds a rule. Change it only through the record object's order operations, which keep the tag
 // lookup in step.
 struct FieldOrderTable {
   std::vector<FieldOrderEntry> Entries = std::vector<FieldOrderEntry>(1);
   int Count = 0;
-  // The rule number of each tag "000" to "999", built at the first order key after a change;
-  // empty while it needs rebuilding.
-  std::vector<int> RuleOfNumericTag;
+  // The key plan of each tag "000" to "999", built at the first order key after a change; empty
+  // while it needs rebuilding.
+  std::vector<TagKeyPlan> PlanOfNumericTag;
 };
 
 struct SubfieldOrderGroup {

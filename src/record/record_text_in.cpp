@@ -45,6 +45,21 @@ std::string WithEntryMapInPlace(const std::string &text) {
   return repaired;
 }
 
+// NumberIn of a directory entry's number, read straight when it is all digits, as nearly every one
+// is: the digits are taken all at once and tested together.
+template <std::size_t Digits> std::int64_t EntryNumber(std::string_view entry, std::size_t at) {
+  const auto digit = [&entry, at](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(entry[at + i])) - unsigned{'0'};
+  };
+  static_assert(Digits == 4 || Digits == 5);
+  const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
+  const unsigned d4 = Digits == 5 ? digit(4) : 0;
+  if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9)
+    return NumberIn(entry.substr(at, Digits));
+  const unsigned four = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
+  return Digits == 5 ? four * 10 + d4 : four;
+}
+
 } // namespace
 
 // ---- Loading ----
@@ -216,33 +231,40 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Room for every entry at once; adding a field then never moves the store.
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
+  // Nearly every record's data holds no record terminator (the one that ends the text is not part
+  // of it); then no field can, and each is searched for its field terminator alone.
+  const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+
   // A partial entry at the end of the directory is not read.
   for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
        at += kDirectoryEntryLength) {
     const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
-    const std::int64_t length = NumberIn(entry.substr(3, 4)) - 1; // less the field terminator
+    const std::int64_t length = EntryNumber<4>(entry, 3) - 1; // less the field terminator
     if (length <= 0)
       continue;
-    const std::int64_t start = NumberIn(entry.substr(7, 5));
+    const std::int64_t start = EntryNumber<5>(entry, 7);
     if (start >= static_cast<std::int64_t>(data.size()))
       continue; // nothing of it in the data
     std::string_view field =
         data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const std::string_view tag = entry.substr(0, 3);
+    const bool control = tag.starts_with("00");
     // A field ends at its terminator whatever its entry says: a longer length would take the
     // terminator and the fields after it into this one. An entry that meets a terminator before
     // its length is out, and keeps no text short of it, points into another field's end: nothing
     // of it is its own, and record text could not carry it back.
-    const std::size_t end = std::min(field.find(kEndOfField), field.find(kEndOfRecord));
+    const std::size_t end = dataHoldsRecordEnd
+                                ? std::min(field.find(kEndOfField), field.find(kEndOfRecord))
+                                : field.find(kEndOfField);
     if (end != std::string_view::npos) {
       field = field.substr(0, end);
-      if (field.size() <= (tag.starts_with("00") ? 0 : kIndicatorLength))
+      if (field.size() <= (control ? 0 : kIndicatorLength))
         continue;
     }
 
     const int slotsBefore = FieldSlotCount;
     // The field is passed as views into the record text, which the store copies from.
-    if (!tag.starts_with("00")) {
+    if (!control) {
       AddTerminatorFreeField(tag, Slice(field, 0, kIndicatorLength),
                              Slice(field, kIndicatorLength, std::string_view::npos), false);
     } else {

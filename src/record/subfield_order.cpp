@@ -425,12 +425,20 @@ void Utf8MarcRecordClass::CompleteSfdOrderTable(SubfieldOrderTable &table) {
 // ---- The current field's rule ----
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
-  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(RecordFormatCode));
+  SelectSfdOrderForTag(FormatGroupOf(RecordFormatCode), sTag);
+}
+
+void Utf8MarcRecordClass::SelectSfdOrderForTag(FormatGroup group, std::string_view sTag) {
+  SubfieldOrderTable &table = SfdOrderTableOf(group);
   if (table.Count == 0) {
     CurrentSubfieldOrder = &kNoSubfieldOrder;
     return;
   }
-  int number = FindEntry(table, sTag);
+  // Every field's key selects its rule: a numeric tag is read from the table's index at once
+  // while that is built, as it nearly always is.
+  int number = !table.EntryOfNumericTag.empty() && IsNumericTag(sTag)
+                   ? table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))]
+                   : FindEntry(table, sTag);
   if (number == 0)
     number = table.Count;
   CurrentSubfieldOrder = &table.Entries[static_cast<std::size_t>(number)];

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "record/octets.h"
@@ -145,8 +146,14 @@ private:
   int PrevSubfieldIndex() const;
   // The field or subfield entry at a slot in use, or nullptr; every store access that starts
   // from a cursor or a link goes through these so a stale slot can never index past the arrays.
-  const FieldEntry *FieldAt(int slot) const;
-  FieldEntry *FieldAt(int slot);
+  const FieldEntry *FieldAt(int slot) const {
+    if (slot < 0 || slot >= FieldSlotCount || static_cast<std::size_t>(slot) >= Fields.size())
+      return nullptr;
+    return &Fields[static_cast<std::size_t>(slot)];
+  }
+  FieldEntry *FieldAt(int slot) {
+    return const_cast<FieldEntry *>(std::as_const(*this).FieldAt(slot));
+  }
   const FieldEntry *CurrentFieldEntry() const;
   FieldEntry *CurrentFieldEntry();
   const SubfieldEntry *CurrentSubfieldEntry() const;
@@ -239,19 +246,47 @@ public:
                                        const std::string &sInstruction);
   static void AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &iGroupType, std::string &sCodes);
   // The tables and pairing flags of a format group.
-  FieldOrderTable &FldOrderTableOf(FormatGroup group);
+  // Every field's order key asks for its group's table and pairing flag: those two are inline.
+  FieldOrderTable &FldOrderTableOf(FormatGroup group) {
+    switch (group) {
+    case FormatGroup::Authority:
+      return AuthFldOrder;
+    case FormatGroup::Bibliographic:
+      return BibFldOrder;
+    case FormatGroup::Holdings:
+      return HoldFldOrder;
+    case FormatGroup::Other:
+      break;
+    }
+    return OtherFldOrder;
+  }
   SubfieldOrderTable &SfdOrderTableOf(FormatGroup group);
-  bool &PairingFlagOf(FormatGroup group);
+  bool &PairingFlagOf(FormatGroup group) {
+    switch (group) {
+    case FormatGroup::Authority:
+      return PairedAuth;
+    case FormatGroup::Bibliographic:
+      return PairedBib;
+    default:
+      return PairedHoldOther;
+    }
+  }
   bool &LcPairingFlagOf(FormatGroup group);
 
 private:
   // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos
-  // for none).
-  void FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
+  // for none). False when the key is known to hold no Subfield6Marker, so that splitting it would
+  // leave it whole with no link part.
+  bool FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
                          std::string_view sText, std::size_t iAfterLink, std::string &sKey);
   void AppendFldOrderSortKey(std::string &sKey, int iRuleNumber, Integer iSortMethod,
                              std::string_view sTag, std::string_view sIndicators,
                              std::string_view sText);
+  // What a sort method adds to a key after the rule number.
+  void AppendSortMethodPart(std::string &sKey, Integer iSortMethod, std::string_view sTag,
+                            std::string_view sIndicators, std::string_view sText);
+  // SelectSfdOrderForTag in a format group the caller has worked out.
+  void SelectSfdOrderForTag(FormatGroup group, std::string_view sTag);
   std::string LocalInstitutionRank(std::string_view text) const;
   std::string ReferenceSortPart(const std::string &sTag, std::string_view sText);
   static std::string FieldLinkSortPart(const std::string &sTag, std::string_view text);

@@ -449,5 +449,88 @@ TEST_F(FieldOrderTest, EveryKeySelectsTheSubfieldRuleOfItsTag) {
       << "the tag received, not the linked one";
 }
 
+// The key of a numeric tag, made from what its rule tells once the rules change, is the key that
+// the rule's method makes for it: that of the first rule holding the tag, else the last, whether
+// the rules number fewer than 1000 or more, and whatever rules were added at run time.
+TEST_F(FieldOrderTest, EveryNumericTagIsKeyedByTheFirstRuleHoldingItAsItsMethodKeysIt) {
+  const auto ruleOf = [this](const std::string &tag) {
+    const FieldOrderTable &table = record.FldOrderTableOf(FormatGroup::Bibliographic);
+    for (int n = 1; n <= table.Count; ++n) {
+      const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+      if (rule.BeginTag <= tag && rule.EndTag >= tag)
+        return n;
+    }
+    return table.Count;
+  };
+  const auto expectKeysOfEveryTag = [&](const std::string &indicators, const std::string &text) {
+    const FieldOrderTable &table = record.FldOrderTableOf(FormatGroup::Bibliographic);
+    char tag[4];
+    for (int number = 0; number < 1000; ++number) {
+      std::snprintf(tag, sizeof tag, "%03d", number);
+      const int rule = ruleOf(tag);
+      const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+      ASSERT_EQ(Key(tag, indicators, text),
+                record.FldOrderSortKey(rule, method, tag, indicators, Marc(text)))
+          << tag << " " << text;
+    }
+  };
+  // Every method, in ranges that overlap; the built-in rules first.
+  expectKeysOfEveryTag("14", "$aSmith$tWorks$2mesh$5DLC$8 3.1$wa");
+  record.ClearFldOrder("B");
+  expectKeysOfEveryTag("10", "$aX"); // no rule at all
+  const Integer methods[] = {1, 2, 3, 4, 5, 6, 7, 9, 0, 11};
+  for (int n = 0; n < 10; ++n) {
+    const std::string begin = std::to_string(n) + "00";
+    record.SetFldOrder("B", begin, std::to_string(n) + "79", methods[n]);
+    record.SetFldOrder("B", std::to_string(n) + "50", std::to_string(n) + "99",
+                       methods[(n + 3) % 10]);
+  }
+  record.SetFldOrder("B", "650", "650", 8); // a pairing rule adds a generic range
+  record.Nuc("DLC");
+  record.SortingIndicatorFor653Field("4");
+  for (const char *text : {"$aSmith$tWorks$2mesh$5DLC$8 3.1$wa", "$aX", ""}) {
+    expectKeysOfEveryTag(" 7", text);
+    expectKeysOfEveryTag("  ", text);
+  }
+  // Rule numbers beyond 999 come with a mark before their digits.
+  record.ClearFldOrder("B");
+  for (int n = 0; n < 1000; ++n)
+    record.SetFldOrder("B", "X00", "X99", 6);
+  record.SetFldOrder("B", "001", "499", 6);
+  record.SetFldOrder("B", "500", "899", 2);
+  record.SetFldOrder("B", "900", "999", 9);
+  expectKeysOfEveryTag("10", "$aX");
+  EXPECT_EQ(Key("245", "10", "$aX"), ":1001245");
+  EXPECT_EQ(Key("500", "10", "$aX"), ":10025");
+  EXPECT_EQ(Key("950", "10", "$aX"), "*");
+  EXPECT_LT(Key("245", "10", "$aX"), Key("500", "10", "$aX"));
+}
+
+// A key selects its tag's subfield rule whether the table's index of tags is still to be built,
+// built, or kept up to date as rules are added; a tag without a rule of its own gets the last.
+TEST_F(FieldOrderTest, TheSubfieldRuleOfATagIsFoundAsTheTableOfRulesGrows) {
+  record.ClearSfdOrder("B");
+  record.SetSfdOrder("B", "245", "ba");
+  record.SetSfdOrder("B", "100", "ad");
+  const auto selected = [this](const std::string &tag) {
+    Key(tag, "10", "$aT");
+    return RecordTestAccess::SelectedSubfieldRule(record)->Tag;
+  };
+  EXPECT_EQ(selected("245"), "245");
+  EXPECT_EQ(selected("100"), "100");
+  EXPECT_EQ(selected("500"), "100");
+  EXPECT_EQ(selected("24X"), "100");
+  record.SetSfdOrder("B", "500", "a");
+  record.SetSfdOrder("B", "24X", "a");
+  EXPECT_EQ(selected("500"), "500");
+  EXPECT_EQ(selected("24X"), "24X");
+  EXPECT_EQ(selected("245"), "245");
+  record.ClearSfdOrder("B");
+  EXPECT_EQ(selected("245"), "") << "an empty table: no rule";
+  record.SetSfdOrder("B", "650", "a x");
+  EXPECT_EQ(selected("245"), "650");
+  EXPECT_EQ(selected("650"), "650");
+}
+
 } // namespace
 } // namespace vellum

@@ -440,6 +440,77 @@ TEST(MarcRecordInTest, EntryPointingIntoAnotherFieldsEndAddsNoField) {
                                       "700 10" + kSf + "aTitle", "740 10"}));
 }
 
+// A directory number is read as digits, blanks passed over, up to its first other octet: entries
+// of plain digits and entries with blanks or stray octets in their numbers read alike.
+TEST(MarcRecordInTest, DirectoryNumbersWithBlanksOrOtherOctetsAreReadAsDigitsUpToThem) {
+  const std::string data = "id" + kFt + "10" + kSf + "aTitle" + kFt; // 3 + 10
+  struct Case {
+    const char *entry245; // the second entry; the first is "001000300000"
+    std::vector<std::string> fields;
+  };
+  const std::vector<Case> cases = {
+      {"245001000003", {"001 id", "245 10" + kSf + "aTitle"}},
+      {"245 01000003", {"001 id", "245 10" + kSf + "aTitle"}}, // a blank in the length
+      {"24500100 003", {"001 id", "245 10" + kSf + "aTitle"}}, // a blank in the start
+      {"2450010   03", {"001 id", "245 10" + kSf + "aTitle"}}, // blanks before the digits
+      {"24500 900003", {"001 id", "245 10" + kSf + "aTitl"}},  // "00 9": 8 octets of text
+      {"24500x000003", {"001 id"}},                            // "00" then "x": length 0
+      {"245001000x03", {"001 id"}}, // start 0: the 001's "id", too short for a data field
+      {"245001000003 ", {"001 id", "245 10" + kSf + "aTitle"}}, // a partial entry after it
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry245);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(
+        BuildRecordTextWithDirectory(kBookLeader, std::string("001000300000") + c.entry245, data));
+    ASSERT_NE(record.MarcRecordIn(), "");
+    EXPECT_EQ(FieldsInRecordOrder(record), c.fields);
+  }
+}
+
+// A record terminator inside the data ends a field as a field terminator does; without one in
+// the data, every field runs to its own terminator.
+TEST(MarcRecordInTest, RecordTerminatorInsideTheDataEndsTheFieldThatHoldsIt) {
+  const std::string directory = std::string("001000300000") + "245001000003" + "500001000013";
+  const std::string note = "  " + kSf + "aNote.";            // 9
+  const std::string title = "10" + kSf + "aTi" + kRt + "le"; // 9 with the terminator
+  const std::string plainTitle = "10" + kSf + "aTitle";      // 9 plain
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(
+      BuildRecordTextWithDirectory(kBookLeader, directory, "id" + kFt + title + kFt + note + kFt));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"001 id", "245 10" + kSf + "aTi", "500 " + note}));
+
+  record.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory,
+                                                   "id" + kFt + plainTitle + kFt + note + kFt));
+  ASSERT_NE(record.MarcRecordIn(), "");
+  EXPECT_EQ(FieldsInRecordOrder(record),
+            (std::vector<std::string>{"001 id", "245 " + plainTitle, "500 " + note}));
+}
+
+// Slots taken again by the next record keep nothing of the keys they held: a field keyed without
+// a link part has none, whatever the field in its slot had before.
+TEST(MarcRecordInTest, FieldsInSlotsUsedBeforeHaveTheirOwnKeysAndNoLinkPart) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(BuildRecordText(kBookLeader, {{"001", "id"},
+                                                    {"245", "10" + kSf + "6880-01" + kSf + "aT"},
+                                                    {"880", "10" + kSf + "6245-01" + kSf + "aT"}}));
+  ASSERT_EQ(RecordTestAccess::SlotsInUse(record), 3);
+  ASSERT_FALSE(RecordTestAccess::Slots(record)[1].LinkKey.empty());
+  ASSERT_FALSE(RecordTestAccess::Slots(record)[2].LinkKey.empty());
+
+  record.MarcRecordIn(BuildRecordText(
+      kBookLeader, {{"001", "id"}, {"245", "10" + kSf + "aT"}, {"500", "  " + kSf + "aN"}}));
+  ASSERT_EQ(RecordTestAccess::SlotsInUse(record), 3);
+  const std::vector<std::string> keys = {"001001", "001245", "0025"};
+  for (std::size_t slot = 0; slot < keys.size(); ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(RecordTestAccess::Slots(record)[slot].OrderKey, keys[slot]);
+    EXPECT_TRUE(RecordTestAccess::Slots(record)[slot].LinkKey.empty());
+  }
+}
+
 TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {
   // Leader/23 is the field terminator and the base address 24 points just past it.
   std::string text = kBookLeader;
