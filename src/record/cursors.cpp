@@ -268,8 +268,10 @@ bool Utf8MarcRecordClass::AppendFieldText(const FieldEntry &field, std::string &
     return sOut.size() > start;
   }
 
-  // The delimiter is the character object's, which is made on first use.
-  const std::string delimiter = CharObj().MarcDelimiter();
+  // The delimiter is the character object's, which is made on first use; it is the one octet
+  // 1F that the object is made with.
+  CharObj();
+  constexpr std::string_view delimiter(&octets::kDelimiter, 1);
   // The chain is walked twice: to check it and measure the text, then to write it in place. A
   // sound chain visits each slot at most once; more steps than slots means a cycle, which is
   // treated like any other broken link.
@@ -287,7 +289,7 @@ bool Utf8MarcRecordClass::AppendFieldText(const FieldEntry &field, std::string &
     return false;
   sOut.resize(start + length);
   char *at = sOut.data() + start;
-  const auto put = [&at](const std::string &piece) {
+  const auto put = [&at](std::string_view piece) {
     // Delimiter and code are single octets but for odd stores.
     if (piece.size() == 1) {
       *at++ = piece.front();

@@ -141,6 +141,12 @@ bool Utf8MarcRecordClass::RecordOutPossible() const {
 void Utf8MarcRecordClass::TakeRecordOutEffects() {
   if (!RecordOutPossible())
     return;
+  // With leader/22-23 "00" the walk could change nothing but the cursor, and a cursor on a field
+  // it only selects again.
+  if (RecordLeader.compare(22, 2, "00") == 0 && CurrentFieldEntry() != nullptr) {
+    FldPointer(FldPointer());
+    return;
+  }
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   if (WalkRecordOut(nullptr, nullptr, directoryLength, dataLength) &&

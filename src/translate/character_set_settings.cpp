@@ -1,7 +1,10 @@
 // The character-set settings of the record object and the whole-record translations they drive:
 // a record is translated when it is loaded and whenever the output set changes while one is held.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "platform/host_yield.h"
 #include "platform/user_preferences.h"
 #include "record/octets.h"
 #include "record/raise.h"
@@ -43,16 +46,21 @@ void RunLegacyDirectionOn(Utf8MarcRecordClass &record, LegacyDirection direction
 
 // Whether the text that FldText gives for a field translates to itself from MARC-8, read from the
 // store without building it: the pieces of each live subfield in chain order, or a control
-// field's one text. A broken chain answers false, leaving the field to the full translation.
-bool StoredTextTranslatesToItself(const FieldEntry &field) {
+// field's one text. A broken chain answers false, leaving the field to the full translation. The
+// text's length comes in `length`.
+bool StoredTextTranslatesToItself(const FieldEntry &field, std::size_t &length) {
   const auto &subfields = field.Subfields;
   const auto readable = [&subfields](int slot) {
     return slot >= 0 && static_cast<std::size_t>(slot) < subfields.size();
   };
   marc8::OwnTranslationScan scan;
+  length = 0;
   if (IsControlTag(field.Tag)) {
-    if (readable(field.FirstSubfield))
-      scan.Add(subfields[static_cast<std::size_t>(field.FirstSubfield)].Text);
+    if (readable(field.FirstSubfield)) {
+      const std::string &text = subfields[static_cast<std::size_t>(field.FirstSubfield)].Text;
+      scan.Add(text);
+      length = text.size();
+    }
     return scan.Holds();
   }
   constexpr char kDelimiterOctet[] = {octets::kDelimiter, '\0'};
@@ -65,6 +73,7 @@ bool StoredTextTranslatesToItself(const FieldEntry &field) {
       scan.Add(std::string_view(kDelimiterOctet, 1));
       scan.Add(subfield.Code);
       scan.Add(subfield.Text);
+      length += 1 + subfield.Code.size() + subfield.Text.size();
     }
     slot = subfield.NextSubfield;
   }
@@ -188,6 +197,49 @@ void Utf8MarcRecordClass::TranslateLatinToMarcAllFields() {
 
 namespace {
 
+// Follows the chain from the first field as stepping with FldMoveTop and FldMoveNext(true) does,
+// calling step(slot) for each live field, and leaves the cursor where those steps leave it: past
+// the last field, with the subfield cursor and rule that selecting that field gave. Answers false
+// when a host could notice the steps or the chain runs in a circle; the caller then takes the
+// steps themselves. A step may select fields, change them and add slots; a circle is found before
+// the first step unless the steps may be taken again (stepsRepeat), as marking a field is.
+template <class Step>
+bool WalkLiveFieldsQuietly(Utf8MarcRecordClass &record, Step step, bool stepsRepeat = false) {
+  if (!platform::YieldDoesNothing())
+    return false;
+  const FieldStore &store = record.Store();
+  const auto at = [&store](int slot) -> const FieldEntry * {
+    return slot >= 0 && slot < store.FieldSlotCount &&
+                   static_cast<std::size_t>(slot) < store.Fields.size()
+               ? &store.Fields[static_cast<std::size_t>(slot)]
+               : nullptr;
+  };
+  // More steps than slots means a slot came round again.
+  int steps = 0;
+  for (const FieldEntry *field = at(store.FirstFieldIndex); field != nullptr && !stepsRepeat;
+       field = at(field->NextField)) {
+    if (++steps > store.FieldSlotCount)
+      return false;
+  }
+  // The steps leave no mark standing.
+  record.FldMoveFirst(true);
+  int last = -1;
+  steps = 0;
+  for (int slot = store.FirstFieldIndex; at(slot) != nullptr; slot = at(last)->NextField) {
+    if (stepsRepeat && ++steps > store.FieldSlotCount)
+      return false;
+    last = slot;
+    if (!at(slot)->Deleted)
+      step(slot);
+  }
+  if (last != -1) {
+    // The link after the last field leads nowhere: the step there puts the cursor on no field.
+    record.FldPointer(static_cast<Integer>(last));
+    record.FldMoveNext(false);
+  }
+  return true;
+}
+
 // Visits the fields that exist when the walk starts, in record order, skipping deleted ones and
 // 005-008, which no translation changes; each visited field is loaded into tag, indicators and
 // text, and selected again before the walk steps on. A field that keeps(slot) says the visit
@@ -196,18 +248,32 @@ template <class Visit, class Keeps>
 void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit, Keeps keeps) {
   const int count = record.Store().FieldSlotCount;
   std::string tag, indicators, text;
-  bool skipDeleted = true;
-  record.FldMoveTop();
-  while (record.FldMoveNext(skipDeleted)) {
-    const Integer slot = record.FldPointer();
-    if (slot >= count || keeps(slot)) {
-      continue;
-    }
+  // The field stands selected.
+  const auto visitCurrent = [&] {
     record.FldLoadInfo(tag, indicators, text);
     if (!IsFixedLengthTag(tag)) {
       visit(tag, indicators, text);
     }
-    record.FldPointer(slot);
+  };
+  // Fields passed over are not selected on the way, and the cursor the walk leaves does not
+  // depend on a field being selected again after its visit.
+  if (WalkLiveFieldsQuietly(record, [&](int slot) {
+        const auto at = static_cast<Integer>(slot);
+        if (slot < count && !keeps(at)) {
+          record.FldPointer(at);
+          visitCurrent();
+        }
+      })) {
+    return;
+  }
+  bool skipDeleted = true;
+  record.FldMoveTop();
+  while (record.FldMoveNext(skipDeleted)) {
+    const Integer slot = record.FldPointer();
+    if (slot < count && !keeps(slot)) {
+      visitCurrent();
+      record.FldPointer(slot);
+    }
   }
 }
 
@@ -244,23 +310,28 @@ template <class Convert> void Utf8MarcRecordClass::TranslateFieldsIntoUtf8(Conve
 
 void Utf8MarcRecordClass::TranslateRecordToUtf8() {
   const std::string format = MarcRecordFormat();
-  TranslateFieldsIntoUtf8(
-      Overloaded{[&](const std::string &tag, std::string &indicators, std::string &text) {
-                   bool changed = false;
-                   bool error = false;
-                   TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
-                   return changed;
-                 },
-                 [&](const FieldEntry &field) {
-                   if (marc8::CountsNonfilingCharacters(format, field.Tag) ||
-                       !StoredTextTranslatesToItself(field))
-                     return false;
-                   // Reading the text of a data field makes the character object, for its
-                   // delimiter.
-                   if (!IsControlTag(field.Tag))
-                     CharObj();
-                   return true;
-                 }});
+  TranslateFieldsIntoUtf8(Overloaded{
+      [&](const std::string &tag, std::string &indicators, std::string &text) {
+        bool changed = false;
+        bool error = false;
+        TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+        return changed;
+      },
+      [&](const FieldEntry &field) {
+        std::size_t length = 0;
+        if (!StoredTextTranslatesToItself(field, length))
+          return false;
+        // The nonfiling count is read from the indicators FldInd gives a data field.
+        if (marc8::CountsNonfilingCharacters(format, field.Tag) &&
+            (IsControl(field) ||
+             !marc8::NonfilingCountFitsOwnText(format, field.Tag, field.Indicators, length)))
+          return false;
+        // Reading the text of a data field makes the character object, for its
+        // delimiter.
+        if (!IsControlTag(field.Tag))
+          CharObj();
+        return true;
+      }});
 }
 
 void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
@@ -321,6 +392,18 @@ void Utf8MarcRecordClass::RefreshStoredNormalForms() {
 }
 
 void Utf8MarcRecordClass::DeleteFields066() {
+  // FldDelete marks the field where it stands.
+  // The walk hands over slots in use only; a field marked twice stays marked.
+  if (WalkLiveFieldsQuietly(
+          *this,
+          [this](int slot) {
+            FieldEntry &field = Fields[static_cast<std::size_t>(slot)];
+            if (std::string_view(field.Tag) == "066")
+              field.Deleted = true;
+          },
+          true)) {
+    return;
+  }
   bool skipDeleted = true;
   FldMoveTop();
   while (FldMoveNext(skipDeleted)) {

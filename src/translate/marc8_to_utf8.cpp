@@ -1,6 +1,8 @@
 #include "translate/marc8_to_utf8.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "record/octets.h"
@@ -34,6 +36,33 @@ bool IsOwnTranslation(std::string_view text) {
 }
 
 } // namespace
+
+void OwnTranslationScan::AddLongPiece(std::string_view piece) {
+  const char *at = piece.data();
+  const char *const end = at + piece.size();
+  if (piece.size() < 8) {
+    std::uint64_t word = kOnes * 'A';
+    std::memcpy(&word, at, piece.size());
+    if (NeedsLook(word)) {
+      AddOctets(at, end);
+    } else {
+      last_ = end[-1];
+    }
+    return;
+  }
+  for (; end - at > 8; at += 8) {
+    if (!NeedsLook(WordAt(at))) {
+      last_ = at[7];
+    } else if (!AddOctets(at, at + 8)) {
+      return;
+    }
+  }
+  if (NeedsLook(WordAt(end - 8))) {
+    AddOctets(at, end);
+  } else {
+    last_ = end[-1];
+  }
+}
 
 std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX) {
   if (text.size() - at < 5 || text[at] != '&' || text[at + 1] != '#' ||
@@ -317,16 +346,39 @@ bool CountsNonfilingCharacters(std::string_view format, std::string_view tag) {
   return NonfilingIndicator(format, tag) != 0;
 }
 
-bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
-                           std::string_view field) {
+namespace {
+
+// The position in the indicators of the nonfiling count that CorrectNonfilingCount reads, when
+// there is one to correct: a digit other than 0.
+std::optional<std::size_t> CorrectableCountAt(std::string_view format, std::string_view tag,
+                                              std::string_view indicators) {
   const int indicator = NonfilingIndicator(format, tag);
   if (indicator == 0 || indicators.size() < static_cast<std::size_t>(indicator)) {
-    return false;
+    return std::nullopt;
   }
-  char &digit = indicators[indicator - 1];
+  const char digit = indicators[static_cast<std::size_t>(indicator - 1)];
   if (!octets::IsAsciiDigit(digit) || digit == '0') {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(indicator - 1);
+}
+
+} // namespace
+
+bool NonfilingCountFitsOwnText(std::string_view format, std::string_view tag,
+                               std::string_view indicators, std::size_t fieldLength) {
+  const std::optional<std::size_t> at = CorrectableCountAt(format, tag, indicators);
+  return !at || static_cast<std::size_t>(indicators[*at] - '0') + 2 <=
+                    std::max<std::size_t>(fieldLength, 2);
+}
+
+bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
+                           std::string_view field) {
+  const std::optional<std::size_t> at = CorrectableCountAt(format, tag, indicators);
+  if (!at) {
     return false;
   }
+  char &digit = indicators[*at];
   const std::size_t count = static_cast<std::size_t>(digit - '0');
   // The characters after the delimiter and code; MARC-8 marks at the end of the nonfiling ones
   // belong to the first filing letter.

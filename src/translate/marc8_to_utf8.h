@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,25 +88,61 @@ PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
 class OwnTranslationScan {
 public:
   void Add(std::string_view piece) {
+    // A short piece (a delimiter, a code) is looked at octet by octet on the spot.
+    constexpr std::size_t kShortPiece = 4;
     if (!own_)
       return;
-    for (const char c : piece) {
-      if (c < 0x1F || c > 0x7E || (c == '#' && last_ == '&')) {
-        own_ = false;
-        return;
-      }
-      last_ = c;
+    if (piece.size() < kShortPiece) {
+      AddOctets(piece.data(), piece.data() + piece.size());
+    } else {
+      AddLongPiece(piece);
     }
   }
   bool Holds() const { return own_; }
 
 private:
+  // Eight octets at once, looked at one by one only when one of them may need it; a piece of
+  // fewer is filled up with octets that need no look, a longer one ends on its last eight.
+  void AddLongPiece(std::string_view piece);
+  bool AddOctets(const char *at, const char *end) {
+    for (; at != end; ++at) {
+      const char c = *at;
+      if (c < 0x1F || c > 0x7E || (c == '#' && last_ == '&')) {
+        own_ = false;
+        return false;
+      }
+      last_ = c;
+    }
+    return true;
+  }
+  static constexpr std::uint64_t kOnes = 0x0101010101010101U;
+  static std::uint64_t WordAt(const char *at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  // Whether any octet of the word lies outside 1F to 7E or is a '#'.
+  static bool NeedsLook(std::uint64_t word) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    const std::uint64_t below = (word - kOnes * 0x1F) & ~word;
+    const std::uint64_t above = (word + kOnes) | word;
+    const std::uint64_t hashes = word ^ (kOnes * '#');
+    const std::uint64_t hash = (hashes - kOnes) & ~hashes;
+    return ((below | above | hash) & kHighBits) != 0;
+  }
+
   bool own_ = true;
   char last_ = '\0';
 };
 
 // Whether CorrectNonfilingCount may change the indicators of a tag in a format.
 bool CountsNonfilingCharacters(std::string_view format, std::string_view tag);
+
+// Whether CorrectNonfilingCount leaves the indicators of a field as they are when its text, of
+// fieldLength octets, translates to itself (and so holds no MARC-8 mark): the count stays within
+// the text after the delimiter and code.
+bool NonfilingCountFitsOwnText(std::string_view format, std::string_view tag,
+                               std::string_view indicators, std::size_t fieldLength);
 
 // Lowers a nonfiling count that includes the combining marks standing at the end of the
 // nonfiling characters, so that those marks stay with the first filing letter. Returns true when

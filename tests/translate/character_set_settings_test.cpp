@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host_yield.h"
 #include "record/utf8_marc_record.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
@@ -365,6 +367,149 @@ TEST(CharacterSetSettingsTest, SwitchesBetweenMarc8VariantsLoseNoCharacter) {
           EXPECT_EQ(switched[i], direct[i]);
         }
       }
+    }
+  }
+}
+
+// A host that counts the yields: while one is installed, the walks over the fields step through
+// them one by one, as the host could notice.
+class CountingHost {
+public:
+  CountingHost() : previous_(platform::SetYieldHook([this] { ++yields; })) {}
+  ~CountingHost() { platform::SetYieldHook(std::move(previous_)); }
+  CountingHost(const CountingHost &) = delete;
+  CountingHost &operator=(const CountingHost &) = delete;
+  int yields = 0;
+
+private:
+  platform::YieldHook previous_;
+};
+
+// What a switch of the output set leaves: the cursors, the subfield-order rule of the field last
+// selected (through the group of $a), where the next step goes, and the record written.
+std::vector<std::string> StateAfterSwitch(Utf8MarcRecordClass &record) {
+  std::vector<std::string> state;
+  state.push_back(std::to_string(record.FldPointer()) + (record.FldWasFound() ? " found" : ""));
+  state.push_back(std::to_string(record.SfdPointer()) + (record.SfdWasFound() ? " found" : ""));
+  Integer number = 0, type = 0, matches = 0;
+  std::string codes;
+  record.FindSubfieldOrderGroup("a", number, type, codes, matches, false);
+  state.push_back(std::to_string(number) + " " + std::to_string(type) + " " + codes);
+  state.push_back(record.FldMoveNext(true) ? record.FldTag() : "no next field");
+  state.push_back(record.MarcRecordOut());
+  return state;
+}
+
+// The translations into UTF-8 and back, and the removal of 066, walk the fields without making
+// each current when no host can notice; they leave the record and the cursors as the walk that
+// selects every field does, which a host forces: deleted fields at either end of the chain, a
+// deleted 066, the cursor on a field or on none.
+TEST(CharacterSetSettingsTest, WalksUnseenByAHostLeaveWhatTheSteppingWalkLeaves) {
+  const struct {
+    const char *name;
+    std::vector<std::string> deleted;
+    bool onNoField;
+  } cases[] = {
+      {"nothing deleted, the cursor on 245", {}, false},
+      {"the last field deleted, the cursor on none", {"880"}, true},
+      {"the first field and 066 deleted", {"001", "066"}, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> states[2];
+    for (const bool host : {false, true}) {
+      Utf8MarcRecordClass record;
+      record.CharacterSetIn("M");
+      record.CharacterSetOut("M");
+      record.MarcRecordIn(Marc8Record());
+      for (const std::string &tag : c.deleted) {
+        ASSERT_TRUE(record.FldFindFirst(tag));
+        record.FldDelete();
+      }
+      if (c.onNoField) {
+        record.FldPointer(-1);
+      } else {
+        ASSERT_TRUE(record.FldFindFirst("245"));
+        ASSERT_TRUE(record.SfdMoveNext());
+      }
+      std::vector<std::string> &state = states[host ? 1 : 0];
+      std::optional<CountingHost> counting;
+      if (host) {
+        counting.emplace();
+      }
+      record.CharacterSetOut("U");
+      state = StateAfterSwitch(record);
+      EXPECT_EQ(TextOf(record, "066"), "");
+      if (c.onNoField) {
+        record.FldPointer(-1);
+      }
+      record.CharacterSetOut("M");
+      const std::vector<std::string> back = StateAfterSwitch(record);
+      state.insert(state.end(), back.begin(), back.end());
+      if (host) {
+        EXPECT_GT(counting->yields, 0);
+      }
+    }
+    EXPECT_EQ(states[0], states[1]);
+  }
+}
+
+// A field whose text needs no translation keeps its nonfiling count when the count stays within
+// the text after $a, and has it lowered to the length of that text otherwise.
+TEST(CharacterSetSettingsTest, NonfilingCountOfTextThatNeedsNoTranslation) {
+  const struct {
+    const char *indicators;
+    const char *text;
+    const char *expected;
+    bool translated;
+  } cases[] = {
+      {"04", "The cat", "04", false},
+      {"03", "The", "03", false},
+      {"04", "The", "03", true},
+      {"09", "Ab", "02", true},
+      {"00", "", "00", false},
+      {"4 ", "The cat", "4 ", false}, // not a count: the first indicator of 245
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.indicators) + c.text);
+    Utf8MarcRecordClass record;
+    record.CharacterSetIn("M");
+    record.CharacterSetOut("U");
+    record.MarcRecordIn(
+        BuildRecordText(test_support::kBookLeader,
+                        {{"001", "x"}, {"245", std::string(c.indicators) + kSf + "a" + c.text}}));
+    ASSERT_TRUE(record.FldFindFirst("245"));
+    EXPECT_EQ(record.FldInd(), c.expected);
+    EXPECT_EQ(record.FldText(), kSf + "a" + c.text);
+    EXPECT_EQ(record.MarcRecordTranslated(), c.translated);
+  }
+}
+
+// Setting the output set has the effects of writing the record: leader/22-23 "00", and the field
+// current selected again (its first subfield current); from no field, the last one's subfield
+// cursor stays. Both with the leader already "00" and without.
+TEST(CharacterSetSettingsTest, TheEffectsOfWritingWithTheLeaderAsItIsOrPatched) {
+  for (const char *entryMap : {"00", "45"}) {
+    for (const bool onField : {true, false}) {
+      SCOPED_TRACE(std::string(entryMap) + (onField ? " on 245" : " on no field"));
+      Utf8MarcRecordClass record;
+      std::string text = Marc8Record();
+      text.replace(22, 2, entryMap);
+      record.MarcRecordIn(text);
+      ASSERT_TRUE(record.FldFindFirst("880"));
+      const Integer firstOfLast = record.SfdPointer();
+      ASSERT_TRUE(record.FldFindFirst("245"));
+      const Integer field = record.FldPointer();
+      const Integer first = record.SfdPointer();
+      ASSERT_TRUE(record.SfdMoveNext());
+      if (!onField) {
+        record.FldPointer(-1);
+      }
+      record.CharacterSetOut(record.CharacterSetOut());
+      EXPECT_EQ(record.Leader().substr(22, 2), "00");
+      EXPECT_EQ(record.FldPointer(), onField ? field : -1);
+      EXPECT_EQ(record.FldWasFound(), onField);
+      EXPECT_EQ(record.SfdPointer(), onField ? first : firstOfLast);
     }
   }
 }

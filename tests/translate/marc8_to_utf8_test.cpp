@@ -29,6 +29,22 @@ TEST(Marc8ToUtf8Test, PiecesTranslateToThemselvesAsTheWholeDoes) {
       {{"\x1F", "&", "#x41;"}, false},            // a reference the code and text form
       {{"\x1F", "a", "one\x1Etwo"}, false},       // an octet below 1F
       {{"\x1F", "a", "tilde ~ and \x7F"}, false}, // DEL
+      // Pieces of eight octets and more, and the short ones filled up to eight, with the octet
+      // that decides in each place a word can hold it.
+      {{"Issue #12 of a long running series, no. 3"}, true},
+      {{"Five.", "Seven.."}, true},
+      {{"Fiv\xE2"
+        "e"},
+       false},
+      {{"Long enough text \xE2"
+        "e and more"},
+       false},
+      {{"1234567&#x41; in a long piece"}, false}, // "&" ends one word, "#" opens the next
+      {{"A long piece ending in &", "#x41; and on"}, false},
+      {{"A long piece ending in &", "\x1F", "#x41; and on"}, true},
+      {{"Eleven oct\x7F"}, false}, // the last octet, in the last eight
+      {{"Nine one\x1E"}, false},   // the last octet, after one word
+      {{"Twenty octets of text \x1B(N"}, false},
   };
   for (const auto &c : cases) {
     std::string whole;
