@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +138,30 @@ std::size_t NumberIn(std::string_view digits) {
   return value;
 }
 
+// The length and start of a directory entry (its octets after the tag), read as NumberIn reads
+// them; digits throughout, the most often case, are read at once.
+struct EntryNumbers {
+  std::size_t length;
+  std::size_t start;
+};
+
+EntryNumbers EntryNumbersIn(std::string_view entry) {
+  std::uint64_t octets = 0;
+  std::memcpy(&octets, entry.data() + 3, sizeof octets);
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t kDigitHighHalves = 0x3030303030303030;
+  constexpr std::uint64_t kPastNine = 0x0606060606060606;
+  // An octet is a digit when its high half is 3 and adding 6 to its low half carries nothing.
+  const bool digits = (octets & kHighHalves) == kDigitHighHalves &&
+                      ((octets + kPastNine) & kHighHalves) == kDigitHighHalves &&
+                      entry[11] >= '0' && entry[11] <= '9';
+  if (!digits)
+    return {NumberIn(entry.substr(3, 4)), NumberIn(entry.substr(7, 5))};
+  const auto digit = [entry](std::size_t at) { return static_cast<std::size_t>(entry[at] - '0'); };
+  return {((digit(3) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6),
+          (((digit(7) * 10 + digit(8)) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11)};
+}
+
 struct FieldLeftOut {
   std::string_view tag;
   std::string reason;
@@ -158,8 +183,7 @@ std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
   for (; at + kEntryLength <= directory.size(); at += kEntryLength) {
     const std::string_view entry = directory.substr(at, kEntryLength);
     const std::string_view tag = entry.substr(0, 3);
-    const std::size_t length = NumberIn(entry.substr(3, 4));
-    const std::size_t start = NumberIn(entry.substr(7, 5));
+    const auto [length, start] = EntryNumbersIn(entry);
     if (length <= 1) {
       leftOut.push_back(
           {tag, "its directory entry gives the length " + std::string(entry.substr(3, 4))});
@@ -172,9 +196,12 @@ std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
     }
     // Only a terminator among the octets before the field's own text matters: the first octet of
     // a control field, the indicators and the octet after them of a data field.
-    const std::size_t head = (tag.starts_with("00") ? 0 : kIndicatorLength) + 1;
-    const std::string_view field = data.substr(start, std::min(length - 1, head));
-    if (std::ranges::any_of(field, IsTerminator))
+    const std::size_t head = (tag[0] == '0' && tag[1] == '0' ? 0 : kIndicatorLength) + 1;
+    const std::size_t headEnd = start + std::min({length - 1, head, data.size() - start});
+    bool pointsIntoAnEnd = false;
+    for (std::size_t octet = start; octet < headEnd; ++octet)
+      pointsIntoAnEnd = pointsIntoAnEnd || IsTerminator(data[octet]);
+    if (pointsIntoAnEnd)
       leftOut.push_back({tag, "its directory entry points into the end of another field"});
   }
   if (at < directory.size())
@@ -182,11 +209,25 @@ std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
   return leftOut;
 }
 
+// The number of whole entries in the directory of a record text the load accepted, or none when
+// the directory ends in a partial entry.
+std::optional<std::size_t> WholeEntriesIn(std::string_view text) {
+  const std::size_t base = NumberIn(text.substr(12, 5));
+  const std::size_t directory = base - 1 > kLeaderLength ? base - 1 - kLeaderLength : 0;
+  if (directory % kEntryLength != 0)
+    return std::nullopt;
+  return directory / kEntryLength;
+}
+
 // Names each field the load left out of the record it accepted. A text whose entry map stands at
 // leader/20-21 was accepted as it came; any other may have had its leader mended, and the record
-// text read is then the one the object holds.
+// text read is then the one the object holds. `written` is the record text written from the
+// store, when one was: every field the load leaves out is one entry of the text read that the
+// store has no field for, and the load makes no field but from an entry, so a text written with
+// an entry for each whole entry read left nothing out.
 void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
-                         const std::string &name, long number, std::ostream &err) {
+                         std::string_view written, const std::string &name, long number,
+                         std::ostream &err) {
   constexpr std::size_t kEntryMap = 20;
   std::string mended;
   std::string_view text = record;
@@ -194,6 +235,8 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
     mended = object.MarcRecordIn();
     text = mended;
   }
+  if (!written.empty() && WholeEntriesIn(text) == WholeEntriesIn(written))
+    return;
   for (const FieldLeftOut &field : FieldsLeftOut(text)) {
     err << name << ": record " << number << ": warning: field " << ShownOctets(field.tag)
         << " left out: " << ShownOctets(field.reason) << "\n";
@@ -511,7 +554,13 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         HoldIn(object, object.CharacterSetIn());
         object.MarcRecordIn(record);
       }
-      WarnOfFieldsLeftOut(object, record, name, number, err);
+      // Record text is written first, so that the fields left out are looked for only where the
+      // text written may lack some; the warnings still come before any rejection.
+      const bool recordText = !marcXml && collection == nullptr && options.to == kMarcForm;
+      // The text stands in room the object keeps for the next record.
+      const std::string_view textOut =
+          recordText ? object.MarcRecordOutInPlace() : std::string_view();
+      WarnOfFieldsLeftOut(object, record, textOut, name, number, err);
       // MARCXML reads the store as the displays do.
       if (marcXml) {
         const std::string document = MarcXmlDocument(object);
@@ -552,14 +601,12 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         continue;
       }
       // A store that no reader would read back as it stands gives no record text at all.
-      // The text stands in room the object keeps for the next record.
-      const std::string_view text = object.MarcRecordOutInPlace();
-      if (text.empty()) {
+      if (textOut.empty()) {
         ++rejected;
         err << name << ": record " << number << " rejected: it cannot be written as record text\n";
         continue;
       }
-      writer.Write(text);
+      writer.Write(textOut);
       ++written;
       ReportProgress(showProgress, written, err);
     }

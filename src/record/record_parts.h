@@ -195,6 +195,8 @@ struct RecordOutBuffers {
   std::string Directory;
   std::string Data;
   std::string Record;
+  // Where the fields written into Data end (Utf8MarcRecordClass::WriteFieldsOut).
+  std::vector<std::size_t> FieldEnds;
 };
 
 struct FieldOrderEntry {
@@ -334,7 +336,8 @@ inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500
 //   needed. ChainKeys is started afresh with the first field of a store; every link and re-key of
 //   a field notes it.
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
-//   RecordOut.Record holds the text MarcRecordOutInPlace gave last.
+//   RecordOut.Record holds the text MarcRecordOutInPlace gave last. Directory and Data are room
+//   whose size is not the length of what they hold.
 struct FieldStore {
   std::string FieldOrderKeyCeiling;
   FieldChainKeys ChainKeys;

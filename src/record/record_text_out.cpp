@@ -4,9 +4,14 @@
 // What the directory and leader cannot express is refused rather than written wrong: a field of
 // more than 9,999 octets, a record of more than 99,999, a leader too short to patch, and a
 // separator or a data field without two indicators, which a reader would split elsewhere.
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/octets.h"
 #include "record/record_text_format.h"
@@ -26,22 +31,50 @@ using record_text::kLongestField;
 using record_text::kLongestRecord;
 using record_text::ReplaceSameLengthInPlace;
 
-// Appends a directory entry: the tag, then length and start as decimal digits with leading
-// zeros; the caller keeps them within their widths.
+// The two digits of each number below 100, "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+void PutDigitPair(char *at, std::size_t value) {
+  std::memcpy(at, kDigitPairs.data() + 2 * value, 2);
+}
+
+// Writes a directory entry: the tag, then length and start as decimal digits with leading zeros;
+// the caller keeps them within their widths (kLongestField, kLongestRecord).
+void WriteEntry(char *entry, const std::string &tag, std::size_t length, std::size_t start) {
+  std::memcpy(entry, tag.data(), 3);
+  const auto fieldLength = static_cast<std::uint32_t>(length);
+  PutDigitPair(entry + 3, fieldLength / 100);
+  PutDigitPair(entry + 5, fieldLength % 100);
+  const auto fieldStart = static_cast<std::uint32_t>(start);
+  entry[7] = static_cast<char>('0' + fieldStart / 10000);
+  PutDigitPair(entry + 8, fieldStart / 100 % 100);
+  PutDigitPair(entry + 10, fieldStart % 100);
+}
+
 void AppendDirectoryEntry(std::string &directory, const std::string &tag, std::size_t length,
                           std::size_t start) {
-  // Written in place, octet by octet.
   const std::size_t from = directory.size();
   directory.resize(from + kDirectoryEntryLength);
-  char *entry = directory.data() + from;
-  entry[0] = tag[0];
-  entry[1] = tag[1];
-  entry[2] = tag[2];
-  for (std::size_t at = 7; at-- > 3; length /= 10) {
-    entry[at] = static_cast<char>('0' + length % 10);
-  }
-  for (std::size_t at = kDirectoryEntryLength; at-- > 7; start /= 10) {
-    entry[at] = static_cast<char>('0' + start % 10);
+  WriteEntry(directory.data() + from, tag, length, start);
+}
+
+// ReplaceSameLengthInPlace on the data of a record text, from its base address to its terminator.
+void ReplaceSameLengthInData(std::string &record, std::size_t baseAddress, std::string_view from,
+                             std::string_view to) {
+  if (from.size() != to.size() || from.empty())
+    return;
+  const std::size_t dataEnd = record.size() - 1;
+  for (std::size_t at = record.find(from, baseAddress);
+       at != std::string::npos && at + from.size() <= dataEnd;
+       at = record.find(from, at + to.size())) {
+    record.replace(at, to.size(), to);
   }
 }
 
@@ -49,6 +82,28 @@ void WriteDigits(std::string &text, std::size_t position, std::size_t value, std
   for (std::size_t at = position + width; at-- > position; value /= 10) {
     text[at] = static_cast<char>('0' + value % 10);
   }
+}
+
+constexpr bool IsSeparatorOctet(char octet) {
+  return octet == kEndOfField || octet == kEndOfRecord || octet == octets::kDelimiter;
+}
+
+// Room for `more` octets after the first `used` of a buffer whose size is its room; the room grows
+// by at least half, so that it settles at the largest record written.
+char *RoomFor(std::string &buffer, std::size_t used, std::size_t more) {
+  if (buffer.size() < used + more)
+    buffer.resize(std::max(used + more, buffer.size() + buffer.size() / 2));
+  return buffer.data() + used;
+}
+
+char *Put(char *at, const std::string &piece) {
+  // Codes are single octets but for odd stores.
+  if (piece.size() == 1) {
+    *at = piece.front();
+    return at + 1;
+  }
+  std::memcpy(at, piece.data(), piece.size());
+  return at + piece.size();
 }
 
 } // namespace
@@ -118,13 +173,126 @@ bool Utf8MarcRecordClass::WalkRecordOut(std::string *directory, std::string *dat
     directoryLength += kDirectoryEntryLength;
     dataLength += length;
   }
+  EndRecordOutWalk(remembered, lastVisited);
+  const std::size_t recordLength = kLeaderLength + directoryLength + 1 + dataLength + 1;
+  return writable && recordLength <= kLongestRecord;
+}
+
+void Utf8MarcRecordClass::EndRecordOutWalk(Integer remembered, int lastVisited) {
   // Put back on no field, the cursor keeps the subfield cursor and rule of the last field that
   // the walk stood on.
   if (FieldAt(remembered) == nullptr && lastVisited != -1)
     FldPointer(static_cast<Integer>(lastVisited));
   FldPointer(remembered);
+}
+
+// The walk of WalkRecordOut, writing each field straight into RecordOut.Data and its entry into
+// RecordOut.Directory, room kept from record to record. No text is searched for terminators field
+// by field: each field ends in a stand-in octet, the data written is searched once, and only then
+// are the stand-ins made terminators. Where the walk would stop early (a terminator in a text, a
+// field or record too long, indicators no reader would take) it stops nowhere and answers
+// WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it stops; the
+// character object's delimiter is asked after the walk, so that a walk made again asks it only
+// where WalkRecordOut would.
+Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &directoryLength,
+                                                                   std::size_t &dataLength) {
+  std::string &directory = RecordOut.Directory;
+  std::string &data = RecordOut.Data;
+  // The walk visits each slot at most once.
+  std::vector<std::size_t> &ends = RecordOut.FieldEnds;
+  ends.resize(static_cast<std::size_t>(FieldSlotCount));
+  std::size_t fields = 0;
+  const Integer remembered = FldPointer();
+  directoryLength = 0;
+  dataLength = 0;
+  char *entries =
+      RoomFor(directory, 0, static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
+  constexpr char kStandIn = octets::kDelimiter;
+  bool delimiterAsked = false;
+  int lastVisited = -1;
+  int steps = 0;
+  for (int slot = FirstFieldIndex; slot != -1 && steps++ < FieldSlotCount;) {
+    // FieldAt, without the call.
+    if (slot < 0 || slot >= FieldSlotCount || static_cast<std::size_t>(slot) >= Fields.size())
+      break;
+    const FieldEntry *field = &Fields[static_cast<std::size_t>(slot)];
+    lastVisited = slot;
+    slot = field->NextField;
+    if (field->Deleted || field->Tag.size() != 3)
+      continue;
+    const bool control = field->IsControlField || field->Tag.starts_with("00");
+    const std::string &indicators = field->Indicators;
+    if (!control && (indicators.size() != 2 || IsSeparatorOctet(indicators[0]) ||
+                     IsSeparatorOctet(indicators[1])))
+      return FieldsOut::WalkAgain;
+
+    // What AppendFieldText gives: a control tag's one text, or the live subfields along a sound
+    // chain.
+    const auto &subfields = field->Subfields;
+    const std::string *controlText = nullptr;
+    std::size_t textLength = 0;
+    if (IsControlTag(field->Tag)) {
+      const int first = field->FirstSubfield;
+      if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
+        controlText = &subfields[static_cast<std::size_t>(first)].Text;
+        textLength = controlText->size();
+      }
+    } else {
+      delimiterAsked = true;
+      std::size_t links = 0;
+      for (int at = field->FirstSubfield; at != -1;) {
+        if (at < 0 || static_cast<std::size_t>(at) >= subfields.size() ||
+            ++links > subfields.size()) {
+          textLength = 0;
+          break;
+        }
+        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(at)];
+        if (!subfield.Deleted)
+          textLength += 1 + subfield.Code.size() + subfield.Text.size();
+        at = subfield.NextSubfield;
+      }
+    }
+    if (textLength == 0)
+      continue;
+
+    const std::size_t length = (control ? 0 : 2) + textLength + 1;
+    if (length > kLongestField || dataLength > kLongestRecord)
+      return FieldsOut::WalkAgain;
+    char *at = RoomFor(data, dataLength, length);
+    if (!control) {
+      at[0] = indicators[0];
+      at[1] = indicators[1];
+      at += 2;
+    }
+    if (controlText != nullptr) {
+      std::memcpy(at, controlText->data(), textLength);
+      at += textLength;
+    } else {
+      for (int next = field->FirstSubfield; next != -1;) {
+        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
+        if (!subfield.Deleted) {
+          *at++ = octets::kDelimiter;
+          at = Put(at, subfield.Code);
+          at = Put(at, subfield.Text);
+        }
+        next = subfield.NextSubfield;
+      }
+    }
+    *at = kStandIn;
+    ends[fields++] = dataLength + length - 1;
+    WriteEntry(entries + directoryLength, field->Tag, length, dataLength);
+    directoryLength += kDirectoryEntryLength;
+    dataLength += length;
+  }
+  if (HoldsTerminator(std::string_view(data.data(), dataLength)))
+    return FieldsOut::WalkAgain;
+  if (delimiterAsked && CharObj().MarcDelimiter() != std::string_view(&octets::kDelimiter, 1))
+    return FieldsOut::WalkAgain;
+  for (std::size_t field = 0; field < fields; ++field)
+    data[ends[field]] = kEndOfField;
+  EndRecordOutWalk(remembered, lastVisited);
   const std::size_t recordLength = kLeaderLength + directoryLength + 1 + dataLength + 1;
-  return writable && recordLength <= kLongestRecord;
+  return recordLength <= kLongestRecord ? FieldsOut::Written : FieldsOut::Refused;
 }
 
 // Whether the record can be written as it stands; there is nothing to write without fields or with
@@ -161,6 +329,36 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   record.clear();
   if (!RecordOutPossible())
     return record;
+  std::size_t directoryLength = 0;
+  std::size_t dataLength = 0;
+  switch (WriteFieldsOut(directoryLength, dataLength)) {
+  case FieldsOut::Refused:
+    return record;
+  case FieldsOut::WalkAgain:
+    return RecordOutWalkedAgain();
+  case FieldsOut::Written:
+    break;
+  }
+  const std::size_t baseAddress = kLeaderLength + directoryLength + 1;
+  const std::size_t recordLength = baseAddress + dataLength + 1;
+  if (RecordLeader.compare(22, 2, "00") != 0)
+    RecordLeader = RecordLeader.substr(0, 22) + "00";
+  record.reserve(recordLength);
+  record.append(RecordLeader, 0, kLeaderLength).append(RecordOut.Directory, 0, directoryLength);
+  record += kEndOfField;
+  record.append(RecordOut.Data, 0, dataLength);
+  record += kEndOfRecord;
+  if (Utf8Mode)
+    ReplaceSameLengthInData(record, baseAddress, Utf8RightHalfRing, Utf8ModifierApostrophe);
+  // Only the text written carries them; the leader in the store keeps its own.
+  WriteDigits(record, 12, baseAddress, 5);
+  WriteDigits(record, 0, recordLength, 5);
+  return record;
+}
+
+// MarcRecordOutInPlace through WalkRecordOut, which stops where the record cannot be written.
+const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
+  std::string &record = RecordOut.Record;
   std::string &directory = RecordOut.Directory;
   std::string &data = RecordOut.Data;
   directory.clear();

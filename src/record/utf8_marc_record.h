@@ -1158,6 +1158,10 @@ private:
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);
+  enum class FieldsOut { Written, Refused, WalkAgain };
+  FieldsOut WriteFieldsOut(std::size_t &directoryLength, std::size_t &dataLength);
+  void EndRecordOutWalk(Integer remembered, int lastVisited);
+  const std::string &RecordOutWalkedAgain();
   template <class Convert> void TranslateFieldsIntoUtf8(Convert convert);
   // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
   void DeleteFields066();

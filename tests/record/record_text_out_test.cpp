@@ -187,23 +187,49 @@ TEST(MarcRecordOutTest, MeasuringTheRecordAgreesWithWritingIt) {
        }},
       {"field of 10,000 octets",
        [](Utf8MarcRecordClass &r) { r.FldAdd("500", "  ", kSf + "a" + std::string(9995, 'x')); }},
+      // The walk stops at the first field that cannot be written, whatever comes after it.
+      {"terminator in the first field, a field of 10,000 octets after it",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("001");
+         CurrentSubfield(r).Text += kFt;
+         r.FldAdd("500", "  ", kSf + "a" + std::string(9995, 'x'));
+       }},
+      {"terminator in a subfield, a delimiter as indicator after it",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("245");
+         CurrentSubfield(r).Text += kRt;
+         r.FldAdd("500", "  ", kSf + "aNote.");
+         r.FldFindFirst("500");
+         CurrentField(r).Indicators = kSf + " ";
+       }},
+      {"terminator in the last field only",
+       [](Utf8MarcRecordClass &r) {
+         r.FldAdd("500", "  ", kSf + "aNote.");
+         r.FldFindFirst("500");
+         CurrentSubfield(r).Text += kFt;
+       }},
   };
   std::string leader = kBookLeader;
   leader.replace(22, 2, "12");
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass written;
-    Utf8MarcRecordClass measured;
-    for (Utf8MarcRecordClass *record : {&written, &measured}) {
-      record->MarcRecordIn(SmallBookRecord(leader));
-      c.change(*record);
-      record->FldPointer(2);
+    // On no field, the cursor ends with the subfield cursor of the field the walk stopped on.
+    for (const Integer cursor : {Integer{2}, Integer{-1}}) {
+      SCOPED_TRACE(std::string(c.name) + ", cursor " + std::to_string(cursor));
+      Utf8MarcRecordClass written;
+      Utf8MarcRecordClass measured;
+      for (Utf8MarcRecordClass *record : {&written, &measured}) {
+        record->MarcRecordIn(SmallBookRecord(leader));
+        c.change(*record);
+        record->FldPointer(3);
+        record->SfdMoveLast();
+        record->FldPointer(cursor);
+      }
+      const bool writable = !written.MarcRecordOut().empty();
+      measured.TakeRecordOutEffects();
+      EXPECT_EQ(measured.Leader(), written.Leader());
+      EXPECT_EQ(measured.Leader().substr(22, 2), writable ? "00" : "12");
+      EXPECT_EQ(Snapshot(measured), Snapshot(written));
     }
-    const bool writable = !written.MarcRecordOut().empty();
-    measured.TakeRecordOutEffects();
-    EXPECT_EQ(measured.Leader(), written.Leader());
-    EXPECT_EQ(measured.Leader().substr(22, 2), writable ? "00" : "12");
-    EXPECT_EQ(Snapshot(measured), Snapshot(written));
   }
 }
 

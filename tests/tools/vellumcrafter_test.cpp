@@ -157,5 +157,43 @@ TEST_F(CommandLineFileTest, FieldsLeftOutForBrokenEntriesAreNamed) {
   EXPECT_NE(marc.find("001000300000245001000003\x1E"), std::string::npos) << marc;
 }
 
+// Record text written with as many entries as the text read had whole leaves no field out; the
+// displays always look, so they tell what record text must name, whatever it wrote.
+TEST_F(CommandLineFileTest, RecordTextNamesTheFieldsLeftOutAsTheDisplaysDo) {
+  using namespace test_support;
+  const std::string data = "id" + kFt + "10" + kSf + "aTitle" + kFt + "10" + kFt; // 3 + 10 + 3
+  const struct {
+    const char *name;
+    std::string directory;
+    std::string warnings; // after "<path>: record 1: warning: field "
+  } cases[] = {
+      {"a partial entry only",
+       "001000300000245001000003"
+       "74",
+       "74 left out: its directory entry is cut short\n"},
+      {"an entry of a field with indicators only, nothing left out",
+       "001000300000245001000003500000300013", ""},
+      {"a tag of other than digits, nothing left out", "0010003000002450010000035X0000300013", ""},
+      {"a field with indicators only and one left out",
+       "001000300000245001000003500000300013650000000003",
+       "650 left out: its directory entry gives the length 0000\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        Write("entries.mrc", BuildRecordTextWithDirectory(kBookLeader, c.directory, data));
+    const std::string warnings =
+        c.warnings.empty() ? "" : path + ": record 1: warning: field " + c.warnings;
+    for (const char *to : {"marc", "text"}) {
+      SCOPED_TRACE(to);
+      int status = -1;
+      EXPECT_EQ(
+          RunTool("convert --to " + std::string(to) + " " + path + " 2>&1 >/dev/null", status),
+          warnings);
+      EXPECT_EQ(status, 0);
+    }
+  }
+}
+
 } // namespace
 } // namespace vellum::cli
