@@ -98,16 +98,16 @@ bool HoldsNonSortMark(std::string_view text, bool utf8) {
 bool Utf8MarcRecordClass::FilingTextIsWholeText(std::string_view sRecordType, std::string_view sTag,
                                                 std::string_view sIndicators,
                                                 std::string_view sText) const {
-  if (HoldsNonSortMark(sText, Utf8Mode)) {
-    return false;
-  }
+  // The indicator is read first: it settles the question without a scan of the text.
   const int indicator = NonfilingIndicatorNumber(sRecordType, sTag);
-  if (indicator == 0) {
-    return true;
+  if (indicator != 0) {
+    const auto index = static_cast<std::size_t>(indicator - 1);
+    const char digit = index < sIndicators.size() ? sIndicators[index] : '\0';
+    if (digit >= '1' && digit <= '9') {
+      return false;
+    }
   }
-  const auto index = static_cast<std::size_t>(indicator - 1);
-  const char digit = index < sIndicators.size() ? sIndicators[index] : '\0';
-  return !(digit >= '1' && digit <= '9');
+  return !HoldsNonSortMark(sText, Utf8Mode);
 }
 
 bool Utf8MarcRecordClass::RemoveNonfilingZone(std::string &sTextIn) {

@@ -120,8 +120,7 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
 void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
   // As switching the scheme there and back would leave it.
   Utf8CharClass &character = CharObj();
-  const std::string characterScheme = character.NormalizationScheme();
-  if (characterScheme != NormalizationSchemeCode) {
+  if (character.NormalizationSchemeInUse() != NormalizationSchemeCode) {
     character.NormalizationScheme(NormalizationSchemeCode);
   }
 }

@@ -267,6 +267,26 @@ inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
   return index < 0 ? -1 : rule.CodeKey[static_cast<std::size_t>(index)];
 }
 
+// The position test's answer (TestSfdPositionAgainstOrder) for a subfield of a code that does not
+// repeat in the rule, standing between previous and next (nullptr for none), told by the rank keys
+// alone: False when they cannot tell it (a code without a key, or a $l after a $k, which the
+// heading tags order by themselves).
+inline bool AnswerByRankKeys(const SubfieldOrderEntry &rule, std::string_view code,
+                             const SubfieldEntry *previous, const SubfieldEntry *next,
+                             Integer &answer) {
+  const int index = rule.CodesSummarized ? octets::AlphanumericCodeIndex(code) : -1;
+  if (index < 0 || (rule.RepeatedCodeBits >> index & 1U) != 0)
+    return false;
+  const int key = rule.CodeKey[static_cast<std::size_t>(index)];
+  const int keyBefore = previous != nullptr ? RankKeyOf(rule, previous->Code) : 0;
+  const int keyAfter = next != nullptr ? RankKeyOf(rule, next->Code) : key;
+  if (key < 0 || keyBefore < 0 || keyAfter < 0 ||
+      (previous != nullptr && code == "l" && previous->Code == "k"))
+    return false;
+  answer = keyBefore > key ? -1 : key > keyAfter ? 1 : 0;
+  return true;
+}
+
 // The codes of the order group a subfield was given when it was stored, empty when no group held
 // its code. A rule's groups are replaced only while the store holds no field, and completing a rule
 // only adds a group after them, so the codes are read from the rule itself.
@@ -423,8 +443,6 @@ struct OrderRules {
 //   malformed subfield code stored as "9"). FieldsOutOfOrder and SubfieldsOutOfOrder tell that a
 //   field or subfield stands against the rules where the order options left it.
 // - TagsWithSubfieldsOutOfOrder names each tag once, the tags separated by blanks.
-// - LoadingSubfields is set only while a field's text is being split into subfields, so that the
-//   settling that an added subfield triggers is left out.
 // - Nothing sets ShiftInProgress today.
 struct OrderState {
   bool RecordModified = false;
@@ -434,7 +452,6 @@ struct OrderState {
   bool FieldOrderChanged = false;
   bool SubfieldOrderChanged = false;
   bool ShiftInProgress = false;
-  bool LoadingSubfields = false;
 };
 
 // The character sets of the record and its translation state (src/translate/

@@ -34,14 +34,6 @@ Long ToLong(std::size_t value) { return static_cast<Long>(value); }
 
 } // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 std::string WithBlanksAroundDelimiters(std::string_view text) {
   // One forward pass writes what the insertions from the last delimiter back give: the "code" of a
   // delimiter directly followed by another is the blank that the later one puts before itself.

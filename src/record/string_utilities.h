@@ -3,6 +3,7 @@
 // members of Utf8MarcRecordClass (src/record/string_utilities.cpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,18 @@ bool IniLineIsKeyValue(const std::string &sLine, Integer &iPosition);
 // that ends the text is left alone.
 std::string WithBlanksAroundDelimiters(std::string_view text);
 
-// The text without blanks (octet 20) at either end; other white space is kept.
-std::string_view TrimBlanks(std::string_view text);
+// The text without blanks (octet 20) at either end; other white space is kept. A text of blanks
+// alone gives an empty view that points nowhere.
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ')
+    ++first;
+  if (first == end)
+    return {};
+  while (text[end - 1] == ' ')
+    --end;
+  return text.substr(first, end - first);
+}
 
 } // namespace vellum

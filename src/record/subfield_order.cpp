@@ -455,19 +455,21 @@ void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string &sCode, Integ
     sGroupCodes = *match.Codes;
 }
 
-SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string_view sCode,
-                                                                     bool bTitlePrecedes,
-                                                                     bool bCountMatches) const {
-  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
-  // A repeated code after a title part looks for a title group: that is read from the groups.
-  const int index = rule.CodesSummarized && !bCountMatches ? AlphanumericCodeIndex(sCode) : -1;
+namespace {
+
+// MatchSubfieldOrderGroup without counting, from the summary of the rule: False when the summary
+// cannot tell (a code outside it, or a repeated code after a title part, which looks for a title
+// group).
+inline bool MatchFromSummary(const SubfieldOrderEntry &rule, std::string_view sCode,
+                             bool bTitlePrecedes, SubfieldOrderGroupMatch &match) {
+  const int index = rule.CodesSummarized ? AlphanumericCodeIndex(sCode) : -1;
   if (index < 0 || (bTitlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
-    return SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, bCountMatches);
-  // The first group that holds the code, from the summary.
-  SubfieldOrderGroupMatch match;
+    return false;
+  // The first group that holds the code.
   match.GroupNumber = 1;
   match.GroupType = kFirstCodeFirst;
   match.MatchCount = 0;
+  match.Codes = nullptr;
   const int group = rule.CodeGroup[static_cast<std::size_t>(index)];
   if (group != 0) {
     const SubfieldOrderGroup &found = rule.Groups[static_cast<std::size_t>(group)];
@@ -476,7 +478,32 @@ SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string
     match.Codes = &found.Codes;
     match.MatchCount = 1;
   }
-  return match;
+  return true;
+}
+
+} // namespace
+
+SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string_view sCode,
+                                                                     bool bTitlePrecedes,
+                                                                     bool bCountMatches) const {
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
+  SubfieldOrderGroupMatch match;
+  if (!bCountMatches && MatchFromSummary(rule, sCode, bTitlePrecedes, match))
+    return match;
+  return SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, bCountMatches);
+}
+
+// Sets the order group of a new entry as FindSubfieldOrderGroup finds it; no rule is kept when no
+// group holds the code.
+void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
+                                                bool bTitlePrecedes) const {
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
+  SubfieldOrderGroupMatch match;
+  if (!MatchFromSummary(rule, sCode, bTitlePrecedes, match))
+    match = SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, false);
+  entry.OrderGroupIndex = match.GroupNumber;
+  entry.OrderGroupType = match.GroupType;
+  entry.OrderGroupRule = match.Codes == nullptr ? nullptr : &rule;
 }
 
 Integer
@@ -492,11 +519,18 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
 
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   const std::string_view c = tested.Code;
+  const SubfieldEntry *previous =
+      hasPrevious ? &Subfields[static_cast<std::size_t>(tested.PrevSubfield)] : nullptr;
+  const SubfieldEntry *next =
+      hasNext ? &Subfields[static_cast<std::size_t>(tested.NextSubfield)] : nullptr;
+  // A code that does not repeat is tested outside any title part, where the rank keys mostly
+  // answer (see SubfieldOrderEntry::CodeKey).
+  Integer answer = 0;
+  if (AnswerByRankKeys(rule, c, previous, next, answer))
+    return answer;
   const bool titlePart = Repeats(rule, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
-  return PositionAnswer(
-      rule, c, hasPrevious ? &Subfields[static_cast<std::size_t>(tested.PrevSubfield)] : nullptr,
-      hasNext ? &Subfields[static_cast<std::size_t>(tested.NextSubfield)] : nullptr, titlePart,
-      [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
+  return PositionAnswer(rule, c, previous, next, titlePart,
+                        [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
 }
 
 bool Utf8MarcRecordClass::SfdCodeRepeats(std::string_view sCode) const {

@@ -42,22 +42,19 @@ std::string_view From(std::string_view text, std::size_t position) {
   return position < text.size() ? text.substr(position) : std::string_view();
 }
 
+// Stores a code; the one octet of a code in an entry reused is overwritten in place.
+inline void AssignCode(std::string &stored, std::string_view code) {
+  if (stored.size() == 1 && code.size() == 1) {
+    stored.front() = code.front();
+  } else {
+    stored = code;
+  }
+}
+
 inline bool ValidSlot(const FieldEntry &field, int slot) {
   return slot >= 0 && slot <= field.LastSubfieldSlot &&
          static_cast<std::size_t>(slot) < field.Subfields.size();
 }
-
-// Sets a flag for the length of one call, also when the call throws.
-class FlagScope {
-public:
-  explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope &) = delete;
-  FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-  bool &flag_;
-};
 
 // ---- The rank keys along a chain ----
 
@@ -475,8 +472,11 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   const bool trim = !OrdersBefore(field.Tag, "011");
 
   if (IsControl(field)) {
-    FlagScope loading(LoadingSubfields);
-    AddSubfield(std::string_view(), sFieldText);
+    // AddSubfield of the whole text with no code: stored as "9", which changes the record only
+    // where the tag is not a control tag.
+    if (!IsControlTag(field.Tag))
+      RecordModified = true;
+    StoreFirstSubfield(field, "9", sFieldText);
     return;
   }
 
@@ -499,6 +499,19 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
     const std::size_t found = delimiterFrom(offset);
     return found == std::string_view::npos || found >= offset + rest.size() ? std::string_view::npos
                                                                             : found - offset;
+  };
+  // AddSubfield of each piece, for a data field: a missing or malformed code is stored as "9",
+  // which changes the record.
+  const auto add = [&](std::string_view code, std::string_view text) {
+    if (code.size() != 1 || code[0] == ' ') {
+      code = "9";
+      RecordModified = true;
+    }
+    if (field.LastSubfieldSlot == -1) {
+      StoreFirstSubfield(field, code, text);
+    } else {
+      AppendLoadedSubfield(field, code, text, trim);
+    }
   };
 
   std::string_view rest = whole;
@@ -531,12 +544,60 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       text = part;
       nextCode = following;
     }
-    {
-      FlagScope loading(LoadingSubfields);
-      AddSubfield(code, text);
-    }
+    add(code, text);
     code = nextCode;
   } while (!rest.empty());
+}
+
+// AddSubfield of a piece of a data field's text after the first (the field is current): the
+// subfield is inserted after the last one. While the chain's slots are all accounted for, the last
+// subfield has no successor and the text holds something, it is appended at the end directly; the
+// rank keys then settle most places without the position test. bTrimmed tells that the text comes
+// without blanks at its ends wherever an insert trims.
+void Utf8MarcRecordClass::AppendLoadedSubfield(FieldEntry &field, std::string_view sCode,
+                                               std::string_view sText, bool bTrimmed) {
+  field.Changed = true;
+  // SfdMoveLast, on the field at hand.
+  const int anchor = field.LastSubfield;
+  PointAtSubfield(field, anchor);
+  SubfieldCursorAtTop = false;
+  SubfieldCursorAtBottom = false;
+  const SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (sText.empty() || !ValidSlot(field, anchor) || ranks.Slots != field.LastSubfieldSlot + 1 ||
+      field.Subfields[static_cast<std::size_t>(anchor)].NextSubfield != -1) {
+    InsertSubfield(&field, sCode, sText, true);
+    return;
+  }
+  // A repeated code ranks in its title group when a $t stands before it: at the end, when the
+  // field holds one.
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
+  const bool titleBefore = ranks.Titles > 0 && std::string_view(rule.RepeatedCodes).find(sCode) !=
+                                                   std::string_view::npos;
+  const int slot = TakeSubfieldSlot(field);
+  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+  SetSubfieldOrderGroup(entry, sCode, titleBefore);
+  // Tag 010 keeps its blanks.
+  const bool keepBlanks = bTrimmed || TagIs(field.Tag, "010");
+  StoreInsertedText(entry, sCode, keepBlanks ? sText : TrimBlanks(sText), sText);
+  // SfdPointer to the slot just taken.
+  CurrentSubfieldIndex = slot;
+  SubfieldFound = true;
+  CountSlot(field, slot, sCode);
+
+  // Linked at the end; the new entry has no successor.
+  SubfieldEntry &last = field.Subfields[static_cast<std::size_t>(anchor)];
+  entry.PrevSubfield = anchor;
+  field.LastSubfield = slot;
+  last.NextSubfield = slot;
+  // Most subfields come in order: where the keys tell that the subfield stays at the end, the
+  // position test would say so too.
+  Integer answer = 0;
+  if (IgnoreSubfieldOrder ||
+      (AnswerByRankKeys(rule, sCode, &last, nullptr, answer) && answer == 0)) {
+    NoteSubfieldPlaced(field, rule, slot);
+    return;
+  }
+  PlaceInsertedSubfield(field, true);
 }
 
 // SfdPointer, for the current field at hand.
@@ -564,7 +625,8 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   FieldEntry *field = CurrentFieldEntry();
   if (field == nullptr)
     RaiseNoCurrentObject();
-  const bool settleLink = sSubfieldCode == "6" && !LoadingSubfields;
+  // A load stores its subfields without AddSubfield, so each $6 added here settles the link.
+  const bool settleLink = sSubfieldCode == "6";
 
   std::string_view code = sSubfieldCode;
   if (code == " " || code.size() != 1) {
@@ -596,7 +658,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     SubfieldCursorAtBottom = false;
     InsertSubfield(field, code, sSubfieldText, true);
 
-    if (localFive && !LoadingSubfields && !InstitutionCodes.empty()) {
+    if (localFive && !InstitutionCodes.empty()) {
       // A $5 of the cataloging institution's own moves the field among its LOCAL-sorted peers.
       std::string_view institution = sSubfieldText;
       const std::size_t delimiter = institution.find(kDelimiter);
@@ -675,16 +737,6 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   return slot;
 }
 
-// Sets the order group of a new entry as FindSubfieldOrderGroup finds it; no rule is kept when no
-// group holds the code.
-void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
-                                                bool bTitlePrecedes) const {
-  const SubfieldOrderGroupMatch match = MatchSubfieldOrderGroup(sCode, bTitlePrecedes);
-  entry.OrderGroupIndex = match.GroupNumber;
-  entry.OrderGroupType = match.GroupType;
-  entry.OrderGroupRule = match.Codes == nullptr ? nullptr : CurrentSubfieldOrder;
-}
-
 // The first subfield keeps its text exactly as given; its normal forms are made from the filing
 // text ($a without its nonfiling characters) under the schemes they are named after.
 void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view sCode,
@@ -692,13 +744,16 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   const int slot = TakeSubfieldSlot(field);
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   SetSubfieldOrderGroup(entry, sCode, false);
-  entry.Code = sCode;
+  AssignCode(entry.Code, sCode);
   entry.Text = sText;
+  // Only a $a can file by less than its whole text.
   std::string scratch;
-  const std::string_view filing = SubfieldFilingTextOf(sCode, field, entry.Text, scratch);
+  const std::string_view filing =
+      sCode == "a" ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch) : entry.Text;
   const bool schemeTaken = NormalizationSchemeCode == "V" || NormalizationSchemeCode == "P";
   if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
-    KeepCharacterSchemeInStep();
+    if (CharObject == nullptr || CharObject->NormalizationSchemeInUse() != NormalizationSchemeCode)
+      KeepCharacterSchemeInStep();
   } else {
     MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
   }
@@ -709,7 +764,9 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   // of a load of many control fields.
   if (!IsControl(field))
     StartRanks(field, sCode);
-  PointAtSubfield(field, slot);
+  // SfdPointer to the slot just taken.
+  CurrentSubfieldIndex = slot;
+  SubfieldFound = true;
 }
 
 // ---- Inserting ----
@@ -774,25 +831,10 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
   const int slot = TakeSubfieldSlot(*field);
   SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(slot)];
   SetSubfieldOrderGroup(entry, sSubfieldCode, titleBefore);
-  entry.Code = sSubfieldCode;
   // Tag 010 keeps the blanks of a number inserted after another subfield.
   const bool keepBlanks = bAfter && TagIs(field->Tag, "010");
-  entry.Text = keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText);
-  // The forms are of the text as given; where that is the stored text, MARC-8 forms are left to
-  // their first read. (Trimming leaves a part of the text, so the same size is the same text.)
-  if (entry.Text.size() != sSubfieldText.size() || !LeaveNormalFormsToFirstRead(entry)) {
-    const bool nacoScheme = NacoSchemeInForce();
-    NormStringInto(sSubfieldText, true, nacoScheme, entry.NormText);
-    const auto innerComma = [&entry] {
-      const std::size_t comma = entry.Text.find(',');
-      return comma != std::string::npos && comma + 1 < entry.Text.size();
-    };
-    if (sSubfieldCode == "a" && innerComma()) {
-      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
-    } else {
-      entry.NacoText = entry.NormText;
-    }
-  }
+  StoreInsertedText(entry, sSubfieldCode, keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText),
+                    sSubfieldText);
   PointAtSubfield(*field, slot);
 
   if (!hasSubfields) {
@@ -826,6 +868,28 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
     neighbour.PrevSubfield = slot;
   }
   PlaceInsertedSubfield(*field, bAfter);
+}
+
+// The code, text and normal forms of an inserted entry: sText is stored, its forms are made of
+// sGivenText, of which sText is sGivenText itself or a part. Where they are the same text, MARC-8
+// forms are left to their first read.
+void Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sCode,
+                                            std::string_view sText, std::string_view sGivenText) {
+  AssignCode(entry.Code, sCode);
+  entry.Text = sText;
+  if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
+    const bool nacoScheme = NacoSchemeInForce();
+    NormStringInto(sGivenText, true, nacoScheme, entry.NormText);
+    const auto innerComma = [&entry] {
+      const std::size_t comma = entry.Text.find(',');
+      return comma != std::string::npos && comma + 1 < entry.Text.size();
+    };
+    if (sCode == "a" && innerComma()) {
+      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
+    } else {
+      entry.NacoText = entry.NormText;
+    }
+  }
 }
 
 // Moves the new (current) subfield until the rules accept its place, or only flags it when the

@@ -52,6 +52,8 @@ public:
 
   // Scheme of single-character normalization: always "V" or "P".
   std::string NormalizationScheme() const;
+  // The same, without a copy.
+  const std::string &NormalizationSchemeInUse() const { return NormalizationSchemeSetting; }
   void NormalizationScheme(const std::string &vNewValue);
 
   // ---- Conversions (no member is touched) ---------------------------------------------------

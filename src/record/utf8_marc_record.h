@@ -488,6 +488,11 @@ private:
   void InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
                       std::string_view sSubfieldText, bool bAfter);
   void PlaceInsertedSubfield(FieldEntry &current, bool bAfter);
+  // The load's AddSubfield of a subfield after the first; bTrimmed: the text comes trimmed.
+  void AppendLoadedSubfield(FieldEntry &field, std::string_view sCode, std::string_view sText,
+                            bool bTrimmed);
+  void StoreInsertedText(SubfieldEntry &entry, std::string_view sCode, std::string_view sText,
+                         std::string_view sGivenText);
   // SfdShiftLeft (bLeft) and SfdShiftRight.
   void ShiftCurrentSubfield(bool bLeft);
   void NoteTagWithSubfieldsOutOfOrder(const std::string &sTag, bool bTrim);

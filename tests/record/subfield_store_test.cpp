@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,61 @@ TEST(SubfieldStoreLoad, SubfieldsOutOfOrderAreMovedWhileLoading) {
   EXPECT_EQ(SubfieldOrder(record), "ade");
   EXPECT_TRUE(record.SfdOrderChanged());
   EXPECT_EQ(record.FldsWithSfdsOutOfOrder(), "100");
+}
+
+// A load stores each subfield as adding it in turn would: the same slots, links, forms, order
+// groups, cursor and order flags, whether the subfield stays at the end (told by the rank keys or
+// by the whole position test) or travels, and for empty texts, blank codes and kept blanks.
+TEST(SubfieldStoreLoad, LoadEndsAsAddingEachSubfieldInTurnDoes) {
+  struct Case {
+    std::string format, tag, indicators, text; // the text with "$" for each delimiter
+    bool makeNoChange = false;
+    bool ignoreOrder = false;
+  };
+  const std::vector<Case> cases = {
+      {"B", "245", "10", "$aTitle$bsub$cresp"},
+      {"B", "100", "1 ", "$aSmith$eauthor$d1900-$qJohn"},
+      {"B", "100", "1 ", "$aSmith$eauthor$d1900-", true},
+      {"B", "100", "1 ", "$aSmith$eauthor$d1900-", false, true},
+      {"B", "700", "1 ", "$aSmith$tTitle$kPart$lLatin$xfoo$kMore"}, // repeated codes after $t
+      {"B", "130", " 0", "$aTitle$kSelections$lEnglish"},           // $l after $k
+      {"B", "245", "10", "$aTitle$kSelections$lEnglish"},
+      {"A", "400", "1 ", "$aSmith$wnnaa$dd"}, // $w moves unreported
+      {"B", "010", "  ", "$a  85-1234 $z 1 $b x"},
+      {"B", "245", "10", "$aTitle$b$cresp$ x"}, // empty texts and a blank code
+      {"B", "853", "20", "$81$a$bno."},         // the empty $a of a caption is stored
+      {"B", "650", " 0", "$aTopic$%odd$vForm$xSub$9local$2lcsh"},
+      {"B", "245", "10", "$bsub$aTitle$cresp$b2"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tag + " " + c.text);
+    Utf8MarcRecordClass loaded;
+    Utf8MarcRecordClass added;
+    for (Utf8MarcRecordClass *record : {&loaded, &added}) {
+      test_support::OfFormat(*record, c.format);
+      record->MakeNoChange(c.makeNoChange);
+      record->IgnoreSfdOrder(c.ignoreOrder);
+    }
+    loaded.FldAdd(c.tag, c.indicators, Marc(c.text));
+
+    // The first subfield as a load stores it, then SfdAdd of each piece after it.
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t next = c.text.find('$', at + 1);
+      pieces.push_back(c.text.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+      at = next;
+    }
+    added.FldAdd(c.tag, c.indicators, Marc("$" + pieces.front()));
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const std::string &piece = pieces[i];
+      added.SfdAdd(piece.substr(0, 1), piece.empty() ? piece : piece.substr(1));
+    }
+
+    // The order key is made of the text given to FldAdd, so it is left out.
+    const std::regex key(" key \\[.*?\\] flags");
+    EXPECT_EQ(std::regex_replace(test_support::Snapshot(loaded), key, " flags"),
+              std::regex_replace(test_support::Snapshot(added), key, " flags"));
+  }
 }
 
 // ---- Normal forms ----
