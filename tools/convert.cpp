@@ -219,12 +219,23 @@ std::optional<std::size_t> WholeEntriesIn(std::string_view text) {
   return directory / kEntryLength;
 }
 
+// Whether the directory of a record text the store wrote holds an entry for the tag.
+bool HoldsEntryFor(std::string_view written, std::string_view tag) {
+  const std::size_t base = NumberIn(written.substr(12, 5));
+  for (std::size_t at = kLeaderLength; at + kEntryLength < base; at += kEntryLength) {
+    if (written.substr(at, 3) == tag)
+      return true;
+  }
+  return false;
+}
+
 // Names each field the load left out of the record it accepted. A text whose entry map stands at
 // leader/20-21 was accepted as it came; any other may have had its leader mended, and the record
 // text read is then the one the object holds. `written` is the record text written from the
 // store, when one was: every field the load leaves out is one entry of the text read that the
-// store has no field for, and the load makes no field but from an entry, so a text written with
-// an entry for each whole entry read left nothing out.
+// store has no field for. The load makes no field but from an entry, except the 066 that a
+// translation into MARC-8 adds; so a text written without a 066, with an entry for each whole
+// entry read, left nothing out.
 void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
                          std::string_view written, const std::string &name, long number,
                          std::ostream &err) {
@@ -235,7 +246,8 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
     mended = object.MarcRecordIn();
     text = mended;
   }
-  if (!written.empty() && WholeEntriesIn(text) == WholeEntriesIn(written))
+  if (!written.empty() && !HoldsEntryFor(written, "066") &&
+      WholeEntriesIn(text) == WholeEntriesIn(written))
     return;
   for (const FieldLeftOut &field : FieldsLeftOut(text)) {
     err << name << ": record " << number << ": warning: field " << ShownOctets(field.tag)

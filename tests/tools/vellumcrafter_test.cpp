@@ -195,5 +195,28 @@ TEST_F(CommandLineFileTest, RecordTextNamesTheFieldsLeftOutAsTheDisplaysDo) {
   }
 }
 
+// A translation into MARC-8 adds a 066 that no entry read made, so a text written with as many
+// entries as were read may still have left one out.
+TEST_F(CommandLineFileTest, AFieldLeftOutIsNamedThoughTheTranslationAddsA066) {
+  using namespace test_support;
+  const std::string data = "id" + kFt + "10" + kSf + "6880-01" + kSf + "aWar" + kFt + "10" + kSf +
+                           "6245-01" + kSf + "a\xD0\x92\xD0\xBE\xD0\xB9\xD0\xBD\xD0\xB0" + kFt;
+  const std::string directory = "001000300000"
+                                "245001600003"
+                                "880002300019"
+                                "500000100042";
+  const std::string path =
+      Write("translated.mrc", BuildRecordTextWithDirectory(kUtf8BookLeader, directory, data));
+  int status = -1;
+  EXPECT_EQ(RunTool("convert --to marc --charset-out M " + path + " 2>&1 >/dev/null", status),
+            path + ": record 1: warning: field 500 left out: its directory entry gives the length "
+                   "0001\n");
+  EXPECT_EQ(status, 0);
+  // The premise: the record written holds the 066 the translation added.
+  const std::string text =
+      RunTool("convert --to text --charset-out M " + path + " 2>/dev/null", status);
+  EXPECT_NE(text.find("\n 066:"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace vellum::cli
