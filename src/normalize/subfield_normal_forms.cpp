@@ -120,7 +120,7 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
 void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
   // As switching the scheme there and back would leave it.
   Utf8CharClass &character = CharObj();
-  if (character.NormalizationSchemeInUse() != NormalizationSchemeCode) {
+  if (character.NormalizationScheme() != NormalizationSchemeCode) {
     character.NormalizationScheme(NormalizationSchemeCode);
   }
 }

@@ -114,6 +114,11 @@ constexpr bool HoldsSeparator(std::string_view text) noexcept {
   return HoldsTerminator(text) || text.find(kDelimiter) != std::string_view::npos;
 }
 
+// A terminator or the delimiter.
+constexpr bool IsSeparatorOctet(char octet) noexcept {
+  return octet == kEndOfField || octet == kEndOfRecord || octet == kDelimiter;
+}
+
 // One octet that can stand as a subfield code: no separator.
 constexpr bool IsStorableCode(std::string_view code) noexcept {
   return code.size() == 1 && !HoldsSeparator(code);

@@ -84,10 +84,6 @@ void WriteDigits(std::string &text, std::size_t position, std::size_t value, std
   }
 }
 
-constexpr bool IsSeparatorOctet(char octet) {
-  return octet == kEndOfField || octet == kEndOfRecord || octet == octets::kDelimiter;
-}
-
 // Room for `more` octets after the first `used` of a buffer whose size is its room; the room grows
 // by at least half, so that it settles at the largest record written.
 char *RoomFor(std::string &buffer, std::size_t used, std::size_t more) {
@@ -222,8 +218,8 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
       continue;
     const bool control = field->IsControlField || field->Tag.starts_with("00");
     const std::string &indicators = field->Indicators;
-    if (!control && (indicators.size() != 2 || IsSeparatorOctet(indicators[0]) ||
-                     IsSeparatorOctet(indicators[1])))
+    if (!control && (indicators.size() != 2 || octets::IsSeparatorOctet(indicators[0]) ||
+                     octets::IsSeparatorOctet(indicators[1])))
       return FieldsOut::WalkAgain;
 
     // What AppendFieldText gives: a control tag's one text, or the live subfields along a sound
@@ -286,8 +282,10 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   }
   if (HoldsTerminator(std::string_view(data.data(), dataLength)))
     return FieldsOut::WalkAgain;
-  if (delimiterAsked && CharObj().MarcDelimiter() != std::string_view(&octets::kDelimiter, 1))
-    return FieldsOut::WalkAgain;
+  // A data field's text is written with the character object's delimiter, the one octet 1F it is
+  // made with; the object is made on that first use, as AppendFieldText makes it.
+  if (delimiterAsked)
+    CharObj();
   for (std::size_t field = 0; field < fields; ++field)
     data[ends[field]] = kEndOfField;
   EndRecordOutWalk(remembered, lastVisited);

@@ -752,8 +752,7 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
       sCode == "a" ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch) : entry.Text;
   const bool schemeTaken = NormalizationSchemeCode == "V" || NormalizationSchemeCode == "P";
   if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
-    if (CharObject == nullptr || CharObject->NormalizationSchemeInUse() != NormalizationSchemeCode)
-      KeepCharacterSchemeInStep();
+    KeepCharacterSchemeInStep();
   } else {
     MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
   }

@@ -162,8 +162,6 @@ Integer Utf8CharClass::Utf8CharOctets(const std::string &sChar) const {
   return static_cast<Integer>(octets::ReadUtf8(sChar, 0).length);
 }
 
-std::string Utf8CharClass::NormalizationScheme() const { return NormalizationSchemeSetting; }
-
 void Utf8CharClass::NormalizationScheme(const std::string &vNewValue) {
   const std::size_t first = vNewValue.find_first_not_of(' ');
   char letter = first == std::string::npos ? '\0' : vNewValue[first];

@@ -51,9 +51,7 @@ public:
   Integer Utf8CharOctets(const std::string &sChar) const;
 
   // Scheme of single-character normalization: always "V" or "P".
-  std::string NormalizationScheme() const;
-  // The same, without a copy.
-  const std::string &NormalizationSchemeInUse() const { return NormalizationSchemeSetting; }
+  const std::string &NormalizationScheme() const { return NormalizationSchemeSetting; }
   void NormalizationScheme(const std::string &vNewValue);
 
   // ---- Conversions (no member is touched) ---------------------------------------------------
