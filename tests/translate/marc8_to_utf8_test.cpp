@@ -31,7 +31,7 @@ TEST(Marc8ToUtf8Test, PiecesTranslateToThemselvesAsTheWholeDoes) {
       {{"\x1F", "a", "tilde ~ and \x7F"}, false}, // DEL
       // Pieces of eight octets and more, and the short ones filled up to eight, with the octet
       // that decides in each place a word can hold it.
-      {{"Issue #12 of a long running series, no. 3"}, true},
+      {{"Vol. #12 of a long running series, no. 3"}, true},
       {{"Five.", "Seven.."}, true},
       {{"Fiv\xE2"
         "e"},
