@@ -672,6 +672,22 @@ std::vector<int> SubfieldChain(const Utf8MarcRecordClass &record) {
   return chain;
 }
 
+// The subfield cursor and its marks of the record whose subfields moved are those of the record
+// stepped one neighbour at a time, and its order flags are the reference's.
+void ExpectCursorAndFlagsOfReference(const Utf8MarcRecordClass &moved,
+                                     const Utf8MarcRecordClass &stepped,
+                                     const SwappingReference &reference) {
+  ASSERT_EQ(moved.SfdPointer(), stepped.SfdPointer());
+  ASSERT_EQ(moved.SfdWasFound(), stepped.SfdWasFound());
+  ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldTop,
+            RecordTestAccess::Marks(stepped).subfieldTop);
+  ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldBottom,
+            RecordTestAccess::Marks(stepped).subfieldBottom);
+  ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
+  ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
+  ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);
+}
+
 // Random adds, inserts, steps and shifts in one field; after each, the subfield order, the
 // subfield cursor and the order flags are those of moving one neighbour at a time.
 TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourAtATimeDoes) {
@@ -769,15 +785,7 @@ TEST(SubfieldStorePlacementOfTravellers, EveryPlacementEndsAsMovingOneNeighbourA
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
       ASSERT_EQ(Shown(moved.FldText()), Shown(stepped.FldText()));
-      ASSERT_EQ(moved.SfdPointer(), stepped.SfdPointer());
-      ASSERT_EQ(moved.SfdWasFound(), stepped.SfdWasFound());
-      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldTop,
-                RecordTestAccess::Marks(stepped).subfieldTop);
-      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldBottom,
-                RecordTestAccess::Marks(stepped).subfieldBottom);
-      ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
-      ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
-      ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);
+      ASSERT_NO_FATAL_FAILURE(ExpectCursorAndFlagsOfReference(moved, stepped, reference));
     }
   }
 }
@@ -889,15 +897,7 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
         reference.Shift(left);
       }
       ASSERT_EQ(SubfieldChain(moved), SubfieldChain(stepped));
-      ASSERT_EQ(moved.SfdPointer(), stepped.SfdPointer());
-      ASSERT_EQ(moved.SfdWasFound(), stepped.SfdWasFound());
-      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldTop,
-                RecordTestAccess::Marks(stepped).subfieldTop);
-      ASSERT_EQ(RecordTestAccess::Marks(moved).subfieldBottom,
-                RecordTestAccess::Marks(stepped).subfieldBottom);
-      ASSERT_EQ(moved.SfdOrderChanged(), reference.orderChanged);
-      ASSERT_EQ(moved.SubfieldsOutOfOrder(), reference.outOfOrder);
-      ASSERT_EQ(moved.FldsWithSfdsOutOfOrder(), reference.tagsOutOfOrder);
+      ASSERT_NO_FATAL_FAILURE(ExpectCursorAndFlagsOfReference(moved, stepped, reference));
       ASSERT_EQ(moved.MarcRecordModified(), stepped.MarcRecordModified());
     }
     EXPECT_EQ(Shown(moved.FldText()), Shown(stepped.FldText()));
