@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "call_steps.h"
 #include "platform/user_preferences.h"
@@ -120,7 +123,6 @@ private:
 constexpr std::size_t kLeaderLength = 24;
 constexpr std::size_t kEntryLength = 12;
 constexpr std::size_t kIndicatorLength = 2;
-constexpr bool IsTerminator(char octet) { return octet == '\x1E' || octet == '\x1D'; }
 
 // A number of the leader or of a directory entry, read as the load reads it: blanks are skipped
 // and the first other character that is not a digit ends it; no digit at all reads as 0.
@@ -162,51 +164,103 @@ EntryNumbers EntryNumbersIn(std::string_view entry) {
           (((digit(7) * 10 + digit(8)) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11)};
 }
 
-struct FieldLeftOut {
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsThreeDigitTag(std::string_view tag) {
+  return tag.size() == 3 && IsDigit(tag[0]) && IsDigit(tag[1]) && IsDigit(tag[2]);
+}
+
+// A tag as an index of a table of every three-digit tag.
+constexpr std::size_t kTagCount = 1000;
+std::size_t TagNumber(std::string_view tag) {
+  return static_cast<std::size_t>(tag[0] - '0') * 100 +
+         static_cast<std::size_t>(tag[1] - '0') * 10 + static_cast<std::size_t>(tag[2] - '0');
+}
+
+// The tag the store gives a field read under `tag`: a field whose first $6 names its own tag is
+// the alternate-script form of that field, kept as an 880.
+std::string_view StoredTag(std::string_view tag, std::string_view text) {
+  constexpr std::string_view kAlternateScriptTag = "880";
+  constexpr std::string_view kLink = "\x1F"
+                                     "6";
+  if (tag.size() != 3 || tag == kAlternateScriptTag)
+    return tag;
+  const std::size_t link = text.find(kLink);
+  if (link == std::string_view::npos || text.substr(link + kLink.size(), 3) != tag)
+    return tag;
+  return kAlternateScriptTag;
+}
+
+// What the load makes of each entry of a record text it accepted, in directory order: the tag of
+// the field it stores, or the reason it leaves the field out. It leaves out an entry that gives it
+// nothing to read (a length of no octet before the terminator, a start past the data, a start on
+// or just before another field's terminator: an entry overlapping that field), a tag that is not
+// three digits, and a second 008, whose text is written into the first; a partial entry at the
+// end of the directory is not read.
+struct EntryRead {
   std::string_view tag;
-  std::string reason;
+  std::string_view storedTag; // "" when the field is left out
+  std::string reason;         // why it is left out
+  bool bare = false;          // a data field of indicators alone, which the store holds empty
 };
 
-// The fields that the load leaves out of a record text it accepted, for entries of its directory
-// that give it nothing to read: a length of no octet before the terminator, a start past the data,
-// a start on or just before another field's terminator (an entry overlapping that field), and a
-// partial entry at the end of the directory.
-std::vector<FieldLeftOut> FieldsLeftOut(std::string_view text) {
-  std::vector<FieldLeftOut> leftOut;
+EntryRead LeftOut(std::string_view tag, std::string reason) {
+  return {tag, {}, std::move(reason), false};
+}
+
+std::vector<EntryRead> ReadEntries(std::string_view text) {
+  std::vector<EntryRead> entries;
   const std::size_t base = NumberIn(text.substr(12, 5));
   // The load accepted the text: 1 <= base < its length, a field terminator before the data and
   // the record terminator at the end.
   const std::string_view data = text.substr(base, text.size() - 1 - base);
   const std::string_view directory =
       base - 1 > kLeaderLength ? text.substr(kLeaderLength, base - 1 - kLeaderLength) : "";
+  bool holds008 = false;
   std::size_t at = 0;
   for (; at + kEntryLength <= directory.size(); at += kEntryLength) {
     const std::string_view entry = directory.substr(at, kEntryLength);
     const std::string_view tag = entry.substr(0, 3);
     const auto [length, start] = EntryNumbersIn(entry);
     if (length <= 1) {
-      leftOut.push_back(
-          {tag, "its directory entry gives the length " + std::string(entry.substr(3, 4))});
+      entries.push_back(
+          LeftOut(tag, "its directory entry gives the length " + std::string(entry.substr(3, 4))));
       continue;
     }
     if (start >= data.size()) {
-      leftOut.push_back({tag, "its directory entry starts at " + std::string(entry.substr(7, 5)) +
-                                  ", past the data"});
+      entries.push_back(LeftOut(tag, "its directory entry starts at " +
+                                         std::string(entry.substr(7, 5)) + ", past the data"));
       continue;
     }
-    // Only a terminator among the octets before the field's own text matters: the first octet of
-    // a control field, the indicators and the octet after them of a data field.
-    const std::size_t head = (tag[0] == '0' && tag[1] == '0' ? 0 : kIndicatorLength) + 1;
-    const std::size_t headEnd = start + std::min({length - 1, head, data.size() - start});
-    bool pointsIntoAnEnd = false;
-    for (std::size_t octet = start; octet < headEnd; ++octet)
-      pointsIntoAnEnd = pointsIntoAnEnd || IsTerminator(data[octet]);
-    if (pointsIntoAnEnd)
-      leftOut.push_back({tag, "its directory entry points into the end of another field"});
+    // A field ends at its first terminator whatever its entry says; one that ends before its own
+    // text (the first octet of a control field, the octet after a data field's indicators) has
+    // nothing of its own.
+    const bool control = tag[0] == '0' && tag[1] == '0';
+    std::string_view field = data.substr(start, length - 1);
+    if (const std::size_t end = std::min(field.find('\x1E'), field.find('\x1D'));
+        end != std::string_view::npos) {
+      if (end <= (control ? 0 : kIndicatorLength)) {
+        entries.push_back(LeftOut(tag, "its directory entry points into the end of another field"));
+        continue;
+      }
+      field = field.substr(0, end);
+    }
+    const std::string_view text =
+        control ? field : field.substr(std::min(field.size(), kIndicatorLength));
+    const std::string_view stored = StoredTag(tag, text);
+    if (stored == "008" && holds008) {
+      entries.push_back(LeftOut(tag, "a second 008, written into the first"));
+      continue;
+    }
+    if (!IsThreeDigitTag(stored)) {
+      entries.push_back(LeftOut(tag, "its tag is not three digits"));
+      continue;
+    }
+    holds008 = holds008 || stored == "008";
+    entries.push_back({tag, stored, {}, !control && text.empty()});
   }
   if (at < directory.size())
-    leftOut.push_back({directory.substr(at, 3), "its directory entry is cut short"});
-  return leftOut;
+    entries.push_back(LeftOut(directory.substr(at, 3), "its directory entry is cut short"));
+  return entries;
 }
 
 // The number of whole entries in the directory of a record text the load accepted, or none when
@@ -229,16 +283,42 @@ bool HoldsEntryFor(std::string_view written, std::string_view tag) {
   return false;
 }
 
-// Names each field the load left out of the record it accepted. A text whose entry map stands at
-// leader/20-21 was accepted as it came; any other may have had its leader mended, and the record
-// text read is then the one the object holds. `written` is the record text written from the
-// store, when one was: every field the load leaves out is one entry of the text read that the
-// store has no field for. The load makes no field but from an entry, except the 066 that a
-// translation into MARC-8 adds; so a text written without a 066, with an entry for each whole
-// entry read, left nothing out.
+// How many fields of each tag the store holds, as the store itself tells.
+using TagCounts = std::array<std::uint16_t, kTagCount>;
+
+void CountTagsHeld(Utf8Vellumcrafter &object, TagCounts &counts) {
+  for (bool more = object.FldMoveFirst(); more; more = object.FldMoveNext()) {
+    if (const std::string tag = object.FldTag(); IsThreeDigitTag(tag))
+      ++counts[TagNumber(tag)];
+  }
+}
+
+// How many fields of each tag a record text holds.
+void CountTagsWritten(std::string_view written, TagCounts &counts) {
+  const std::size_t base = NumberIn(written.substr(12, 5));
+  for (std::size_t at = kLeaderLength; at + kEntryLength < base; at += kEntryLength) {
+    if (const std::string_view tag = written.substr(at, 3); IsThreeDigitTag(tag))
+      ++counts[TagNumber(tag)];
+  }
+}
+
+// The fields a form writes of those the store holds: record text, MARCXML and the raw display
+// write no field that holds nothing, the formatted display every field, and the descriptions
+// (MODS, MADS, Dublin Core) are no copy of the fields, so they lack none.
+enum class FieldsWritten { kEvery, kWithText };
+
+// Names each field of the text read that the record written lacks: every whole entry that the
+// load makes no field of, with the reason the entry shows, every entry the store holds no field
+// for, and, where the form writes no empty field, each field of indicators alone. A text whose
+// entry map stands at leader/20-21 was accepted as it came; any other may have had its leader
+// mended, and the record text read is then the one the object holds. `written` is the record text
+// written from the store, when the form is record text: the load makes no field but from an
+// entry, except the 066 that a translation into MARC-8 adds, so a text written without a 066,
+// with an entry for each whole entry read, lacks nothing. A translation into UTF-8 deletes the
+// 066, which MARC-8 alone has a use for: that is no field lost.
 void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
-                         std::string_view written, const std::string &name, long number,
-                         std::ostream &err) {
+                         std::string_view written, FieldsWritten form, const std::string &name,
+                         long number, std::ostream &err) {
   constexpr std::size_t kEntryMap = 20;
   std::string mended;
   std::string_view text = record;
@@ -249,9 +329,33 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
   if (!written.empty() && !HoldsEntryFor(written, "066") &&
       WholeEntriesIn(text) == WholeEntriesIn(written))
     return;
-  for (const FieldLeftOut &field : FieldsLeftOut(text)) {
-    err << name << ": record " << number << ": warning: field " << ShownOctets(field.tag)
-        << " left out: " << ShownOctets(field.reason) << "\n";
+  std::vector<EntryRead> entries = ReadEntries(text);
+  TagCounts held{};
+  if (!written.empty())
+    CountTagsWritten(written, held);
+  else
+    CountTagsHeld(object, held);
+  const bool intoUtf8 = object.CharacterSetOut() == "U" && object.CharacterSetIn() != "U";
+  for (EntryRead &entry : entries) {
+    if (entry.storedTag.empty())
+      continue;
+    std::uint16_t &count = held[TagNumber(entry.storedTag)];
+    if (entry.bare && form == FieldsWritten::kWithText) {
+      // The store holds it empty; record text written from the store has no entry for it.
+      if (written.empty() && count > 0)
+        --count;
+      entry.reason = "it holds nothing but its indicators";
+    } else if (count > 0) {
+      --count;
+    } else if (!(intoUtf8 && entry.storedTag == "066")) {
+      entry.reason = "the record holds no field for it";
+    }
+  }
+  for (const EntryRead &entry : entries) {
+    if (entry.reason.empty())
+      continue;
+    err << name << ": record " << number << ": warning: field " << ShownOctets(entry.tag)
+        << " left out: " << ShownOctets(entry.reason) << "\n";
   }
 }
 
@@ -405,7 +509,8 @@ std::string UnreadableReason(const std::string &path) {
 
 // Gathers record texts and writes them in large pieces: a file stream hands any write of a
 // kilobyte or more straight to the system, and a record is about that long. Whatever is gathered
-// is written when the writer goes, also when an error ends the run.
+// is written when the writer goes, also when an error ends the run. A write that fails is kept
+// with the system's reason, and nothing more is written after it.
 class BatchedWriter {
 public:
   explicit BatchedWriter(std::ostream &out) : out_(out) { pending_.reserve(kBatchSize); }
@@ -419,17 +524,35 @@ public:
       Flush();
   }
 
+  // Writes what is gathered and hands it on from the stream's own buffer.
+  void Finish() {
+    Flush();
+    if (!Failed() && !out_.flush())
+      error_ = ErrorOrUnknown();
+  }
+
   void Flush() {
-    if (pending_.empty())
+    if (pending_.empty() || Failed()) {
+      pending_.clear();
       return;
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    }
+    errno = 0;
+    if (!out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size())))
+      error_ = ErrorOrUnknown();
     pending_.clear();
   }
 
+  bool Failed() const { return error_ != 0; }
+  int Error() const { return error_; }
+
 private:
+  // A stream that fails without a system error (none set errno) still failed.
+  static int ErrorOrUnknown() { return errno != 0 ? errno : EIO; }
+
   static constexpr std::size_t kBatchSize = std::size_t{1} << 16;
   std::ostream &out_;
   std::string pending_;
+  int error_ = 0;
 };
 
 // Writes one record's element into the collection.
@@ -454,12 +577,51 @@ void ReportProgress(bool showProgress, long written, std::ostream &err) {
 
 } // namespace
 
+std::string OutputName(const ConvertOptions &options) {
+  const bool standardOutput = options.outputPath.empty() || options.outputPath == kStandardStream;
+  return standardOutput ? "(standard output)" : options.outputPath;
+}
+
+std::string InputAtOutput(const ConvertOptions &options) {
+  struct stat output {};
+  if (options.outputPath.empty() || options.outputPath == kStandardStream ||
+      ::stat(options.outputPath.c_str(), &output) != 0)
+    return "";
+  for (const std::string &file : options.files) {
+    struct stat input {};
+    if (file != kStandardStream && ::stat(file.c_str(), &input) == 0 &&
+        input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+      return file;
+  }
+  return "";
+}
+
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error) {
   std::set<std::string> given;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string &a = args[i];
+    if (optionsEnded) {
+      options.files.push_back(args[i]);
+      continue;
+    }
+    std::string a = args[i];
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // A long option may carry its value after "=": --to=text is --to text.
+    std::optional<std::string> attached;
+    if (const std::size_t equals = a.find('=');
+        a.starts_with("--") && equals != std::string::npos) {
+      attached = a.substr(equals + 1);
+      a.resize(equals);
+    }
     if (a == "--help" || a == "-h") {
+      if (attached) {
+        error = a + " takes no value";
+        return false;
+      }
       options.help = true;
       return true;
     }
@@ -468,11 +630,11 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
         error = a + " is given more than once";
         return false;
       }
-      if (i + 1 >= args.size()) {
+      if (!attached && i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
       }
-      const std::string &v = args[++i];
+      const std::string &v = attached ? *attached : args[++i];
       if (a == "--to")
         options.to = v;
       if (a == "--charset-in")
@@ -484,7 +646,7 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
       if (a == "-o")
         options.outputPath = v;
     } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
+      error = "unknown option " + args[i];
       return false;
     } else {
       options.files.push_back(a);
@@ -566,32 +728,38 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         HoldIn(object, object.CharacterSetIn());
         object.MarcRecordIn(record);
       }
-      // Record text is written first, so that the fields left out are looked for only where the
-      // text written may lack some; the warnings still come before any rejection.
-      const bool recordText = !marcXml && collection == nullptr && options.to == kMarcForm;
-      // The text stands in room the object keeps for the next record.
-      const std::string_view textOut =
-          recordText ? object.MarcRecordOutInPlace() : std::string_view();
-      WarnOfFieldsLeftOut(object, record, textOut, name, number, err);
+      // Each form is made before the fields left out are looked for: record text, so that they
+      // are looked for only where the text written may lack some, and the other forms because
+      // the look walks the store. The warnings still come before any rejection.
+      std::string_view textOut; // stands in room the object keeps for the next record
+      std::string made;         // the document or the display of the other forms
+      if (marcXml)
+        made = MarcXmlDocument(object);
+      else if (collection != nullptr)
+        made = FormDocument(*collection, object);
+      else if (options.to == kTextForm)
+        made = object.TextFormatted();
+      else if (options.to == kRawForm)
+        made = object.TextRaw();
+      else
+        textOut = object.MarcRecordOutInPlace();
+      const bool everyField = collection != nullptr || options.to == kTextForm;
+      WarnOfFieldsLeftOut(object, record, textOut,
+                          everyField ? FieldsWritten::kEvery : FieldsWritten::kWithText, name,
+                          number, err);
       // MARCXML reads the store as the displays do.
       if (marcXml) {
-        const std::string document = MarcXmlDocument(object);
-        const std::string_view element = SplitMarcXml(document).record;
+        const std::string_view element = SplitMarcXml(made).record;
         if (element.empty()) {
           ++rejected;
           err << name << ": record " << number << " rejected: it cannot be written as MARCXML\n";
           continue;
         }
         writer.Write(element);
-        ++written;
-        ReportProgress(showProgress, written, err);
-        continue;
-      }
-      // MODS and Dublin Core describe bibliographic records, MADS authority records; any other
-      // record is named and left out.
-      if (collection != nullptr) {
-        const std::string document = FormDocument(*collection, object);
-        const std::string_view element = SplitDocument(*collection, document).element;
+      } else if (collection != nullptr) {
+        // MODS and Dublin Core describe bibliographic records, MADS authority records; any other
+        // record is named and left out.
+        const std::string_view element = SplitDocument(*collection, made).element;
         if (element.empty()) {
           ++rejected;
           err << name << ": record " << number
@@ -599,28 +767,27 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
           continue;
         }
         WriteElement(*collection, element, writer);
-        ++written;
-        ReportProgress(showProgress, written, err);
-        continue;
-      }
-      // The displays read the store, not record text: a store that could not be written back as
-      // record text is still shown.
-      if (options.to != kMarcForm) {
-        writer.Write(options.to == kTextForm ? object.TextFormatted() : object.TextRaw());
+      } else if (options.to != kMarcForm) {
+        // The displays read the store, not record text: a store that could not be written back
+        // as record text is still shown.
+        writer.Write(made);
         writer.Write(kDisplaySeparator);
-        ++written;
-        ReportProgress(showProgress, written, err);
-        continue;
-      }
-      // A store that no reader would read back as it stands gives no record text at all.
-      if (textOut.empty()) {
+      } else if (textOut.empty()) {
+        // A store that no reader would read back as it stands gives no record text at all.
         ++rejected;
         err << name << ": record " << number << " rejected: it cannot be written as record text\n";
         continue;
+      } else {
+        writer.Write(textOut);
       }
-      writer.Write(textOut);
+      if (writer.Failed())
+        break;
       ++written;
       ReportProgress(showProgress, written, err);
+    }
+    if (writer.Failed()) {
+      object.FileClose();
+      break;
     }
     // The reader drops a record that the end of the file cuts short without a word; the tool
     // counts it with the number it would have had.
@@ -637,7 +804,16 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     writer.Write(kMarcXmlCollectionEnd);
   if (collection != nullptr)
     writer.Write(collection->end);
-  writer.Flush();
+  writer.Finish();
+  if (writer.Failed()) {
+    if (showProgress && written >= 1000)
+      err << "\r";
+    // A reader that went away (a pipe into head) has all it wanted: nothing to tell.
+    if (writer.Error() != EPIPE)
+      err << "vellumcrafter convert: cannot write " << OutputName(options) << ": "
+          << std::strerror(writer.Error()) << "\n";
+    return 1;
+  }
   if (showProgress && written >= 1000)
     err << "\r";
   if (rejected > 0) {

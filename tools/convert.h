@@ -34,9 +34,19 @@ inline constexpr const char *kStandardStream = "-";
 
 // Parses the arguments after "convert"; returns false with a message on a usage error (an unknown
 // option or form, an option without its value or given twice, no file). --help or -h ends the
-// parse with `help` set.
+// parse with `help` set. As GNU tools take them, "--" ends the options (every argument after it
+// is a file, also one that begins with "-"), and a long option may carry its value after "="
+// (--to=text).
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
+
+// The output's name in messages: its path, or "(standard output)".
+std::string OutputName(const ConvertOptions &options);
+
+// The input that the output file already is (the same device and inode, so that a hard or symbolic
+// link to an input counts), or "" when none is: writing would truncate it before it is read.
+// Standard input and standard output are never compared.
+std::string InputAtOutput(const ConvertOptions &options);
 
 // Runs the conversion. Without `charsetOut`, record text and the displays are written in the set
 // each record was read in, so that no translation changes an octet, and the XML forms are written
@@ -46,7 +56,9 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
 // named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
 // record the end of its file cuts short before any record terminator among them, or a record the
 // form does not describe) or a file holds no record; 2 for a usage error: an input that is a
-// folder or cannot be opened.
+// folder or cannot be opened. Every write is checked: one that fails (a full disk) names the
+// output and the system's reason, ends the run and gives 1; a reader that went away (a closed
+// pipe) ends it without a word.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 

@@ -1,7 +1,9 @@
 // The command-line host of the public class.
 //   vellumcrafter call STEP...      run each step on one object, late bound through the C interface
 //   vellumcrafter convert FILE...   read records and write them in another form
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,12 +28,13 @@ constexpr std::string_view kCallUsage =
 constexpr std::string_view kConvertUsage =
     "usage: vellumcrafter convert [--to marc|text|raw|marcxml|mods|mads|dc]\n"
     "                             [--charset-in CODE] [--charset-out CODE]\n"
-    "                             [--order-folder DIR] [-o OUT] FILE...\n"
+    "                             [--order-folder DIR] [-o OUT] [--] FILE...\n"
     "  FILE or OUT '-' is standard input or output. --charset-in is M (standard MARC-8)\n"
     "  unless named: O or V for the MARC-8 variants, U to detect each record's set, L for\n"
     "  Windows-1252; a record whose leader/09 is 'a' is read as UTF-8 whatever it says.\n"
     "  Without --charset-out, marc, text and raw write each record in the set it was read\n"
-    "  in, and the XML forms hold records in UTF-8 (U).\n";
+    "  in, and the XML forms hold records in UTF-8 (U). '--' ends the options; a long\n"
+    "  option takes its value after '=' as well (--to=text).\n";
 
 constexpr std::string_view kToolUsage =
     "usage: vellumcrafter call STEP...\n"
@@ -79,18 +82,37 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
     std::cout << kConvertUsage;
     return 0;
   }
+  // Opening the output truncates it: an output that is one of the inputs would be lost unread.
+  if (const std::string input = vellum::cli::InputAtOutput(options); !input.empty()) {
+    std::cerr << "vellumcrafter convert: the output " << options.outputPath << " is the input "
+              << input << ": refusing to write over it\n";
+    return 2;
+  }
   std::ofstream file;
   const bool toStandardOutput =
       options.outputPath.empty() || options.outputPath == vellum::cli::kStandardStream;
   if (!toStandardOutput) {
     file.open(options.outputPath, std::ios::binary);
     if (!file) {
-      std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << "\n";
+      std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << ": "
+                << std::strerror(errno) << "\n";
       return 2;
     }
   }
   std::ostream &out = toStandardOutput ? std::cout : file;
-  return vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
+  const int status = vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
+  if (toStandardOutput)
+    return status;
+  // A write that failed was named already; closing can fail too.
+  const bool named = file.bad();
+  errno = 0;
+  file.close();
+  if (!named && file.fail()) {
+    std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << ": "
+              << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    return 1;
+  }
+  return status;
 }
 
 } // namespace

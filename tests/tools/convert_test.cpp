@@ -265,5 +265,67 @@ TEST_F(ConvertTest, ToolExitStatusNamesTheOutcome) {
   }
 }
 
+// Options as GNU tools take them: "--" ends the options, so that a file may begin with "-", and a
+// long option may carry its value after "=".
+TEST(ConvertArguments, EndOfOptionsAndValuesAfterEquals) {
+  const struct {
+    std::vector<std::string> args;
+    std::string to;
+    std::string charsetOut;
+    std::string output;
+    std::vector<std::string> files;
+  } accepted[] = {
+      {{"--to=marcxml", "x.mrc"}, "marcxml", "", "", {"x.mrc"}},
+      {{"--to=text", "--charset-out=U", "--order-folder=a=b", "x.mrc"}, "text", "U", "", {"x.mrc"}},
+      {{"--charset-out=", "x.mrc"}, "marc", "", "", {"x.mrc"}},
+      {{"-o", "out.mrc", "--", "-x.mrc", "--to", "-"},
+       "marc",
+       "",
+       "out.mrc",
+       {"-x.mrc", "--to", "-"}},
+      {{"--", "--help"}, "marc", "", "", {"--help"}},
+  };
+  for (const auto &c : accepted) {
+    SCOPED_TRACE(c.args.front());
+    ConvertOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseConvertArguments(c.args, options, error)) << error;
+    EXPECT_EQ(options.to, c.to);
+    EXPECT_EQ(options.charsetOut, c.charsetOut);
+    EXPECT_EQ(options.outputPath, c.output);
+    EXPECT_EQ(options.files, c.files);
+    EXPECT_FALSE(options.help);
+  }
+  ConvertOptions folder;
+  std::string error;
+  ASSERT_TRUE(ParseConvertArguments({"--order-folder=a=b", "x.mrc"}, folder, error));
+  EXPECT_EQ(folder.orderFolder, "a=b");
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } refused[] = {
+      {{"--to=marc", "--to", "text", "x.mrc"}, "--to is given more than once"},
+      {{"--help=yes", "x.mrc"}, "--help takes no value"},
+      {{"--frob=1", "x.mrc"}, "unknown option --frob=1"},
+      {{"--=1", "x.mrc"}, "unknown option --=1"},
+      // Only long options take "=": a short one keeps it as an unknown option.
+      {{"-o=x", "x.mrc"}, "unknown option -o=x"},
+      {{"--to", "--", "x.mrc"},
+       "unknown output form '--' (known: marc, text, raw, marcxml, mods, "
+       "mads, dc)"},
+      {{"--"}, "no input file"},
+      {{"--to=html", "x.mrc"},
+       "unknown output form 'html' (known: marc, text, raw, marcxml, mods, "
+       "mads, dc)"},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.args.front());
+    ConvertOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseConvertArguments(c.args, options, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 } // namespace
 } // namespace vellum::cli

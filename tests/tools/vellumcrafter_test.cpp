@@ -158,34 +158,42 @@ TEST_F(CommandLineFileTest, FieldsLeftOutForBrokenEntriesAreNamed) {
 }
 
 // Record text written with as many entries as the text read had whole leaves no field out; the
-// displays always look, so they tell what record text must name, whatever it wrote.
+// formatted display always looks, and shows a field of indicators alone, which record text cannot
+// carry and names.
 TEST_F(CommandLineFileTest, RecordTextNamesTheFieldsLeftOutAsTheDisplaysDo) {
   using namespace test_support;
   const std::string data = "id" + kFt + "10" + kSf + "aTitle" + kFt + "10" + kFt; // 3 + 10 + 3
+  const std::string bare = "500 left out: it holds nothing but its indicators\n";
   const struct {
     const char *name;
     std::string directory;
-    std::string warnings; // after "<path>: record 1: warning: field "
+    std::string text; // the warnings after "<path>: record 1: warning: field "
+    std::string marc; // those of record text, where they differ
   } cases[] = {
       {"a partial entry only",
        "001000300000245001000003"
        "74",
-       "74 left out: its directory entry is cut short\n"},
-      {"an entry of a field with indicators only, nothing left out",
-       "001000300000245001000003500000300013", ""},
-      {"a tag of other than digits, nothing left out", "0010003000002450010000035X0000300013", ""},
+       "74 left out: its directory entry is cut short\n", ""},
+      {"an entry of a field with indicators only", "001000300000245001000003500000300013", "",
+       bare},
+      {"a tag of other than digits", "0010003000002450010000035X0000300013",
+       "5X0 left out: its tag is not three digits\n", ""},
       {"a field with indicators only and one left out",
        "001000300000245001000003500000300013650000000003",
-       "650 left out: its directory entry gives the length 0000\n"},
+       "650 left out: its directory entry gives the length 0000\n",
+       bare + "650 left out: its directory entry gives the length 0000\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path =
         Write("entries.mrc", BuildRecordTextWithDirectory(kBookLeader, c.directory, data));
-    const std::string warnings =
-        c.warnings.empty() ? "" : path + ": record 1: warning: field " + c.warnings;
     for (const char *to : {"marc", "text"}) {
       SCOPED_TRACE(to);
+      const std::string expected = std::string(to) == "marc" && !c.marc.empty() ? c.marc : c.text;
+      std::string warnings;
+      for (std::size_t at = 0, end = 0; (end = expected.find('\n', at)) != std::string::npos;
+           at = end + 1)
+        warnings += path + ": record 1: warning: field " + expected.substr(at, end + 1 - at);
       int status = -1;
       EXPECT_EQ(
           RunTool("convert --to " + std::string(to) + " " + path + " 2>&1 >/dev/null", status),
@@ -216,6 +224,131 @@ TEST_F(CommandLineFileTest, AFieldLeftOutIsNamedThoughTheTranslationAddsA066) {
   const std::string text =
       RunTool("convert --to text --charset-out M " + path + " 2>/dev/null", status);
   EXPECT_NE(text.find("\n 066:"), std::string::npos) << text;
+}
+
+// Every entry whose field the record written lacks is named with its reason, in every form: a tag
+// of other than digits and a second 008 as a broken entry is. A field that the store keeps under
+// another tag (a field whose $6 names its own tag is an 880) is no field left out, and neither is
+// the 066 that a translation into UTF-8 deletes.
+TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
+  using namespace test_support;
+  const std::string second008 = "860101s1987    xx            000 0 ger d";
+  const std::string data = "id" + kFt + Book008() + kFt + "10" + kSf + "aTitle" + kFt + second008 +
+                           kFt + "1 " + kSf + "aX" + kFt + "1 " + kSf + "6245-01" + kSf + "aY" +
+                           kFt + "  " + kSf + "a(3" + kFt;
+  //                  3 + 41 + 10 + 41 + 6 + 14 + 7
+  const std::string directory = "001000300000"
+                                "008004100003"
+                                "245001000044"
+                                "008004100054"
+                                "CAT000600095"
+                                "245001400101"
+                                "066000700115";
+  const std::string path =
+      Write("tags.mrc", BuildRecordTextWithDirectory(kBookLeader, directory, data));
+  const std::string expected =
+      path + ": record 1: warning: field 008 left out: a second 008, written into the first\n" +
+      path + ": record 1: warning: field CAT left out: its tag is not three digits\n";
+  for (const char *form : {"--to marc", "--to text", "--to raw", "--to marcxml", "--to mods",
+                           "--to marc --charset-in M --charset-out U"}) {
+    SCOPED_TRACE(form);
+    int status = -1;
+    EXPECT_EQ(RunTool("convert " + std::string(form) + " " + path + " 2>&1 >/dev/null", status),
+              expected);
+    EXPECT_EQ(status, 0);
+  }
+  // The premises: the second 008 was written into the first, the alternate-script field is an
+  // 880, and the 066 is gone from the UTF-8 record.
+  int status = -1;
+  const std::string text =
+      RunTool("convert --to raw --charset-out U " + path + " 2>/dev/null", status);
+  EXPECT_NE(text.find("008     860101s1987"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 880:1 : |6 245-01 |a Y"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" 066"), std::string::npos) << text;
+}
+
+// Output over an input: the tool compares the output file with every input, links included, and
+// refuses before it truncates anything.
+TEST_F(CommandLineFileTest, OutputThatIsAnInputIsRefusedAndLeftWhole) {
+  const std::string record = test_support::BuildRecordText(
+      test_support::kBookLeader, {{"001", "x"}, {"245", "10" + test_support::kSf + "aA"}});
+  const std::string input = Write("in.mrc", record);
+  const std::string other = Write("other.mrc", record);
+  std::filesystem::create_hard_link(input, folder_ / "hard.mrc");
+  std::filesystem::create_symlink(input, folder_ / "soft.mrc");
+  const std::string hard = (folder_ / "hard.mrc").string();
+  const std::string soft = (folder_ / "soft.mrc").string();
+  const struct {
+    std::string output;
+    std::string inputs;
+    std::string named; // the input the message names
+  } cases[] = {
+      {input, input, input}, {input, other + " " + input, input}, {hard, input, input},
+      {input, soft, soft},   {soft, other + " " + hard, hard},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.output + " <- " + c.inputs);
+    int status = -1;
+    EXPECT_EQ(RunTool("convert --to text -o " + c.output + " " + c.inputs + " 2>&1", status),
+              "vellumcrafter convert: the output " + c.output + " is the input " + c.named +
+                  ": refusing to write over it\n");
+    EXPECT_EQ(status, 2);
+    std::ifstream in(input, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
+  }
+  // Another file, one not there yet, and standard input and output are written as ever.
+  const std::string fresh = (folder_ / "fresh.mrc").string();
+  for (const std::string &output : {other, fresh}) {
+    SCOPED_TRACE(output);
+    int status = -1;
+    EXPECT_EQ(RunTool("convert -o " + output + " " + input + " && cat " + output, status), record);
+    EXPECT_EQ(status, 0);
+  }
+  int status = -1;
+  EXPECT_EQ(RunTool("convert -o - - < " + input, status), record);
+  EXPECT_EQ(status, 0);
+}
+
+// A write that fails ends the run with the output's name and the system's reason, also when the
+// output is small enough to stand in a buffer until the end; a reader that goes away is no error
+// to tell.
+TEST_F(CommandLineFileTest, AFailedWriteIsNamedAndFails) {
+  const std::string record = test_support::BuildRecordText(
+      test_support::kBookLeader, {{"001", "x"}, {"245", "10" + test_support::kSf + "aA"}});
+  std::string many;
+  for (int i = 0; i < 2000; ++i)
+    many += record;
+  const std::string one = Write("one.mrc", record);
+  const std::string large = Write("many.mrc", many);
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {one + " >/dev/full", "cannot write (standard output): No space left on device"},
+      {large + " >/dev/full", "cannot write (standard output): No space left on device"},
+      {"-o /dev/full " + one, "cannot write /dev/full: No space left on device"},
+      {"--to marcxml -o /dev/full " + large, "cannot write /dev/full: No space left on device"},
+      {"--to text " + large + " >/dev/full", "cannot write (standard output): No space left on "
+                                             "device"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = -1;
+    EXPECT_EQ(RunTool("convert " + c.arguments, status, "exec 2>&1;"),
+              "vellumcrafter convert: " + c.message + "\n");
+    EXPECT_EQ(status, 1);
+  }
+  // A closed pipe: killed by the signal, or told by the write when the signal is ignored; both
+  // without a word.
+  const std::string messages = (folder_ / "messages.txt").string();
+  for (const char *signal : {"", "trap '' PIPE; "}) {
+    SCOPED_TRACE(signal);
+    int status = -1;
+    EXPECT_EQ(
+        RunTool("convert " + large + " 2>" + messages + " | head -c 1 >/dev/null; cat " + messages,
+                status, signal),
+        "");
+  }
 }
 
 } // namespace

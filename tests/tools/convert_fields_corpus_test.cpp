@@ -1,0 +1,120 @@
+// Over every ISO 2709 file of the corpus: each field of a record read that the record text written
+// lacks is named on the error stream, and the fields named are all that it lacks.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert.h"
+#include "support/corpus_list.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
+
+namespace vellum::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = VELLUM_CORPUS_DIR;
+
+// The number of whole entries in a record text's directory.
+std::size_t WholeEntries(std::string_view text) {
+  const std::size_t base = std::stoul(std::string(text.substr(12, 5)));
+  return base > 25 ? (base - 25) / 12 : 0;
+}
+
+struct Warnings {
+  std::map<long, std::size_t> wholeEntriesNamed; // by record number
+  std::map<std::string, std::size_t> byReason;
+};
+
+// A reason with the numbers of the entry it quotes put as "N": the length that ends it, the start
+// before its comma.
+std::string WithoutNumbers(std::string reason) {
+  for (const std::string_view quoted : {"gives the length ", "starts at "}) {
+    if (const std::size_t at = reason.find(quoted); at != std::string::npos) {
+      const std::size_t from = at + quoted.size();
+      const std::size_t comma = reason.find(',', from);
+      reason.replace(from, comma == std::string::npos ? std::string::npos : comma - from, "N");
+    }
+  }
+  return reason;
+}
+
+// The warnings of a run on one file: how many whole entries each record's name, and how many
+// name each reason (the numbers in a reason put as "N").
+Warnings WarningsOf(const std::string &err, const std::string &file) {
+  Warnings warnings;
+  const std::string prefix = file + ": record ";
+  const std::string_view marker = ": warning: field ";
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find(marker);
+    if (!line.starts_with(prefix) || at == std::string::npos)
+      continue;
+    const std::string reason = line.substr(line.find(" left out: ", at) + 11);
+    if (reason != "its directory entry is cut short")
+      ++warnings.wholeEntriesNamed[std::stol(line.substr(prefix.size()))];
+    ++warnings.byReason[WithoutNumbers(reason)];
+  }
+  return warnings;
+}
+
+TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
+  const std::vector<test_support::ListedCorpusFile> listed =
+      test_support::ListedCorpusFiles(kCorpus);
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read: " << kCorpus / "SOURCES.md";
+  std::map<std::string, std::size_t> byReason;
+  for (const test_support::ListedCorpusFile &file : listed) {
+    SCOPED_TRACE(file.name);
+    ConvertOptions options;
+    options.files = {file.path.string()};
+    std::ostringstream out;
+    std::ostringstream err;
+    RunConvert(options, out, err, false);
+    const Warnings warnings = WarningsOf(err.str(), file.path.string());
+    for (const auto &[reason, count] : warnings.byReason)
+      byReason[reason] += count;
+    // Each record read is loaded again as the tool loads it and its record text written; what
+    // the text read has in whole entries beyond the text written is what the warnings name.
+    Utf8Vellumcrafter object;
+    object.CharacterSetIn("M");
+    object.FileOpen(file.path.string());
+    std::string record;
+    long number = 0;
+    while (object.FileReadNextRecord(record)) {
+      ++number;
+      if (record.size() < 24)
+        continue;
+      object.CharacterSetOut(record[9] == 'a' ? "U" : "M");
+      object.MarcRecordIn(record);
+      const std::string written = object.MarcRecordOut();
+      if (written.empty())
+        continue;
+      const std::string read = record.substr(20, 2) == "45" ? record : object.MarcRecordIn();
+      const auto named = warnings.wholeEntriesNamed.find(number);
+      EXPECT_EQ(WholeEntries(read) - WholeEntries(written),
+                named == warnings.wholeEntriesNamed.end() ? 0 : named->second)
+          << "record " << number;
+    }
+    object.FileClose();
+  }
+  // The reasons the corpus shows, counted when the rule was made.
+  const std::map<std::string, std::size_t> expected = {
+      {"a second 008, written into the first", 21},
+      {"it holds nothing but its indicators", 12},
+      {"its directory entry gives the length N", 4},
+      {"its directory entry is cut short", 19},
+      {"its directory entry points into the end of another field", 11},
+      {"its directory entry starts at N, past the data", 170},
+      {"its tag is not three digits", 83},
+  };
+  EXPECT_EQ(byReason, expected);
+}
+
+} // namespace
+} // namespace vellum::cli
