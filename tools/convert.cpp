@@ -190,25 +190,80 @@ std::string_view StoredTag(std::string_view tag, std::string_view text) {
   return kAlternateScriptTag;
 }
 
-// What the load makes of each entry of a record text it accepted, in directory order: the tag of
-// the field it stores, or the reason it leaves the field out. It leaves out an entry that gives it
-// nothing to read (a length of no octet before the terminator, a start past the data, a start on
-// or just before another field's terminator: an entry overlapping that field), a tag that is not
-// three digits, and a second 008, whose text is written into the first; a partial entry at the
-// end of the directory is not read.
-struct EntryRead {
-  std::string_view tag;
-  std::string_view storedTag; // "" when the field is left out
-  std::string reason;         // why it is left out
-  bool bare = false;          // a data field of indicators alone, which the store holds empty
+// Why a field of the text read is not in the record written.
+enum class LeftOutBecause {
+  kNot,
+  kLengthOfNoOctet,
+  kStartPastTheData,
+  kPointsIntoAnEnd,
+  kPartialEntry,
+  kSecond008,
+  kTagNotThreeDigits,
+  kIndicatorsAlone,
+  kNoFieldHeld,
 };
 
-EntryRead LeftOut(std::string_view tag, std::string reason) {
-  return {tag, {}, std::move(reason), false};
+// What the load makes of each entry of a record text it accepted, in directory order: the field
+// it stores, or the reason it leaves the field out. It leaves out an entry that gives it nothing
+// to read (a length of no octet before the terminator, a start past the data, a start on or just
+// before another field's terminator: an entry overlapping that field), a tag that is not three
+// digits, and a second 008, whose text is written into the first; a partial entry at the end of
+// the directory is not read.
+struct EntryRead {
+  std::string_view entry; // the directory entry, or what there is of it
+  std::string_view field; // up to its entry's length; empty when the field is left out
+  LeftOutBecause leftOut = LeftOutBecause::kNot;
+  bool bare = false; // a data field of indicators alone, which the store holds empty
+
+  std::string_view Tag() const { return entry.substr(0, 3); }
+};
+
+std::string ReasonFor(const EntryRead &read) {
+  switch (read.leftOut) {
+  case LeftOutBecause::kLengthOfNoOctet:
+    return "its directory entry gives the length " + std::string(read.entry.substr(3, 4));
+  case LeftOutBecause::kStartPastTheData:
+    return "its directory entry starts at " + std::string(read.entry.substr(7, 5)) +
+           ", past the data";
+  case LeftOutBecause::kPointsIntoAnEnd:
+    return "its directory entry points into the end of another field";
+  case LeftOutBecause::kPartialEntry:
+    return "its directory entry is cut short";
+  case LeftOutBecause::kSecond008:
+    return "a second 008, written into the first";
+  case LeftOutBecause::kTagNotThreeDigits:
+    return "its tag is not three digits";
+  case LeftOutBecause::kIndicatorsAlone:
+    return "it holds nothing but its indicators";
+  case LeftOutBecause::kNoFieldHeld:
+    return "the record holds no field for it";
+  case LeftOutBecause::kNot:
+    break;
+  }
+  return "";
 }
 
-std::vector<EntryRead> ReadEntries(std::string_view text) {
+bool IsControlTag(std::string_view tag) { return tag[0] == '0' && tag[1] == '0'; }
+constexpr bool IsTerminator(char octet) { return octet == '\x1E' || octet == '\x1D'; }
+
+// The text the store reads of a field: it ends at the first terminator whatever its entry says,
+// and a data field's begins after its indicators.
+std::string_view FieldText(std::string_view tag, std::string_view field) {
+  field = field.substr(0, std::min(field.find('\x1E'), field.find('\x1D')));
+  return IsControlTag(tag) ? field : field.substr(std::min(field.size(), kIndicatorLength));
+}
+
+struct EntriesRead {
   std::vector<EntryRead> entries;
+  bool anyLeftOut = false;
+  bool anyBare = false;
+};
+
+// Reads the entries into `read`, whose room is kept from one record to the next.
+void ReadEntries(std::string_view text, EntriesRead &read) {
+  read.entries.clear();
+  read.anyLeftOut = false;
+  read.anyBare = false;
   const std::size_t base = NumberIn(text.substr(12, 5));
   // The load accepted the text: 1 <= base < its length, a field terminator before the data and
   // the record terminator at the end.
@@ -216,51 +271,52 @@ std::vector<EntryRead> ReadEntries(std::string_view text) {
   const std::string_view directory =
       base - 1 > kLeaderLength ? text.substr(kLeaderLength, base - 1 - kLeaderLength) : "";
   bool holds008 = false;
+  const auto leaveOut = [&read](std::string_view entry, LeftOutBecause reason) {
+    read.entries.push_back({entry, {}, reason, false});
+    read.anyLeftOut = true;
+  };
   std::size_t at = 0;
   for (; at + kEntryLength <= directory.size(); at += kEntryLength) {
     const std::string_view entry = directory.substr(at, kEntryLength);
     const std::string_view tag = entry.substr(0, 3);
     const auto [length, start] = EntryNumbersIn(entry);
     if (length <= 1) {
-      entries.push_back(
-          LeftOut(tag, "its directory entry gives the length " + std::string(entry.substr(3, 4))));
+      leaveOut(entry, LeftOutBecause::kLengthOfNoOctet);
       continue;
     }
     if (start >= data.size()) {
-      entries.push_back(LeftOut(tag, "its directory entry starts at " +
-                                         std::string(entry.substr(7, 5)) + ", past the data"));
+      leaveOut(entry, LeftOutBecause::kStartPastTheData);
       continue;
     }
-    // A field ends at its first terminator whatever its entry says; one that ends before its own
-    // text (the first octet of a control field, the octet after a data field's indicators) has
-    // nothing of its own.
-    const bool control = tag[0] == '0' && tag[1] == '0';
-    std::string_view field = data.substr(start, length - 1);
-    if (const std::size_t end = std::min(field.find('\x1E'), field.find('\x1D'));
-        end != std::string_view::npos) {
-      if (end <= (control ? 0 : kIndicatorLength)) {
-        entries.push_back(LeftOut(tag, "its directory entry points into the end of another field"));
-        continue;
-      }
-      field = field.substr(0, end);
+    // A field that ends before its own text (at the first octet of a control field, or before the
+    // octet after a data field's indicators) has nothing of its own.
+    const bool control = IsControlTag(tag);
+    const std::string_view field = data.substr(start, length - 1);
+    const std::string_view head = field.substr(0, control ? 1 : kIndicatorLength + 1);
+    if (std::any_of(head.begin(), head.end(), IsTerminator)) {
+      leaveOut(entry, LeftOutBecause::kPointsIntoAnEnd);
+      continue;
     }
-    const std::string_view text =
-        control ? field : field.substr(std::min(field.size(), kIndicatorLength));
-    const std::string_view stored = StoredTag(tag, text);
+    // Only a tag the store may refuse is looked at again as the store takes it (a field whose $6
+    // names its own tag is an 880).
+    const bool is008 = control && tag[2] == '8';
+    const bool refusable = is008 || !IsThreeDigitTag(tag);
+    const std::string_view stored = refusable ? StoredTag(tag, FieldText(tag, field)) : tag;
     if (stored == "008" && holds008) {
-      entries.push_back(LeftOut(tag, "a second 008, written into the first"));
+      leaveOut(entry, LeftOutBecause::kSecond008);
       continue;
     }
     if (!IsThreeDigitTag(stored)) {
-      entries.push_back(LeftOut(tag, "its tag is not three digits"));
+      leaveOut(entry, LeftOutBecause::kTagNotThreeDigits);
       continue;
     }
     holds008 = holds008 || stored == "008";
-    entries.push_back({tag, stored, {}, !control && text.empty()});
+    const bool bare = !control && field.size() <= kIndicatorLength;
+    read.anyBare = read.anyBare || bare;
+    read.entries.push_back({entry, field, LeftOutBecause::kNot, bare});
   }
   if (at < directory.size())
-    entries.push_back(LeftOut(directory.substr(at, 3), "its directory entry is cut short"));
-  return entries;
+    leaveOut(directory.substr(at), LeftOutBecause::kPartialEntry);
 }
 
 // The number of whole entries in the directory of a record text the load accepted, or none when
@@ -317,8 +373,8 @@ enum class FieldsWritten { kEvery, kWithText };
 // with an entry for each whole entry read, lacks nothing. A translation into UTF-8 deletes the
 // 066, which MARC-8 alone has a use for: that is no field lost.
 void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
-                         std::string_view written, FieldsWritten form, const std::string &name,
-                         long number, std::ostream &err) {
+                         std::string_view written, FieldsWritten form, EntriesRead &read,
+                         const std::string &name, long number, std::ostream &err) {
   constexpr std::size_t kEntryMap = 20;
   std::string mended;
   std::string_view text = record;
@@ -329,33 +385,39 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
   if (!written.empty() && !HoldsEntryFor(written, "066") &&
       WholeEntriesIn(text) == WholeEntriesIn(written))
     return;
-  std::vector<EntryRead> entries = ReadEntries(text);
+  // The store is walked only for a record whose entries show a field left out or, where the form
+  // writes no empty field, one of indicators alone: every other entry makes a field of the store,
+  // which every form but record text (compared whole above) writes.
+  ReadEntries(text, read);
+  if (written.empty() && !read.anyLeftOut && !(read.anyBare && form == FieldsWritten::kWithText))
+    return;
   TagCounts held{};
   if (!written.empty())
     CountTagsWritten(written, held);
   else
     CountTagsHeld(object, held);
   const bool intoUtf8 = object.CharacterSetOut() == "U" && object.CharacterSetIn() != "U";
-  for (EntryRead &entry : entries) {
-    if (entry.storedTag.empty())
+  for (EntryRead &entry : read.entries) {
+    if (entry.leftOut != LeftOutBecause::kNot)
       continue;
-    std::uint16_t &count = held[TagNumber(entry.storedTag)];
+    const std::string_view stored = StoredTag(entry.Tag(), FieldText(entry.Tag(), entry.field));
+    std::uint16_t &count = held[TagNumber(stored)];
     if (entry.bare && form == FieldsWritten::kWithText) {
       // The store holds it empty; record text written from the store has no entry for it.
       if (written.empty() && count > 0)
         --count;
-      entry.reason = "it holds nothing but its indicators";
+      entry.leftOut = LeftOutBecause::kIndicatorsAlone;
     } else if (count > 0) {
       --count;
-    } else if (!(intoUtf8 && entry.storedTag == "066")) {
-      entry.reason = "the record holds no field for it";
+    } else if (!(intoUtf8 && stored == "066")) {
+      entry.leftOut = LeftOutBecause::kNoFieldHeld;
     }
   }
-  for (const EntryRead &entry : entries) {
-    if (entry.reason.empty())
+  for (const EntryRead &entry : read.entries) {
+    if (entry.leftOut == LeftOutBecause::kNot)
       continue;
-    err << name << ": record " << number << ": warning: field " << ShownOctets(entry.tag)
-        << " left out: " << ShownOctets(entry.reason) << "\n";
+    err << name << ": record " << number << ": warning: field " << ShownOctets(entry.Tag())
+        << " left out: " << ShownOctets(ReasonFor(entry)) << "\n";
   }
 }
 
@@ -688,6 +750,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   bool unopened = false;
   bool emptyFile = false;
   std::string record;
+  EntriesRead entries; // room kept from one record to the next
   const bool marcXml = options.to == kMarcXmlForm;
   const CollectionForm *collection = FindCollectionForm(options.to);
   BatchedWriter writer(out);
@@ -745,8 +808,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         textOut = object.MarcRecordOutInPlace();
       const bool everyField = collection != nullptr || options.to == kTextForm;
       WarnOfFieldsLeftOut(object, record, textOut,
-                          everyField ? FieldsWritten::kEvery : FieldsWritten::kWithText, name,
-                          number, err);
+                          everyField ? FieldsWritten::kEvery : FieldsWritten::kWithText, entries,
+                          name, number, err);
       // MARCXML reads the store as the displays do.
       if (marcXml) {
         const std::string_view element = SplitMarcXml(made).record;
