@@ -370,8 +370,8 @@ enum class FieldsWritten { kEvery, kWithText };
 // mended, and the record text read is then the one the object holds. `written` is the record text
 // written from the store, when the form is record text: the load makes no field but from an
 // entry, except the 066 that a translation into MARC-8 adds, so a text written without a 066,
-// with an entry for each whole entry read, lacks nothing. A translation into UTF-8 deletes the
-// 066, which MARC-8 alone has a use for: that is no field lost.
+// with an entry for each whole entry read, lacks nothing. A translation makes the 066 anew, from
+// the sets the record written uses (UTF-8 none): a 066 read is no field lost.
 void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
                          std::string_view written, FieldsWritten form, EntriesRead &read,
                          const std::string &name, long number, std::ostream &err) {
@@ -396,7 +396,7 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
     CountTagsWritten(written, held);
   else
     CountTagsHeld(object, held);
-  const bool intoUtf8 = object.CharacterSetOut() == "U" && object.CharacterSetIn() != "U";
+  const bool translated = object.CharacterSetOut() != object.CharacterSetIn();
   for (EntryRead &entry : read.entries) {
     if (entry.leftOut != LeftOutBecause::kNot)
       continue;
@@ -409,7 +409,7 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
       entry.leftOut = LeftOutBecause::kIndicatorsAlone;
     } else if (count > 0) {
       --count;
-    } else if (!(intoUtf8 && stored == "066")) {
+    } else if (!(translated && stored == "066")) {
       entry.leftOut = LeftOutBecause::kNoFieldHeld;
     }
   }

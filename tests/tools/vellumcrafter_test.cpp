@@ -229,7 +229,7 @@ TEST_F(CommandLineFileTest, AFieldLeftOutIsNamedThoughTheTranslationAddsA066) {
 // Every entry whose field the record written lacks is named with its reason, in every form: a tag
 // of other than digits and a second 008 as a broken entry is. A field that the store keeps under
 // another tag (a field whose $6 names its own tag is an 880) is no field left out, and neither is
-// the 066 that a translation into UTF-8 deletes.
+// a 066 read that a translation makes anew (into UTF-8, none).
 TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   using namespace test_support;
   const std::string second008 = "860101s1987    xx            000 0 ger d";
@@ -265,6 +265,19 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   EXPECT_NE(text.find("008     860101s1987"), std::string::npos) << text;
   EXPECT_NE(text.find(" 880:1 : |6 245-01 |a Y"), std::string::npos) << text;
   EXPECT_EQ(text.find(" 066"), std::string::npos) << text;
+  // A UTF-8 record whose 066 names a set MARC-8 has no escape for: the translation into MARC-8
+  // writes its script as references, and the 066 it makes names no set.
+  const std::string thai =
+      Write("thai.mrc", BuildRecordText(kUtf8BookLeader,
+                                        {{"001", "id"},
+                                         {"066", "  " + kSf + "cThai"},
+                                         {"245", "10" + kSf + "6880-01" + kSf + "aTitle"},
+                                         {"880", "10" + kSf + "6245-01" + kSf + "a\xE0\xB8\xA5"}}));
+  EXPECT_EQ(RunTool("convert --charset-out M " + thai + " 2>&1 >/dev/null", status), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(
+      RunTool("convert --charset-out M --to raw " + thai + " 2>/dev/null", status).find("066"),
+      std::string::npos);
 }
 
 // Output over an input: the tool compares the output file with every input, links included, and
