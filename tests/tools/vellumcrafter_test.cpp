@@ -36,6 +36,14 @@ TEST(CommandLineTool, CallReadsNamedCharactersAfterTheOutputSetChanges) {
   EXPECT_EQ(status, 0);
 }
 
+// Each step's output is written as the step ends, and a write that fails ends the run.
+TEST(CommandLineTool, CallNamesAFailedWrite) {
+  int status = -1;
+  EXPECT_EQ(RunTool("call 'SafeStuff abc 2 1 X' 'Rat abcabc bc' >/dev/full", status, "exec 2>&1;"),
+            "vellumcrafter call: cannot write (standard output): No space left on device\n");
+  EXPECT_EQ(status, 1);
+}
+
 // Without a terminal the message box shows its text on the error stream and answers its default
 // button (Yes for Yes/No) without waiting for input.
 TEST(CommandLineTool, CallAnswersTheMessageBoxDefaultWithoutATerminal) {
