@@ -7,20 +7,22 @@
 
 namespace vellum::combining_marks {
 
-void MarkQueue::Push(std::string_view mark, std::uint8_t combiningClass) {
-  Insert(mark, combiningClass, false);
+void MarkQueue::Push(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag) {
+  Insert(mark, combiningClass, tag, false);
 }
 
-void MarkQueue::PushEarlier(std::string_view mark, std::uint8_t combiningClass) {
-  Insert(mark, combiningClass, true);
+void MarkQueue::PushEarlier(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag) {
+  Insert(mark, combiningClass, tag, true);
 }
 
 // Classes ascend; within a class the marks keep their order in the text.
-void MarkQueue::Insert(std::string_view mark, std::uint8_t combiningClass, bool beforeItsClass) {
+void MarkQueue::Insert(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag,
+                       bool beforeItsClass) {
   Held held{};
   held.size = static_cast<std::uint8_t>(std::min(mark.size(), held.octets.size()));
   std::copy_n(mark.begin(), held.size, held.octets.begin());
   held.combiningClass = combiningClass;
+  held.tag = tag;
   const auto classOf = [](const Held &other) { return other.combiningClass; };
   const auto at = beforeItsClass ? std::ranges::lower_bound(held_, combiningClass, {}, classOf)
                                  : std::ranges::upper_bound(held_, combiningClass, {}, classOf);

@@ -20,22 +20,34 @@ public:
   void Clear() { held_.clear(); }
 
   // Queues a mark of up to four octets with its combining class, after the marks of its class.
-  void Push(std::string_view mark, std::uint8_t combiningClass);
+  // The tag is the caller's note on the mark (a writer notes the set it is written in).
+  void Push(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag = 0);
   // The same for a reader going backwards through its text: the mark goes before the marks of its
   // class, which stand after it in the text.
-  void PushEarlier(std::string_view mark, std::uint8_t combiningClass);
+  void PushEarlier(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag = 0);
 
   // Appends the held marks in output order and empties the queue.
   void FlushInto(std::string &out);
 
+  // Hands each held mark and its tag to `take`, the last in output order first, and empties the
+  // queue: for a writer that builds its output from the end.
+  template <class Take> void FlushLastFirst(Take take) {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+      take(std::string_view(it->octets.data(), it->size), it->tag);
+    }
+    held_.clear();
+  }
+
 private:
   struct Held;
-  void Insert(std::string_view mark, std::uint8_t combiningClass, bool beforeItsClass);
+  void Insert(std::string_view mark, std::uint8_t combiningClass, std::uint8_t tag,
+              bool beforeItsClass);
 
   struct Held {
     std::array<char, 4> octets;
     std::uint8_t size;
     std::uint8_t combiningClass;
+    std::uint8_t tag;
   };
   std::vector<Held> held_; // kept in output order; its storage stays allocated when emptied
 };

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "record/octets.h"
@@ -202,6 +203,91 @@ inline constexpr CodeTable kBasicGreekTable = grid::Read({
     "7x 03BD 03BE 03BF 03C0 03DF 03C1 03C3 03C2 03C4 03C5 03C6 03C7 03C8 03C9 03E1 .   ",
 });
 
+// The characters of the Hebrew, Arabic and Greek sets that the MARC 21 code tables mark as
+// combining, with the combining class of each. MARC-8 writes them, as it writes the marks of the
+// Latin set, before their base character; UTF-8 writes them after it. The octets are those by which
+// the set's table is keyed (the high octets for Extended Arabic). The marks of the Latin set are
+// those of the named characters (record/combining_mark_lists.h).
+struct ScriptMark {
+  GraphicSet set;
+  std::uint8_t octet;
+  std::uint8_t combiningClass;
+};
+inline constexpr ScriptMark kScriptMarks[] = {
+    // Basic Hebrew: the points, dagesh, rafe, the shin dot and varika
+    {GraphicSet::kBasicHebrew, 0x40, 17}, // patah
+    {GraphicSet::kBasicHebrew, 0x41, 18}, // qamats
+    {GraphicSet::kBasicHebrew, 0x42, 16}, // segol
+    {GraphicSet::kBasicHebrew, 0x43, 15}, // tsere
+    {GraphicSet::kBasicHebrew, 0x44, 14}, // hiriq
+    {GraphicSet::kBasicHebrew, 0x45, 19}, // holam
+    {GraphicSet::kBasicHebrew, 0x46, 20}, // qubuts
+    {GraphicSet::kBasicHebrew, 0x47, 10}, // sheva
+    {GraphicSet::kBasicHebrew, 0x48, 12}, // hataf patah
+    {GraphicSet::kBasicHebrew, 0x49, 13}, // hataf qamats
+    {GraphicSet::kBasicHebrew, 0x4A, 11}, // hataf segol
+    {GraphicSet::kBasicHebrew, 0x4B, 21}, // dagesh or mapiq
+    {GraphicSet::kBasicHebrew, 0x4C, 23}, // rafe
+    {GraphicSet::kBasicHebrew, 0x4D, 24}, // shin dot
+    {GraphicSet::kBasicHebrew, 0x4E, 26}, // Judeo-Spanish varika
+    // Basic Arabic: the vowel signs, shadda and sukun
+    {GraphicSet::kBasicArabic, 0x6B, 27}, // fathatan
+    {GraphicSet::kBasicArabic, 0x6C, 28}, // dammatan
+    {GraphicSet::kBasicArabic, 0x6D, 29}, // kasratan
+    {GraphicSet::kBasicArabic, 0x6E, 30}, // fatha
+    {GraphicSet::kBasicArabic, 0x6F, 31}, // damma
+    {GraphicSet::kBasicArabic, 0x70, 32}, // kasra
+    {GraphicSet::kBasicArabic, 0x71, 33}, // shadda
+    {GraphicSet::kBasicArabic, 0x72, 34}, // sukun
+    // Extended Arabic: short e and short u
+    {GraphicSet::kExtendedArabic, 0xFD, 230}, // breve
+    {GraphicSet::kExtendedArabic, 0xFE, 230}, // caron
+    // Basic Greek: the accents, the breathings and the iota subscript
+    {GraphicSet::kBasicGreek, 0x21, 230}, // grave
+    {GraphicSet::kBasicGreek, 0x22, 230}, // acute
+    {GraphicSet::kBasicGreek, 0x23, 230}, // diaeresis
+    {GraphicSet::kBasicGreek, 0x24, 230}, // perispomeni
+    {GraphicSet::kBasicGreek, 0x25, 230}, // smooth breathing
+    {GraphicSet::kBasicGreek, 0x26, 230}, // rough breathing
+    {GraphicSet::kBasicGreek, 0x27, 240}, // ypogegrammeni
+};
+
+// The combining class of every octet of one set: 0 for a character that is no mark.
+using MarkClassTable = std::array<std::uint8_t, 256>;
+
+consteval MarkClassTable ScriptMarkClasses(GraphicSet set) {
+  MarkClassTable classes{};
+  for (const ScriptMark &mark : kScriptMarks) {
+    if (mark.set == set) {
+      classes[mark.octet] = mark.combiningClass;
+    }
+  }
+  return classes;
+}
+
+inline constexpr MarkClassTable kBasicHebrewMarks = ScriptMarkClasses(GraphicSet::kBasicHebrew);
+inline constexpr MarkClassTable kBasicArabicMarks = ScriptMarkClasses(GraphicSet::kBasicArabic);
+inline constexpr MarkClassTable kExtendedArabicMarks =
+    ScriptMarkClasses(GraphicSet::kExtendedArabic);
+inline constexpr MarkClassTable kBasicGreekMarks = ScriptMarkClasses(GraphicSet::kBasicGreek);
+
+// The combining class of the character at `octet` (as the set's table is keyed) when it is a mark
+// of the Hebrew, Arabic or Greek sets, else 0; always 0 in the other sets.
+constexpr std::uint8_t ScriptMarkClass(GraphicSet set, std::uint8_t octet) noexcept {
+  switch (set) {
+  case GraphicSet::kBasicHebrew:
+    return kBasicHebrewMarks[octet];
+  case GraphicSet::kBasicArabic:
+    return kBasicArabicMarks[octet];
+  case GraphicSet::kExtendedArabic:
+    return kExtendedArabicMarks[octet];
+  case GraphicSet::kBasicGreek:
+    return kBasicGreekMarks[octet];
+  default:
+    return 0;
+  }
+}
+
 // The table of a single-octet set, the "V" rows of the Latin set when `variantV` holds; nullptr
 // for EACC, whose characters are three octets.
 constexpr const CodeTable *TableOf(GraphicSet set, bool variantV = false) noexcept {
@@ -231,5 +317,19 @@ constexpr const CodeTable *TableOf(GraphicSet set, bool variantV = false) noexce
   }
   return nullptr;
 }
+
+// Every mark is a character that its set decodes, listed once.
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kScriptMarks); ++i) {
+    const ScriptMark &mark = kScriptMarks[i];
+    if ((*TableOf(mark.set))[mark.octet] == 0 || mark.combiningClass == 0)
+      return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kScriptMarks[j].set == mark.set && kScriptMarks[j].octet == mark.octet)
+        return false;
+    }
+  }
+  return true;
+}());
 
 } // namespace vellum::marc8

@@ -66,6 +66,7 @@ Decoded DecodeCharacter(const Designation &designation, std::string_view charact
     return Failed();
   Put(result, codePoint);
   result.changed = codePoint != octet;
+  result.scriptMarkClass = ScriptMarkClass(designation.set, static_cast<std::uint8_t>(octet));
   return result;
 }
 

@@ -17,6 +17,9 @@ struct Decoded {
   std::uint8_t size = 0;
   bool changed = false; // the result differs from the character after the octet shift
   bool error = false;   // no character: the set does not hold it (size 0, changed false)
+  // The combining class of a mark of the Hebrew, Arabic or Greek sets, which stands before its
+  // base; 0 for every other character (the Latin marks are known by the lists of marks).
+  std::uint8_t scriptMarkClass = 0;
 
   std::string_view View() const { return {octets.data(), size}; }
 };

@@ -508,6 +508,23 @@ constexpr bool PassesAsItIs(char octet) {
          octet == octets::kDelimiter;
 }
 
+// The combining class of the character at `octet` of the set reported as `set`, when it is a mark
+// of the Hebrew, Arabic or Greek sets.
+constexpr std::uint8_t ScriptMarkClassOf(char set, std::uint8_t octet) {
+  switch (set) {
+  case '5':
+    return ScriptMarkClass(GraphicSet::kBasicHebrew, octet);
+  case '7':
+    return ScriptMarkClass(GraphicSet::kBasicArabic, octet);
+  case ';':
+    return ScriptMarkClass(GraphicSet::kExtendedArabic, octet);
+  case '8':
+    return ScriptMarkClass(GraphicSet::kBasicGreek, octet);
+  default:
+    return 0;
+  }
+}
+
 constexpr std::string_view kLeftToRightMark =
     NamedCharacterRow(NamedCharacterId::kLeftToRightMarker).utf8.View();
 constexpr std::string_view kRightToLeftMark =
@@ -549,6 +566,7 @@ Encoded EncodeCharacter(std::string_view utf8Character, OutputSet output) {
     result.size = 1;
     result.set = entry->set;
     result.changed = true;
+    result.scriptMarkClass = ScriptMarkClassOf(entry->set, entry->octet);
     return result;
   }
   if (utf8Character.size() >= 3) {

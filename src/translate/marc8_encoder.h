@@ -22,6 +22,9 @@ struct Encoded {
   char set = '1';
   bool changed = false; // the octets differ from the character (false after an error)
   bool error = false;   // no MARC-8 form
+  // The combining class of a mark of the Hebrew, Arabic or Greek sets, which MARC-8 writes before
+  // its base; 0 for every other character (the Latin marks are known by the lists of marks).
+  std::uint8_t scriptMarkClass = 0;
 
   std::string_view View() const { return {octets.data(), size}; }
 };

@@ -14,8 +14,9 @@ namespace {
 
 using octets::kDelimiter;
 
-// The sets of Latin letters and signs, where a mark stands before its letter and is moved behind
-// it. In the sets of other scripts marks stay where they stand, except in 880 fields.
+// The sets of Latin letters and signs, where a Latin mark stands before its letter and is moved
+// behind it. Read through the sets of other scripts a Latin mark stays where it stands, except in
+// 880 fields; the marks of the Hebrew, Arabic and Greek sets themselves always move.
 bool MovesMarks(std::string_view designation) {
   return std::string_view("1234sgbp").find(designation) != std::string_view::npos;
 }
@@ -80,8 +81,8 @@ std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bo
   }
   const std::size_t digits = end - (at + 3);
   char32_t codePoint = 0;
-  if (digits >= 1 && digits <= 4) {
-    if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF)) {
+  if (digits >= 1 && digits <= 6) {
+    if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
       return std::nullopt;
     }
     codePoint = value;
@@ -113,13 +114,16 @@ void PieceTranslator::WriteUndecoded(std::string_view octets) {
   error = true;
 }
 
-void PieceTranslator::Place(std::string_view utf8, bool movesMarks) {
-  if (movesMarks) {
-    if (const std::uint8_t combiningClass = combining_marks::ClassOfUtf8Mark(utf8)) {
-      marks_.Push(utf8, combiningClass);
-      changed = true;
-      return;
-    }
+void PieceTranslator::Place(const Decoded &decoded, bool movesMarks) {
+  const std::string_view utf8 = decoded.View();
+  std::uint8_t combiningClass = decoded.scriptMarkClass;
+  if (combiningClass == 0 && movesMarks) {
+    combiningClass = combining_marks::ClassOfUtf8Mark(utf8);
+  }
+  if (combiningClass != 0) {
+    marks_.Push(utf8, combiningClass);
+    changed = true;
+    return;
   }
   out_.append(utf8);
   FlushMarks();
@@ -147,7 +151,7 @@ void PieceTranslator::TranslateEacc(std::string_view piece, std::size_t &at,
     return;
   }
   changed = changed || decoded.changed;
-  Place(decoded.View(), true);
+  Place(decoded, true);
 }
 
 void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std::string_view g1) {
@@ -231,7 +235,7 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
       continue;
     }
     changed = changed || decoded.changed;
-    Place(decoded.View(), low ? moves0 : moves1);
+    Place(decoded, low ? moves0 : moves1);
   }
 }
 

@@ -16,6 +16,8 @@
 
 namespace vellum::marc8 {
 
+struct Decoded;
+
 // Appends octets that no set decodes as they stay visible: "[MARC+", two upper-case hexadecimal
 // digits an octet, "]".
 void AppendUndecoded(std::string &out, std::string_view octets);
@@ -27,8 +29,9 @@ struct Reference {
 };
 
 // Reads the reference at text[at]: only the strict form, "&#x" ("&#X" too when capitalX holds),
-// 1 to 4 hexadecimal digits or 8 forming a surrogate pair, ";". A control character or a lone
-// surrogate is not read, so that no reference can put a delimiter or a terminator into field data.
+// 1 to 6 hexadecimal digits naming a code point up to U+10FFFF, or 8 forming a surrogate pair,
+// ";". A control character or a lone surrogate is not read, so that no reference can put a
+// delimiter or a terminator into field data.
 std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX);
 
 // What a translation needs to know of the record and the field.
@@ -39,7 +42,9 @@ struct FieldContext {
 
 // Translates pieces of MARC-8 text (text without escape sequences, in one pair of sets) and
 // appends their UTF-8 form to `out`. Marks wait in `marks` for their base; they go out after it,
-// or before a subfield delimiter, or when the caller flushes them.
+// or before a subfield delimiter, or when the caller flushes them. The marks of the Hebrew, Arabic
+// and Greek sets wait in every field; a Latin mark read through the set of another script stays
+// where it stands outside 880 fields.
 class PieceTranslator {
 public:
   PieceTranslator(std::string &out, combining_marks::MarkQueue &marks, FieldContext context)
@@ -57,7 +62,7 @@ public:
 
 private:
   void TranslateEacc(std::string_view piece, std::size_t &at, const Designation *designation);
-  void Place(std::string_view utf8, bool movesMarks);
+  void Place(const Decoded &decoded, bool movesMarks);
 
   std::string &out_;
   combining_marks::MarkQueue &marks_;
@@ -150,7 +155,7 @@ bool NonfilingCountFitsOwnText(std::string_view format, std::string_view tag,
 bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::string &indicators,
                            std::string_view field);
 
-// Replaces each reference "&#x" or "&#X", 1 to 4 hexadecimal digits (or 8 forming a surrogate
+// Replaces each reference "&#x" or "&#X", 1 to 6 hexadecimal digits (or 8 forming a surrogate
 // pair) and ";" by the character it names, unless that is a control character or a lone
 // surrogate. Returns true when it replaced any.
 bool TranslateHexCharacterReferences(std::string &text);

@@ -128,18 +128,25 @@ private:
     if (context_.is880) {
       List(encoded.set);
     }
-    if (IsLatinMark(encoded)) {
-      held_.PushEarlier(encoded.View(), combining_marks::ClassInList(
-                                            encoded.View(), combining_marks::kMarc8Classes.View()));
-      return;
-    }
     char octetsOut[3];
     const std::size_t size = encoded.size;
     std::copy_n(encoded.octets.begin(), size, octetsOut);
     if (encoded.set == ':' || encoded.set == ';') {
       octetsOut[0] = static_cast<char>(static_cast<unsigned char>(octetsOut[0]) - 0x80);
     }
-    PlaceBase(encoded.set, std::string_view(octetsOut, size));
+    const std::string_view written(octetsOut, size);
+    // A mark waits for its base, and is written in front of it in its own set.
+    if (encoded.scriptMarkClass != 0) {
+      held_.PushEarlier(written, encoded.scriptMarkClass, static_cast<std::uint8_t>(encoded.set));
+      return;
+    }
+    if (IsLatinMark(encoded)) {
+      held_.PushEarlier(
+          written, combining_marks::ClassInList(written, combining_marks::kMarc8Classes.View()),
+          static_cast<std::uint8_t>('1'));
+      return;
+    }
+    PlaceBase(encoded.set, written);
   }
 
   void PlaceBase(char set, std::string_view octets) {
@@ -154,18 +161,22 @@ private:
     FlushHeldMarks();
   }
 
-  // The held marks go in front of the base just written, in the Latin set.
+  // The held marks go in front of the base just written, each in its own set: the Latin marks in
+  // the Latin set, those of Hebrew, Arabic and Greek in the set of their script.
   void FlushHeldMarks() {
     if (held_.Empty()) {
       return;
     }
-    if (current_ != 0 && current_ != '1') {
-      FrontEscape(current_);
-      current_ = '1';
-    }
-    marks_.clear();
-    held_.FlushInto(marks_);
-    Front(marks_);
+    held_.FlushLastFirst([this](std::string_view mark, std::uint8_t tag) {
+      const char set = static_cast<char>(tag);
+      if (current_ == 0) {
+        current_ = set;
+      } else if (set != current_) {
+        FrontEscape(current_);
+        current_ = set;
+      }
+      Front(mark);
+    });
   }
 
   void Front(std::string_view octets) { reversed_.append(octets.rbegin(), octets.rend()); }
@@ -191,8 +202,7 @@ private:
   bool &error_;
   std::string reversed_;
   std::vector<Character> characters_;
-  combining_marks::MarkQueue held_; // marks met before their base, in output order
-  std::string marks_;
+  combining_marks::MarkQueue held_; // marks met before their base, in output order, by set
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
   char lastListed_ = 0;
 };
@@ -266,16 +276,13 @@ ReadOtherwise ReadOtherwiseIn(std::string_view script, std::string_view run) {
 
 std::string CharacterReference(char32_t codePoint) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::uint32_t units = codePoint;
   int digits = 4;
-  if (codePoint >= 0x10000) {
-    const std::uint32_t offset = codePoint - 0x10000;
-    units = ((0xD800 + (offset >> 10)) << 16) | (0xDC00 + (offset & 0x3FF));
-    digits = 8;
+  while (digits < 8 && (codePoint >> (digits * 4)) != 0) {
+    ++digits;
   }
   std::string reference = "&#x";
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-    reference += kDigits[(units >> shift) & 0xF];
+    reference += kDigits[(codePoint >> shift) & 0xF];
   }
   reference += ';';
   return reference;

@@ -13,8 +13,7 @@
 namespace vellum::marc8 {
 
 // The form in which MARC-8 text holds a character it has no octets for: "&#x", the character's
-// UCS value in lower-case hexadecimal (four digits, or eight as a surrogate pair beyond U+FFFF),
-// ";".
+// code point in lower-case hexadecimal (four digits at least, five or six beyond U+FFFF), ";".
 std::string CharacterReference(char32_t codePoint);
 
 struct Utf8FieldContext {

@@ -10,7 +10,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "support/peer_programs.h"
 
 namespace vellum::marc8 {
 namespace {
@@ -23,6 +26,7 @@ struct PublishedCode {
   unsigned octet = 0;
   char16_t ucs = 0;
   char16_t alt = 0;
+  bool combining = false; // <isCombining>true</isCombining>
 };
 
 struct PublishedTables {
@@ -78,7 +82,8 @@ PublishedTables ReadPublished() {
       codeAt = codeEnd;
       codes.push_back({HexNumber(Element(code, "marc")),
                        static_cast<char16_t>(HexNumber(Element(code, "ucs"))),
-                       static_cast<char16_t>(HexNumber(Element(code, "alt")))});
+                       static_cast<char16_t>(HexNumber(Element(code, "alt"))),
+                       Element(code, "isCombining") == "true"});
     }
   }
   return tables;
@@ -218,6 +223,78 @@ TEST(Marc8CodeTablesTest, EveryTableIsThePublishedOneButForTheNamedDifferences) 
       EXPECT_EQ(theirs, named->publishedUcs) << "octet " << Hex(octet);
       EXPECT_EQ(expected[octet].alt, named->publishedAlt) << "octet " << Hex(octet);
     }
+  }
+}
+
+// The combining class of every code point that UnicodeData.txt lists with one other than 0.
+std::map<char32_t, int> UnicodeCombiningClasses() {
+  std::map<char32_t, int> classes;
+  std::ifstream in("/usr/share/unicode/UnicodeData.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::istringstream row(line);
+    for (std::string field; std::getline(row, field, ';');)
+      fields.push_back(field);
+    if (fields.size() > 3 && fields[3] != "0")
+      classes[static_cast<char32_t>(std::stoul(fields[0], nullptr, 16))] = std::stoi(fields[3]);
+  }
+  return classes;
+}
+
+// The marks of the Hebrew, Arabic and Greek sets are exactly the characters that the published
+// tables of those sets mark combining, and carry the combining class that Unicode gives them.
+TEST(Marc8CodeTablesTest, ScriptMarksAreThePublishedCombiningCharacters) {
+  const PublishedTables &published = Published();
+  ASSERT_TRUE(published.read) << "corpus file missing: " << CodeTablesFile()
+                              << " (set VELLUM_CORPUS_DIR)";
+  const std::map<char32_t, int> unicodeClasses = UnicodeCombiningClasses();
+  if (unicodeClasses.empty() && test_support::PeersRequired())
+    ADD_FAILURE() << "/usr/share/unicode/UnicodeData.txt is missing (Debian package unicode-data)";
+  const struct {
+    const char *name;
+    std::vector<std::pair<GraphicSet, std::string>> sets; // our set, its published ISO code
+    std::size_t marks;
+  } cases[] = {
+      {"Hebrew", {{GraphicSet::kBasicHebrew, "32"}}, 15},
+      {"Arabic", {{GraphicSet::kBasicArabic, "33"}, {GraphicSet::kExtendedArabic, "34"}}, 10},
+      {"Greek", {{GraphicSet::kBasicGreek, "53"}}, 7},
+  };
+  std::size_t listed = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t publishedMarks = 0;
+    std::size_t ourMarks = 0;
+    for (const auto &[set, iso] : c.sets) {
+      std::array<bool, 256> combining{};
+      for (const PublishedCode &code : published.byIsoCode.at(iso)) {
+        combining[code.octet] = code.combining;
+        publishedMarks += code.combining ? 1 : 0;
+      }
+      for (unsigned octet = 0; octet < 256; ++octet) {
+        const std::uint8_t ours = ScriptMarkClass(set, static_cast<std::uint8_t>(octet));
+        EXPECT_EQ(ours != 0, combining[octet]) << "octet " << Hex(octet);
+        if (ours == 0)
+          continue;
+        ++ourMarks;
+        const char16_t codePoint = (*TableOf(set))[octet];
+        if (!unicodeClasses.empty()) {
+          EXPECT_EQ(ours, unicodeClasses.count(codePoint) ? unicodeClasses.at(codePoint) : 0)
+              << "U+" << Hex(codePoint);
+        }
+      }
+    }
+    EXPECT_EQ(publishedMarks, c.marks);
+    EXPECT_EQ(ourMarks, c.marks);
+    listed += ourMarks;
+  }
+  EXPECT_EQ(listed, std::size(kScriptMarks));
+  // No other set has marks of this list; the Latin marks are the named characters'.
+  for (const GraphicSet set : {GraphicSet::kLatin, GraphicSet::kGreekSymbol, GraphicSet::kSubscript,
+                               GraphicSet::kSuperscript, GraphicSet::kBasicCyrillic,
+                               GraphicSet::kExtendedCyrillic, GraphicSet::kEacc}) {
+    for (unsigned octet = 0; octet < 256; ++octet)
+      EXPECT_EQ(ScriptMarkClass(set, static_cast<std::uint8_t>(octet)), 0);
   }
 }
 

@@ -161,6 +161,65 @@ TEST(Marc8FieldTranslationTest, MarksFollowTheirBaseInTheStandardOrder) {
   });
 }
 
+// The marks of the Hebrew, Arabic and Greek sets stand before their letter in MARC-8 and follow it
+// in UTF-8, in every field. The MARC-8 texts are those that MARC::Charset writes for the words
+// (utf8_to_marc8), the UTF-8 texts the words in canonical decomposition.
+const std::string kHebrewWord =
+    test_support::Utf8Of(0x5D1) + test_support::Utf8Of(0x5B0) + test_support::Utf8Of(0x5BC) +
+    test_support::Utf8Of(0x5E8) + test_support::Utf8Of(0x5B5) + test_support::Utf8Of(0x5D0) +
+    test_support::Utf8Of(0x5E9) + test_support::Utf8Of(0x5B4) + test_support::Utf8Of(0x5C1) +
+    test_support::Utf8Of(0x5D9) + test_support::Utf8Of(0x5EA);
+const std::string kHebrewMarc8 =
+    kEsc + "(2\x47\x4B\x61\x43\x78\x60\x44\x4D\x79\x69\x7A" + kEsc + "s";
+const std::string kArabicWord = test_support::Utf8Of(0x643) + test_support::Utf8Of(0x64E) +
+                                test_support::Utf8Of(0x62A) + test_support::Utf8Of(0x64E) +
+                                test_support::Utf8Of(0x628) + test_support::Utf8Of(0x64E);
+const std::string kArabicMarc8 = kEsc + "(3\x6E\x63\x6E\x4A\x6E\x48" + kEsc + "s";
+// Alpha with smooth breathing, theta, eta with perispomeni, nu, alpha, iota.
+const std::string kGreekTail = test_support::Utf8Of(0x3B8) + test_support::Utf8Of(0x3B7) +
+                               test_support::Utf8Of(0x342) + test_support::Utf8Of(0x3BD) +
+                               test_support::Utf8Of(0x3B1) + test_support::Utf8Of(0x3B9);
+const std::string kGreekWord =
+    test_support::Utf8Of(0x391) + test_support::Utf8Of(0x313) + kGreekTail;
+// MARC::Charset writes the smooth breathing as the Latin 0xFE, read through G1.
+const std::string kGreekMarc8 =
+    kEsc + "(S\xFE\x41\x6B\x24\x6A\x70" + kEsc + "ga" + kEsc + "(Sl" + kEsc + "s";
+
+TEST(Marc8FieldTranslationTest, MarksOfHebrewArabicAndGreekFollowTheirLetterInEveryField) {
+  RunCases({
+      {"Hebrew points in a 245", "245", "10", kSf + "a" + kHebrewMarc8, "10",
+       kSf + "a" + kHebrewWord, true, false},
+      {"Hebrew points in an 880", "880", "10", kSf + "6245-01/(2/r" + kSf + "a" + kHebrewMarc8,
+       "10", kSf + "6245-01/(2/r" + kSf + "a" + kHebrewWord, true, false},
+      {"Arabic vowel signs in a 245", "245", "10", kSf + "a" + kArabicMarc8, "10",
+       kSf + "a" + kArabicWord, true, false},
+      {"Arabic vowel signs in an 880", "880", "10", kSf + "6245-01/(3/r" + kSf + "a" + kArabicMarc8,
+       "10", kSf + "6245-01/(3/r" + kSf + "a" + kArabicWord, true, false},
+      {"Greek in an 880", "880", "10", kSf + "6245-01/(S" + kSf + "a" + kGreekMarc8, "10",
+       kSf + "6245-01/(S" + kSf + "a" + kGreekWord, true, false},
+      // Outside an 880 a Latin mark read under Greek G0 stays where it stands, as under Hebrew;
+      // the perispomeni of the Greek set moves.
+      {"Greek in a 245: the Latin breathing stays", "245", "10", kSf + "a" + kGreekMarc8, "10",
+       kSf + "a" + test_support::Utf8Of(0x313) + test_support::Utf8Of(0x391) + kGreekTail, true,
+       false},
+      {"the Greek set's own breathing in a 500", "500", "  ", kEsc + "(S\x25\x41\x26\x27\x61", "  ",
+       test_support::Utf8Of(0x391) + test_support::Utf8Of(0x313) + test_support::Utf8Of(0x3B1) +
+           test_support::Utf8Of(0x314) + test_support::Utf8Of(0x345),
+       true, false},
+      {"stacked Greek marks in canonical order", "500", "  ", kEsc + "(S\x27\x24\x61", "  ",
+       test_support::Utf8Of(0x3B1) + test_support::Utf8Of(0x342) + test_support::Utf8Of(0x345),
+       true, false},
+      {"Extended Arabic short e follows its letter", "500", "  ", kEsc + "(3\xFD\x48", "  ",
+       test_support::Utf8Of(0x628) + test_support::Utf8Of(0x306), true, false},
+      {"a Hebrew point before a delimiter stays in its subfield", "500", "  ",
+       kSf + "a" + kEsc + "(2\x60\x47" + kSf + "ba", "  ",
+       kSf + "a" + test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x5B0) + kSf + "ba", true,
+       false},
+      {"a Hebrew point before a blank goes on the blank", "500", "  ", kEsc + "(2\x47 \x61", "  ",
+       " " + test_support::Utf8Of(0x5B0) + test_support::Utf8Of(0x5D1), true, false},
+  });
+}
+
 TEST(Marc8FieldTranslationTest, OnlyStrictReferencesConvert) {
   RunCases({
       {"lower-case x", "500", "  ", "&#x41;", "  ", "A", true, false},
@@ -168,7 +227,19 @@ TEST(Marc8FieldTranslationTest, OnlyStrictReferencesConvert) {
       {"a surrogate pair", "500", "  ", "&#xD83DDE00;", "  ", test_support::Utf8Of(0x1F600), true,
        false},
       {"inside Cyrillic", "500", "  ", kEsc + "(N&#x41;", "  ", "A", true, false},
-      {"five digits stay", "500", "  ", "&#x12345;", "  ", "&#x12345;", false, false},
+      {"the surrogate pair in lower case", "500", "  ", "&#xd83dde00;", "  ",
+       test_support::Utf8Of(0x1F600), true, false},
+      {"a code point of five digits", "500", "  ", "&#x1F600;", "  ", test_support::Utf8Of(0x1F600),
+       true, false},
+      {"the last code point, six digits", "500", "  ", "&#x10FFFF;", "  ",
+       test_support::Utf8Of(0x10FFFF), true, false},
+      {"five digits with a capital X, in the final pass", "500", "  ", "a&#X12345;", "  ",
+       "a" + test_support::Utf8Of(0x12345), true, false},
+      {"beyond the last code point stays", "500", "  ", "&#x110000;", "  ", "&#x110000;", false,
+       false},
+      {"seven digits stay", "500", "  ", "&#x1F6000;", "  ", "&#x1F6000;", false, false},
+      {"five digits naming a delimiter stay", "500", "  ", "&#x0001F;", "  ", "&#x0001F;", false,
+       false},
       {"no semicolon stays", "500", "  ", "a &#X41", "  ", "a &#X41", false, false},
       {"a blank for a terminator stays", "500", "  ", "&#x41 b;", "  ", "&#x41 b;", false, false},
       {"a distant semicolon stays", "500", "  ", "&#xZ1;", "  ", "&#xZ1;", false, false},

@@ -140,10 +140,65 @@ TEST(Utf8FieldTranslationTest, MarksGoInFrontOfTheirBaseInTheStandardOrder) {
   });
 }
 
+// The words in canonical decomposition: bereshit, Athenai, kataba.
+const std::string kHebrewWord = Utf8Of(0x5D1) + Utf8Of(0x5B0) + Utf8Of(0x5BC) + Utf8Of(0x5E8) +
+                                Utf8Of(0x5B5) + Utf8Of(0x5D0) + Utf8Of(0x5E9) + Utf8Of(0x5B4) +
+                                Utf8Of(0x5C1) + Utf8Of(0x5D9) + Utf8Of(0x5EA);
+const std::string kGreekWord = Utf8Of(0x391) + Utf8Of(0x313) + Utf8Of(0x3B8) + Utf8Of(0x3B7) +
+                               Utf8Of(0x342) + Utf8Of(0x3BD) + Utf8Of(0x3B1) + Utf8Of(0x3B9);
+const std::string kArabicWord =
+    Utf8Of(0x643) + Utf8Of(0x64E) + Utf8Of(0x62A) + Utf8Of(0x64E) + Utf8Of(0x628) + Utf8Of(0x64E);
+
+TEST(Utf8FieldTranslationTest, MarksOfHebrewArabicAndGreekGoInFrontOfTheirLetter) {
+  const std::vector<FieldCase> cases = {
+      // The octets that MARC::Charset writes, but for the return to the default set.
+      {"Hebrew points", "245", kSf + "a" + kHebrewWord,
+       kSf + "a" + kEsc + "(2\x47\x4B\x61\x43\x78\x60\x44\x4D\x79\x69\x7A" + kEsc + "(B", false},
+      {"Arabic vowel signs", "245", kSf + "a" + kArabicWord,
+       kSf + "a" + kEsc + "(3\x6E\x63\x6E\x4A\x6E\x48" + kEsc + "(B", false},
+      // The smooth breathing is the Latin 0xFE, written in the Latin set; the perispomeni is the
+      // Greek set's 0x24.
+      {"Greek accents", "245", kSf + "a" + kGreekWord,
+       kSf + "a\xFE" + kEsc + "(S\x41\x6B\x24\x6A\x70" + kEsc + "ga" + kEsc + "(Sl" + kEsc + "(B",
+       false},
+      {"Hebrew points in an 880", "880", kSf + "6245-01" + kSf + "a" + kHebrewWord,
+       kSf + "6245-01/(2/r" + kSf + "a" + kEsc + "(2\x47\x4B\x61\x43\x78\x60\x44\x4D\x79\x69\x7A" +
+           kEsc + "(B",
+       false},
+      {"Arabic vowel signs in an 880", "880", kSf + "6245-01" + kSf + "a" + kArabicWord,
+       kSf + "6245-01/(3/r" + kSf + "a" + kEsc + "(3\x6E\x63\x6E\x4A\x6E\x48" + kEsc + "(B", false},
+      {"Greek accents in an 880", "880", kSf + "6245-01" + kSf + "a" + kGreekWord,
+       kSf + "6245-01/(S" + kSf + "a\xFE" + kEsc + "(S\x41\x6B\x24\x6A\x70" + kEsc + "ga" + kEsc +
+           "(Sl" + kEsc + "(B",
+       false},
+      // Marks of two sets on one letter: each written in its own set, in canonical order.
+      {"a Hebrew point and a Latin accent on one letter", "500",
+       Utf8Of(0x5D0) + Utf8Of(0x5B0) + Utf8Of(0x301),
+       kEsc + "(2\x47" + kEsc + "(B\xE2" + kEsc + "(2`" + kEsc + "(B", false},
+      {"Greek-set marks on an alpha of the Greek symbols", "500",
+       Utf8Of(0x3B1) + Utf8Of(0x314) + Utf8Of(0x345),
+       kEsc + "(S\x26\x27" + kEsc + "ga" + kEsc + "(B", false},
+      {"a Hebrew point with no base in its subfield", "500",
+       kSf + "a" + Utf8Of(0x5B0) + kSf + "b" + Utf8Of(0x5D0),
+       kSf + "a" + kEsc + "(2\x47" + kEsc + "(B" + kSf + "b" + kEsc + "(2`" + kEsc + "(B", false},
+  };
+  RunCases(cases);
+  // Each reads back as it was written.
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("M");
+    const std::string back = ToUtf8(record, c.tag, c.marc8);
+    EXPECT_EQ(Shown(c.tag == "880" ? back.substr(back.find(kSf + "a")) : back),
+              Shown(c.tag == "880" ? c.utf8.substr(c.utf8.find(kSf + "a")) : c.utf8));
+  }
+}
+
 TEST(Utf8FieldTranslationTest, CharactersWithoutAMarc8FormBecomeReferences) {
   RunCases({
       {"a snowman", "500", kSf + "a" + Utf8Of(0x2603), kSf + "a&#x2603;", true},
-      {"beyond the BMP", "500", Utf8Of(0x1F600), "&#xd83dde00;", true},
+      {"beyond the BMP, by its code point", "500", Utf8Of(0x1F600), "&#x1f600;", true},
+      {"the last code point", "500", "a" + Utf8Of(0x10FFFF), "a&#x10ffff;", true},
       {"inside a Hebrew run the reference is in ASCII", "500",
        Utf8Of(0x5D0) + Utf8Of(0x2603) + Utf8Of(0x5D1),
        kEsc + "(2`" + kEsc + "(B&#x2603;" + kEsc + "(2a" + kEsc + "(B", true},

@@ -44,8 +44,9 @@ const ValueCase kValueCases[] = {
      "\xE2"
      "e &#x00E9; \xE3&#x0061;!",
      "e" + kAcute + " " + kEAcute + " a" + kCircumflex + "!"},
-    {"references no translator reads stay text", "&#x12345; &#x41 &#x0001; &#xD800;",
-     "&amp;#x12345; &amp;#x41 &amp;#x0001; &amp;#xD800;"},
+    {"a reference beyond the BMP", "&#x12345; &#x1f600;", Utf8Of(0x12345) + " " + Utf8Of(0x1F600)},
+    {"references no translator reads stay text", "&#x110000; &#x41 &#x0001; &#xD800;",
+     "&amp;#x110000; &amp;#x41 &amp;#x0001; &amp;#xD800;"},
 };
 
 // A document of each form of the record, loaded from MARC-8 text and held in `held`.
