@@ -867,7 +867,7 @@ void Utf8MarcRecordClass::FldInd1(const std::string &vNewValue) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
   }
-  std::string indicators = FirstCharacterOrBlank(vNewValue, Utf8Mode);
+  std::string indicators(FirstCharacterOrBlank(vNewValue, Utf8Mode));
   indicators += FldInd2();
   FldReplace(FldTag(), indicators, FldText());
 }
