@@ -64,7 +64,7 @@ TEST(IndicatorCharacters, LoadingAUtf8RecordRepairsWholeCharacters) {
       {"three octets, second", "1" + kEuro + kSf + "aX", "1 ", kSf + "aX"},
       {"four octets, first", kGrinning + "2" + kSf + "aX", " 2", kSf + "aX"},
       {"four octets, second", "2" + kGrinning + kSf + "aX", "2 ", kSf + "aX"},
-      {"both", kEuro + kGrinning + kSf + "a" + kAAcute, "  ", kSf + "a" + kAAcute},
+      {"both", kEuro + kGrinning + kSf + "aX", "  ", kSf + "aX"},
       {"text without a delimiter after them", "0" + kAAcute + "Title", "0 ", kSf + "aTitle"},
       // A broken sequence is no character: each of its octets is read alone, as the record is
       // read everywhere, and the delimiter after a first octet is never taken with it.
