@@ -24,6 +24,7 @@ Exit status 0 when every include follows the rules, 1 otherwise.
 """
 
 import argparse
+import os
 import re
 import subprocess
 import sys
@@ -92,12 +93,18 @@ def source_files(root):
 
 
 def resolve(root, source, quote, target):
-    """The repository path an include names, or None for a system header."""
-    bases = [str(Path(source).parent)] if quote == '"' else []
-    for base in bases + ["src", "include"]:
-        candidate = Path(base) / target
+    """The repository path an include names, with its "." and ".." steps taken, or None for a
+    system header. A name that starts with "./" or "../" is read from the including file's
+    folder only; any other is looked for there (quoted names) and then under src/ and include/.
+    The path is checked as the file it reaches, so "../xml/x.h" from src/record/ is src/xml/x.h."""
+    relative = target.startswith("./") or target.startswith("../")
+    bases = [str(Path(source).parent)] if quote == '"' or relative else []
+    if not relative:
+        bases += ["src", "include"]
+    for base in bases:
+        candidate = os.path.normpath(str(Path(base) / target))
         if (root / candidate).is_file():
-            return str(candidate)
+            return Path(candidate).as_posix()
     return None
 
 

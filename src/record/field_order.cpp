@@ -7,6 +7,7 @@
 // after its partner) together.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "record/octets.h"
 #include "record/string_utilities.h"
@@ -101,18 +102,18 @@ std::string LeadingNumberDigits(std::string_view text) {
 
 // The first rule holding the tag, else the last rule.
 int ScanForRule(const FieldOrderTable &table, std::string_view tag) {
-  for (int n = 1; n <= table.Count; ++n) {
-    const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+  for (int n = 1; n <= table.Count(); ++n) {
+    const FieldOrderEntry &rule = table.Entries()[static_cast<std::size_t>(n)];
     if (std::string_view(rule.BeginTag) <= tag && std::string_view(rule.EndTag) >= tag)
       return n;
   }
-  return table.Count;
+  return table.Count();
 }
 
 // The rule of a tag by a scan of the rules: the first rule holding it, else the last (none, 0,
 // while the table holds no rule). Keys of tags "000" to "999" read it from their plans.
 int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
-  return table.Count == 0 ? 0 : ScanForRule(table, tag);
+  return table.Count() == 0 ? 0 : ScanForRule(table, tag);
 }
 
 // How the keys of a numeric tag are made under the table's rules (see TagKeyPlan): the start that
@@ -120,7 +121,7 @@ int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
 TagKeyPlan MakeTagKeyPlan(const FieldOrderTable &table, std::string_view tag) {
   TagKeyPlan plan;
   plan.Rule = RuleNumberForTag(table, tag);
-  plan.Method = table.Entries[static_cast<std::size_t>(plan.Rule)].SortMethod;
+  plan.Method = table.Entries()[static_cast<std::size_t>(plan.Rule)].SortMethod;
   std::string start;
   switch (plan.Method) {
   case kCatchAll:
@@ -154,37 +155,27 @@ TagKeyPlan MakeTagKeyPlan(const FieldOrderTable &table, std::string_view tag) {
 }
 
 // The key plans of the tags "000" to "999", made once after each change of the rules.
-[[gnu::noinline]] void MakeNumericTagPlans(FieldOrderTable &table) {
-  table.PlanOfNumericTag.resize(1000);
+[[gnu::noinline]] void MakeNumericTagPlans(const FieldOrderTable &table,
+                                           std::vector<TagKeyPlan> &plans) {
+  plans.resize(1000);
   char numeric[3];
   for (int i = 0; i < 1000; ++i) {
     numeric[0] = static_cast<char>('0' + i / 100);
     numeric[1] = static_cast<char>('0' + i / 10 % 10);
     numeric[2] = static_cast<char>('0' + i % 10);
-    table.PlanOfNumericTag[static_cast<std::size_t>(i)] =
-        MakeTagKeyPlan(table, std::string_view(numeric, 3));
+    plans[static_cast<std::size_t>(i)] = MakeTagKeyPlan(table, std::string_view(numeric, 3));
   }
 }
 
-// The key plan of a tag "000" to "999" by its number.
-const TagKeyPlan &PlanOfNumericTag(FieldOrderTable &table, int tagNumber) {
-  if (table.PlanOfNumericTag.empty())
-    MakeNumericTagPlans(table);
-  return table.PlanOfNumericTag[static_cast<std::size_t>(tagNumber)];
-}
-
 // The rule of any tag, as the keys find it.
-int RuleNumberOfAnyTag(FieldOrderTable &table, std::string_view tag) {
-  return IsNumericTag(tag) ? PlanOfNumericTag(table, NumericTagIndex(tag)).Rule
+int RuleNumberOfAnyTag(const FieldOrderTable &table, std::string_view tag) {
+  return IsNumericTag(tag) ? table.PlanOfNumericTag(NumericTagIndex(tag)).Rule
                            : RuleNumberForTag(table, tag);
 }
 
 void AppendRule(FieldOrderTable &table, const std::string &beginTag, const std::string &endTag,
                 Integer method) {
-  ++table.Count;
-  table.Entries.resize(static_cast<std::size_t>(table.Count) + 1);
-  table.Entries.back() = FieldOrderEntry{beginTag, endTag, method};
-  table.PlanOfNumericTag.clear();
+  table.Append(FieldOrderEntry{beginTag, endTag, method});
 }
 
 std::string_view MethodSummary(Integer method) {
@@ -223,7 +214,35 @@ std::string_view SourceCodeRank(std::string_view source) {
 
 } // namespace
 
-bool &Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) {
+const TagKeyPlan &FieldOrderTable::PlanOfNumericTag(int tagNumber) const {
+  if (plans_.empty())
+    MakeNumericTagPlans(*this, plans_);
+  return plans_[static_cast<std::size_t>(tagNumber)];
+}
+
+bool Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) const {
+  switch (group) {
+  case FormatGroup::Authority:
+    return PairedLcAuth;
+  case FormatGroup::Bibliographic:
+    return PairedLcBib;
+  default:
+    return PairedLcHoldOther;
+  }
+}
+
+bool &Utf8MarcRecordClass::PairingFlagToSet(FormatGroup group) {
+  switch (group) {
+  case FormatGroup::Authority:
+    return PairedAuth;
+  case FormatGroup::Bibliographic:
+    return PairedBib;
+  default:
+    return PairedHoldOther;
+  }
+}
+
+bool &Utf8MarcRecordClass::LcPairingFlagToSet(FormatGroup group) {
   switch (group) {
   case FormatGroup::Authority:
     return PairedLcAuth;
@@ -241,14 +260,11 @@ void Utf8MarcRecordClass::ClearFldOrder(const std::string &sMarcFormat) {
     return;
   OrderRulesDirty.MarkAll();
   const FormatGroup group = FormatGroupOf(sMarcFormat);
-  FieldOrderTable &table = FldOrderTableOf(group);
-  table.Count = 0;
-  table.Entries.resize(1);
-  table.PlanOfNumericTag.clear();
+  FldOrderTableToChange(group).Clear();
   // The holdings and the other group share their pairing flags, but only "H" clears them.
   if (group != FormatGroup::Other) {
-    PairingFlagOf(group) = false;
-    LcPairingFlagOf(group) = false;
+    PairingFlagToSet(group) = false;
+    LcPairingFlagToSet(group) = false;
   }
 }
 
@@ -258,18 +274,18 @@ void Utf8MarcRecordClass::SetFldOrder(const std::string &sMarcFormat, const std:
     return;
   const FormatGroup group = FormatGroupOf(sMarcFormat);
   if (iSortMethod == kPaired || iSortMethod == kPairedLc) {
-    PairingFlagOf(group) = true;
+    PairingFlagToSet(group) = true;
     if (iSortMethod == kPairedLc)
-      LcPairingFlagOf(group) = true;
+      LcPairingFlagToSet(group) = true;
     if (sBeginTag == "880" && (sEndTag == "880" || sEndTag.empty()))
       return;
     iSortMethod = kGeneric;
   }
-  AppendRule(FldOrderTableOf(group), sBeginTag, sEndTag, iSortMethod);
+  AppendRule(FldOrderTableToChange(group), sBeginTag, sEndTag, iSortMethod);
 }
 
 void Utf8MarcRecordClass::EnsureGenericFldOrderEntry(FieldOrderTable &table) {
-  const FieldOrderEntry &last = table.Entries[static_cast<std::size_t>(table.Count)];
+  const FieldOrderEntry &last = table.Entries()[static_cast<std::size_t>(table.Count())];
   if (last.BeginTag == "001" && last.EndTag == "999")
     return;
   AppendRule(table, "001", "999", kGeneric);
@@ -318,8 +334,8 @@ Integer Utf8MarcRecordClass::ParseFldSortMethod(const std::string &sKeyword) {
 
 std::string Utf8MarcRecordClass::SummarizeFldOrderTable(const FieldOrderTable &table) {
   std::string summary;
-  for (int n = 1; n <= table.Count; ++n) {
-    const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+  for (int n = 1; n <= table.Count(); ++n) {
+    const FieldOrderEntry &rule = table.Entries()[static_cast<std::size_t>(n)];
     if (n > 1)
       summary += "\r\n";
     summary += rule.BeginTag;
@@ -361,9 +377,9 @@ bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
       sText.empty() || !PairingFlagOf(group) ? std::string::npos : iAfterLink;
   if (afterLink == std::string::npos) {
     // No link to key by: the key is the tag's own.
-    FieldOrderTable &table = FldOrderTableOf(group);
+    const FieldOrderTable &table = FldOrderTableOf(group);
     if (IsNumericTag(sTag)) {
-      const TagKeyPlan &plan = PlanOfNumericTag(table, NumericTagIndex(sTag));
+      const TagKeyPlan &plan = table.PlanOfNumericTag(NumericTagIndex(sTag));
       key.assign(plan.PrefixText());
       // A rule number, a tag and "*" hold no delimiter, with which Subfield6Marker starts.
       if (plan.WholeKey)
@@ -373,7 +389,7 @@ bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
     }
     key.clear();
     const int rule = RuleNumberForTag(table, sTag);
-    const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+    const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
     if (method == kCatchAll) {
       key = "*";
       return true;
@@ -395,8 +411,8 @@ bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
     // An 880 is keyed as the field it is linked to, right after it.
     tagUsed = linkedTag;
     if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
-        sIndicators.size() >= 2 && sIndicators[1] == '4') {
-      pairedIndicators.assign(sIndicators.substr(0, 1));
+        octets::CharacterAtIndex(sIndicators, 1, Utf8Mode) == "4") {
+      pairedIndicators.assign(octets::CharacterAtIndex(sIndicators, 0, Utf8Mode));
       pairedIndicators += '0';
       indicatorsUsed = pairedIndicators;
     }
@@ -416,9 +432,9 @@ bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
     linkPart = rest;
   }
 
-  FieldOrderTable &table = FldOrderTableOf(group);
+  const FieldOrderTable &table = FldOrderTableOf(group);
   const int rule = RuleNumberOfAnyTag(table, tagUsed);
-  const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+  const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
   if (method == kCatchAll) {
     key = "*";
     return true;
@@ -460,8 +476,7 @@ void Utf8MarcRecordClass::AppendSortMethodPart(std::string &sKey, Integer iSortM
     key += sTag.substr(0, 1);
     break;
   case kBySecondIndicator: {
-    const std::string_view second =
-        sIndicators.size() >= 2 ? sIndicators.substr(1, 1) : std::string_view();
+    const std::string_view second = octets::CharacterAtIndex(sIndicators, 1, Utf8Mode);
     if (second == " ") {
       // Fields without a second indicator sort after all others.
       key += sTag == "653" ? SortingIndicator653 : std::string("\xFF");

@@ -75,23 +75,28 @@ bool HoldsSubfield6(std::string_view text) {
 }
 
 // Two indicator characters: the first two given, blanks for missing ones and for anything that
-// is not a digit or a blank.
-std::string RepairedIndicators(std::string_view given) {
-  std::string indicators(2, ' ');
-  for (std::size_t i = 0; i < 2 && i < given.size(); ++i) {
-    if (IsIndicatorCharacter(given[i]))
-      indicators[i] = given[i];
+// is not a digit or a blank. A character is an octet, or while `utf8` a whole UTF-8 character,
+// which as one character becomes one blank and takes all its octets with it.
+void SetRepairedIndicators(std::string &indicators, std::string_view given, bool utf8) {
+  indicators.assign(2, ' ');
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 2 && at < given.size(); ++i) {
+    const std::size_t length = octets::LeadingCharacterOctets(given.substr(at), 1, utf8);
+    if (length == 1 && IsIndicatorCharacter(given[at]))
+      indicators[i] = given[at];
+    at += length;
   }
+}
+
+std::string RepairedIndicators(std::string_view given, bool utf8) {
+  std::string indicators;
+  SetRepairedIndicators(indicators, given, utf8);
   return indicators;
 }
 
-// RepairedIndicators written into a string that keeps its room.
-void SetRepairedIndicators(std::string &indicators, std::string_view given) {
-  indicators.assign(2, ' ');
-  for (std::size_t i = 0; i < 2 && i < given.size(); ++i) {
-    if (IsIndicatorCharacter(given[i]))
-      indicators[i] = given[i];
-  }
+// The first character of a new indicator value, or a blank for an empty one.
+std::string_view FirstCharacterOrBlank(std::string_view value, bool utf8) {
+  return value.empty() ? std::string_view(" ") : octets::CharacterAtIndex(value, 0, utf8);
 }
 
 // A data field's text starts with a delimiter; text given without one is its $a.
@@ -366,7 +371,7 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
         link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.IsControlField = control;
     if (!control)
-      SetRepairedIndicators(field.Indicators, sNewIndicators);
+      SetRepairedIndicators(field.Indicators, sNewIndicators, Utf8Mode);
     field.Changed = true;
     if (slot == 0)
       FieldOrderKeyCeiling.clear(); // the store was emptied since the last add
@@ -812,7 +817,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
     if (field.IsControlField) {
       field.Indicators.clear();
     } else {
-      field.Indicators = RepairedIndicators(indicators);
+      field.Indicators = RepairedIndicators(indicators, Utf8Mode);
     }
     LoadSubfieldsFromFieldText(slot, text);
     if (tag == "008")
@@ -862,7 +867,7 @@ void Utf8MarcRecordClass::FldInd1(const std::string &vNewValue) {
     FldReplace(FldTag(), std::string(), FldText());
     return;
   }
-  std::string indicators(1, vNewValue.empty() ? ' ' : vNewValue.front());
+  std::string indicators(FirstCharacterOrBlank(vNewValue, Utf8Mode));
   indicators += FldInd2();
   FldReplace(FldTag(), indicators, FldText());
 }
@@ -876,7 +881,7 @@ void Utf8MarcRecordClass::FldInd2(const std::string &vNewValue) {
     return;
   }
   std::string indicators = FldInd1();
-  indicators += vNewValue.empty() ? ' ' : vNewValue.front();
+  indicators += FirstCharacterOrBlank(vNewValue, Utf8Mode);
   FldReplace(FldTag(), indicators, FldText());
 }
 

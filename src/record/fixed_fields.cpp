@@ -87,7 +87,7 @@ const FieldEntry *Utf8MarcRecordClass::Live008Field() const {
   return field;
 }
 
-FieldEntry *Utf8MarcRecordClass::Live008Field() {
+FieldEntry *Utf8MarcRecordClass::Live008FieldToChange() {
   return const_cast<FieldEntry *>(std::as_const(*this).Live008Field());
 }
 
@@ -111,7 +111,7 @@ std::string Utf8MarcRecordClass::Get008Value(Integer Marc008Position, Integer Ma
 
 void Utf8MarcRecordClass::Change008Value(Integer iStartingPosition,
                                          const std::string &sNew008Value) {
-  FieldEntry *field = Live008Field();
+  FieldEntry *field = Live008FieldToChange();
   const std::int64_t position = iStartingPosition;
   if (field == nullptr || sNew008Value.empty() || position < 0 ||
       octets::HoldsTerminator(sNew008Value) ||

@@ -208,6 +208,28 @@ constexpr std::size_t Utf8CharacterLength(std::string_view text, std::size_t at)
   return at < text.size() ? ReadUtf8(text, at).length : 0;
 }
 
+// The octets that the first `count` characters of a text take: characters as ReadUtf8 reads them
+// when `utf8`, else octets; the whole text when it holds fewer.
+constexpr std::size_t LeadingCharacterOctets(std::string_view text, std::size_t count,
+                                             bool utf8) noexcept {
+  if (!utf8) {
+    return count < text.size() ? count : text.size();
+  }
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count && at < text.size(); ++i) {
+    at += ReadUtf8(text, at).length;
+  }
+  return at;
+}
+
+// The character at 0-based character index `index` of a text, read as LeadingCharacterOctets
+// counts; empty when the text holds fewer characters.
+constexpr std::string_view CharacterAtIndex(std::string_view text, std::size_t index,
+                                            bool utf8) noexcept {
+  const std::size_t start = LeadingCharacterOctets(text, index, utf8);
+  return text.substr(start, LeadingCharacterOctets(text.substr(start), 1, utf8));
+}
+
 // The first octet of the character that covers text[at], as reading the text forward from its
 // start would find it: only the nearest octet at or before `at` that is no continuation octet can
 // start it, and does when it starts a well-formed character that reaches `at`; otherwise the octet

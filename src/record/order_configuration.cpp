@@ -82,7 +82,7 @@ void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string &sMarcFormat,
 
 void Utf8MarcRecordClass::LoadSfdOrderFromConfig(const std::string &sMarcFormat,
                                                  const std::string &sFilePath) {
-  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
+  SubfieldOrderTable &table = SfdOrderTableToChange(FormatGroupOf(sMarcFormat));
   table.Count = 0;
   table.EntryOfNumericTag.clear();
   // tag=instruction; only a key of exactly three characters names a tag.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "record/combining_mark_queue.h"
@@ -219,15 +220,34 @@ struct TagKeyPlan {
   std::string_view PrefixText() const { return {Prefix.data(), PrefixLength}; }
 };
 
-// A format group's field-order rules, numbered 1 to Count in the order added; element 0 never
-// holds a rule. Change it only through the record object's order operations, which keep the tag
-// lookup in step.
-struct FieldOrderTable {
-  std::vector<FieldOrderEntry> Entries = std::vector<FieldOrderEntry>(1);
-  int Count = 0;
-  // The key plan of each tag "000" to "999", built at the first order key after a change; empty
-  // while it needs rebuilding.
-  std::vector<TagKeyPlan> PlanOfNumericTag;
+// A format group's field-order rules, numbered 1 to Count() in the order added; element 0 never
+// holds a rule. Every change goes through Clear or Append, which drop the key plans, so no key is
+// ever made from the plan of rules that have since changed.
+class FieldOrderTable {
+public:
+  const std::vector<FieldOrderEntry> &Entries() const { return entries_; }
+  int Count() const { return count_; }
+  // No rules.
+  void Clear() {
+    count_ = 0;
+    entries_.resize(1);
+    plans_.clear();
+  }
+  // A rule after the others, as number Count().
+  void Append(FieldOrderEntry rule) {
+    ++count_;
+    entries_.resize(static_cast<std::size_t>(count_) + 1);
+    entries_.back() = std::move(rule);
+    plans_.clear();
+  }
+  // The key plan of the tag "000" to "999" of the number, made for every such tag at the first
+  // ask after a change (src/record/field_order.cpp).
+  const TagKeyPlan &PlanOfNumericTag(int tagNumber) const;
+
+private:
+  std::vector<FieldOrderEntry> entries_ = std::vector<FieldOrderEntry>(1);
+  int count_ = 0;
+  mutable std::vector<TagKeyPlan> plans_;
 };
 
 struct SubfieldOrderGroup {

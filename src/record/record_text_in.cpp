@@ -171,8 +171,8 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
 }
 
 void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
-  FieldOrderTable &fieldRules = FldOrderTableOf(group);
-  if (fieldRules.Count > 0) {
+  FieldOrderTable &fieldRules = FldOrderTableToChange(group);
+  if (fieldRules.Count() > 0) {
     EnsureGenericFldOrderEntry(fieldRules);
   } else {
     SetDefaultFldOrderOf(group);
@@ -182,7 +182,7 @@ void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
 void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
   CompleteFldOrderOf(group);
-  SubfieldOrderTable &subfieldRules = SfdOrderTableOf(group);
+  SubfieldOrderTable &subfieldRules = SfdOrderTableToChange(group);
   if (subfieldRules.Count > 0) {
     CompleteSfdOrderTable(subfieldRules);
     return;
@@ -265,8 +265,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     const int slotsBefore = FieldSlotCount;
     // The field is passed as views into the record text, which the store copies from.
     if (!control) {
-      AddTerminatorFreeField(tag, Slice(field, 0, kIndicatorLength),
-                             Slice(field, kIndicatorLength, std::string_view::npos), false);
+      // The indicators are whole characters: in a UTF-8 record one may take several octets.
+      const std::size_t indicators =
+          octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
+      AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
     } else {
       AddTerminatorFreeField(tag, std::string_view(), field, false);
       if (tag == "008")

@@ -29,7 +29,6 @@ using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
 using record_text::kLongestField;
 using record_text::kLongestRecord;
-using record_text::ReplaceSameLengthInPlace;
 
 // The two digits of each number below 100, "00" to "99".
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -354,34 +353,20 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   return record;
 }
 
-// MarcRecordOutInPlace through WalkRecordOut, which stops where the record cannot be written.
+// The answer of MarcRecordOutInPlace when WriteFieldsOut stopped nowhere: WriteFieldsOut answers
+// WalkAgain only where WalkRecordOut, walking the same fields with the same tests (indicators, a
+// terminator in a text, a field or record too long), refuses the record too. So the record text
+// stays empty; the walk is made again only for what it leaves behind, the cursor where stepping
+// through the fields would leave it and the character object where a data field asks for it.
 const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
-  std::string &record = RecordOut.Record;
   std::string &directory = RecordOut.Directory;
   std::string &data = RecordOut.Data;
   directory.clear();
   data.clear();
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
-  if (!WalkRecordOut(&directory, &data, directoryLength, dataLength))
-    return record;
-
-  const std::size_t baseAddress = kLeaderLength + directory.size() + 1;
-  const std::size_t recordLength = baseAddress + data.size() + 1;
-  if (RecordLeader.compare(22, 2, "00") != 0)
-    RecordLeader = RecordLeader.substr(0, 22) + "00";
-  if (Utf8Mode)
-    ReplaceSameLengthInPlace(data, Utf8RightHalfRing, Utf8ModifierApostrophe);
-
-  record.reserve(recordLength);
-  record.append(RecordLeader, 0, kLeaderLength).append(directory);
-  record += kEndOfField;
-  record.append(data);
-  record += kEndOfRecord;
-  // Only the text written carries them; the leader in the store keeps its own.
-  WriteDigits(record, 12, baseAddress, 5);
-  WriteDigits(record, 0, recordLength, 5);
-  return record;
+  WalkRecordOut(&directory, &data, directoryLength, dataLength);
+  return RecordOut.Record;
 }
 
 } // namespace vellum

@@ -279,7 +279,7 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
 
 } // namespace
 
-SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
+const SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) const {
   switch (group) {
   case FormatGroup::Authority:
     return AuthSfdOrder;
@@ -297,7 +297,7 @@ SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) {
 
 void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
   OrderRulesDirty.MarkAll();
-  SubfieldOrderTable &table = SfdOrderTableOf(FormatGroupOf(sMarcFormat));
+  SubfieldOrderTable &table = SfdOrderTableToChange(FormatGroupOf(sMarcFormat));
   // The entries stay: the current rule may still refer to one of them.
   table.Count = 0;
   table.EntryOfNumericTag.clear();
@@ -307,7 +307,7 @@ void Utf8MarcRecordClass::SetSfdOrder(const std::string &sMarcFormat, const std:
                                       const std::string &sInstruction) {
   if (FieldSlotCount != 0)
     return;
-  ParseSfdOrderInstruction(SfdOrderTableOf(FormatGroupOf(sMarcFormat)), sTag, sInstruction);
+  ParseSfdOrderInstruction(SfdOrderTableToChange(FormatGroupOf(sMarcFormat)), sTag, sInstruction);
 }
 
 Integer Utf8MarcRecordClass::SfdMax() const { return static_cast<Integer>(BibSfdOrder.Count); }
@@ -429,7 +429,7 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
 }
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(FormatGroup group, std::string_view sTag) {
-  SubfieldOrderTable &table = SfdOrderTableOf(group);
+  SubfieldOrderTable &table = SfdOrderTableToChange(group);
   if (table.Count == 0) {
     CurrentSubfieldOrder = &kNoSubfieldOrder;
     return;

@@ -707,9 +707,9 @@ bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string &sOrderKey) const 
     number = number * 10 + (c - '0');
   }
   constexpr Integer kLocalFirst = 4;
-  return number >= 1 && number <= AuthFldOrder.Count &&
-         static_cast<std::size_t>(number) < AuthFldOrder.Entries.size() &&
-         AuthFldOrder.Entries[static_cast<std::size_t>(number)].SortMethod == kLocalFirst;
+  return number >= 1 && number <= AuthFldOrder.Count() &&
+         static_cast<std::size_t>(number) < AuthFldOrder.Entries().size() &&
+         AuthFldOrder.Entries()[static_cast<std::size_t>(number)].SortMethod == kLocalFirst;
 }
 
 int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {

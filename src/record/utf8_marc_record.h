@@ -245,9 +245,10 @@ public:
   static void ParseSfdOrderInstruction(SubfieldOrderTable &table, const std::string &sTag,
                                        const std::string &sInstruction);
   static void AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &iGroupType, std::string &sCodes);
-  // The tables and pairing flags of a format group.
-  // Every field's order key asks for its group's table and pairing flag: those two are inline.
-  FieldOrderTable &FldOrderTableOf(FormatGroup group) {
+  // The tables and pairing flags of a format group, to read: the order operations above change
+  // them. Every field's order key asks for its group's table and pairing flag: those two are
+  // inline.
+  const FieldOrderTable &FldOrderTableOf(FormatGroup group) const {
     switch (group) {
     case FormatGroup::Authority:
       return AuthFldOrder;
@@ -260,8 +261,8 @@ public:
     }
     return OtherFldOrder;
   }
-  SubfieldOrderTable &SfdOrderTableOf(FormatGroup group);
-  bool &PairingFlagOf(FormatGroup group) {
+  const SubfieldOrderTable &SfdOrderTableOf(FormatGroup group) const;
+  bool PairingFlagOf(FormatGroup group) const {
     switch (group) {
     case FormatGroup::Authority:
       return PairedAuth;
@@ -271,9 +272,18 @@ public:
       return PairedHoldOther;
     }
   }
-  bool &LcPairingFlagOf(FormatGroup group);
+  bool LcPairingFlagOf(FormatGroup group) const;
 
 private:
+  // The same tables and flags, for the order operations that change them.
+  FieldOrderTable &FldOrderTableToChange(FormatGroup group) {
+    return const_cast<FieldOrderTable &>(std::as_const(*this).FldOrderTableOf(group));
+  }
+  SubfieldOrderTable &SfdOrderTableToChange(FormatGroup group) {
+    return const_cast<SubfieldOrderTable &>(std::as_const(*this).SfdOrderTableOf(group));
+  }
+  bool &PairingFlagToSet(FormatGroup group);
+  bool &LcPairingFlagToSet(FormatGroup group);
   // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos
   // for none). False when the key is known to hold no Subfield6Marker, so that splitting it would
   // leave it whole with no link part.
@@ -373,9 +383,10 @@ public:
                          const std::string &sSuppliedDateOfCreation);
   // The field that Field008Index designates while it is a live (not deleted) 008, else nullptr.
   const FieldEntry *Live008Field() const;
-  FieldEntry *Live008Field();
 
 private:
+  // The same field, to change.
+  FieldEntry *Live008FieldToChange();
   // Writes a control field's text into its one text entry (made when missing), with the normal
   // forms a fresh store would give it. Changes no flag and no cursor.
   void StoreControlFieldText(FieldEntry &field, const std::string &sText);

@@ -59,16 +59,10 @@ std::string_view EntityOf(char c) {
   }
 }
 
-// The length of the character that starts at `at` (an octet from 80 on), and whether it is a
-// character XML allows: a well-formed one other than U+FFFE and U+FFFF. A two-octet character,
-// the usual one in Latin text, is read here; longer ones by octets::ReadUtf8.
+// The length of the character that starts at `at` (an octet from 80 on), as octets::ReadUtf8
+// reads it, and whether it is a character XML allows: a well-formed one other than U+FFFE and
+// U+FFFF.
 std::size_t MeasureSequence(std::string_view text, std::size_t at, bool &allowed) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() &&
-      (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
-    allowed = true;
-    return 2;
-  }
   const octets::Utf8Read read = octets::ReadUtf8(text, at);
   allowed = read.wellFormed && read.codePoint != 0xFFFE && read.codePoint != 0xFFFF;
   return read.length;

@@ -74,17 +74,17 @@ TEST_F(FieldOrderTest, BuiltInRulesTurnPairingOnAndLcPairingOff) {
   EXPECT_FALSE(record.LcPairingFlagOf(FormatGroup::Authority));
   EXPECT_FALSE(record.LcPairingFlagOf(FormatGroup::Bibliographic));
   EXPECT_FALSE(record.LcPairingFlagOf(FormatGroup::Holdings));
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Authority).Count, 12);
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 10);
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Holdings).Count, 3);
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count, 2);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Authority).Count(), 12);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 10);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Holdings).Count(), 3);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count(), 2);
 }
 
 TEST_F(FieldOrderTest, ClearingAGroupClearsItsPairingFlags) {
   RecordTestAccess::PendingRuleCompletion(record) = {};
   record.ClearFldOrder("O");
   EXPECT_TRUE(RecordTestAccess::PendingRuleCompletion(record).IsMarked(FormatGroup::Other));
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count, 0);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count(), 0);
   EXPECT_TRUE(record.PairingFlagOf(FormatGroup::Holdings)) << "only \"H\" clears the shared flag";
 
   record.SetFldOrder("H", "880", "880", 10);
@@ -95,7 +95,7 @@ TEST_F(FieldOrderTest, ClearingAGroupClearsItsPairingFlags) {
 
   record.ClearFldOrder("S");
   EXPECT_FALSE(record.PairingFlagOf(FormatGroup::Bibliographic));
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 0);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 0);
   record.ClearFldOrder("A");
   EXPECT_FALSE(record.PairingFlagOf(FormatGroup::Authority));
 }
@@ -104,13 +104,13 @@ TEST_F(FieldOrderTest, PairingMethodsSetFlagsAndAddOtherRangesAsGeneric) {
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "880", "", 8);
   EXPECT_TRUE(record.PairingFlagOf(FormatGroup::Bibliographic));
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 0);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 0);
   record.SetFldOrder("B", "880", "880", 10);
   EXPECT_TRUE(record.LcPairingFlagOf(FormatGroup::Bibliographic));
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 0);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 0);
   record.SetFldOrder("B", "600", "699", 8);
-  ASSERT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 1);
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Entries[1].SortMethod, 2);
+  ASSERT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 1);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Entries()[1].SortMethod, 2);
   EXPECT_EQ(Summary("B"), "600-699 in generic order");
 }
 
@@ -119,7 +119,7 @@ TEST_F(FieldOrderTest, RulesDoNotChangeWhileTheRecordHoldsFields) {
   RecordTestAccess::PendingRuleCompletion(record) = {};
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "100", "199", 6);
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count, 10);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Bibliographic).Count(), 10);
   EXPECT_TRUE(record.PairingFlagOf(FormatGroup::Bibliographic));
   EXPECT_FALSE(RecordTestAccess::PendingRuleCompletion(record).AnyMarked());
 }
@@ -152,20 +152,47 @@ TEST_F(FieldOrderTest, TheFirstRuleHoldingATagDecidesAndTheLastCatchesTheRest) {
     EXPECT_EQ(Key(c.tag, c.indicators, c.text), c.key) << c.tag;
 
   Utf8MarcRecordClass::EnsureGenericFldOrderEntry(
-      record.FldOrderTableOf(FormatGroup::Bibliographic));
+      RecordTestAccess::FieldRulesToComplete(record, FormatGroup::Bibliographic));
   EXPECT_EQ(Key("701", "1 ", "$aName"), "0117");
   EXPECT_EQ(Key("245", "10", "$aTitle"), "001245");
+}
+
+// The keys of a tag are worked out once per change of the rules: every change through the order
+// operations is seen by the next key, whichever rule or method it changes.
+TEST_F(FieldOrderTest, KeysFollowEveryChangeOfTheRules) {
+  EXPECT_EQ(Key("650", " 0", "$aX"), "0030") << "built in: 600-655 by second indicator";
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "600", "699", Utf8MarcRecordClass::ParseFldSortMethod("Tag"));
+  EXPECT_EQ(Key("650", " 0", "$aX"), "001650");
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "001", "999", Utf8MarcRecordClass::ParseFldSortMethod("Indicator2"));
+  EXPECT_EQ(Key("650", " 0", "$aX"), "0010");
+  record.SetFldOrder("B", "600", "699", Utf8MarcRecordClass::ParseFldSortMethod("Tag"));
+  EXPECT_EQ(Key("650", " 0", "$aX"), "0010") << "the first rule holding the tag counts";
+  EXPECT_EQ(Key("650", " 4", "$aX"), "0014");
+}
+
+// While the record is held in UTF-8 the second indicator is the second character, whatever the
+// octets of the first.
+TEST_F(FieldOrderTest, SecondIndicatorOfAKeyIsTheSecondCharacter) {
+  record.CharacterSetOut("U");
+  EXPECT_EQ(Key("650",
+                "\xC3\xA1"
+                "0",
+                "$aX"),
+            "0030");
+  EXPECT_EQ(Key("650", "0\xE2\x82\xAC", "$aX"), "003\xE2\x82\xAC");
 }
 
 TEST_F(FieldOrderTest, CompletionAddsTheGenericRuleOnlyWhenItIsNotLast) {
   FieldOrderTable table;
   Utf8MarcRecordClass::EnsureGenericFldOrderEntry(table);
-  ASSERT_EQ(table.Count, 1);
-  EXPECT_EQ(table.Entries[1].BeginTag, "001");
-  EXPECT_EQ(table.Entries[1].EndTag, "999");
-  EXPECT_EQ(table.Entries[1].SortMethod, 2);
+  ASSERT_EQ(table.Count(), 1);
+  EXPECT_EQ(table.Entries()[1].BeginTag, "001");
+  EXPECT_EQ(table.Entries()[1].EndTag, "999");
+  EXPECT_EQ(table.Entries()[1].SortMethod, 2);
   Utf8MarcRecordClass::EnsureGenericFldOrderEntry(table);
-  EXPECT_EQ(table.Count, 1);
+  EXPECT_EQ(table.Count(), 1);
 }
 
 TEST_F(FieldOrderTest, KeysFollowRuleChanges) {
@@ -455,12 +482,12 @@ TEST_F(FieldOrderTest, EveryKeySelectsTheSubfieldRuleOfItsTag) {
 TEST_F(FieldOrderTest, EveryNumericTagIsKeyedByTheFirstRuleHoldingItAsItsMethodKeysIt) {
   const auto ruleOf = [this](const std::string &tag) {
     const FieldOrderTable &table = record.FldOrderTableOf(FormatGroup::Bibliographic);
-    for (int n = 1; n <= table.Count; ++n) {
-      const FieldOrderEntry &rule = table.Entries[static_cast<std::size_t>(n)];
+    for (int n = 1; n <= table.Count(); ++n) {
+      const FieldOrderEntry &rule = table.Entries()[static_cast<std::size_t>(n)];
       if (rule.BeginTag <= tag && rule.EndTag >= tag)
         return n;
     }
-    return table.Count;
+    return table.Count();
   };
   const auto expectKeysOfEveryTag = [&](const std::string &indicators, const std::string &text) {
     const FieldOrderTable &table = record.FldOrderTableOf(FormatGroup::Bibliographic);
@@ -468,7 +495,7 @@ TEST_F(FieldOrderTest, EveryNumericTagIsKeyedByTheFirstRuleHoldingItAsItsMethodK
     for (int number = 0; number < 1000; ++number) {
       std::snprintf(tag, sizeof tag, "%03d", number);
       const int rule = ruleOf(tag);
-      const Integer method = table.Entries[static_cast<std::size_t>(rule)].SortMethod;
+      const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
       ASSERT_EQ(Key(tag, indicators, text),
                 record.FldOrderSortKey(rule, method, tag, indicators, Marc(text)))
           << tag << " " << text;

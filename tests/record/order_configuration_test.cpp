@@ -56,7 +56,7 @@ TEST_F(OrderConfigurationTest, AMissingFileLeavesTheGenericRuleAndNoSubfieldRule
   EXPECT_FALSE(record.PairingFlagOf(FormatGroup::Authority));
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Authority).Count, 0);
   // The other group has no file and keeps its rules.
-  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count, 2);
+  EXPECT_EQ(record.FldOrderTableOf(FormatGroup::Other).Count(), 2);
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Other).Count, 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(OrderConfigurationTest, RulesOfOneObjectLeaveAnotherAlone) {
   record.SetSfdOrder("O", "100", "ab");
   EXPECT_EQ(other.FldOrderFolder(), "");
   EXPECT_EQ(other.SfdMax(), 167);
-  EXPECT_EQ(other.FldOrderTableOf(FormatGroup::Other).Count, 2);
+  EXPECT_EQ(other.FldOrderTableOf(FormatGroup::Other).Count(), 2);
   EXPECT_EQ(other.SfdOrderTableOf(FormatGroup::Other).Count, 1);
   std::string type = "B";
   EXPECT_TRUE(other.SummarizeFieldOrderInstructions(type).starts_with("001-399 by tag"));

@@ -115,9 +115,10 @@ TEST(MarcRecordInTest, FirstLoadCompletesTheOrderRulesOfTheRecordsGroup) {
   for (const FormatGroup group :
        {FormatGroup::Authority, FormatGroup::Holdings, FormatGroup::Other})
     EXPECT_TRUE(RecordTestAccess::PendingRuleCompletion(record).IsMarked(group));
-  const FieldOrderEntry &last = record.FldOrderTableOf(FormatGroup::Bibliographic)
-                                    .Entries[static_cast<std::size_t>(
-                                        record.FldOrderTableOf(FormatGroup::Bibliographic).Count)];
+  const FieldOrderEntry &last =
+      record.FldOrderTableOf(FormatGroup::Bibliographic)
+          .Entries()[static_cast<std::size_t>(
+              record.FldOrderTableOf(FormatGroup::Bibliographic).Count())];
   EXPECT_EQ(last.BeginTag, "001");
   EXPECT_EQ(last.EndTag, "999");
   const SubfieldOrderTable &subfieldRules = record.SfdOrderTableOf(FormatGroup::Bibliographic);

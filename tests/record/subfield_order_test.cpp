@@ -71,7 +71,7 @@ protected:
     return record.TestSfdPositionAgainstOrder(RecordTestAccess::Slots(record)[0].Subfields, slot);
   }
 
-  const SubfieldOrderEntry &Rule(SubfieldOrderTable &table, const std::string &tag) {
+  const SubfieldOrderEntry &Rule(const SubfieldOrderTable &table, const std::string &tag) {
     for (int n = 1; n <= table.Count; ++n) {
       if (table.Entries[static_cast<std::size_t>(n)].Tag == tag) {
         return table.Entries[static_cast<std::size_t>(n)];
@@ -143,8 +143,8 @@ TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Authority).Count, 67);
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Authority).Entries[67].Tag, "788");
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Bibliographic).Entries[167].Tag, "891");
-  for (SubfieldOrderTable *table : {&record.SfdOrderTableOf(FormatGroup::Holdings),
-                                    &record.SfdOrderTableOf(FormatGroup::Other)}) {
+  for (const SubfieldOrderTable *table : {&record.SfdOrderTableOf(FormatGroup::Holdings),
+                                          &record.SfdOrderTableOf(FormatGroup::Other)}) {
     ASSERT_EQ(table->Count, 1);
     EXPECT_EQ(table->Entries[1].Tag, "999");
     EXPECT_EQ(GroupsOf(table->Entries[1]), (Groups{{1, kAllCodes}}));
@@ -202,7 +202,8 @@ TEST_F(SubfieldOrderTest, SelectionTakesTheTagsRuleElseTheLastOne) {
 }
 
 TEST_F(SubfieldOrderTest, CompletionAddsTheCatchAllRule) {
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.SfdOrderTableOf(FormatGroup::Bibliographic));
+  Utf8MarcRecordClass::CompleteSfdOrderTable(
+      RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Bibliographic));
   EXPECT_EQ(record.SfdMax(), 168);
   const SubfieldOrderEntry &catchAll =
       record.SfdOrderTableOf(FormatGroup::Bibliographic).Entries[168];
@@ -216,12 +217,14 @@ TEST_F(SubfieldOrderTest, CompletionAddsTheCatchAllRule) {
   record.SelectSfdOrderForTag("590");
   EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record)->Tag, "XXX");
 
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.SfdOrderTableOf(FormatGroup::Bibliographic));
+  Utf8MarcRecordClass::CompleteSfdOrderTable(
+      RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Bibliographic));
   EXPECT_EQ(record.SfdMax(), 168) << "a completed table stays as it is";
   EXPECT_EQ(Rule(record.SfdOrderTableOf(FormatGroup::Bibliographic), "245").GroupCount, 3);
 
   // A rule already ending with every code gets no second catch-all group.
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.SfdOrderTableOf(FormatGroup::Holdings));
+  Utf8MarcRecordClass::CompleteSfdOrderTable(
+      RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Holdings));
   ASSERT_EQ(record.SfdOrderTableOf(FormatGroup::Holdings).Count, 2);
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Holdings).Entries[1].GroupCount, 0);
 }
@@ -245,7 +248,8 @@ TEST_F(SubfieldOrderTest, TheCurrentRuleSurvivesTableGrowth) {
   const SubfieldOrderEntry *selected = RecordTestAccess::SelectedSubfieldRule(record);
   for (int i = 0; i < 500; ++i)
     record.SetSfdOrder("B", "X" + std::to_string(i), "ab");
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.SfdOrderTableOf(FormatGroup::Bibliographic));
+  Utf8MarcRecordClass::CompleteSfdOrderTable(
+      RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Bibliographic));
   EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record), selected);
   EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record)->Tag, "245");
   EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record)->GroupCount, 3);
@@ -350,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"H", "852", "", "zba", 2, 0}, PositionCase{"O", "852", "", "zba", 1, 0}));
 
 TEST_F(SubfieldOrderTest, EveryPositionIsAcceptedUnderTheCatchAllAndTheEmptyRule) {
-  Utf8MarcRecordClass::CompleteSfdOrderTable(record.SfdOrderTableOf(FormatGroup::Bibliographic));
+  Utf8MarcRecordClass::CompleteSfdOrderTable(
+      RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Bibliographic));
   MakeCurrentField("B", "590", "zb6a");
   EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record)->Tag, "XXX");
   for (int slot = 0; slot < 4; ++slot)
@@ -401,10 +406,10 @@ TEST(SubfieldOrderSummaryTest, SummariesAnswerAsTheGroupsDo) {
   record.MarcRecordIn(SmallBookRecord()); // completes the rules of the group loaded
   const std::string codes = "abcdekltvxz2468";
   int rules = 0;
-  for (SubfieldOrderTable *table : {&record.SfdOrderTableOf(FormatGroup::Authority),
-                                    &record.SfdOrderTableOf(FormatGroup::Bibliographic),
-                                    &record.SfdOrderTableOf(FormatGroup::Holdings),
-                                    &record.SfdOrderTableOf(FormatGroup::Other)}) {
+  for (const SubfieldOrderTable *table : {&record.SfdOrderTableOf(FormatGroup::Authority),
+                                          &record.SfdOrderTableOf(FormatGroup::Bibliographic),
+                                          &record.SfdOrderTableOf(FormatGroup::Holdings),
+                                          &record.SfdOrderTableOf(FormatGroup::Other)}) {
     for (int n = 1; n <= table->Count; ++n) {
       const SubfieldOrderEntry &rule = table->Entries[static_cast<std::size_t>(n)];
       ASSERT_TRUE(rule.CodesSummarized) << rule.Tag;

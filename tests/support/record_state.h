@@ -92,6 +92,14 @@ struct RecordTestAccess {
   // The format groups whose rules the next load of one of their records completes: only the
   // outcome of a load shows them, and a test clears them to see which operations mark them.
   static OrderRulesPending &PendingRuleCompletion(Record &r) { return r.OrderRulesDirty; }
+  // A group's tables as the completion that a load applies takes them, for the tests of the
+  // completion alone: the public readers give the tables to read only.
+  static FieldOrderTable &FieldRulesToComplete(Record &r, FormatGroup group) {
+    return r.FldOrderTableToChange(group);
+  }
+  static SubfieldOrderTable &SubfieldRulesToComplete(Record &r, FormatGroup group) {
+    return r.SfdOrderTableToChange(group);
+  }
   // Whether the record was started by NewRecord rather than loaded: it decides whether a change
   // of the output set translates, and no reader reports it.
   static bool StartedByNewRecord(const Record &r) { return r.CreatedByNewRecord; }

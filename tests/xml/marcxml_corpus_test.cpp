@@ -473,11 +473,10 @@ std::string ErrorKind(std::string message) {
 // Fields of a few files differ in ways no single rule above covers; each is named here with the
 // number of fields it touches, so that any other difference, or a change in these, fails.
 const std::map<std::string, std::size_t> kKnown = {
-    // Text between the indicators and the first subfield code ("\\" in 752 and 970, an
-    // indicator octet of two in 092): the store keeps it as a subfield of its own, yaz drops it.
+    // Text between the indicators and the first subfield code ("\\" in 752 and 970): the store
+    // keeps it as a subfield of its own, yaz drops it.
     {"records/evergreen/sample_acq_order.mrc", 9},
     {"records/pymarc/regression45.dat", 11},
-    {"records/yaz/marc0.marc", 1},
     // Control fields holding subfield delimiters or C0 controls (007, 008): written as control
     // fields with U+FFFD for each control; yaz reads one as a data field, maps others apart.
     {"records/file_marc/camel.mrc", 1},
