@@ -259,8 +259,31 @@ struct EntriesRead {
   bool anyBare = false;
 };
 
-// Reads the entries into `read`, whose room is kept from one record to the next.
-void ReadEntries(std::string_view text, EntriesRead &read) {
+// Whether a data field holds nothing but its indicators. The indicators are two characters: in a
+// record read as UTF-8 one may take several octets (a lead octet and the continuation octets that
+// follow it; a lead octet without them stands alone).
+bool HoldsIndicatorsAlone(std::string_view field, bool utf8) {
+  constexpr std::size_t kLongestCharacter = 4;
+  if (field.size() <= kIndicatorLength || !utf8)
+    return field.size() <= kIndicatorLength;
+  if (field.size() > kIndicatorLength * kLongestCharacter)
+    return false;
+  std::size_t at = 0;
+  for (std::size_t character = 0; character < kIndicatorLength && at < field.size(); ++character) {
+    const auto lead = static_cast<unsigned char>(field[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t taken = 1;
+    while (taken < length && at + taken < field.size() &&
+           (static_cast<unsigned char>(field[at + taken]) & 0xC0) == 0x80)
+      ++taken;
+    at += taken == length ? length : 1;
+  }
+  return at >= field.size();
+}
+
+// Reads the entries into `read`, whose room is kept from one record to the next; `utf8` when the
+// record is read as UTF-8.
+void ReadEntries(std::string_view text, bool utf8, EntriesRead &read) {
   read.entries.clear();
   read.anyLeftOut = false;
   read.anyBare = false;
@@ -311,7 +334,7 @@ void ReadEntries(std::string_view text, EntriesRead &read) {
       continue;
     }
     holds008 = holds008 || stored == "008";
-    const bool bare = !control && field.size() <= kIndicatorLength;
+    const bool bare = !control && HoldsIndicatorsAlone(field, utf8);
     read.anyBare = read.anyBare || bare;
     read.entries.push_back({entry, field, LeftOutBecause::kNot, bare});
   }
@@ -388,7 +411,7 @@ void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
   // The store is walked only for a record whose entries show a field left out or, where the form
   // writes no empty field, one of indicators alone: every other entry makes a field of the store,
   // which every form but record text (compared whole above) writes.
-  ReadEntries(text, read);
+  ReadEntries(text, object.CharacterSetIn() == "U", read);
   if (written.empty() && !read.anyLeftOut && !(read.anyBare && form == FieldsWritten::kWithText))
     return;
   TagCounts held{};
