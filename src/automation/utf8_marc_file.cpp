@@ -248,12 +248,13 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   EndOfFileValue = false;
 }
 
-// A segmented file shows the five digits of its first record's length where a plain record's
-// leader holds its status and type codes, and a non-digit where a plain leader holds its indicator
-// count. (A plain leader whose length has a digit too many shows one digit there, and is read as
-// plain, with its damage.) Both are looked for from the first digit, past
-// any filler before the first record, which the reading skips as well. The octets are only
-// peeked, so reading starts at the first octet of the file.
+// A segmented file shows a digit where a plain record's leader holds its status and a non-digit
+// where a plain leader holds its indicator count. Both are looked for from the first digit, past
+// any filler before the first record, which the reading skips as well. A plain leader holds a
+// letter, its type of record, right after its status; a segmented file the second digit of its
+// first record's length. So a plain leader whose length has a digit too many (its status a digit)
+// is still read as plain, and its damage shows there. The octets are only peeked, so reading
+// starts at the first octet of the file.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
   const std::string_view head = Input->Peek(kSniffWindow);
@@ -263,10 +264,9 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   }
   const auto start = std::find_if(head.begin(), head.end(), IsAsciiDigit) - head.begin();
   const std::string_view word = head.substr(start);
-  FileIsSegmentedValue =
-      word.size() > kSniffNonDigitAt &&
-      std::all_of(word.begin() + kSniffDigitAt, word.begin() + kSniffNonDigitAt, IsAsciiDigit) &&
-      !IsAsciiDigit(word[kSniffNonDigitAt]);
+  FileIsSegmentedValue = word.size() > kSniffNonDigitAt && IsAsciiDigit(word[kSniffDigitAt]) &&
+                         IsAsciiDigit(word[kSniffDigitAt + 1]) &&
+                         !IsAsciiDigit(word[kSniffNonDigitAt]);
 }
 
 void Utf8MarcFileClass::CloseFile() {
