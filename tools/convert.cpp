@@ -655,6 +655,19 @@ void WriteElement(const CollectionForm &form, std::string_view element, BatchedW
   writer.Write(">");
 }
 
+// Names the damaged stretch that the last read passed over, as a rejected record with the number
+// its first octets would have had; True when there was one.
+bool ReportSkippedStretch(Utf8Vellumcrafter &object, const std::string &name, long number,
+                          std::ostream &err) {
+  const SkippedStretch stretch = object.FileSkippedStretch();
+  if (stretch.reason.empty())
+    return false;
+  err << name << ": record " << number << " rejected: octets " << stretch.first << " to "
+      << (stretch.toEndOfFile ? "the end of the file" : std::to_string(stretch.last))
+      << " skipped: " << ShownOctets(stretch.reason) << "\n";
+  return true;
+}
+
 void ReportProgress(bool showProgress, long written, std::ostream &err) {
   if (showProgress && written % 1000 == 0)
     err << "\r" << written << " records" << std::flush;
@@ -797,6 +810,10 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     long number = 0;
     while (object.FileReadNextRecord(record)) {
       ++number;
+      if (ReportSkippedStretch(object, name, number, err)) {
+        ++rejected;
+        ++number;
+      }
       if (ownSet)
         HoldIn(object, SetOfRecordText(object, record, setting));
       object.MarcRecordIn(record);
@@ -805,7 +822,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       // record back out.
       if (record.empty() || !object.IsMarcErrorText().empty()) {
         ++rejected;
-        err << name << ": record " << number << " rejected: " << object.IsMarcErrorText() << "\n";
+        const std::string reason = object.IsMarcErrorText();
+        err << name << ": record " << number
+            << " rejected: " << (reason.empty() ? "the record text is empty" : reason) << "\n";
         continue;
       }
       // The load has the last word on the set (it reads a mended leader, for one): a record read
@@ -874,6 +893,10 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     if (writer.Failed()) {
       object.FileClose();
       break;
+    }
+    if (ReportSkippedStretch(object, name, number + 1, err)) {
+      ++rejected;
+      ++number;
     }
     // The reader drops a record that the end of the file cuts short without a word; the tool
     // counts it with the number it would have had.

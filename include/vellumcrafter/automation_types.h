@@ -47,6 +47,16 @@ inline constexpr Long kWrongArgumentCount = 450;  // wrong number of arguments o
                                                   // assignment
 } // namespace errors
 
+// Octets of a record file that a read passed over because they held no record that could be
+// read: from the octet `first` (counted from 0 at the start of the file) to the octet `last`, or
+// to the end of the file, and why. An empty reason: the read passed over nothing.
+struct SkippedStretch {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  bool toEndOfFile = false;
+  std::string reason;
+};
+
 struct Empty {
   bool operator==(const Empty &) const = default;
 };

@@ -392,6 +392,10 @@ public:
   // ended inside one (its text is dropped), for hosts such as the command-line tool. False
   // before any file was opened.
   bool FileEndedInsideRecord() const;
+  // Not offered late bound: the damaged stretch that the last FileReadNextRecord passed over
+  // before the record it returned or the end of the file (octets that begin as a record but are
+  // none, counted from 0), with why; its reason is empty when nothing was passed over.
+  SkippedStretch FileSkippedStretch() const;
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();

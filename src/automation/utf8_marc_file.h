@@ -49,11 +49,26 @@ public:
   // segment never came. The read itself stays silent and drops the partial text; this lets a
   // host name the loss. False again at the next OpenFile or ReadNextRecord.
   bool EndedInsideRecord() const;
+  // The damaged stretch that the last ReadNextRecord passed over before the record it returned,
+  // or before the end of the file: octets that begin as a record but are none. In a plain file,
+  // a record text whose stated length ends at no record terminator (it runs on past it, or stops
+  // before it) is no record: the read passes over it up to the next record that starts well (its
+  // five digits state a length that ends on a record terminator), or up to its terminator, or to
+  // the end of the file; records so damaged one after the other make one stretch. In a segmented
+  // file, segments whose data begins with no record length are passed over up to the next record.
+  // An empty reason: nothing was passed over. Cleared at the next OpenFile or ReadNextRecord.
+  const SkippedStretch &Skipped() const;
 
 private:
   class BufferedInput;
 
   bool ReadNextPlainRecord(std::string &sRecord);
+  // Passes over a plain record text that holds no record terminator (the caller has read its
+  // length field and body, which start at `start`), up to the next record that starts well or
+  // past the next terminator, adding the octets to the stretch skipped. False when the file ends
+  // first.
+  bool SkipDamagedRecord(std::string &text, std::int64_t start);
+  void NoteSkipped(std::int64_t first, std::int64_t last, const std::string &reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
   // Empties sRecord and closes the file: the end of a read that finds no record, noting whether
@@ -67,6 +82,7 @@ private:
   bool FileIsSegmentedValue = false;
   bool EndOfFileValue = true;
   bool EndedInsideRecordValue = false;
+  SkippedStretch SkippedValue;
   std::int64_t RecordIndexValue = 0;
   std::unique_ptr<Utf8MarcRecordClass> RecordObjectValue; // created at its first use
 };

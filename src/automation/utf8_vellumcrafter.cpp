@@ -102,6 +102,9 @@ Variant Utf8Vellumcrafter::MyMsgBox(const std::string &sMessage, Long lOptions,
 bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
   return MarcFile && MarcFile->EndedInsideRecord();
 }
+SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
+  return MarcFile ? MarcFile->Skipped() : SkippedStretch{};
+}
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {
   return Record().MarcRecordOutInPlace();

@@ -195,11 +195,9 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
     record.replace(0, 5, Digits(length, 5));
     return record;
   };
-  // A length short of the record's own: the read stops inside it, and what is left of it, from
-  // its first digit, states a length that runs past the end of the file.
+  // A length short of the record's own ends at no terminator: the record is passed over up to
+  // its terminator, and the next record follows.
   const std::string digitsLeft = Rec(100, '7');
-  std::string leftPiece = digitsLeft.substr(60);
-  leftPiece.replace(0, 5, Digits(leftPiece.size(), 5));
   const struct {
     const char *name;
     std::string content;
@@ -224,10 +222,7 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
        second + stating(first, 300).substr(0, 99),
        {second},
        true},
-      {"a length short of the record's own",
-       stating(digitsLeft, 60) + second,
-       {stating(digitsLeft, 60).substr(0, 60), leftPiece, second},
-       false},
+      {"a length short of the record's own", stating(digitsLeft, 60) + second, {second}, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,6 +243,126 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
   ASSERT_TRUE(reader.FileIsSegmented());
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{lying, second}));
   EXPECT_FALSE(reader.EndedInsideRecord());
+}
+
+// A record whose stated length ends at no record terminator is no record: the read passes over it
+// as one stretch, up to the next record that starts well (its length ends on a terminator) or
+// past its own terminator, and returns the record after it. Damage that follows damage joins the
+// stretch; the end of the file may end it.
+TEST_F(Utf8MarcFileTest, DamagedRecordIsPassedOverAsOneStretch) {
+  const std::string good = Rec(120, 'g');
+  const std::string next = Rec(300, 'n');
+  // A length with a digit too many: "00100" is read as the length, "4" as the status.
+  const std::string shifted = "001004" + Rec(10106).substr(6);
+  // A record longer than five digits can state.
+  const std::string oversized =
+      "99999nam  2200025   4500" + std::string(110002 - 26, 'x') + kFt + kRt;
+  std::string noTerminator = Rec(200, 'a');
+  noTerminator.pop_back();
+  std::string tooShort = Rec(200, 'b');
+  tooShort.replace(0, 5, "00150");
+  const std::string lengthOf100 = "its leader states the length 00100, which ends at no record "
+                                  "terminator";
+  const std::int64_t goodEnd = static_cast<std::int64_t>(good.size());
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> expected; // the records read
+    std::size_t skippedAt;             // the read after which the stretch is noted
+    std::int64_t first, last;          // last -1: to the end of the file
+    std::string reason;
+  } cases[] = {
+      {"a shifted digit in the length",
+       good + shifted + "\r\n" + next,
+       {good, next},
+       1,
+       goodEnd,
+       goodEnd + 10106 - 1,
+       lengthOf100},
+      {"a length past five digits",
+       oversized + next,
+       {next},
+       0,
+       0,
+       110001,
+       "its leader states the length 99999, which ends at no record terminator"},
+      {"no terminator, the next record inside the search",
+       noTerminator + next,
+       {next},
+       0,
+       0,
+       198,
+       "its leader states the length 00200, which ends at no record terminator"},
+      {"two damaged records in a row",
+       tooShort + shifted + next,
+       {next},
+       0,
+       0,
+       200 + 10106 - 1,
+       "its leader states the length 00150, which ends at no record terminator"},
+      {"a length field that is not five digits",
+       good + "7 of them" + kRt + next,
+       {good, next},
+       1,
+       goodEnd,
+       goodEnd + 9,
+       "its record length \"7 of \" is not five digits"},
+      {"no terminator up to the end of the file",
+       good + noTerminator + "\r\n",
+       {good},
+       1,
+       goodEnd,
+       -1,
+       "its leader states the length 00200, which ends at no record terminator"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("damaged.mrc", c.content));
+    EXPECT_FALSE(reader.FileIsSegmented());
+    std::vector<std::string> records;
+    std::string record;
+    for (std::size_t read = 0;; ++read) {
+      const bool more = reader.ReadNextRecord(record);
+      const SkippedStretch &skipped = reader.Skipped();
+      if (read == c.skippedAt) {
+        EXPECT_EQ(skipped.reason, c.reason);
+        EXPECT_EQ(skipped.first, c.first);
+        EXPECT_EQ(skipped.toEndOfFile, c.last < 0);
+        if (c.last >= 0) {
+          EXPECT_EQ(skipped.last, c.last);
+        }
+      } else {
+        EXPECT_EQ(skipped.reason, "") << "read " << read;
+      }
+      if (!more)
+        break;
+      records.push_back(record);
+    }
+    EXPECT_EQ(records, c.expected);
+    EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(c.expected.size()));
+    EXPECT_FALSE(reader.EndedInsideRecord());
+  }
+}
+
+// Segments whose data begins with no record length are passed over as one stretch, from the
+// control word of the first to the last octet of the last.
+TEST_F(Utf8MarcFileTest, SegmentsWithoutRecordLengthArePassedOver) {
+  const std::string rec = Rec(80, 'a');
+  const std::string bad = Segment('1', "abc") + Segment('3', "defgh") + Segment('0', "ij");
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("segments.mrc", Segment('0', rec) + bad + Segment('0', rec)));
+  ASSERT_TRUE(reader.FileIsSegmented());
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(reader.Skipped().reason, "");
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, rec);
+  EXPECT_EQ(reader.Skipped().reason, "its segments begin with no record length");
+  EXPECT_EQ(reader.Skipped().first, 85);
+  EXPECT_EQ(reader.Skipped().last, static_cast<std::int64_t>(85 + bad.size() - 1));
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_EQ(reader.Skipped().reason, "");
 }
 
 // A terminator inside the length field itself: the text up to it comes back with as much of the
@@ -370,9 +485,9 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
       {"a segment length that is not a number reads nothing",
        Segment('1', rec.substr(0, 30)) + "2x0zz" + Segment('3', rec.substr(30)),
        {rec}},
-      {"data not beginning with a number is an empty record",
+      {"data not beginning with a number is passed over",
        Segment('1', rec.substr(0, 30)) + Segment('0', "abcdefghijk") + Segment('0', other),
-       {"", other}},
+       {other}},
       {"a record whose last segment is missing is dropped",
        Segment('0', rec) + Segment('1', other.substr(0, 30)) + Segment('2', other.substr(30, 10)),
        {rec},
@@ -492,10 +607,8 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
       {"records/marc-perl/MARC-Record/sample1eof.usmarc", 1, "M"},
       {"records/go-marc21/r0.mrc", 1, "M"}, // the smallest record, a 26-octet file
       {"records/go-marc21/r1.mrc", 1, "M"},
-      // Stated length too short: the record is cut there, and its last five octets, from the
-      // first digit on, are a length field running past the end with the terminator inside; so
-      // they come back as a second record, cut at that terminator.
-      {"records/go-marc21/r2.mrc", 2, "M", false},
+      // Stated length too short: it ends at no terminator, so the record is passed over.
+      {"records/go-marc21/r2.mrc", 0, "M", false},
       // The length field is not a number: the first digit in the file is taken for the start
       // of a record whose stated length runs past the end; it ends at the terminator.
       {"records/go-marc21/r3.mrc", 1, "M", false},

@@ -60,8 +60,8 @@ TEST_F(ConvertTest, WritesEveryAcceptedRecordInOrderAndNamesTheRejected) {
   std::string expected;
   for (int number = 1; number <= kRecords; ++number) {
     if (number == kRejected) {
-      // A length the reader takes, and no base address.
-      file += "00060" + std::string(55, 'x');
+      // A length the reader takes, ending at its terminator, and no base address.
+      file += "00060" + std::string(54, 'x') + kRt;
       continue;
     }
     const std::string text = BuildRecordText(
@@ -188,6 +188,83 @@ TEST_F(ConvertTest, RecordCutByTheEndOfTheFileIsRejected) {
                               "vellumcrafter convert: " +
                               std::to_string(c.kept.size()) + " records written, 1 rejected\n");
   }
+}
+
+// A record whose stated length ends at no record terminator is passed over up to the next record
+// that starts well: one message names where the stretch starts, where it ends and why, and it
+// counts as one rejected record.
+TEST_F(ConvertTest, DamagedStretchIsNamedOnceWithItsOctetsAndReason) {
+  const std::string one = Book(1);
+  const std::string two = Book(2);
+  // A length with a digit too many: "00100" is read as the length and "4" as the status.
+  const std::string shifted = "001004" + one.substr(6);
+  // A record longer than five digits can state.
+  std::string oversized = "99999" + one.substr(5, one.size() - 7);
+  oversized += std::string(110002 - 2 - oversized.size(), 'x') + kFt + kRt;
+  std::string noTerminator = one;
+  noTerminator.pop_back();
+  const std::string shiftedEnd = std::to_string(shifted.size() - 1);
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> kept;
+    std::string message;
+  } cases[] = {
+      {"a shifted digit in the length",
+       shifted + two,
+       {two},
+       "record 1 rejected: octets 0 to " + shiftedEnd +
+           " skipped: its leader states the length 00100, which ends at no record terminator"},
+      {"a record too long for its length",
+       one + oversized + two,
+       {one, two},
+       "record 2 rejected: octets " + std::to_string(one.size()) + " to " +
+           std::to_string(one.size() + 110001) +
+           " skipped: its leader states the length 99999, which ends at no record terminator"},
+      {"a record without its terminator before another",
+       noTerminator + two,
+       {two},
+       "record 1 rejected: octets 0 to " + std::to_string(noTerminator.size() - 1) +
+           " skipped: its leader states the length " + one.substr(0, 5) +
+           ", which ends at no record terminator"},
+      {"no terminator up to the end of the file",
+       one + noTerminator + "\r\n",
+       {one},
+       "record 2 rejected: octets " + std::to_string(one.size()) +
+           " to the end of the file skipped: its leader states the length " + one.substr(0, 5) +
+           ", which ends at no record terminator"},
+      {"segments without a record length",
+       Segment('0', one) + Segment('0', "no length here") + Segment('0', two),
+       {one, two},
+       "record 2 rejected: octets " + std::to_string(one.size() + 5) + " to " +
+           std::to_string(one.size() + 5 + 18) +
+           " skipped: its segments begin with no record length"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("damaged.mrc", c.content);
+    const Outcome result = Convert({path});
+    EXPECT_EQ(result.status, 1);
+    std::string expected;
+    for (const std::string &text : c.kept)
+      expected += Written(text);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, path + ": " + c.message + "\nvellumcrafter convert: " +
+                              std::to_string(c.kept.size()) + " records written, 1 rejected\n");
+  }
+}
+
+// The oversized record of a real file is one stretch with its reason, not thirty rejections.
+TEST_F(ConvertTest, OversizedCorpusRecordIsOneStretch) {
+  const std::string path =
+      std::string(VELLUM_CORPUS_DIR) + "/records/marc4j/datos-20161010-slice.mrc";
+  const Outcome result = Convert({path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            path + ": record 1 rejected: octets 0 to 214803 skipped: its leader states the "
+                   "length 99999, which ends at no record terminator\n"
+                   "vellumcrafter convert: 0 records written, 1 rejected\n");
 }
 
 TEST_F(ConvertTest, FileWithoutRecordsIsReported) {
