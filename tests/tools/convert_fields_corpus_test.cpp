@@ -87,7 +87,8 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
     std::string record;
     long number = 0;
     while (object.FileReadNextRecord(record)) {
-      ++number;
+      // A damaged stretch passed over before the record takes a number of its own.
+      number += object.FileSkippedStretch().reason.empty() ? 1 : 2;
       if (record.size() < 24)
         continue;
       object.CharacterSetOut(record[9] == 'a' ? "U" : "M");
