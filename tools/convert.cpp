@@ -259,26 +259,44 @@ struct EntriesRead {
   bool anyBare = false;
 };
 
-// Whether a data field holds nothing but its indicators. The indicators are two characters: in a
-// record read as UTF-8 one may take several octets (a lead octet and the continuation octets that
-// follow it; a lead octet without them stands alone).
+// The octets of the UTF-8 character at text[at], as the load counts them: a lead octet with the
+// continuation octets it calls for, when they make a code point of that length that is no
+// surrogate and not past U+10FFFF; any other octet stands alone.
+std::size_t Utf8CharacterOctets(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 1;
+  if (length == 1 || text.size() - at < length)
+    return 1;
+  char32_t codePoint = lead & (0x7Fu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto trail = static_cast<unsigned char>(text[at + i]);
+    if ((trail & 0xC0) != 0x80)
+      return 1;
+    codePoint = (codePoint << 6) | (trail & 0x3Fu);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool sound = codePoint >= kLeast[length] && codePoint <= 0x10FFFF &&
+                     !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+  return sound ? length : 1;
+}
+
+// Whether a data field, up to its entry's length, holds nothing but its indicators once it is cut
+// at its first terminator, as the load cuts it. The indicators are two characters: in a record
+// read as UTF-8 one may take several octets.
 bool HoldsIndicatorsAlone(std::string_view field, bool utf8) {
-  constexpr std::size_t kLongestCharacter = 4;
-  if (field.size() <= kIndicatorLength || !utf8)
-    return field.size() <= kIndicatorLength;
-  if (field.size() > kIndicatorLength * kLongestCharacter)
+  // Two characters take eight octets at most: only so much is looked at.
+  constexpr std::size_t kLongestIndicators = 8;
+  std::string_view head = field.substr(0, kLongestIndicators + 1);
+  head = head.substr(0, std::min(head.find('\x1E'), head.find('\x1D')));
+  if (head.size() > kLongestIndicators)
     return false;
   std::size_t at = 0;
-  for (std::size_t character = 0; character < kIndicatorLength && at < field.size(); ++character) {
-    const auto lead = static_cast<unsigned char>(field[at]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t taken = 1;
-    while (taken < length && at + taken < field.size() &&
-           (static_cast<unsigned char>(field[at + taken]) & 0xC0) == 0x80)
-      ++taken;
-    at += taken == length ? length : 1;
-  }
-  return at >= field.size();
+  for (std::size_t character = 0; character < kIndicatorLength && at < head.size(); ++character)
+    at += utf8 ? Utf8CharacterOctets(head, at) : 1;
+  return at >= head.size();
 }
 
 // Reads the entries into `read`, whose room is kept from one record to the next; `utf8` when the
@@ -381,9 +399,9 @@ void CountTagsWritten(std::string_view written, TagCounts &counts) {
   }
 }
 
-// The fields a form writes of those the store holds: record text, MARCXML and the raw display
-// write no field that holds nothing, the formatted display every field, and the descriptions
-// (MODS, MADS, Dublin Core) are no copy of the fields, so they lack none.
+// Whether a form writes the fields of the store that hold nothing: record text, MARCXML and the
+// raw display write none, the formatted display each; the descriptions (MODS, MADS, Dublin Core)
+// are no copy of the fields, so no field of indicators alone is missed there.
 enum class FieldsWritten { kEvery, kWithText };
 
 // Names each field of the text read that the record written lacks: every whole entry that the
@@ -612,6 +630,7 @@ public:
   // Writes what is gathered and hands it on from the stream's own buffer.
   void Finish() {
     Flush();
+    errno = 0;
     if (!Failed() && !out_.flush())
       error_ = ErrorOrUnknown();
   }
@@ -675,15 +694,19 @@ void ReportProgress(bool showProgress, long written, std::ostream &err) {
 
 } // namespace
 
+bool WritesStandardOutput(const ConvertOptions &options) {
+  return options.outputPath.empty() || options.outputPath == kStandardStream;
+}
+
 std::string OutputName(const ConvertOptions &options) {
-  const bool standardOutput = options.outputPath.empty() || options.outputPath == kStandardStream;
-  return standardOutput ? "(standard output)" : options.outputPath;
+  return WritesStandardOutput(options) ? "(standard output)" : options.outputPath;
 }
 
 std::string InputAtOutput(const ConvertOptions &options) {
+  // Only a file is truncated as it opens: a device (/dev/null, a terminal) is no input lost.
   struct stat output {};
-  if (options.outputPath.empty() || options.outputPath == kStandardStream ||
-      ::stat(options.outputPath.c_str(), &output) != 0)
+  if (WritesStandardOutput(options) || ::stat(options.outputPath.c_str(), &output) != 0 ||
+      !S_ISREG(output.st_mode))
     return "";
   for (const std::string &file : options.files) {
     struct stat input {};

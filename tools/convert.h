@@ -40,12 +40,15 @@ inline constexpr const char *kStandardStream = "-";
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
+// Whether the output is standard output: no -o, or "-o -".
+bool WritesStandardOutput(const ConvertOptions &options);
+
 // The output's name in messages: its path, or "(standard output)".
 std::string OutputName(const ConvertOptions &options);
 
 // The input that the output file already is (the same device and inode, so that a hard or symbolic
 // link to an input counts), or "" when none is: writing would truncate it before it is read.
-// Standard input and standard output are never compared.
+// Standard input and standard output are never compared, nor an output that is no regular file.
 std::string InputAtOutput(const ConvertOptions &options);
 
 // Runs the conversion. Without `charsetOut`, record text and the displays are written in the set

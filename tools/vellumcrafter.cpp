@@ -96,8 +96,7 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
     return 2;
   }
   std::ofstream file;
-  const bool toStandardOutput =
-      options.outputPath.empty() || options.outputPath == vellum::cli::kStandardStream;
+  const bool toStandardOutput = vellum::cli::WritesStandardOutput(options);
   if (!toStandardOutput) {
     file.open(options.outputPath, std::ios::binary);
     if (!file) {
@@ -108,11 +107,18 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   }
   std::ostream &out = toStandardOutput ? std::cout : file;
   const int status = vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
-  if (toStandardOutput)
-    return status;
-  // A write that failed was named already; closing can fail too.
-  const bool named = file.bad();
+  // A write that failed was named already; closing can fail too (on a network file system, what
+  // the system held back is written then).
+  const bool named = out.bad();
   errno = 0;
+  if (toStandardOutput) {
+    if (!named && ::close(STDOUT_FILENO) != 0) {
+      std::cerr << "vellumcrafter convert: cannot write (standard output): "
+                << std::strerror(errno != 0 ? errno : EIO) << "\n";
+      return 1;
+    }
+    return status;
+  }
   file.close();
   if (!named && file.fail()) {
     std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << ": "

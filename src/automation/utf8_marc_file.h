@@ -51,8 +51,8 @@ public:
   bool EndedInsideRecord() const;
   // The damaged stretch that the last ReadNextRecord passed over before the record it returned,
   // or before the end of the file: octets that begin as a record but are none. In a plain file,
-  // a record text whose stated length ends at no record terminator (it runs on past it, or stops
-  // before it) is no record: the read passes over it up to the next record that starts well (its
+  // a record text whose stated length holds no record terminator (the length stops short of it)
+  // is no record: the read passes over it up to the next record that starts well (its
   // five digits state a length that ends on a record terminator), or up to its terminator, or to
   // the end of the file; records so damaged one after the other make one stretch. In a segmented
   // file, segments whose data begins with no record length are passed over up to the next record.

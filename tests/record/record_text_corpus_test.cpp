@@ -357,13 +357,13 @@ TEST(RecordTextCorpusTest, BrokenFilesLoadWithoutHarm) {
 
 // Records of several groups read by one object, as a conversion of several files reads them:
 // after the authority records, each file's records come out as from an object that read that
-// file alone (books with 880 fields, Hebrew and Persian ones among them).
+// file alone (books with 880 fields, Hebrew and Arabic ones among them).
 TEST(RecordTextCorpusTest, RecordsComeOutAlikeAfterAuthorityRecords) {
   const std::vector<std::string> authorities =
       ReadRecords(CorpusRecords() / "evergreen/auth-subset100.mrc");
   ASSERT_FALSE(authorities.empty());
   for (const char *file : {"solrmarc/uva_001-200.mrc", "yaz/marc12.marc", "traject/hebrew880s.marc",
-                           "marc-perl/MARC-Charset/farsi.marc"}) {
+                           "openlibrary/880_arabic_french_many_linkages.mrc"}) {
     SCOPED_TRACE(file);
     const std::vector<std::string> records = ReadRecords(CorpusRecords() / file);
     ASSERT_FALSE(records.empty());

@@ -75,7 +75,7 @@ std::string Marc8Record() {
                                        {"500", "  " + kSf + "aNote \xE8u."}});
 }
 // A record length the reader takes, and no base address: the load rejects it.
-const std::string kUnloadable = "00060" + std::string(55, 'x');
+const std::string kUnloadable = "00060" + std::string(54, 'x') + "\x1D";
 
 class ConvertMarcXmlTest : public test_support::ConvertFixture {
 protected:

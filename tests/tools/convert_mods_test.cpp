@@ -64,7 +64,7 @@ std::string OtherRecord(char type) {
 }
 
 // A record length the reader takes, and no base address: the load rejects it.
-const std::string kUnloadable = "00060" + std::string(55, 'x');
+const std::string kUnloadable = "00060" + std::string(54, 'x') + "\x1D";
 
 // The mods element the record object writes for the record alone, from the line break before its
 // start tag up to its end tag; the document around it must be the collection's own frame.

@@ -67,7 +67,7 @@ TEST_F(ConvertTextTest, EachRecordIsItsDisplayThenAnEmptyLine) {
 
 TEST_F(ConvertTextTest, RejectedRecordsAreNamedAndCounted) {
   // A length the reader takes, and no base address.
-  const std::string bad = "00060" + std::string(55, 'x');
+  const std::string bad = "00060" + std::string(54, 'x') + "\x1D";
   const std::string path = Write("mixed.mrc", Book(1) + bad + Book(3));
   for (const char *to : {"text", "raw"}) {
     SCOPED_TRACE(to);

@@ -273,20 +273,34 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   EXPECT_NE(text.find("008     860101s1987"), std::string::npos) << text;
   EXPECT_NE(text.find(" 880:1 : |6 245-01 |a Y"), std::string::npos) << text;
   EXPECT_EQ(text.find(" 066"), std::string::npos) << text;
-  // In a record read as UTF-8 an indicator is a whole character: a field of " \xC3\xA1" holds
-  // its indicators alone, which record text and MARCXML cannot carry and the display shows.
-  const std::string bare =
-      Write("bare.mrc",
-            BuildRecordText(kUtf8BookLeader,
-                            {{"001", "id"}, {"245", "10" + kSf + "aTitle"}, {"500", " \xC3\xA1"}}));
-  for (const char *form : {"marc", "marcxml", "text"}) {
-    SCOPED_TRACE(form);
-    EXPECT_EQ(
-        RunTool("convert --to " + std::string(form) + " " + bare + " 2>&1 >/dev/null", status),
-        std::string(form) == "text"
-            ? ""
-            : bare + ": record 1: warning: field 500 left out: it holds nothing but its "
-                     "indicators\n");
+  // In a record read as UTF-8 an indicator is a whole character, as the load reads characters: a
+  // field of " \xC3\xA1" holds its indicators alone, which record text and MARCXML cannot carry
+  // and the display shows, and so does one whose entry runs past its terminator; an overlong form
+  // is two characters and leaves text.
+  const struct {
+    const char *name;
+    std::string data; // the 500 first: "id" follows at the octet the 001's entry gives
+    std::string directory;
+    bool named;
+  } bare[] = {
+      {"a two-octet indicator", " \xC3\xA1" + kFt + "id" + kFt, "500000400000001000300004", true},
+      {"an entry past the terminator", "\xC3\xA9\xC3\xA9" + kFt + "id" + kFt,
+       "500000800000001000300005", true},
+      {"overlong octets", "\xC0\x80\xC0\x80" + kFt + "id" + kFt, "500000500000001000300005", false},
+  };
+  for (const auto &c : bare) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        Write("bare.mrc", BuildRecordTextWithDirectory(kUtf8BookLeader, c.directory, c.data));
+    for (const char *form : {"marc", "marcxml", "raw", "text"}) {
+      SCOPED_TRACE(form);
+      const bool named = c.named && std::string(form) != "text";
+      EXPECT_EQ(
+          RunTool("convert --to " + std::string(form) + " " + path + " 2>&1 >/dev/null", status),
+          named ? path + ": record 1: warning: field 500 left out: it holds nothing but its "
+                         "indicators\n"
+                : "");
+    }
   }
   // A UTF-8 record whose 066 names a set MARC-8 has no escape for: the translation into MARC-8
   // writes its script as references, and the 066 it makes names no set.
