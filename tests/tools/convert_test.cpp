@@ -49,6 +49,21 @@ protected:
     return ConvertFixture::Convert(files, "marc");
   }
 
+  // Converting the file writes the records kept, in order, and names one record rejected with the
+  // message (after "<path>: ").
+  static void ExpectKeptAndOneRejected(const std::string &path,
+                                       const std::vector<std::string> &kept,
+                                       const std::string &message) {
+    const Outcome result = Convert({path});
+    EXPECT_EQ(result.status, 1);
+    std::string expected;
+    for (const std::string &text : kept)
+      expected += Written(text);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, path + ": " + message + "\nvellumcrafter convert: " +
+                              std::to_string(kept.size()) + " records written, 1 rejected\n");
+  }
+
   std::string path_;
 };
 
@@ -176,17 +191,9 @@ TEST_F(ConvertTest, RecordCutByTheEndOfTheFileIsRejected) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Write("cut.mrc", c.content);
-    const Outcome result = Convert({path});
-    EXPECT_EQ(result.status, 1);
-    std::string expected;
-    for (const std::string &text : c.kept)
-      expected += Written(text);
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.err, path + ": record " + std::to_string(c.cutNumber) +
-                              " rejected: the file ends inside the record\n"
-                              "vellumcrafter convert: " +
-                              std::to_string(c.kept.size()) + " records written, 1 rejected\n");
+    ExpectKeptAndOneRejected(Write("cut.mrc", c.content), c.kept,
+                             "record " + std::to_string(c.cutNumber) +
+                                 " rejected: the file ends inside the record");
   }
 }
 
@@ -242,15 +249,7 @@ TEST_F(ConvertTest, DamagedStretchIsNamedOnceWithItsOctetsAndReason) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Write("damaged.mrc", c.content);
-    const Outcome result = Convert({path});
-    EXPECT_EQ(result.status, 1);
-    std::string expected;
-    for (const std::string &text : c.kept)
-      expected += Written(text);
-    EXPECT_EQ(result.out, expected);
-    EXPECT_EQ(result.err, path + ": " + c.message + "\nvellumcrafter convert: " +
-                              std::to_string(c.kept.size()) + " records written, 1 rejected\n");
+    ExpectKeptAndOneRejected(Write("damaged.mrc", c.content), c.kept, c.message);
   }
 }
 
