@@ -287,6 +287,13 @@ std::size_t Utf8CharacterOctets(std::string_view text, std::size_t at) {
 // at its first terminator, as the load cuts it. The indicators are two characters: in a record
 // read as UTF-8 one may take several octets.
 bool HoldsIndicatorsAlone(std::string_view field, bool utf8) {
+  // The field has no terminator among its first three octets (it would point into an end). So
+  // when its indicators are two octets, it holds more than them exactly when it is longer.
+  const auto octetAbove7F = [field](std::size_t at) {
+    return static_cast<unsigned char>(field[at]) > 0x7F;
+  };
+  if (field.size() <= kIndicatorLength || !utf8 || !(octetAbove7F(0) || octetAbove7F(1)))
+    return field.size() <= kIndicatorLength;
   // Two characters take eight octets at most: only so much is looked at.
   constexpr std::size_t kLongestIndicators = 8;
   std::string_view head = field.substr(0, kLongestIndicators + 1);

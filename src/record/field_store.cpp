@@ -8,6 +8,7 @@
 // where that walk from the first field would put it; while the keys along the chain are in order
 // (ChainKeys), the place is told by the keys near either end of the chain or by the first field
 // of each key, so a record whose fields all come out of order is not a walk per field.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,16 @@ bool HoldsSubfield6(std::string_view text) {
 // which as one character becomes one blank and takes all its octets with it.
 void SetRepairedIndicators(std::string &indicators, std::string_view given, bool utf8) {
   indicators.assign(2, ' ');
+  // Octets below 0x80 are whole characters in either set: nearly every field is read at once.
+  const std::string_view first = given.substr(0, 2);
+  if (!utf8 || std::all_of(first.begin(), first.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      if (IsIndicatorCharacter(first[i]))
+        indicators[i] = first[i];
+    }
+    return;
+  }
   std::size_t at = 0;
   for (std::size_t i = 0; i < 2 && at < given.size(); ++i) {
     const std::size_t length = octets::LeadingCharacterOctets(given.substr(at), 1, utf8);
