@@ -112,7 +112,8 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   const bool named = out.bad();
   errno = 0;
   if (toStandardOutput) {
-    if (!named && ::close(STDOUT_FILENO) != 0) {
+    // A standard output the caller closed was never written to.
+    if (!named && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
       std::cerr << "vellumcrafter convert: cannot write (standard output): "
                 << std::strerror(errno != 0 ? errno : EIO) << "\n";
       return 1;
