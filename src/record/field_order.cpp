@@ -221,14 +221,8 @@ const TagKeyPlan &FieldOrderTable::PlanOfNumericTag(int tagNumber) const {
 }
 
 bool Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) const {
-  switch (group) {
-  case FormatGroup::Authority:
-    return PairedLcAuth;
-  case FormatGroup::Bibliographic:
-    return PairedLcBib;
-  default:
-    return PairedLcHoldOther;
-  }
+  // Read through the one switch that names the flags; nothing is written.
+  return const_cast<Utf8MarcRecordClass *>(this)->LcPairingFlagToSet(group);
 }
 
 bool &Utf8MarcRecordClass::PairingFlagToSet(FormatGroup group) {
