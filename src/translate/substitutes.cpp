@@ -40,9 +40,6 @@ constexpr const CanonicalDecomposition *DecompositionOf(char16_t codePoint) {
 // The marks and the middle dot that the replacements written here use, as the named characters
 // give them.
 constexpr std::string_view Named(NamedCharacterId id) { return NamedCharacterRow(id).utf8.View(); }
-constexpr std::string_view kGrave = Named(NamedCharacterId::kGrave);
-constexpr std::string_view kUmlaut = Named(NamedCharacterId::kUmlaut);
-constexpr std::string_view kHacek = Named(NamedCharacterId::kHacek);
 constexpr std::string_view kUnderscoreDouble = Named(NamedCharacterId::kUnderscoreDouble);
 constexpr std::string_view kDotMiddle = Named(NamedCharacterId::kDotMiddle);
 constexpr std::string_view kDelimiter{&octets::kDelimiter, 1};
@@ -93,11 +90,9 @@ constexpr Rule kBlock00Rules[] = {
     Decomposed(0x00C0, 0x00C5), Decomposed(0x00C7, 0x00CF), Decomposed(0x00D1, 0x00D6),
     Decomposed(0x00D9, 0x00DD), Decomposed(0x00E0, 0x00E5), Decomposed(0x00E7, 0x00EF),
     Decomposed(0x00F1, 0x00F6), Decomposed(0x00F9, 0x00FD), Decomposed(0x00FF),
-    // Sharp s.
-    Gives(0x00DF, "ss"),
-    // Left unchanged; 0098 and 009C are the non-sort marks.
-    Unchanged(0x0098), Unchanged(0x009C), Unchanged(0x00A1, 0x00A5), Unchanged(0x00A7),
-    Unchanged(0x00A9, 0x00AC), Unchanged(0x00AE), Unchanged(0x00B0, 0x00B3),
+    // Left unchanged; 0098 and 009C are the non-sort marks. MARC-8 holds the sharp s.
+    Unchanged(0x0098), Unchanged(0x009C), Unchanged(0x00DF), Unchanged(0x00A1, 0x00A5),
+    Unchanged(0x00A7), Unchanged(0x00A9, 0x00AC), Unchanged(0x00AE), Unchanged(0x00B0, 0x00B3),
     Unchanged(0x00B5, 0x00B7), Unchanged(0x00B9, 0x00BF), Unchanged(0x00C6), Unchanged(0x00D0),
     Unchanged(0x00D7), Unchanged(0x00D8), Unchanged(0x00DE), Unchanged(0x00E6), Unchanged(0x00F0),
     Unchanged(0x00F7), Unchanged(0x00F8), Unchanged(0x00FE),
@@ -105,16 +100,17 @@ constexpr Rule kBlock00Rules[] = {
     Marker(0x0080, 0x0095), Marker(0x009A), Marker(0x009B), Marker(0x009D, 0x00A0), Marker(0x00A6),
     Marker(0x00A8), Marker(0x00AD), Marker(0x00AF), Marker(0x00B4), Marker(0x00B8)};
 
-// Block U+0100-U+01FF.
+// Block U+0100-U+01FF. A letter is written decomposed where MARC-8 holds its base and every mark
+// of it; any other letter stays as it is, for the writer of MARC-8 to give as its reference.
 constexpr Rule kBlock01Rules[] = {
     // Precomposed letters.
     Decomposed(0x0100, 0x010F), Decomposed(0x0112, 0x0125), Decomposed(0x0128, 0x0130),
     Decomposed(0x0134, 0x0137), Decomposed(0x0139, 0x013E), Decomposed(0x0143, 0x0148),
     Decomposed(0x014C, 0x0151), Decomposed(0x0154, 0x0165), Decomposed(0x0168, 0x017E),
-    // Letters with caron, and u with diaeresis and caron or grave.
-    Gives(0x01CE, "a", kHacek), Gives(0x01D0, "i", kHacek), Gives(0x01D2, "o", kHacek),
-    Gives(0x01D4, "u", kHacek), Gives(0x01DA, "u", kUmlaut, kHacek),
-    Gives(0x01DC, "u", kUmlaut, kGrave),
+    // Letters with caron, with diaeresis and a second mark, with dot or ogonek and macron, with
+    // ring and acute; ae and o with stroke with acute or macron.
+    Decomposed(0x01CD, 0x01DC), Decomposed(0x01DE, 0x01E3), Decomposed(0x01E6, 0x01ED),
+    Decomposed(0x01F0), Decomposed(0x01F4, 0x01F5), Decomposed(0x01F8, 0x01FF),
     // Rows of their own.
     Gives(0x0126, "H", kUnderscoreDouble), Gives(0x0127, "h", kUnderscoreDouble),
     Gives(0x014A, "N", kUnderscoreDouble), Gives(0x014B, "n", kUnderscoreDouble),
@@ -123,14 +119,12 @@ constexpr Rule kBlock01Rules[] = {
     Gives(0x0140, "l", kDotMiddle), Gives(0x0149, "'n"), Gives(0x017F, "s"),
     // The subfield-delimiter look-alike.
     Gives(0x01C2, kDelimiter),
-    // Left unchanged.
+    // Left unchanged: letters that MARC-8 holds as they are, and letters whose base it lacks
+    // (the ezh of U+01EE and U+01EF among them).
     Unchanged(0x0110), Unchanged(0x0111), Unchanged(0x0131), Unchanged(0x0141), Unchanged(0x0142),
-    Unchanged(0x0152), Unchanged(0x0153), Unchanged(0x01A0), Unchanged(0x01A1), Unchanged(0x01AF),
-    Unchanged(0x01B0),
-    // The marker.
-    Marker(0x0180, 0x019F), Marker(0x01A2, 0x01AE), Marker(0x01B1, 0x01C1), Marker(0x01C3, 0x01CD),
-    Marker(0x01CF), Marker(0x01D1), Marker(0x01D3), Marker(0x01D5, 0x01D9), Marker(0x01DB),
-    Marker(0x01DD, 0x01FF)};
+    Unchanged(0x0152), Unchanged(0x0153), Unchanged(0x0180, 0x01C1), Unchanged(0x01C3, 0x01CC),
+    Unchanged(0x01DD), Unchanged(0x01E4, 0x01E5), Unchanged(0x01EE, 0x01EF),
+    Unchanged(0x01F1, 0x01F3), Unchanged(0x01F6, 0x01F7)};
 
 // Block U+2000-U+20FF. Every row that no rule names leaves its character unchanged.
 constexpr Rule kBlock20Rules[] = {Gives(0x2010, 0x2013, "-"), Gives(0x2014, 0x2015, "--"),

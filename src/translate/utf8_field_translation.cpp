@@ -11,7 +11,10 @@ void Utf8MarcRecordClass::TranslateUtf82MarcOneField(std::string &sMarc8Characte
   if (sText.empty()) {
     return;
   }
-  const marc8::Utf8FieldContext context{marc8::OutputSetOf(OutputCharacterSet), sTag == "880"};
+  // Where the user keeps UTF-8 text precomposed, a character that MARC-8 holds only in pieces is
+  // written as its reference, as the record holds it.
+  const marc8::Utf8FieldContext context{marc8::OutputSetOf(OutputCharacterSet), sTag == "880",
+                                        !AutoDecomposeBypassed};
   std::string out;
   if (!marc8::TranslateUtf8FieldText(sText, context, sMarc8CharacterSetCodes, bError, out)) {
     return;

@@ -1,6 +1,8 @@
 #include "translate/utf8_to_marc8.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "record/combining_mark_lists.h"
 #include "record/combining_mark_queue.h"
 #include "record/octets.h"
+#include "translate/canonical_decomposition.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
 
@@ -86,8 +89,9 @@ public:
       characters.push_back(NextCharacter(text, at));
       at += characters.back().octets.size();
     }
-    for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
-      Take(*it);
+    composedAt_ = kNone;
+    for (std::size_t at = characters.size(); at-- > 0;) {
+      Take(at);
     }
     // Marks before the first base of the subfield stay in front of it, in the default set
     // right after the code: a subfield code is never their base.
@@ -103,7 +107,24 @@ public:
   }
 
 private:
-  void Take(const Character &character) {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // The most pieces a full canonical decomposition has (a Greek capital with breathing, accent
+  // and iota subscript has four).
+  static constexpr std::size_t kMostPieces = 8;
+
+  struct Pieces {
+    std::array<Encoded, kMostPieces> items;
+    std::size_t size = 0;
+  };
+
+  void Take(std::size_t at) {
+    Character character = characters_[at];
+    if (at == composedAt_) {
+      // A base whose mark after it is written with it as one letter.
+      composedForm_ = octets::Utf8Form(composed_);
+      character = {composedForm_.View(), composed_, true};
+      composedAt_ = kNone;
+    }
     const auto first = static_cast<unsigned char>(character.octets[0]);
     if (character.octets.size() == 1 && first >= 0x20 && first <= 0x7E) {
       // ASCII graphic characters are their own MARC-8 form in the Latin set.
@@ -116,12 +137,83 @@ private:
     const Encoded encoded = character.wellFormed
                                 ? EncodeCharacter(character.octets, context_.output)
                                 : Encoded{.error = true};
-    if (encoded.error) {
-      // Written in ASCII, so that it reads back as a reference whatever run it stands in.
-      error_ = true;
-      PlaceBase('1', CharacterReference(character.codePoint));
+    if (!encoded.error) {
+      TakeEncoded(encoded);
       return;
     }
+    if (character.wellFormed) {
+      if (ComposesWithBase(at, character.codePoint)) {
+        return;
+      }
+      Pieces pieces;
+      if (context_.decompose && AddPieces(character.codePoint, pieces)) {
+        for (std::size_t i = pieces.size; i-- > 0;) {
+          TakeEncoded(pieces.items[i]);
+        }
+        return;
+      }
+    }
+    // Written in ASCII, so that it reads back as a reference whatever run it stands in. Marks
+    // that wait for their base go on waiting: the reference is not their base.
+    error_ = true;
+    PlaceText('1', CharacterReference(character.codePoint));
+  }
+
+  // Whether the mark at `at`, which no set holds, makes one letter that the output set holds with
+  // the base in front of it (past marks of a lower class, which canonical order puts between
+  // them); the base is then written as that letter when its turn comes, and the mark is done.
+  bool ComposesWithBase(std::size_t at, char32_t mark) {
+    const std::uint8_t markClass = canonical::CombiningClass(mark);
+    if (markClass == 0) {
+      return false;
+    }
+    std::size_t base = at;
+    while (base-- > 0) {
+      const Character &before = characters_[base];
+      const std::uint8_t beforeClass =
+          before.wellFormed ? canonical::CombiningClass(before.codePoint) : 0;
+      if (beforeClass == 0) {
+        break;
+      }
+      if (beforeClass >= markClass) {
+        return false;
+      }
+    }
+    if (base == kNone || !characters_[base].wellFormed) {
+      return false;
+    }
+    const char32_t baseLetter = base == composedAt_ ? composed_ : characters_[base].codePoint;
+    const char32_t letter = canonical::Composed(baseLetter, mark);
+    if (letter == 0 || EncodeCodePoint(letter).error) {
+      return false;
+    }
+    composedAt_ = base;
+    composed_ = letter;
+    return true;
+  }
+
+  Encoded EncodeCodePoint(char32_t codePoint) const {
+    const octets::Utf8Form form(codePoint);
+    return EncodeCharacter(form.View(), context_.output);
+  }
+
+  // Adds the pieces that a character is written as: itself when the output set holds it, else
+  // the pieces of its canonical decomposition. False when a piece has no MARC-8 form.
+  bool AddPieces(char32_t codePoint, Pieces &pieces) const {
+    const Encoded encoded = EncodeCodePoint(codePoint);
+    if (!encoded.error) {
+      if (pieces.size == pieces.items.size()) {
+        return false;
+      }
+      pieces.items[pieces.size++] = encoded;
+      return true;
+    }
+    const std::optional<canonical::Mapping> mapping = canonical::MappingOf(codePoint);
+    return mapping && AddPieces(mapping->first, pieces) &&
+           (mapping->second == 0 || AddPieces(mapping->second, pieces));
+  }
+
+  void TakeEncoded(const Encoded &encoded) {
     if (encoded.size == 0) {
       return; // a directional mark: MARC-8 leaves the direction to the script
     }
@@ -150,6 +242,12 @@ private:
   }
 
   void PlaceBase(char set, std::string_view octets) {
+    PlaceText(set, octets);
+    FlushHeldMarks();
+  }
+
+  // Puts text of a set in front of the output, with the escape sequence that its set needs.
+  void PlaceText(char set, std::string_view octets) {
     if (current_ == 0) {
       current_ = set;
     }
@@ -158,7 +256,6 @@ private:
       current_ = set;
     }
     Front(octets);
-    FlushHeldMarks();
   }
 
   // The held marks go in front of the base just written, each in its own set: the Latin marks in
@@ -205,6 +302,9 @@ private:
   combining_marks::MarkQueue held_; // marks met before their base, in output order, by set
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
   char lastListed_ = 0;
+  std::size_t composedAt_ = kNone; // the base still to come that is written composed
+  char32_t composed_ = 0;          // the letter it is written as
+  octets::Utf8Form composedForm_;
 };
 
 // Ends a subfield in the default set: ESC "(B" in 880 fields and wherever a set was designated

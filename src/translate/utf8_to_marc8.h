@@ -1,8 +1,10 @@
 // UTF-8 field text to MARC-8: every character through the one-character encoder, an escape
-// sequence wherever the set changes, combining marks in front of their base, "&#x...;" for a
-// character MARC-8 cannot hold, every subfield back in the default set at its end; in 880 fields
-// the sets used are collected, short runs of shared characters join the script around them, and
-// $6 names the script. Object-free: the record object hands in its output set.
+// sequence wherever the set changes, combining marks in front of their base; a character that no
+// set holds as the pieces of its canonical decomposition, a base and a mark that no set holds as
+// the letter they compose, "&#x...;" for a character MARC-8 cannot hold at all; every subfield
+// back in the default set at its end; in 880 fields the sets used are collected, short runs of
+// shared characters join the script around them, and $6 names the script. Object-free: the
+// record object hands in its output set.
 #pragma once
 
 #include <string>
@@ -19,6 +21,10 @@ std::string CharacterReference(char32_t codePoint);
 struct Utf8FieldContext {
   OutputSet output = OutputSet::kMarc8;
   bool is880 = false;
+  // Whether a character that no set holds is written as the pieces of its canonical
+  // decomposition when the output set holds every piece (off where the user keeps UTF-8 text
+  // precomposed).
+  bool decompose = true;
 };
 
 // Translates the text of one data field into `out`. `setList` collects, in an 880 field, the

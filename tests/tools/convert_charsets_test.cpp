@@ -155,6 +155,47 @@ TEST_F(ConvertCharsetsTest, NamedSetsAreReadAndWrittenAsTheClassDoes) {
       << asV.out;
 }
 
+// Into MARC-8 every letter that MARC-8 holds leaves in MARC-8 form: a letter held in pieces as
+// its base and marks, whatever block it comes from, the sharp s as itself; a base and a mark that
+// MARC-8 holds as one letter as that letter. Only what no set holds is a reference.
+TEST_F(ConvertCharsetsTest, LettersMarc8HoldsLeaveInMarc8Form) {
+  const struct {
+    const char *name;
+    std::string utf8;
+    std::string marc8;
+  } cases[] = {
+      {"Pinyin", "l" + Utf8Of(0x1D8) + "zi n" + Utf8Of(0x1DA),
+       "l\xE8\xE2"
+       "uzi n\xE8\xE9u"},
+      {"ae with macron", "T" + Utf8Of(0x1E3) + Utf8Of(0x10D) + "hiu",
+       "T\xE5\xB5\xE9"
+       "chiu"},
+      {"sharp s", "Stra" + Utf8Of(0xDF) + "e",
+       "Stra\xC7"
+       "e"},
+      {"Vietnamese", "Vi" + Utf8Of(0x1EC7) + "t ng" + Utf8Of(0x1B0) + Utf8Of(0x1EDD) + "i",
+       "Vi\xF2\xE3"
+       "et ng\xBD\xE1\xBC"
+       "i"},
+      {"ALA-LC romanization", "Mu" + Utf8Of(0x1E25) + "ammad",
+       "Mu\xF2"
+       "hammad"},
+      {"Greek", Utf8Of(0x1F04), "\xFE\xE2\x1Bga\x1Bs"},
+      {"alef with hamza below, decomposed", Utf8Of(0x627) + Utf8Of(0x655), "\x1B(3E\x1B(B"},
+      {"o with horn, decomposed", "o" + Utf8Of(0x31B), "\xBC"},
+      {"ezh with caron, which no set holds", Utf8Of(0x1EF) + "a", "&#x01ef;a"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string utf8 = BuildRecordText(
+        kUtf8BookLeader, {{"001", "p"}, {"008", Book008()}, {"245", "10" + kSf + "a" + c.utf8}});
+    const Outcome outcome = Run({Write("one.mrc", utf8)}, "marc", "U", "M");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find(kSf + "a" + c.marc8 + "\x1E"), std::string::npos)
+        << Shown(outcome.out);
+  }
+}
+
 // The tool answers the decomposition preference for the run alone, whatever the user's file says,
 // and puts the handler it found back.
 TEST_F(ConvertCharsetsTest, ToolAnswersTheDecompositionPreferenceForItsRunOnly) {

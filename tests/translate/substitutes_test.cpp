@@ -95,7 +95,7 @@ const RowCase kRowCases[] = {
     {0x00D9, "U" + kGrave},
     {0x00DD, "Y" + kAcute},
     {0x00DE, ""},
-    {0x00DF, "ss"},
+    {0x00DF, ""},
     {0x00E0, "a" + kGrave},
     {0x00E5, "a" + kRing},
     {0x00E6, ""},
@@ -155,33 +155,50 @@ const RowCase kRowCases[] = {
     {0x016F, "u" + kRing},
     {0x017E, "z" + kCaron},
     {0x017F, "s"},
-    {0x0180, kMarker},
-    {0x019F, kMarker},
+    {0x0180, ""},
+    {0x019F, ""},
     {0x01A0, ""},
     {0x01A1, ""},
-    {0x01A2, kMarker},
-    {0x01AE, kMarker},
+    {0x01A2, ""},
+    {0x01AE, ""},
     {0x01AF, ""},
     {0x01B0, ""},
-    {0x01B1, kMarker},
-    {0x01C1, kMarker},
+    {0x01B1, ""},
+    {0x01C1, ""},
     {0x01C2, "\x1F"},
-    {0x01C3, kMarker},
-    {0x01CD, kMarker},
+    {0x01C3, ""},
+    {0x01CC, ""},
+    {0x01CD, "A" + kCaron},
     {0x01CE, "a" + kCaron},
-    {0x01CF, kMarker},
+    {0x01CF, "I" + kCaron},
     {0x01D0, "i" + kCaron},
-    {0x01D1, kMarker},
+    {0x01D1, "O" + kCaron},
     {0x01D2, "o" + kCaron},
-    {0x01D3, kMarker},
+    {0x01D3, "U" + kCaron},
     {0x01D4, "u" + kCaron},
-    {0x01D5, kMarker},
-    {0x01D9, kMarker},
+    {0x01D5, "U" + kUmlaut + kMacron},
+    {0x01D8, "u" + kUmlaut + kAcute},
+    {0x01D9, "U" + kUmlaut + kCaron},
     {0x01DA, "u" + kUmlaut + kCaron},
-    {0x01DB, kMarker},
+    {0x01DB, "U" + kUmlaut + kGrave},
     {0x01DC, "u" + kUmlaut + kGrave},
-    {0x01DD, kMarker},
-    {0x01FF, kMarker},
+    {0x01DD, ""},
+    {0x01DE, "A" + kUmlaut + kMacron},
+    {0x01E1, "a" + kDotAbove + kMacron},
+    {0x01E3, U(0x00E6) + kMacron},
+    {0x01E4, ""},
+    {0x01E6, "G" + kCaron},
+    {0x01EC, "O" + kOgonek + kMacron},
+    {0x01EE, ""},
+    {0x01EF, ""},
+    {0x01F0, "j" + kCaron},
+    {0x01F1, ""},
+    {0x01F5, "g" + kAcute},
+    {0x01F7, ""},
+    {0x01F8, "N" + kGrave},
+    {0x01FA, "A" + kRing + kAcute},
+    {0x01FC, U(0x00C6) + kAcute},
+    {0x01FF, U(0x00F8) + kAcute},
     // Block U+2000-20FF.
     {0x2000, ""},
     {0x200D, ""},
@@ -357,8 +374,8 @@ std::vector<char32_t> ReplaceableCharacters() {
 TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
   Utf8CharClass charObj;
   const std::vector<char32_t> codes = ReplaceableCharacters();
-  // U+0080-01FF less the 37 and 11 rows left unchanged, 15 rows of U+2000-20FF, the table.
-  EXPECT_EQ(codes.size(), (0x180u - 37 - 11) + 15 + 230);
+  // U+0080-01FF less the 38 and 93 rows left unchanged, 15 rows of U+2000-20FF, the table.
+  EXPECT_EQ(codes.size(), (0x180u - 38 - 93) + 15 + 230);
   for (char32_t code : codes) {
     SCOPED_TRACE(CodeName(code));
     std::string replacement;
@@ -371,7 +388,8 @@ TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
 }
 
 // The replacements of the Latin blocks are ASCII, the marker, or a letter followed by the named
-// marks and middle dot.
+// marks and middle dot: an ASCII letter, or one of the letters ae and o with stroke that MARC-8
+// holds as they are.
 TEST(SubstitutesTest, LatinReplacementsUseOnlyTheNamedMarks) {
   const std::set<std::string> named = {
       Utf8CharClass::Utf8Grave(),      Utf8CharClass::Utf8Acute(),
@@ -390,7 +408,9 @@ TEST(SubstitutesTest, LatinReplacementsUseOnlyTheNamedMarks) {
       continue;
     }
     const std::vector<std::string> characters = CharactersOf(replacement);
-    EXPECT_EQ(characters.front().size(), 1u);
+    const std::set<std::string> heldLetters = {U(0x00C6), U(0x00E6), U(0x00D8), U(0x00F8)};
+    EXPECT_TRUE(characters.front().size() == 1 || heldLetters.count(characters.front()) == 1)
+        << Text2HexString(characters.front());
     for (std::size_t i = 1; i < characters.size(); ++i) {
       EXPECT_TRUE(characters[i].size() == 1 || named.count(characters[i]) == 1)
           << Text2HexString(characters[i]);
@@ -414,7 +434,7 @@ const DecomposeCase kDecomposeCases[] = {
     {"each kind, lengths changing",
      U(0x0132) + "ssel " + U(0x2013) + " " + U(0x201C) + "Gr" + U(0x00F6) + U(0x00DF) + "e" +
          U(0x201D) + U(0x2026),
-     "IJssel - \"Gro" + kUmlaut + "sse\"..."},
+     "IJssel - \"Gro" + kUmlaut + U(0x00DF) + "e\"..."},
     {"first and last characters", U(0x01DC) + "x" + U(0x0149), "u" + kUmlaut + kGrave + "x'n"},
     {"unchanged among replaced", U(0x00C6) + U(0x00E9) + U(0x2122) + U(0xE930) + U(0xC782),
      U(0x00C6) + "e" + kAcute + U(0x2122) + U(0x4E99) + U(0xC782)},

@@ -6,6 +6,7 @@
 
 #include "record/utf8_marc_record.h"
 #include "support/marc_fields.h"
+#include "support/preference_file.h"
 #include "support/record_builders.h"
 #include "support/utf8_text.h"
 
@@ -81,7 +82,7 @@ TEST(Utf8FieldTranslationTest, EscapesSelectEachRunAndSubfieldsEndInTheDefaultSe
            "\xFF"
            "a" +
            kSf + Utf8Of(0xE9) + "b",
-       kSf + "&#x00ff;a" + kSf + "&#x00e9;b", true},
+       kSf + "&#x00ff;a" + kSf + "\xE2" + "eb", true},
       {"an empty last subfield stays", "245", kSf + "axyz" + kSf + "b", kSf + "axyz" + kSf + "b",
        false},
       {"Cyrillic", "500", kSf + "a" + Utf8Of(0x430), kSf + "a" + kEsc + "(NA" + kEsc + "(B", false},
@@ -132,8 +133,11 @@ TEST(Utf8FieldTranslationTest, MarksGoInFrontOfTheirBaseInTheStandardOrder) {
            "b" +
            kSf + "c\xE8",
        false},
-      {"marks go in front of a reference", "500", "x" + Utf8Of(0x2603) + Utf8Of(0x301),
-       "x\xE2&#x2603;", true},
+      {"marks wait past a reference for the base in front of it", "500",
+       "x" + Utf8Of(0x2603) + Utf8Of(0x301),
+       "\xE2"
+       "x&#x2603;",
+       true},
       // Extended Cyrillic letters at E0-F8 are letters, not accents.
       {"an Extended Cyrillic letter is no mark", "500", "a" + Utf8Of(0x402),
        "a" + kEsc + "(Qa" + kEsc + "(B", false},
@@ -214,6 +218,141 @@ TEST(Utf8FieldTranslationTest, CharactersWithoutAMarc8FormBecomeReferences) {
            "V");
   RunCases({{"sharp s under M", "500", Utf8Of(0xDF) + Utf8Of(0x20AC), "\xC7\xC8", false}}, "M");
   RunCases({{"script small l under O", "500", Utf8Of(0x2113), "\xBE", false}}, "O");
+}
+
+// A precomposed letter that no set holds is written as its canonical decomposition, taken apart
+// as far as its pieces need (the horn of Vietnamese o and u stays on its letter, which MARC-8
+// holds), when the output set holds every piece: in every block, as MARC::Charset and yaz write
+// the letter decomposed.
+struct PrecomposedCase {
+  const char *name;
+  std::string precomposed;
+  std::string marc8;
+};
+
+TEST(Utf8FieldTranslationTest, LettersHeldInPiecesAreWrittenDecomposed) {
+  const PrecomposedCase cases[] = {
+      {"Pinyin lv with diaeresis and acute", "l" + Utf8Of(0x1D8) + "zi",
+       "l\xE8\xE2"
+       "uzi"},
+      {"Pinyin nv with diaeresis and caron", "n" + Utf8Of(0x1DA), "n\xE8\xE9u"},
+      {"capital A with caron", Utf8Of(0x1CD),
+       "\xE9"
+       "A"},
+      {"ae with macron", "T" + Utf8Of(0x1E3) + Utf8Of(0x10D) + "hiu",
+       "T\xE5\xB5\xE9"
+       "chiu"},
+      {"o with stroke and acute", Utf8Of(0x1FE), "\xE2\xA2"},
+      {"Vietnamese e with dot below and circumflex", "Vi" + Utf8Of(0x1EC7) + "t",
+       "Vi\xF2\xE3"
+       "et"},
+      {"Vietnamese e with circumflex and tilde", "Nguy" + Utf8Of(0x1EC5) + "n",
+       "Nguy\xE3\xE4"
+       "en"},
+      {"Vietnamese o with horn and grave", "ng" + Utf8Of(0x1B0) + Utf8Of(0x1EDD) + "i",
+       "ng\xBD\xE1\xBC"
+       "i"},
+      {"Vietnamese o with horn and hook", "m" + Utf8Of(0x1EDF), "m\xE0\xBC"},
+      {"ALA-LC h with dot below", "Mu" + Utf8Of(0x1E25) + "ammad",
+       "Mu\xF2"
+       "hammad"},
+      {"ALA-LC t and i with macron", Utf8Of(0x1E6C) + "abar" + Utf8Of(0x12B),
+       "\xF2"
+       "Tabar\xE5i"},
+      {"ALA-LC s, z and k with dot below", Utf8Of(0x1E63) + Utf8Of(0x1E93) + Utf8Of(0x1E33),
+       "\xF2s\xF2z\xF2k"},
+      {"Greek alpha with psili and oxia", Utf8Of(0x1F04), "\xFE\xE2" + kEsc + "ga" + kEsc + "s"},
+      {"Greek word with psili and perispomeni",
+       Utf8Of(0x1F08) + Utf8Of(0x3B8) + Utf8Of(0x1FC6) + Utf8Of(0x3BD) + Utf8Of(0x3B1) +
+           Utf8Of(0x3B9),
+       "\xFE" + kEsc + "(SAk$jp" + kEsc + "ga" + kEsc + "(Sl" + kEsc + "(B"},
+      {"Greek with tonos", "\xCE\xBB" + Utf8Of(0x3CC) + "\xCE\xB3\xCE\xBF\xCF\x82",
+       kEsc + "(Sn" + kEsc + "(B\xE2" + kEsc + "(So" + kEsc + "gc" + kEsc + "(Sow" + kEsc + "(B"},
+      {"Angstrom sign, a singleton", Utf8Of(0x212B),
+       "\xEA"
+       "A"},
+      {"sharp s is held as it is", "Stra" + Utf8Of(0xDF) + "e",
+       "Stra\xC7"
+       "e"},
+      {"short i is held as it is", Utf8Of(0x439), kEsc + "(NJ" + kEsc + "(B"},
+  };
+  for (const PrecomposedCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("M");
+    const Translated t = ToMarc8(record, "500", c.precomposed);
+    EXPECT_EQ(Shown(t.text), Shown(c.marc8));
+    EXPECT_FALSE(t.error);
+  }
+}
+
+// Where the user keeps UTF-8 text precomposed, a letter that MARC-8 holds only in pieces is
+// written as its reference, as the record holds it.
+TEST(Utf8FieldTranslationTest, PrecomposedLettersStayWholeWhereTheUserKeepsThem) {
+  const std::string title = Utf8Of(0x1F04) + Utf8Of(0xE9) + Utf8Of(0xDF);
+  const std::string text = test_support::BuildRecordText(
+      test_support::kUtf8BookLeader, {{"001", "b"}, {"245", "10" + kSf + "a" + title}});
+  test_support::PreferenceFile preferences("");
+  for (const bool bypassed : {false, true}) {
+    SCOPED_TRACE(bypassed ? "bypassed" : "decomposed");
+    if (bypassed) {
+      preferences.Write(test_support::kBypassDecomposition);
+    }
+    Utf8MarcRecordClass record;
+    record.CharacterSetIn("U");
+    record.CharacterSetOut("U");
+    record.MarcRecordIn(text);
+    record.CharacterSetOut("M");
+    ASSERT_TRUE(record.FldFindFirst("245"));
+    const std::string field = record.FldText();
+    EXPECT_EQ(Shown(field.substr(field.find(kSf))),
+              Shown(kSf + (bypassed ? "a&#x1f04;&#x00e9;\xC7"
+                                    : "a\xFE\xE2\x1Bga\x1Bs\xE2"
+                                      "e\xC7")));
+  }
+}
+
+// A letter whose pieces are not all held is written as its reference, and none of its marks goes
+// astray onto another letter.
+TEST(Utf8FieldTranslationTest, LettersNotHeldInPiecesAreReferences) {
+  RunCases({
+      {"ezh with caron", "500", "a" + Utf8Of(0x1EF) + "b", "a&#x01ef;b", true},
+      {"long s with dot above: no long s", "500", Utf8Of(0x1E9B), "&#x1e9b;", true},
+      {"a musical note of two pieces", "500", Utf8Of(0x1D15E), "&#x1d15e;", true},
+  });
+}
+
+// A base followed by a mark that no set holds is written as the letter they make, where the output
+// set holds it: past marks of a lower class, which canonical order puts between them.
+TEST(Utf8FieldTranslationTest, MarksNoSetHoldsComposeWithTheirBase) {
+  const std::string alef = Utf8Of(0x627);
+  RunCases({
+      {"alef with hamza below", "500", alef + Utf8Of(0x655), kEsc + "(3E" + kEsc + "(B", false},
+      {"alef with madda", "500", alef + Utf8Of(0x653), kEsc + "(3B" + kEsc + "(B", false},
+      {"waw with hamza above", "500", Utf8Of(0x648) + Utf8Of(0x654), kEsc + "(3D" + kEsc + "(B",
+       false},
+      {"yeh with hamza above", "500", Utf8Of(0x64A) + Utf8Of(0x654), kEsc + "(3F" + kEsc + "(B",
+       false},
+      {"alef, fatha, hamza above: canonical order", "500", alef + Utf8Of(0x64E) + Utf8Of(0x654),
+       kEsc + "(3nC" + kEsc + "(B", false},
+      {"alef, kasra, hamza below", "500", alef + Utf8Of(0x650) + Utf8Of(0x655),
+       kEsc + "(3pE" + kEsc + "(B", false},
+      {"o with horn", "500", "o" + Utf8Of(0x31B), "\xBC", false},
+      {"capital U with horn", "500", "U" + Utf8Of(0x31B), "\xAD", false},
+      {"o with horn and grave", "500",
+       "ng" + std::string("u") + Utf8Of(0x31B) + "o" + Utf8Of(0x31B) + Utf8Of(0x300) + "i",
+       "ng\xBD\xE1\xBC"
+       "i",
+       false},
+      {"o with horn and dot below", "500", "o" + Utf8Of(0x31B) + Utf8Of(0x323), "\xF2\xBC", false},
+      {"a horn on a letter MARC-8 has no horned form for", "500", "a" + Utf8Of(0x31B) + "b",
+       "a&#x031b;b", true},
+      {"a mark after a reference waits for the letter in front", "500",
+       "a" + Utf8Of(0x338) + Utf8Of(0x301),
+       "\xE2"
+       "a&#x0338;",
+       true},
+  });
 }
 
 TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {

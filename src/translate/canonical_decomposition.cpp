@@ -1,0 +1,103 @@
+#include "translate/canonical_decomposition.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+namespace vellum::canonical {
+namespace {
+
+struct CanonicalMapping {
+  char32_t codePoint;
+  char32_t first;
+  char32_t second; // 0 for a mapping of one character
+};
+
+struct CombiningClassRange {
+  char32_t first;
+  char32_t last;
+  std::uint8_t combiningClass;
+};
+
+// kCanonicalMappings: ascending by code point. kCombiningClassRanges: ascending, disjoint.
+#include "translate/canonical_decomposition_data.inc"
+
+constexpr bool MappingsRise() {
+  for (std::size_t i = 1; i < std::size(kCanonicalMappings); ++i) {
+    if (kCanonicalMappings[i - 1].codePoint >= kCanonicalMappings[i].codePoint) {
+      return false;
+    }
+  }
+  for (std::size_t i = 1; i < std::size(kCombiningClassRanges); ++i) {
+    if (kCombiningClassRanges[i - 1].last >= kCombiningClassRanges[i].first) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(MappingsRise());
+
+// The mappings of two characters, by mark and then base, for composition.
+constexpr std::size_t kPairCount = [] {
+  std::size_t count = 0;
+  for (const CanonicalMapping &mapping : kCanonicalMappings) {
+    count += mapping.second != 0 ? 1 : 0;
+  }
+  return count;
+}();
+
+constexpr bool PairBefore(const CanonicalMapping &a, const CanonicalMapping &b) {
+  return a.second != b.second ? a.second < b.second : a.first < b.first;
+}
+
+constexpr auto kPairs = [] {
+  std::array<CanonicalMapping, kPairCount> pairs{};
+  std::size_t at = 0;
+  for (const CanonicalMapping &mapping : kCanonicalMappings) {
+    if (mapping.second != 0) {
+      pairs[at++] = mapping;
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(), PairBefore);
+  return pairs;
+}();
+
+} // namespace
+
+std::optional<Mapping> MappingOf(char32_t codePoint) {
+  if (codePoint < kCanonicalMappings[0].codePoint) {
+    return std::nullopt;
+  }
+  const auto *found = std::lower_bound(
+      std::begin(kCanonicalMappings), std::end(kCanonicalMappings), codePoint,
+      [](const CanonicalMapping &entry, char32_t wanted) { return entry.codePoint < wanted; });
+  if (found == std::end(kCanonicalMappings) || found->codePoint != codePoint) {
+    return std::nullopt;
+  }
+  return Mapping{found->first, found->second};
+}
+
+std::uint8_t CombiningClass(char32_t codePoint) {
+  if (codePoint < kCombiningClassRanges[0].first) {
+    return 0;
+  }
+  const auto *found = std::lower_bound(
+      std::begin(kCombiningClassRanges), std::end(kCombiningClassRanges), codePoint,
+      [](const CombiningClassRange &range, char32_t wanted) { return range.last < wanted; });
+  if (found == std::end(kCombiningClassRanges) || found->first > codePoint) {
+    return 0;
+  }
+  return found->combiningClass;
+}
+
+char32_t Composed(char32_t base, char32_t mark) {
+  const CanonicalMapping wanted{0, base, mark};
+  const auto *found = std::lower_bound(kPairs.begin(), kPairs.end(), wanted, PairBefore);
+  if (found == kPairs.end() || found->first != base || found->second != mark) {
+    return 0;
+  }
+  return found->codePoint;
+}
+
+} // namespace vellum::canonical

@@ -1,0 +1,250 @@
+// Every UTF-8 record of the corpus written in MARC-8, and read back by MARC::Charset (Perl) and by
+// yaz-marcdump: each letter comes back, after NFC, as the record held it. What no MARC-8 set holds
+// is written as its reference, which the peers show as it stands and our own reader turns back
+// into the character.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "record/octets.h"
+#include "record/utf8_marc_record.h"
+#include "support/corpus_list.h"
+#include "support/marc_fields.h"
+#include "support/peer_programs.h"
+#include "support/preference_file.h"
+#include "support/record_builders.h"
+#include "translate/utf8_to_marc8.h"
+
+namespace vellum {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Shown;
+
+// One subfield of a data field: where it stands and its text.
+struct Subfield {
+  std::string where; // file, record number, tag and code
+  std::string text;
+};
+
+// The non-empty subfields of the data fields of a record text but 066, which the way into MARC-8
+// adds.
+void AddSubfields(std::string_view record, const std::string &where,
+                  std::vector<Subfield> &subfields) {
+  for (const test_support::DirectoryField &field : test_support::FieldsOf(record)) {
+    if (field.tag < "010" || field.tag == "066") {
+      continue;
+    }
+    std::size_t at = field.text.find('\x1F');
+    while (at != std::string::npos && at + 1 < field.text.size()) {
+      const std::size_t end = field.text.find('\x1F', at + 1);
+      const std::string text =
+          field.text.substr(at + 2, end == std::string::npos ? end : end - at - 2);
+      if (!text.empty()) {
+        subfields.push_back({where + " " + field.tag + "$" + field.text[at + 1], text});
+      }
+      at = end;
+    }
+  }
+}
+
+std::string Hex(const std::string &text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : text) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[c & 0x0F];
+  }
+  return hex;
+}
+
+// The texts in NFC, as Perl's Unicode::Normalize gives it: each text either UTF-8 ('u') or MARC-8
+// that MARC::Charset reads first ('m'). One Perl process for all.
+std::vector<std::string> InNfc(const std::vector<std::pair<char, std::string>> &texts) {
+  const std::string input = ::testing::TempDir() + "utf8_to_marc8_peer_in.txt";
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const auto &[form, text] : texts) {
+      out << form << Hex(text) << '\n';
+    }
+  }
+  int status = -1;
+  const std::string output = test_support::CommandOutput(
+      "perl -MMARC::Charset=marc8_to_utf8 -MUnicode::Normalize -MEncode=decode -ne 'chomp; "
+      "my ($form, $hex) = /^(.)(.*)$/; my $t = pack(\"H*\", $hex); "
+      "my $u = NFC($form eq \"m\" ? marc8_to_utf8($t) : decode(\"UTF-8\", $t)); "
+      "utf8::encode($u); print unpack(\"H*\", $u), \"\\n\"' < '" +
+          input + "' 2>/dev/null",
+      status);
+  std::remove(input.c_str());
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> read;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::string text;
+    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
+      text += static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16));
+    }
+    read.push_back(text);
+  }
+  return read;
+}
+
+bool HasMarcCharset() {
+  return std::system("perl -MMARC::Charset -MUnicode::Normalize -e1 >/dev/null 2>&1") == 0;
+}
+
+// Whether our writer holds a character in MARC-8, whole or in pieces.
+bool Held(char32_t codePoint) {
+  static std::map<char32_t, bool> known;
+  const auto found = known.find(codePoint);
+  if (found != known.end()) {
+    return found->second;
+  }
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("M");
+  std::string text(octets::Utf8Form(codePoint).View());
+  std::string sets;
+  bool changed = false;
+  bool error = false;
+  record.TranslateUtf82MarcOneField(sets, "500", text, changed, error);
+  return known[codePoint] = !error;
+}
+
+// The text with every character that MARC-8 does not hold in its reference form, as the peers
+// show it; those characters are added to `notHeld`.
+std::string WithReferences(const std::string &text, std::set<char32_t> &notHeld) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const octets::Utf8Read read = octets::ReadUtf8(text, at);
+    if (read.codePoint >= 0x80 && !Held(read.codePoint)) {
+      notHeld.insert(read.codePoint);
+      out += marc8::CharacterReference(read.codePoint);
+    } else {
+      out.append(text, at, read.length);
+    }
+    at += read.length;
+  }
+  return out;
+}
+
+TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
+  if (!HasMarcCharset()) {
+    if (test_support::PeersRequired()) {
+      FAIL() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl) and "
+                "VELLUM_REQUIRE_PEERS is set";
+    }
+    GTEST_SKIP() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl): "
+                    "skipped here; CI requires it";
+  }
+  VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
+  // No user's preference reaches the loads: they decompose.
+  const test_support::PreferenceFile preferences("");
+  const std::vector<test_support::ListedCorpusFile> listed =
+      test_support::ListedCorpusFiles(fs::path(VELLUM_CORPUS_DIR));
+  ASSERT_GT(listed.size(), 250u) << "the corpus list was not read";
+
+  std::vector<Subfield> loaded;   // as the load holds the UTF-8 record
+  std::vector<Subfield> marc8;    // as we write it in MARC-8
+  std::vector<Subfield> readBack; // our MARC-8 as our own reader gives it in UTF-8
+  std::string marc8File;
+  std::size_t records = 0;
+  for (const test_support::ListedCorpusFile &file : listed) {
+    if (!file.clean) {
+      continue;
+    }
+    const std::string bytes = test_support::ReadFileBytes(file.path);
+    std::size_t number = 0;
+    for (const std::string_view text : test_support::RecordsOf(bytes)) {
+      ++number;
+      if (text.size() <= 9 || text[9] != 'a') {
+        continue;
+      }
+      Utf8MarcRecordClass record;
+      record.CharacterSetIn("U");
+      record.CharacterSetOut("U");
+      record.MarcRecordIn(std::string(text));
+      const std::string utf8 = record.MarcRecordOut();
+      if (utf8.empty()) {
+        continue;
+      }
+      record.CharacterSetOut("M");
+      const std::string written = record.MarcRecordOut();
+      Utf8MarcRecordClass reader;
+      reader.CharacterSetIn("M");
+      reader.CharacterSetOut("U");
+      reader.MarcRecordIn(written);
+      const std::string where = file.name + " #" + std::to_string(number);
+      AddSubfields(utf8, where, loaded);
+      AddSubfields(written, where, marc8);
+      AddSubfields(reader.MarcRecordOut(), where, readBack);
+      marc8File += written;
+      ++records;
+    }
+  }
+  EXPECT_GT(records, 1000u);
+  ASSERT_EQ(marc8.size(), loaded.size());
+  ASSERT_EQ(readBack.size(), loaded.size());
+
+  // yaz-marcdump reads the MARC-8 records into UTF-8 records.
+  const std::string marc8Path = ::testing::TempDir() + "utf8_to_marc8_peer.mrc";
+  {
+    std::ofstream out(marc8Path, std::ios::binary);
+    out << marc8File;
+  }
+  int status = -1;
+  const std::string yazOut = test_support::CommandOutput(
+      "yaz-marcdump -f MARC-8 -t UTF-8 -o marc '" + marc8Path + "' 2>/dev/null", status);
+  std::remove(marc8Path.c_str());
+  EXPECT_EQ(status, 0);
+  std::vector<Subfield> byYaz;
+  for (const std::string_view text : test_support::RecordsOf(yazOut)) {
+    AddSubfields(text, "", byYaz);
+  }
+  ASSERT_EQ(byYaz.size(), loaded.size());
+
+  std::vector<std::pair<char, std::string>> texts;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    texts.push_back({'u', loaded[i].text});
+    texts.push_back({'m', marc8[i].text});
+    texts.push_back({'u', byYaz[i].text});
+    texts.push_back({'u', readBack[i].text});
+  }
+  const std::vector<std::string> nfc = InNfc(texts);
+  ASSERT_EQ(nfc.size(), texts.size());
+  std::set<char32_t> notHeld;
+  std::size_t differences = 0;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    const std::string &original = nfc[4 * i];
+    const std::string shown = WithReferences(original, notHeld);
+    const std::string &byMarcCharset = nfc[4 * i + 1];
+    const std::string &yaz = nfc[4 * i + 2];
+    const std::string &ours = nfc[4 * i + 3];
+    if (byMarcCharset == shown && yaz == shown && ours == original) {
+      continue;
+    }
+    if (++differences <= 10) {
+      ADD_FAILURE() << loaded[i].where << "\n  held:          " << Shown(original)
+                    << "\n  MARC::Charset: " << Shown(byMarcCharset)
+                    << "\n  yaz:           " << Shown(yaz) << "\n  our reader:    " << Shown(ours);
+    }
+  }
+  EXPECT_EQ(differences, 0u);
+  std::string listedNotHeld;
+  for (const char32_t c : notHeld) {
+    listedNotHeld += marc8::CharacterReference(c);
+  }
+  RecordProperty("not_held", listedNotHeld);
+  std::printf("characters no MARC-8 set holds: %s\n", listedNotHeld.c_str());
+}
+
+} // namespace
+} // namespace vellum
