@@ -19,6 +19,7 @@
 #include "support/record_builders.h"
 #include "support/record_state.h"
 #include "support/utf8_text.h"
+#include "translate/canonical_decomposition.h"
 
 namespace vellum {
 namespace {
@@ -258,11 +259,59 @@ std::string WithoutScriptIdentification(std::string_view tag, std::string_view t
   return plain;
 }
 
+// Appends a character in its full canonical decomposition.
+void AppendDecomposed(char32_t codePoint, std::vector<char32_t> &out) {
+  if (const auto mapping = canonical::MappingOf(codePoint)) {
+    AppendDecomposed(mapping->first, out);
+    if (mapping->second != 0) {
+      AppendDecomposed(mapping->second, out);
+    }
+    return;
+  }
+  out.push_back(codePoint);
+}
+
+// A text in canonical decomposition, its marks in canonical order; an octet that starts no
+// character stays as it is.
+std::string Decomposed(const std::string &text) {
+  std::string out;
+  std::vector<char32_t> run;
+  const auto flush = [&out, &run] {
+    const auto marks = run.begin() + (!run.empty() && canonical::CombiningClass(run[0]) == 0);
+    std::stable_sort(marks, run.end(), [](char32_t a, char32_t b) {
+      return canonical::CombiningClass(a) < canonical::CombiningClass(b);
+    });
+    for (const char32_t c : run) {
+      out += octets::Utf8Form(c).View();
+    }
+    run.clear();
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const octets::Utf8Read read = octets::ReadUtf8(text, at);
+    if (!read.wellFormed) {
+      flush();
+      out += text[at];
+    } else {
+      std::vector<char32_t> pieces;
+      AppendDecomposed(read.codePoint, pieces);
+      for (const char32_t piece : pieces) {
+        if (canonical::CombiningClass(piece) == 0) {
+          flush();
+        }
+        run.push_back(piece);
+      }
+    }
+    at += read.length;
+  }
+  flush();
+  return out;
+}
+
 // Every UTF-8 record of the corpus, as the load holds it, translated into MARC-8 and back: no
-// character is lost. A field changes only by the causes the translations name: its broken octets
-// read as their references, direction marks and empty subfields dropped, the script
-// identification of an 880; and
-// a record's fields may stand in another order, each re-placed by its order key on the way.
+// character is lost, though a letter that MARC-8 holds in pieces comes back in them. A field
+// changes only by the causes the translations name: its broken octets read as their references,
+// direction marks and empty subfields dropped, the script identification of an 880; and a record's
+// fields may stand in another order, each re-placed by its order key on the way.
 TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
   using Fields = std::vector<std::pair<std::string, std::string>>;
   std::size_t records = 0, fields = 0, broken = 0, directionMarks = 0, emptySubfields = 0;
@@ -303,7 +352,7 @@ TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
       }
       for (Fields *side : {&expected, &got}) {
         for (auto &[tag, field] : *side)
-          field = WithoutScriptIdentification(tag, field);
+          field = Decomposed(WithoutScriptIdentification(tag, field));
       }
       if (got == expected)
         continue;

@@ -267,7 +267,7 @@ TEST(Utf8FieldTranslationTest, LettersHeldInPiecesAreWrittenDecomposed) {
            Utf8Of(0x3B9),
        "\xFE" + kEsc + "(SAk$jp" + kEsc + "ga" + kEsc + "(Sl" + kEsc + "(B"},
       {"Greek with tonos", "\xCE\xBB" + Utf8Of(0x3CC) + "\xCE\xB3\xCE\xBF\xCF\x82",
-       kEsc + "(Sn" + kEsc + "(B\xE2" + kEsc + "(So" + kEsc + "gc" + kEsc + "(Sow" + kEsc + "(B"},
+       kEsc + "(Sn" + kEsc + "(B\xE2" + kEsc + "(Sr" + kEsc + "gc" + kEsc + "(Srw" + kEsc + "(B"},
       {"Angstrom sign, a singleton", Utf8Of(0x212B),
        "\xEA"
        "A"},
@@ -307,7 +307,7 @@ TEST(Utf8FieldTranslationTest, PrecomposedLettersStayWholeWhereTheUserKeepsThem)
     const std::string field = record.FldText();
     EXPECT_EQ(Shown(field.substr(field.find(kSf))),
               Shown(kSf + (bypassed ? "a&#x1f04;&#x00e9;\xC7"
-                                    : "a\xFE\xE2\x1Bga\x1Bs\xE2"
+                                    : "a\xFE\xE2\x1Bga\x1B(B\xE2"
                                       "e\xC7")));
   }
 }

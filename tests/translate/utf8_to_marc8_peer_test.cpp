@@ -4,6 +4,7 @@
 // into the character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,10 +37,13 @@ struct Subfield {
 };
 
 // The non-empty subfields of the data fields of a record text but 066, which the way into MARC-8
-// adds.
+// adds; the fields in the order of their tags, as the record store keeps them.
 void AddSubfields(std::string_view record, const std::string &where,
                   std::vector<Subfield> &subfields) {
-  for (const test_support::DirectoryField &field : test_support::FieldsOf(record)) {
+  std::vector<test_support::DirectoryField> fields = test_support::FieldsOf(record);
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const auto &a, const auto &b) { return a.tag < b.tag; });
+  for (const test_support::DirectoryField &field : fields) {
     if (field.tag < "010" || field.tag == "066") {
       continue;
     }
@@ -69,11 +73,17 @@ std::string Hex(const std::string &text) {
 // The texts in NFC, as Perl's Unicode::Normalize gives it: each text either UTF-8 ('u') or MARC-8
 // that MARC::Charset reads first ('m'). One Perl process for all.
 std::vector<std::string> InNfc(const std::vector<std::pair<char, std::string>> &texts) {
+  // Blanks and ASCII graphic characters read as themselves in either form: only the others go.
+  const auto plain = [](const std::string &text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+  };
   const std::string input = ::testing::TempDir() + "utf8_to_marc8_peer_in.txt";
   {
     std::ofstream out(input, std::ios::binary);
     for (const auto &[form, text] : texts) {
-      out << form << Hex(text) << '\n';
+      if (!plain(text)) {
+        out << form << Hex(text) << '\n';
+      }
     }
   }
   int status = -1;
@@ -88,12 +98,20 @@ std::vector<std::string> InNfc(const std::vector<std::pair<char, std::string>> &
   EXPECT_EQ(status, 0);
   std::vector<std::string> read;
   std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    std::string text;
-    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
-      text += static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16));
+  for (const auto &[form, text] : texts) {
+    if (plain(text)) {
+      read.push_back(text);
+      continue;
     }
-    read.push_back(text);
+    std::string line;
+    if (!std::getline(lines, line)) {
+      break;
+    }
+    std::string nfc;
+    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
+      nfc += static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16));
+    }
+    read.push_back(nfc);
   }
   return read;
 }
@@ -136,6 +154,17 @@ std::string WithReferences(const std::string &text, std::set<char32_t> &notHeld)
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const octets::Utf8Read read = octets::ReadUtf8(text, at);
+    if (!read.wellFormed) {
+      return false;
+    }
+    at += read.length;
+  }
+  return true;
+}
+
 TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   if (!HasMarcCharset()) {
     if (test_support::PeersRequired()) {
@@ -152,15 +181,17 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       test_support::ListedCorpusFiles(fs::path(VELLUM_CORPUS_DIR));
   ASSERT_GT(listed.size(), 250u) << "the corpus list was not read";
 
-  std::vector<Subfield> loaded;   // as the load holds the UTF-8 record
-  std::vector<Subfield> marc8;    // as we write it in MARC-8
-  std::vector<Subfield> readBack; // our MARC-8 as our own reader gives it in UTF-8
+  // Per record: as the load holds the UTF-8 record, as we write it in MARC-8, and our MARC-8 as
+  // our own reader gives it in UTF-8.
+  std::vector<std::vector<Subfield>> loadedRecords, marc8Records, readBackRecords;
   std::string marc8File;
   std::size_t records = 0;
+  std::size_t notUtf8 = 0; // records whose text is not UTF-8 throughout, which are left out
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("U");
+  Utf8MarcRecordClass reader;
+  reader.CharacterSetIn("M");
   for (const test_support::ListedCorpusFile &file : listed) {
-    if (!file.clean) {
-      continue;
-    }
     const std::string bytes = test_support::ReadFileBytes(file.path);
     std::size_t number = 0;
     for (const std::string_view text : test_support::RecordsOf(bytes)) {
@@ -168,31 +199,30 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       if (text.size() <= 9 || text[9] != 'a') {
         continue;
       }
-      Utf8MarcRecordClass record;
-      record.CharacterSetIn("U");
       record.CharacterSetOut("U");
       record.MarcRecordIn(std::string(text));
       const std::string utf8 = record.MarcRecordOut();
       if (utf8.empty()) {
         continue;
       }
+      if (!IsUtf8(utf8)) {
+        ++notUtf8;
+        continue;
+      }
       record.CharacterSetOut("M");
       const std::string written = record.MarcRecordOut();
-      Utf8MarcRecordClass reader;
-      reader.CharacterSetIn("M");
       reader.CharacterSetOut("U");
       reader.MarcRecordIn(written);
       const std::string where = file.name + " #" + std::to_string(number);
-      AddSubfields(utf8, where, loaded);
-      AddSubfields(written, where, marc8);
-      AddSubfields(reader.MarcRecordOut(), where, readBack);
+      AddSubfields(utf8, where, loadedRecords.emplace_back());
+      AddSubfields(written, where, marc8Records.emplace_back());
+      AddSubfields(reader.MarcRecordOut(), where, readBackRecords.emplace_back());
       marc8File += written;
       ++records;
     }
   }
-  EXPECT_GT(records, 1000u);
-  ASSERT_EQ(marc8.size(), loaded.size());
-  ASSERT_EQ(readBack.size(), loaded.size());
+  EXPECT_GT(records, 2000u);
+  EXPECT_LT(notUtf8, 100u);
 
   // yaz-marcdump reads the MARC-8 records into UTF-8 records.
   const std::string marc8Path = ::testing::TempDir() + "utf8_to_marc8_peer.mrc";
@@ -205,11 +235,33 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       "yaz-marcdump -f MARC-8 -t UTF-8 -o marc '" + marc8Path + "' 2>/dev/null", status);
   std::remove(marc8Path.c_str());
   EXPECT_EQ(status, 0);
-  std::vector<Subfield> byYaz;
+  std::vector<std::vector<Subfield>> yazRecords;
   for (const std::string_view text : test_support::RecordsOf(yazOut)) {
-    AddSubfields(text, "", byYaz);
+    AddSubfields(text, "", yazRecords.emplace_back());
   }
-  ASSERT_EQ(byYaz.size(), loaded.size());
+  ASSERT_EQ(yazRecords.size(), loadedRecords.size());
+  // The subfields of the records, each source in the same order.
+  std::vector<Subfield> loaded, marc8, byYaz, readBack;
+  std::vector<std::size_t> recordStarts; // where each record's subfields start
+  for (std::size_t r = 0; r < loadedRecords.size(); ++r) {
+    const std::size_t size = loadedRecords[r].size();
+    if (marc8Records[r].size() != size || yazRecords[r].size() != size ||
+        readBackRecords[r].size() != size) {
+      ADD_FAILURE() << "the subfields of " << loadedRecords[r].front().where
+                    << " do not match: " << size << " held, " << marc8Records[r].size()
+                    << " in MARC-8, " << yazRecords[r].size() << " by yaz, "
+                    << readBackRecords[r].size() << " by our reader";
+      continue;
+    }
+    recordStarts.push_back(loaded.size());
+    for (std::vector<Subfield> *each : {&loaded, &marc8, &byYaz, &readBack}) {
+      const std::vector<std::vector<Subfield>> &from = each == &loaded  ? loadedRecords
+                                                       : each == &marc8 ? marc8Records
+                                                       : each == &byYaz ? yazRecords
+                                                                        : readBackRecords;
+      each->insert(each->end(), from[r].begin(), from[r].end());
+    }
+  }
 
   std::vector<std::pair<char, std::string>> texts;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
@@ -222,19 +274,37 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   ASSERT_EQ(nfc.size(), texts.size());
   std::set<char32_t> notHeld;
   std::size_t differences = 0;
+  const auto report = [&differences](const std::string &what) {
+    if (++differences <= 10) {
+      ADD_FAILURE() << what;
+    }
+  };
+  // The peers read our MARC-8 subfield by subfield.
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     const std::string &original = nfc[4 * i];
     const std::string shown = WithReferences(original, notHeld);
     const std::string &byMarcCharset = nfc[4 * i + 1];
     const std::string &yaz = nfc[4 * i + 2];
-    const std::string &ours = nfc[4 * i + 3];
-    if (byMarcCharset == shown && yaz == shown && ours == original) {
-      continue;
+    if (byMarcCharset != shown || yaz != shown) {
+      report(loaded[i].where + "\n  held:          " + Shown(original) +
+             "\n  MARC::Charset: " + Shown(byMarcCharset) + "\n  yaz:           " + Shown(yaz));
     }
-    if (++differences <= 10) {
-      ADD_FAILURE() << loaded[i].where << "\n  held:          " << Shown(original)
-                    << "\n  MARC::Charset: " << Shown(byMarcCharset)
-                    << "\n  yaz:           " << Shown(yaz) << "\n  our reader:    " << Shown(ours);
+  }
+  // Our reader gives every subfield back, the fields of one tag perhaps in another order.
+  recordStarts.push_back(loaded.size());
+  for (std::size_t r = 0; r + 1 < recordStarts.size(); ++r) {
+    std::vector<std::pair<std::string, std::string>> held, ours;
+    for (std::size_t i = recordStarts[r]; i < recordStarts[r + 1]; ++i) {
+      held.emplace_back(loaded[i].where, nfc[4 * i]);
+      ours.emplace_back(readBack[i].where, nfc[4 * i + 3]);
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(ours.begin(), ours.end());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (held[i] != ours[i]) {
+        report(held[i].first + "\n  held:          " + Shown(held[i].second) +
+               "\n  our reader:    " + Shown(ours[i].second));
+      }
     }
   }
   EXPECT_EQ(differences, 0u);
