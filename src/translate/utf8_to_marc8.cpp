@@ -146,7 +146,7 @@ private:
         return;
       }
       Pieces pieces;
-      if (context_.decompose && AddPieces(character.codePoint, pieces)) {
+      if (context_.decompose && AddMappedPieces(character.codePoint, pieces)) {
         for (std::size_t i = pieces.size; i-- > 0;) {
           TakeEncoded(pieces.items[i]);
         }
@@ -208,6 +208,12 @@ private:
       pieces.items[pieces.size++] = encoded;
       return true;
     }
+    return AddMappedPieces(codePoint, pieces);
+  }
+
+  // Adds the pieces of a character's canonical decomposition, for a character the output set
+  // does not hold. False when it has none or a piece has no MARC-8 form.
+  bool AddMappedPieces(char32_t codePoint, Pieces &pieces) const {
     const std::optional<canonical::Mapping> mapping = canonical::MappingOf(codePoint);
     return mapping && AddPieces(mapping->first, pieces) &&
            (mapping->second == 0 || AddPieces(mapping->second, pieces));

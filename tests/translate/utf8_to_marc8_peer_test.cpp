@@ -279,31 +279,28 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       ADD_FAILURE() << what;
     }
   };
-  // The peers read our MARC-8 subfield by subfield.
-  for (std::size_t i = 0; i < loaded.size(); ++i) {
-    const std::string &original = nfc[4 * i];
-    const std::string shown = WithReferences(original, notHeld);
-    const std::string &byMarcCharset = nfc[4 * i + 1];
-    const std::string &yaz = nfc[4 * i + 2];
-    if (byMarcCharset != shown || yaz != shown) {
-      report(loaded[i].where + "\n  held:          " + Shown(original) +
-             "\n  MARC::Charset: " + Shown(byMarcCharset) + "\n  yaz:           " + Shown(yaz));
-    }
-  }
-  // Our reader gives every subfield back, the fields of one tag perhaps in another order.
+  // Per record, as the fields of one tag may stand in another order in each: the peers read our
+  // MARC-8 subfield by subfield as the record holds it, references for what MARC-8 lacks; our own
+  // reader gives every subfield back.
   recordStarts.push_back(loaded.size());
   for (std::size_t r = 0; r + 1 < recordStarts.size(); ++r) {
-    std::vector<std::pair<std::string, std::string>> held, ours;
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    Texts held, shown, byMarcCharset, yaz, ours;
     for (std::size_t i = recordStarts[r]; i < recordStarts[r + 1]; ++i) {
       held.emplace_back(loaded[i].where, nfc[4 * i]);
+      shown.emplace_back(loaded[i].where, WithReferences(nfc[4 * i], notHeld));
+      byMarcCharset.emplace_back(marc8[i].where, nfc[4 * i + 1]);
+      yaz.emplace_back(marc8[i].where, nfc[4 * i + 2]);
       ours.emplace_back(readBack[i].where, nfc[4 * i + 3]);
     }
-    std::sort(held.begin(), held.end());
-    std::sort(ours.begin(), ours.end());
+    for (Texts *texts : {&held, &shown, &byMarcCharset, &yaz, &ours}) {
+      std::sort(texts->begin(), texts->end());
+    }
     for (std::size_t i = 0; i < held.size(); ++i) {
-      if (held[i] != ours[i]) {
+      if (byMarcCharset[i] != shown[i] || yaz[i] != shown[i] || ours[i] != held[i]) {
         report(held[i].first + "\n  held:          " + Shown(held[i].second) +
-               "\n  our reader:    " + Shown(ours[i].second));
+               "\n  MARC::Charset: " + Shown(byMarcCharset[i].second) + "\n  yaz:           " +
+               Shown(yaz[i].second) + "\n  our reader:    " + Shown(ours[i].second));
       }
     }
   }
