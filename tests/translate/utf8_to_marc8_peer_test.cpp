@@ -137,13 +137,20 @@ bool Held(char32_t codePoint) {
   return known[codePoint] = !error;
 }
 
-// The text with every character that MARC-8 does not hold in its reference form, as the peers
-// show it; those characters are added to `notHeld`.
-std::string WithReferences(const std::string &text, std::set<char32_t> &notHeld) {
+// The text as the peers show it: every character that MARC-8 does not hold in its reference form
+// (those characters are added to `notHeld`), and the halves of a double mark that MARC-8 writes
+// as EB EC and FA FB as the peers read them, the double mark whole on its first letter.
+std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     const octets::Utf8Read read = octets::ReadUtf8(text, at);
-    if (read.codePoint >= 0x80 && !Held(read.codePoint)) {
+    if (read.codePoint == 0xFE20 || read.codePoint == 0xFE22) {
+      out += octets::Utf8Form(read.codePoint == 0xFE20 ? 0x0361 : 0x0360).View();
+    } else if (read.codePoint == 0xFE21 || read.codePoint == 0xFE23 || read.codePoint == 0x200E ||
+               read.codePoint == 0x200F) {
+      // the second half, which the peers drop; the direction marks, which MARC-8 leaves to the
+      // script
+    } else if (read.codePoint >= 0x80 && !Held(read.codePoint)) {
       notHeld.insert(read.codePoint);
       out += marc8::CharacterReference(read.codePoint);
     } else {
@@ -152,6 +159,41 @@ std::string WithReferences(const std::string &text, std::set<char32_t> &notHeld)
     at += read.length;
   }
   return out;
+}
+
+// The text without the direction marks U+200E and U+200F, which MARC-8 leaves to the script.
+std::string WithoutDirectionMarks(std::string text) {
+  for (const std::string_view mark : {"\xE2\x80\x8E", "\xE2\x80\x8F"}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+      text.erase(at, mark.size());
+    }
+  }
+  return text;
+}
+
+// Whether a text has a combining mark on a blank, which MARC::Charset puts on the letter after
+// the blank and yaz on the blank.
+bool HasMarkOnBlank(const std::string &text) {
+  for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    const octets::Utf8Read read = octets::ReadUtf8(text, at + 1);
+    if (at + 1 < text.size() && read.wellFormed && read.codePoint >= 0x300 &&
+        read.codePoint < 0x370) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a record has a subfield whose code is not ASCII: our writer writes it as text, a
+// reference that the peers read as a code and its text.
+bool HasCodeOutsideAscii(std::string_view record) {
+  for (std::size_t at = record.find('\x1F'); at != std::string_view::npos;
+       at = record.find('\x1F', at + 1)) {
+    if (at + 1 < record.size() && static_cast<unsigned char>(record[at + 1]) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool IsUtf8(std::string_view text) {
@@ -186,7 +228,8 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   std::vector<std::vector<Subfield>> loadedRecords, marc8Records, readBackRecords;
   std::string marc8File;
   std::size_t records = 0;
-  std::size_t notUtf8 = 0; // records whose text is not UTF-8 throughout, which are left out
+  // Records left out: their text is not UTF-8 throughout, or a subfield code is not ASCII.
+  std::size_t notUtf8 = 0;
   Utf8MarcRecordClass record;
   record.CharacterSetIn("U");
   Utf8MarcRecordClass reader;
@@ -205,7 +248,7 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       if (utf8.empty()) {
         continue;
       }
-      if (!IsUtf8(utf8)) {
+      if (!IsUtf8(utf8) || HasCodeOutsideAscii(utf8)) {
         ++notUtf8;
         continue;
       }
@@ -274,8 +317,9 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   ASSERT_EQ(nfc.size(), texts.size());
   std::set<char32_t> notHeld;
   std::size_t differences = 0;
+  std::size_t markOnBlank = 0; // read otherwise by MARC::Charset alone
   const auto report = [&differences](const std::string &what) {
-    if (++differences <= 10) {
+    if (++differences <= 30) {
       ADD_FAILURE() << what;
     }
   };
@@ -287,16 +331,27 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
     using Texts = std::vector<std::pair<std::string, std::string>>;
     Texts held, shown, byMarcCharset, yaz, ours;
     for (std::size_t i = recordStarts[r]; i < recordStarts[r + 1]; ++i) {
-      held.emplace_back(loaded[i].where, nfc[4 * i]);
-      shown.emplace_back(loaded[i].where, WithReferences(nfc[4 * i], notHeld));
+      held.emplace_back(loaded[i].where, WithoutDirectionMarks(nfc[4 * i]));
+      shown.emplace_back(loaded[i].where, AsPeersShow(nfc[4 * i], notHeld));
       byMarcCharset.emplace_back(marc8[i].where, nfc[4 * i + 1]);
       yaz.emplace_back(marc8[i].where, nfc[4 * i + 2]);
       ours.emplace_back(readBack[i].where, nfc[4 * i + 3]);
     }
     for (Texts *texts : {&held, &shown, &byMarcCharset, &yaz, &ours}) {
+      // The script identification that an 880's $6 gets on the way into MARC-8 is left out.
+      for (auto &[where, text] : *texts) {
+        if (where.ends_with("880$6")) {
+          text = text.substr(0, text.find('/'));
+        }
+      }
       std::sort(texts->begin(), texts->end());
     }
     for (std::size_t i = 0; i < held.size(); ++i) {
+      if (byMarcCharset[i] != shown[i] && yaz[i] == shown[i] && ours[i] == held[i] &&
+          HasMarkOnBlank(held[i].second)) {
+        ++markOnBlank;
+        continue;
+      }
       if (byMarcCharset[i] != shown[i] || yaz[i] != shown[i] || ours[i] != held[i]) {
         report(held[i].first + "\n  held:          " + Shown(held[i].second) +
                "\n  MARC::Charset: " + Shown(byMarcCharset[i].second) + "\n  yaz:           " +
@@ -305,6 +360,7 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
     }
   }
   EXPECT_EQ(differences, 0u);
+  EXPECT_LE(markOnBlank, 2u);
   std::string listedNotHeld;
   for (const char32_t c : notHeld) {
     listedNotHeld += marc8::CharacterReference(c);
