@@ -17,8 +17,10 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "call_steps.h"
+#include "platform/ini_profile.h"
 #include "platform/user_preferences.h"
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -709,16 +711,91 @@ std::string OutputName(const ConvertOptions &options) {
   return WritesStandardOutput(options) ? "(standard output)" : options.outputPath;
 }
 
+namespace {
+
+// The name of a file of the run in messages: "(standard input)" for "-".
+std::string InputName(const std::string &given) {
+  return given == kStandardStream ? "(standard input)" : given;
+}
+
+// Why the order folder cannot be read, or "" when it can (or none is named).
+std::string OrderFolderReason(const std::string &folder) {
+  struct stat status {};
+  if (folder.empty())
+    return "";
+  if (::stat(folder.c_str(), &status) != 0)
+    return std::string("cannot open the order folder: ") + std::strerror(errno);
+  return S_ISDIR(status.st_mode) ? "" : "the order folder is not a folder";
+}
+
+// The files of the order folder that the run reads its order rules from, as the record object
+// finds them.
+std::vector<std::string> OrderFiles(const std::string &folder) {
+  if (folder.empty())
+    return {};
+  std::vector<std::string> files;
+  for (const char *name : {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"})
+    files.push_back(platform::FindProfileFile(folder, name));
+  return files;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why the object that takes a character set named by the option would refuse the code, or ""
+// when it would take it: the object itself is asked, so that the tool and the library never
+// differ. An empty code is refused too: it cannot stand for "not named" once the option is given.
+std::string CharacterSetRefusal(const std::string &option, const std::string &code) {
+  Utf8Vellumcrafter object;
+  try {
+    if (option == "--charset-in")
+      object.CharacterSetIn(code);
+    else
+      object.CharacterSetOut(code);
+  } catch (const AutomationError &) {
+    return "unknown character set '" + code + "' for " + option + " (known: M, O, V, U, L)";
+  }
+  return "";
+}
+
+} // namespace
+
+bool InputsReadable(const ConvertOptions &options, std::ostream &err) {
+  bool readable = true;
+  if (const std::string reason = OrderFolderReason(options.orderFolder); !reason.empty()) {
+    err << options.orderFolder << ": " << reason << "\n";
+    readable = false;
+  }
+  for (const std::string &given : options.files) {
+    const std::string path = given == kStandardStream ? "/dev/stdin" : given;
+    if (const std::string reason = UnreadableReason(path); !reason.empty()) {
+      err << InputName(given) << ": " << reason << "\n";
+      readable = false;
+    }
+  }
+  return readable;
+}
+
 std::string InputAtOutput(const ConvertOptions &options) {
-  // Only a file is truncated as it opens: a device (/dev/null, a terminal) is no input lost.
+  // Only a regular file is truncated or grown as it is written: a device (/dev/null, a terminal)
+  // or a pipe is no input lost.
   struct stat output {};
-  if (WritesStandardOutput(options) || ::stat(options.outputPath.c_str(), &output) != 0 ||
-      !S_ISREG(output.st_mode))
+  const bool found = WritesStandardOutput(options)
+                         ? ::fstat(STDOUT_FILENO, &output) == 0
+                         : ::stat(options.outputPath.c_str(), &output) == 0;
+  if (!found || !S_ISREG(output.st_mode))
     return "";
   for (const std::string &file : options.files) {
     struct stat input {};
-    if (file != kStandardStream && ::stat(file.c_str(), &input) == 0 &&
-        input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+    const bool standardInput = file == kStandardStream;
+    if ((standardInput ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input)) == 0 &&
+        SameFile(input, output))
+      return InputName(file);
+  }
+  for (const std::string &file : OrderFiles(options.orderFolder)) {
+    struct stat input {};
+    if (::stat(file.c_str(), &input) == 0 && SameFile(input, output))
       return file;
   }
   return "";
@@ -744,6 +821,11 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
         a.starts_with("--") && equals != std::string::npos) {
       attached = a.substr(equals + 1);
       a.resize(equals);
+    }
+    // A short option takes its value joined to it as well, as getopt reads it: -oFILE is -o FILE.
+    if (a.size() > 2 && a.starts_with("-o")) {
+      attached = a.substr(2);
+      a.resize(2);
     }
     if (a == "--help" || a == "-h") {
       if (attached) {
@@ -771,6 +853,10 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
         options.charsetOut = v;
       if (a == "--order-folder")
         options.orderFolder = v;
+      if (a == "-o" && v.empty()) {
+        error = "-o needs a file name, not an empty one";
+        return false;
+      }
       if (a == "-o")
         options.outputPath = v;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -786,6 +872,15 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
             "' (known: marc, text, raw, marcxml, mods, mads, dc)";
     return false;
   }
+  for (const char *option : {"--charset-in", "--charset-out"}) {
+    if (!given.contains(option))
+      continue;
+    error = CharacterSetRefusal(option, option == std::string_view("--charset-in")
+                                            ? options.charsetIn
+                                            : options.charsetOut);
+    if (!error.empty())
+      return false;
+  }
   if (options.files.empty()) {
     error = "no input file";
     return false;
@@ -795,6 +890,9 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
 
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress) {
+  // Every input is looked at before a word of output: a usage error writes nothing.
+  if (!InputsReadable(options, err))
+    return 2;
   Utf8Vellumcrafter object;
   try {
     ApplySettings(options, object);

@@ -33,10 +33,11 @@ struct ConvertOptions {
 inline constexpr const char *kStandardStream = "-";
 
 // Parses the arguments after "convert"; returns false with a message on a usage error (an unknown
-// option or form, an option without its value or given twice, no file). --help or -h ends the
-// parse with `help` set. As GNU tools take them, "--" ends the options (every argument after it
-// is a file, also one that begins with "-"), and a long option may carry its value after "="
-// (--to=text).
+// option or form, a character set the object refuses, among them an empty one, an option without
+// its value or given twice, an empty output name, no file). --help or -h ends the parse with
+// `help` set. As GNU tools take them, "--" ends the options (every argument after it is a file,
+// also one that begins with "-"), a long option may carry its value after "=" (--to=text), and
+// -o its value joined to it, as getopt reads it (-oFILE).
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
@@ -46,9 +47,16 @@ bool WritesStandardOutput(const ConvertOptions &options);
 // The output's name in messages: its path, or "(standard output)".
 std::string OutputName(const ConvertOptions &options);
 
-// The input that the output file already is (the same device and inode, so that a hard or symbolic
-// link to an input counts), or "" when none is: writing would truncate it before it is read.
-// Standard input and standard output are never compared, nor an output that is no regular file.
+// Names on `err` each input that cannot be read as a file of records (a folder, a file that
+// cannot be opened) and an order folder that is none; false when there is any, a usage error that
+// the run finds before it opens or writes anything.
+bool InputsReadable(const ConvertOptions &options, std::ostream &err);
+
+// The input that the output already is (the same device and inode, so that a hard or symbolic link
+// to an input counts), named as in messages, or "" when none is: writing would truncate it before
+// it is read, or grow it while it is read. Standard input and standard output count as the files
+// they stand for, and the order folder's files as inputs; an output that is no regular file (a
+// device, a terminal, a pipe) is never one.
 std::string InputAtOutput(const ConvertOptions &options);
 
 // Runs the conversion. Without `charsetOut`, record text and the displays are written in the set
@@ -59,7 +67,8 @@ std::string InputAtOutput(const ConvertOptions &options);
 // named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
 // record the end of its file cuts short before any record terminator among them, or a record the
 // form does not describe) or a file holds no record; 2 for a usage error: an input that is a
-// folder or cannot be opened. Every write is checked: one that fails (a full disk) names the
+// folder or cannot be opened, or an order folder that is none (InputsReadable, looked at before
+// anything is written). Every write is checked: one that fails (a full disk) names the
 // output and the system's reason, ends the run and gives 1; a reader that went away (a closed
 // pipe) ends it without a word.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,

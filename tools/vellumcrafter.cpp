@@ -44,14 +44,26 @@ constexpr std::string_view kToolUsage =
 
 bool AsksForHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
+// Writes the text on standard output and hands it on at once; 0 when it was written, else 1 with
+// the system's reason named as every other write names it (a reader that went away, a pipe into
+// head, has all it wanted: nothing to tell).
+int WriteStandardOutput(std::string_view command, std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return 0;
+  if (errno != EPIPE)
+    std::cerr << command
+              << ": cannot write (standard output): " << std::strerror(errno != 0 ? errno : EIO)
+              << "\n";
+  return 1;
+}
+
 // Creates one object through the class factory, as a scripting host does, and runs each step on
 // it by GetIDsOfNames and Invoke.
 int RunCall(const std::vector<std::string> &steps) {
   for (const std::string &step : steps) {
-    if (AsksForHelp(step)) {
-      std::cout << kCallUsage;
-      return 0;
-    }
+    if (AsksForHelp(step))
+      return WriteStandardOutput("vellumcrafter call", kCallUsage);
   }
   vellum::cli::ScriptObject object;
   if (!object.Get()) {
@@ -85,14 +97,16 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
     std::cerr << "vellumcrafter convert: " << error << "\n" << kConvertUsage;
     return 2;
   }
-  if (options.help) {
-    std::cout << kConvertUsage;
-    return 0;
-  }
-  // Opening the output truncates it: an output that is one of the inputs would be lost unread.
+  if (options.help)
+    return WriteStandardOutput("vellumcrafter convert", kConvertUsage);
+  // The output is opened last, once nothing can refuse the run: a usage error leaves it as it was.
+  if (!vellum::cli::InputsReadable(options, std::cerr))
+    return 2;
+  // Opening the output truncates it, and writing grows it: an output that is one of the inputs
+  // would be lost unread, or read without end.
   if (const std::string input = vellum::cli::InputAtOutput(options); !input.empty()) {
-    std::cerr << "vellumcrafter convert: the output " << options.outputPath << " is the input "
-              << input << ": refusing to write over it\n";
+    std::cerr << "vellumcrafter convert: the output " << vellum::cli::OutputName(options)
+              << " is the input " << input << ": refusing to write over it\n";
     return 2;
   }
   std::ofstream file;
@@ -144,13 +158,13 @@ int main(int argc, char **argv) {
   if (command == "convert")
     return RunConvertCommand(rest);
   if (AsksForHelp(command)) {
-    std::cout << kToolUsage << "\n" << kConvertUsage << "\n" << kCallUsage;
-    return 0;
+    return WriteStandardOutput("vellumcrafter", std::string(kToolUsage) + "\n" +
+                                                    std::string(kConvertUsage) + "\n" +
+                                                    std::string(kCallUsage));
   }
-  if (command == "--version") {
-    std::cout << "vellumcrafter " << VELLUM_VERSION << "\n";
-    return 0;
-  }
+  if (command == "--version")
+    return WriteStandardOutput("vellumcrafter",
+                               std::string("vellumcrafter ") + VELLUM_VERSION + "\n");
   std::cerr << "vellumcrafter: unknown command '" << command << "'\n" << kToolUsage;
   return 2;
 }

@@ -107,8 +107,8 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   RecordLeader.assign(*text, 0, kLeaderLength);
   RecordIsAuthority = RecordLeader[6] == 'z';
   RecordFormatCode = SetFormatCode(RecordLeader);
-  // The mark is taken first: a completion that installs built-in rules clears a table, which
-  // marks every group again, this one among them, as any change of the rules does.
+  // The first load of a group after a change of the rules completes them; the completion leaves
+  // the group unmarked, also when it installs built-in rules (which marks every group).
   if (OrderRulesDirty.Take(FormatGroupOf(RecordFormatCode)))
     CompleteOrderRulesOfFormatGroup();
 
@@ -172,35 +172,39 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
 
 void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
   FieldOrderTable &fieldRules = FldOrderTableToChange(group);
-  if (fieldRules.Count() > 0) {
-    EnsureGenericFldOrderEntry(fieldRules);
-  } else {
+  // A group without rules takes the built-in ones, completed at once as rules that were there
+  // are: the record that finds them missing is ordered as every later record of the group.
+  if (fieldRules.Count() == 0)
     SetDefaultFldOrderOf(group);
-  }
+  EnsureGenericFldOrderEntry(fieldRules);
 }
 
 void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
   CompleteFldOrderOf(group);
   SubfieldOrderTable &subfieldRules = SfdOrderTableToChange(group);
-  if (subfieldRules.Count > 0) {
-    CompleteSfdOrderTable(subfieldRules);
-    return;
+  if (subfieldRules.Count == 0) {
+    switch (group) {
+    case FormatGroup::Authority:
+      SetDefaultSfdOrderAuth();
+      break;
+    case FormatGroup::Bibliographic:
+      SetDefaultSfdOrderBib();
+      break;
+    case FormatGroup::Holdings:
+      SetDefaultSfdOrderHold();
+      break;
+    case FormatGroup::Other:
+      SetDefaultSfdOrderOther();
+      break;
+    }
   }
-  switch (group) {
-  case FormatGroup::Authority:
-    SetDefaultSfdOrderAuth();
-    break;
-  case FormatGroup::Bibliographic:
-    SetDefaultSfdOrderBib();
-    break;
-  case FormatGroup::Holdings:
-    SetDefaultSfdOrderHold();
-    break;
-  case FormatGroup::Other:
-    SetDefaultSfdOrderOther();
-    break;
-  }
+  // Built-in rules are completed by the load that installs them, as rules that were there are:
+  // the record that finds its group without rules is ordered as every later record of it.
+  CompleteSfdOrderTable(subfieldRules);
+  // Installing rules marks every group again, as any change of the rules does; this group's are
+  // complete now, and a later load of it finds nothing to do.
+  OrderRulesDirty.Take(group);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {

@@ -9,6 +9,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
 #include "support/record_state.h"
+#include "support/scratch_folder.h"
 
 namespace vellum {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using test_support::BuildRecordText;
 using test_support::kBookLeader;
 using test_support::kSf;
+using test_support::RawField;
 
 const std::string kFolder = std::string(VELLUM_TEST_DATA_DIR) + "/order_config";
 
@@ -174,6 +176,75 @@ TEST_F(OrderConfigurationTest, EveryGroupReadFromAFolderIsCompletedAtItsFirstLoa
     EXPECT_EQ(after.MarcRecordOut(), c.second) << "the completed rules keep every $b first";
   }
   std::filesystem::remove_all(folder);
+}
+
+// A group whose table holds no rules when a record of it loads (an order folder without the
+// group's file, or rules a caller cleared) takes the built-in rules, completed by that load as by
+// every later one: each record comes out as an object that loaded it alone writes it, whatever the
+// object loaded before. Fields without a rule of their own keep their subfields as they came, and
+// the tags no built-in field rule holds sort after the others.
+class RulesTakenAtALoadTest : public test_support::ScratchFolderTest {};
+
+TEST_F(RulesTakenAtALoadTest, EveryRecordIsOrderedAsAloneWhateverCameBefore) {
+  const std::string subfields =
+      kSf + "aNK480" + kSf + "wLC" + kSf + "iX1" + kSf + "lSTACKS" + kSf + "mFINE" + kSf + "tBOOK";
+  const std::string title = "10" + kSf + "aTitle";
+  const auto book = [&title](std::vector<RawField> fields) {
+    fields.insert(fields.begin(), {{"001", "ocm2"}, {"245", title}});
+    return BuildRecordText(kBookLeader, fields);
+  };
+  const struct {
+    const char *name;
+    std::string record;
+    bool keptAsItCame; // the record is in the order the completed built-in rules give
+  } records[] = {
+      {"999", book({{"999", "  " + subfields}}), true},
+      {"949", book({{"949", "  " + subfields}}), true},
+      {"991", book({{"991", "  " + subfields}}), true},
+      {"082",
+       BuildRecordText(kBookLeader, {{"001", "ocm2"}, {"082", "04" + subfields}, {"245", title}}),
+       true},
+      {"tags without a field rule",
+       book({{"720", "  " + kSf + "aB"},
+             {"705", "  " + kSf + "aA"},
+             {"845", "  " + kSf + "aY"},
+             {"999", "  " + kSf + "aZ"}}),
+       false},
+  };
+  const std::string folder = folder_.string();
+  const struct {
+    const char *name;
+    void (*setUp)(Utf8MarcRecordClass &, const std::string &);
+  } setups[] = {
+      {"an empty order folder",
+       [](Utf8MarcRecordClass &object, const std::string &path) { object.FldOrderFolder(path); }},
+      {"subfield rules cleared",
+       [](Utf8MarcRecordClass &object, const std::string &) { object.ClearSfdOrder("B"); }},
+      {"field rules cleared",
+       [](Utf8MarcRecordClass &object, const std::string &) { object.ClearFldOrder("B"); }},
+  };
+  const std::string before =
+      BuildRecordText(kBookLeader, {{"001", "ocm1"}, {"245", "10" + kSf + "aAnother"}});
+  for (const auto &setup : setups) {
+    for (const auto &r : records) {
+      SCOPED_TRACE(std::string(setup.name) + ", " + r.name);
+      Utf8MarcRecordClass alone;
+      setup.setUp(alone, folder);
+      alone.MarcRecordIn(r.record);
+      Utf8MarcRecordClass afterAnother;
+      setup.setUp(afterAnother, folder);
+      afterAnother.MarcRecordIn(before);
+      afterAnother.MarcRecordIn(r.record);
+      EXPECT_EQ(afterAnother.MarcRecordOut(), alone.MarcRecordOut());
+      EXPECT_EQ(afterAnother.MarcRecordModified(), alone.MarcRecordModified());
+      if (r.keptAsItCame) {
+        EXPECT_EQ(alone.MarcRecordOut(), r.record);
+      }
+      // The record loaded again finds every rule in place.
+      alone.MarcRecordIn(r.record);
+      EXPECT_EQ(alone.MarcRecordOut(), afterAnother.MarcRecordOut());
+    }
+  }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // fields, stably; every broken file loads without harm.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
@@ -384,6 +386,36 @@ TEST(RecordTextCorpusTest, RecordsComeOutAlikeAfterAuthorityRecords) {
     }
     EXPECT_EQ(differing, 0u);
   }
+}
+
+// Every record comes out of an object that read the records before it as from a new object that
+// reads it alone: with the built-in rules, and with an empty order folder, whose groups take the
+// built-in rules at the load of their first record (MARC-8 and UTF-8 books, a map file).
+TEST(RecordTextCorpusTest, EveryRecordComesOutAsReadAlone) {
+  const fs::path empty =
+      fs::temp_directory_path() / ("vellum_empty_order_folder_" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  for (const char *file : {"solrmarc/uva_001-200.mrc", "evergreen/lul_fre_100.mrc",
+                           "pymarc/marc.dat", "yaz/marccol5.u8.marc", "evergreen/map_data.mrc"}) {
+    const std::vector<std::string> records = ReadRecords(CorpusRecords() / file);
+    ASSERT_FALSE(records.empty()) << file;
+    for (const std::string &folder : {std::string(), empty.string()}) {
+      SCOPED_TRACE(std::string(file) + (folder.empty() ? "" : ", an empty order folder"));
+      Utf8MarcRecordClass inSequence;
+      inSequence.FldOrderFolder(folder);
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        Utf8MarcRecordClass alone;
+        alone.FldOrderFolder(folder);
+        alone.MarcRecordIn(records[i]);
+        inSequence.MarcRecordIn(records[i]);
+        if (inSequence.MarcRecordOut() != alone.MarcRecordOut() && differing++ == 0)
+          ADD_FAILURE() << "record " << i + 1 << " comes out otherwise after the records before it";
+      }
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+  fs::remove_all(empty);
 }
 
 } // namespace

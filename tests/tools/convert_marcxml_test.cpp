@@ -136,10 +136,10 @@ TEST_F(ConvertMarcXmlTest, NoRecordWrittenGivesAnEmptyCollection) {
     EXPECT_EQ(outcome.out, kHead + kEnd);
     EXPECT_EQ(outcome.err, path + c.errAfterPath);
   }
-  // A folder among the inputs is a usage error, and the document is still whole.
+  // A folder among the inputs is a usage error, found before anything is written: no document.
   const Outcome folder = Convert({folder_.string(), Write("one.mrc", Book(1))});
   EXPECT_EQ(folder.status, 2);
-  EXPECT_EQ(folder.out, kHead + BookElement(1) + kEnd);
+  EXPECT_EQ(folder.out, "");
   EXPECT_EQ(folder.err, folder_.string() + ": is a folder, not a file\n");
 }
 

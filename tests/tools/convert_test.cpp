@@ -15,6 +15,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/convert_fixture.h"
 #include "support/record_builders.h"
+#include "support/run_tool.h"
 
 namespace vellum::cli {
 namespace {
@@ -285,25 +286,32 @@ TEST_F(ConvertTest, FileWithoutRecordsIsReported) {
   }
 }
 
-// An input that is no readable file is a usage error; the other files are still converted.
+// An input that is no readable file is a usage error, found before anything is written: every such
+// input is named and no record of the others is converted.
 TEST_F(ConvertTest, FolderOrUnopenableInputIsUsageError) {
   const std::string good = Write("good.mrc", Book(1));
   const std::string missing = (folder_ / "missing.mrc").string();
   const std::string folder = folder_.string();
+  const std::string folderMessage = folder + ": is a folder, not a file\n";
+  const std::string missingMessage = missing + ": cannot open file: No such file or directory\n";
   const struct {
     const char *name;
-    std::string path;
-    std::string message;
+    std::vector<std::string> files;
+    std::string messages;
   } cases[] = {
-      {"a folder", folder, folder + ": is a folder, not a file\n"},
-      {"a missing file", missing, missing + ": cannot open file: No such file or directory\n"},
+      {"a folder", {folder, good}, folderMessage},
+      {"a missing file", {good, missing}, missingMessage},
+      {"both", {missing, good, folder}, missingMessage + folderMessage},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome result = Convert({c.path, good});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, Written(Book(1)));
-    EXPECT_EQ(result.err, c.message);
+    for (const char *form : {"marc", "marcxml"}) {
+      SCOPED_TRACE(form);
+      const Outcome result = ConvertFixture::Convert(c.files, form);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, c.messages);
+    }
   }
 }
 
@@ -341,6 +349,121 @@ TEST_F(ConvertTest, ToolExitStatusNamesTheOutcome) {
   }
 }
 
+// The file's octets.
+std::string Contents(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The output is opened last: a setting, a form or an input that the run refuses leaves the file
+// that -o names as it was, and the run ends with the usage status.
+TEST_F(ConvertTest, UsageErrorLeavesTheOutputAsItWas) {
+  const std::string input = Write("in.mrc", Book(1));
+  const std::string output = Write("out.mrc", "kept");
+  const std::string missing = (folder_ / "missing.mrc").string();
+  const std::string notAFolder = input;
+  const struct {
+    std::string arguments;
+    std::string message; // what the error stream holds
+  } cases[] = {
+      {"--charset-in Q " + input, "unknown character set 'Q' for --charset-in"},
+      {"--charset-out= " + input, "unknown character set '' for --charset-out"},
+      {"--to html " + input, "unknown output form 'html'"},
+      {missing, missing + ": cannot open file: No such file or directory"},
+      {input + " " + folder_.string(), folder_.string() + ": is a folder, not a file"},
+      {"--order-folder " + missing + " " + input,
+       missing + ": cannot open the order folder: No such file or directory"},
+      {"--order-folder " + notAFolder + " " + input,
+       notAFolder + ": the order folder is not a folder"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = -1;
+    const std::string err = test_support::RunTool(
+        "convert -o " + output + " " + c.arguments + " 2>&1 >/dev/null", status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(Contents(output), "kept");
+  }
+  // -o with an empty name is a usage error too, whatever the files.
+  int status = -1;
+  EXPECT_NE(test_support::RunTool("convert -o '' " + input + " 2>&1 >/dev/null", status)
+                .find("-o needs a file name, not an empty one"),
+            std::string::npos);
+  EXPECT_EQ(status, 2);
+}
+
+// Standard input and standard output count as the files they stand for: an output that is an
+// input, whichever of them is a stream, is refused before anything is written, as are the order
+// folder's files, which the run reads as well. A device, a pipe or another file is written.
+TEST_F(ConvertTest, StandardStreamsAndOrderFilesCountAsFiles) {
+  const std::string record = Book(1);
+  const std::string input = Write("in.mrc", record);
+  std::filesystem::create_directory(folder_ / "cfg");
+  const std::string rules = Write("cfg/bibsup.cfg", "[SubfieldOrder]\n245=ab\n");
+  const std::string cfg = (folder_ / "cfg").string();
+  const std::string refusal = ": refusing to write over it\n";
+  const struct {
+    std::string command;
+    std::string output; // as the message names it
+    std::string input;
+    std::string file; // the file left whole
+  } refused[] = {
+      {"-o " + input + " - < " + input, input, "(standard input)", input},
+      {input + " >> " + input, "(standard output)", input, input},
+      {"- < " + input + " >> " + input, "(standard output)", "(standard input)", input},
+      {"-o /dev/stdout " + input + " >> " + input, "/dev/stdout", input, input},
+      {"--order-folder " + cfg + " -o " + rules + " " + input, rules, rules, rules},
+      {"--order-folder " + cfg + " " + input + " >> " + rules, "(standard output)", rules, rules},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.command);
+    const std::string before = Contents(c.file);
+    int status = -1;
+    EXPECT_EQ(test_support::RunTool("convert " + c.command, status, "exec 2>&1;"),
+              "vellumcrafter convert: the output " + c.output + " is the input " + c.input +
+                  refusal);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(Contents(c.file), before);
+  }
+  const std::string copy = (folder_ / "copy.mrc").string();
+  const struct {
+    std::string command;
+    int status;
+    std::string out;
+  } run[] = {
+      {input + " > " + copy + " && cat " + copy, 0, Written(record)},
+      {"- < " + input + " | cat", 0, Written(record)},
+      {input + " > /dev/null", 0, ""},
+      // /dev/null as input and output: a device is never an input lost.
+      {"-o /dev/null /dev/null 2>&1", 1, "/dev/null: no records\n"},
+      {"--order-folder " + cfg + " -o " + copy + " " + input + " && cat " + copy, 0,
+       Written(record)},
+  };
+  for (const auto &c : run) {
+    SCOPED_TRACE(c.command);
+    int status = -1;
+    EXPECT_EQ(test_support::RunTool("convert " + c.command, status), c.out);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+// Help and the version are written like every other output: a write that fails is named with the
+// system's reason and fails the run.
+TEST(ConvertToolOutput, HelpAndVersionCheckTheirWrite) {
+  for (const char *arguments :
+       {"--help", "-h", "--version", "convert --help", "convert -h", "call --help"}) {
+    SCOPED_TRACE(arguments);
+    int status = -1;
+    const std::string err =
+        test_support::RunTool(std::string(arguments) + " >/dev/full", status, "exec 2>&1;");
+    EXPECT_NE(err.find(": cannot write (standard output): No space left on device\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(status, 1);
+  }
+}
+
 // Options as GNU tools take them: "--" ends the options, so that a file may begin with "-", and a
 // long option may carry its value after "=".
 TEST(ConvertArguments, EndOfOptionsAndValuesAfterEquals) {
@@ -353,7 +476,10 @@ TEST(ConvertArguments, EndOfOptionsAndValuesAfterEquals) {
   } accepted[] = {
       {{"--to=marcxml", "x.mrc"}, "marcxml", "", "", {"x.mrc"}},
       {{"--to=text", "--charset-out=U", "--order-folder=a=b", "x.mrc"}, "text", "U", "", {"x.mrc"}},
-      {{"--charset-out=", "x.mrc"}, "marc", "", "", {"x.mrc"}},
+      // -o takes its value joined to it, as getopt reads it, "=" and all.
+      {{"-oout.mrc", "x.mrc"}, "marc", "", "out.mrc", {"x.mrc"}},
+      {{"-o=x", "x.mrc"}, "marc", "", "=x", {"x.mrc"}},
+      {{"-o-", "--charset-out=ulc", "-"}, "marc", "ulc", "-", {"-"}},
       {{"-o", "out.mrc", "--", "-x.mrc", "--to", "-"},
        "marc",
        "",
@@ -384,8 +510,20 @@ TEST(ConvertArguments, EndOfOptionsAndValuesAfterEquals) {
       {{"--help=yes", "x.mrc"}, "--help takes no value"},
       {{"--frob=1", "x.mrc"}, "unknown option --frob=1"},
       {{"--=1", "x.mrc"}, "unknown option --=1"},
-      // Only long options take "=": a short one keeps it as an unknown option.
-      {{"-o=x", "x.mrc"}, "unknown option -o=x"},
+      {{"-x", "x.mrc"}, "unknown option -x"},
+      {{"-hx", "x.mrc"}, "unknown option -hx"},
+      // An empty value is refused where it would stand for "not given".
+      {{"-o", "", "x.mrc"}, "-o needs a file name, not an empty one"},
+      {{"--charset-out=", "x.mrc"},
+       "unknown character set '' for --charset-out (known: M, O, V, U, L)"},
+      {{"--charset-in=", "x.mrc"},
+       "unknown character set '' for --charset-in (known: M, O, V, U, L)"},
+      // A character set the object refuses is named, before any file is looked at.
+      {{"--charset-in", "Q", "missing.mrc"},
+       "unknown character set 'Q' for --charset-in (known: M, O, V, U, L)"},
+      {{"--charset-out", "ZZ", "x.mrc"},
+       "unknown character set 'ZZ' for --charset-out (known: M, O, V, U, L)"},
+      {{"--to="}, "unknown output form '' (known: marc, text, raw, marcxml, mods, mads, dc)"},
       {{"--to", "--", "x.mrc"},
        "unknown output form '--' (known: marc, text, raw, marcxml, mods, "
        "mads, dc)"},
