@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "record/octets.h"
 #include "record/record_text_format.h"
@@ -97,6 +98,83 @@ std::string RecordTextMended(std::string_view statedLength, std::string_view men
   if (terminatorAdded)
     message.append(separator).append("the record terminator it lacked added");
   return message;
+}
+
+// Notes "field TAG left out: REASON".
+[[gnu::cold]] void NoteEntryLeftOut(std::vector<LoadNote> &notes, std::string_view tag,
+                                    std::string_view reason,
+                                    LoadNote::Kind kind = LoadNote::Kind::kEntryLeftOut) {
+  notes.push_back({kind, std::string(tag),
+                   std::string("field ").append(tag).append(" left out: ").append(reason)});
+}
+
+// The length of the text of the record's 008 (nullptr for none): kNo008 when there is none.
+constexpr std::size_t kNo008 = static_cast<std::size_t>(-1);
+std::size_t TextLengthOf008(const FieldEntry *field) {
+  if (field == nullptr)
+    return kNo008;
+  const int first = field->FirstSubfield;
+  return first >= 0 && static_cast<std::size_t>(first) < field->Subfields.size()
+             ? field->Subfields[static_cast<std::size_t>(first)].Text.size()
+             : 0;
+}
+
+// What the load met as it stored one field of the directory: whether the store made a field of
+// it; a subfield delimiter among its indicators; a field kept without text; the octets that a
+// record terminator inside it cut off; the length of the first 008's text when the field is an
+// 008 (kNo008 when there was no 008 before it).
+struct FieldRead {
+  bool made = false;
+  bool indicatorsMended = false;
+  bool keptEmpty = false;
+  std::size_t cutAtRecordEnd = 0;
+  std::size_t first008Length = kNo008;
+};
+
+// Notes what the load met as it stored a field whose text, cut at its terminator, is textLength
+// octets long; called only when there is something to note.
+[[gnu::cold]] void NoteFieldRead(std::vector<LoadNote> &notes, std::string_view tag,
+                                 std::size_t textLength, const FieldRead &read) {
+  if (!read.made) {
+    if (read.first008Length == kNo008) {
+      NoteEntryLeftOut(notes, tag, "its tag is not three digits");
+      return;
+    }
+    if (textLength > kLongest008) {
+      NoteEntryLeftOut(notes, tag,
+                       "a second 008, longer than 40 characters: the first 008 keeps its text");
+      return;
+    }
+    const std::string characters = std::to_string(textLength);
+    notes.push_back(
+        {LoadNote::Kind::kTextReplaced, std::string(tag),
+         textLength >= read.first008Length
+             ? std::string("field 008 written over: the text of the first 008 is lost, that of "
+                           "a second 008 is kept in its place")
+             : "field 008 written over: the first " + characters +
+                   " characters of the first 008 are lost, the " + characters +
+                   " of a second 008 are kept in their place"});
+  } else if (read.indicatorsMended) {
+    notes.push_back({LoadNote::Kind::kIndicatorsMended, std::string(tag),
+                     std::string("field ").append(tag).append(
+                         " mended: a subfield delimiter stood among its indicators; its "
+                         "subfields begin there, and the indicators before it are filled out "
+                         "with blanks")});
+  }
+  if (read.cutAtRecordEnd > 0) {
+    notes.push_back({LoadNote::Kind::kTextCut, std::string(tag),
+                     std::string("field ")
+                         .append(tag)
+                         .append(" cut short: a record terminator stands inside it; the ")
+                         .append(std::to_string(read.cutAtRecordEnd))
+                         .append(" octets from there to the field's end are left out")});
+  }
+  if (read.keptEmpty) {
+    NoteEntryLeftOut(notes, tag,
+                     tag.starts_with("00") ? "it holds nothing but a subfield delimiter and code"
+                                           : "it holds nothing but its indicators",
+                     LoadNote::Kind::kKeptEmpty);
+  }
 }
 
 // NumberIn of a directory entry's number, read straight when it is all digits, as nearly every one
@@ -384,26 +462,24 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
 
-  const auto leaveOut = [this](std::string_view tag, std::string_view reason) {
-    NoteLoad(LoadNote::Kind::kEntryLeftOut, tag,
-             std::string("field ").append(tag).append(" left out: ").append(reason));
-  };
   std::size_t at = 0;
   for (; at + kDirectoryEntryLength <= directory.size(); at += kDirectoryEntryLength) {
     const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
     const std::string_view tag = entry.substr(0, 3);
     const std::int64_t length = EntryNumber<4>(entry, 3) - 1; // less the field terminator
     if (length <= 0) {
-      leaveOut(tag,
-               std::string("its directory entry gives the length ").append(entry.substr(3, 4)));
+      NoteEntryLeftOut(
+          LastLoad.Notes, tag,
+          std::string("its directory entry gives the length ").append(entry.substr(3, 4)));
       continue;
     }
     const std::int64_t start = EntryNumber<5>(entry, 7);
     if (start >= static_cast<std::int64_t>(data.size())) {
       // Nothing of it is in the data.
-      leaveOut(tag, std::string("its directory entry starts at ")
-                        .append(entry.substr(7, 5))
-                        .append(", past the data"));
+      NoteEntryLeftOut(LastLoad.Notes, tag,
+                       std::string("its directory entry starts at ")
+                           .append(entry.substr(7, 5))
+                           .append(", past the data"));
       continue;
     }
     std::string_view field =
@@ -414,35 +490,27 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     // its length is out, and keeps no text short of it, points into another field's end: nothing
     // of it is its own, and record text could not carry it back. A record terminator inside a
     // field ends it too: the store holds no terminator, and what follows it is left out.
+    FieldRead read;
     std::size_t end = field.find(kEndOfField);
-    std::size_t cutAtRecordEnd = 0; // the octets left out from a record terminator on
     if (dataHoldsRecordEnd) {
       const std::size_t recordEnd = field.substr(0, end).find(kEndOfRecord);
       if (recordEnd != std::string_view::npos) {
-        cutAtRecordEnd = std::min(end, field.size()) - recordEnd;
+        read.cutAtRecordEnd = std::min(end, field.size()) - recordEnd;
         end = recordEnd;
       }
     }
     if (end != std::string_view::npos) {
       field = field.substr(0, end);
       if (field.size() <= (control ? 0 : kIndicatorLength)) {
-        leaveOut(tag, cutAtRecordEnd > 0
-                          ? "a record terminator stands in it before any text of its own"
-                          : "its directory entry points into the end of another field");
+        NoteEntryLeftOut(LastLoad.Notes, tag,
+                         read.cutAtRecordEnd > 0
+                             ? "a record terminator stands in it before any text of its own"
+                             : "its directory entry points into the end of another field");
         continue;
       }
     }
 
     const int slotsBefore = FieldSlotCount;
-    // A second 008 is written into the first; the first one's text is what it writes over.
-    const FieldEntry *first008 = control && tag == "008" ? Live008Field() : nullptr;
-    const std::size_t first008Length =
-        first008 != nullptr && first008->FirstSubfield >= 0 &&
-                static_cast<std::size_t>(first008->FirstSubfield) < first008->Subfields.size()
-            ? first008->Subfields[static_cast<std::size_t>(first008->FirstSubfield)].Text.size()
-            : 0;
-    bool keptEmpty = false;
-    bool indicatorsMended = false;
     // The field is passed as views into the record text, which the store copies from.
     if (!control) {
       // The indicators are whole characters: in a UTF-8 record one may take several octets. A
@@ -452,62 +520,32 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
       for (std::size_t i = 0; i < indicators; ++i) {
         if (field[i] == kDelimiter) {
           indicators = i;
-          indicatorsMended = true;
+          read.indicatorsMended = true;
           break;
         }
       }
-      keptEmpty = indicators == field.size();
+      read.keptEmpty = indicators == field.size();
       AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
     } else {
-      // A control field's text loses a leading delimiter and its code.
-      keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
-      AddTerminatorFreeField(tag, std::string_view(), field, false);
-      if (tag == "008")
+      // A second 008 is written into the first: the first one's text is what it writes over.
+      if (tag == "008") {
+        read.first008Length = TextLengthOf008(Live008Field());
         Field008Length = static_cast<Integer>(field.size());
+      }
+      // A control field's text loses a leading delimiter and its code.
+      read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
+      AddTerminatorFreeField(tag, std::string_view(), field, false);
     }
-    if (indicatorsMended) {
-      NoteLoad(LoadNote::Kind::kIndicatorsMended, tag,
-               std::string("field ").append(tag).append(
-                   " mended: a subfield delimiter stood among its indicators; its "
-                   "subfields begin there, and the indicators before it are filled out "
-                   "with blanks"));
-    }
-    if (FieldSlotCount > slotsBefore) {
-      // A field made. No field is made for a tag that is not three digits, nor for a second 008.
+    read.made = FieldSlotCount > slotsBefore;
+    // No field is made for a tag that is not three digits, nor for a second 008.
+    if (read.made)
       Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
-    } else if (first008 == nullptr) {
-      leaveOut(tag, "its tag is not three digits");
-      continue;
-    } else if (field.size() > kLongest008) {
-      leaveOut(tag, "a second 008, longer than 40 characters: the first 008 keeps its text");
-      continue;
-    } else {
-      const std::string characters = std::to_string(field.size());
-      NoteLoad(LoadNote::Kind::kTextReplaced, tag,
-               field.size() >= first008Length
-                   ? std::string("field 008 written over: the text of the first 008 is lost, "
-                                 "that of a second 008 is kept in its place")
-                   : "field 008 written over: the first " + characters +
-                         " characters of the first 008 are lost, the " + characters +
-                         " of a second 008 are kept in their place");
-    }
-    if (cutAtRecordEnd > 0) {
-      NoteLoad(LoadNote::Kind::kTextCut, tag,
-               std::string("field ")
-                   .append(tag)
-                   .append(" cut short: a record terminator stands inside it; the ")
-                   .append(std::to_string(cutAtRecordEnd))
-                   .append(" octets from there to the field's end are left out"));
-    }
-    if (keptEmpty) {
-      leaveOut(tag, control ? "it holds nothing but a subfield delimiter and code"
-                            : "it holds nothing but its indicators");
-      LastLoad.Notes.back().kind = LoadNote::Kind::kKeptEmpty;
-    }
+    if (!read.made || read.indicatorsMended || read.keptEmpty || read.cutAtRecordEnd > 0)
+      NoteFieldRead(LastLoad.Notes, tag, field.size(), read);
   }
   // A partial entry at the end of the directory is not read.
   if (at < directory.size())
-    leaveOut(directory.substr(at, 3), "its directory entry is cut short");
+    NoteEntryLeftOut(LastLoad.Notes, directory.substr(at, 3), "its directory entry is cut short");
 }
 
 void Utf8MarcRecordClass::FlagModifiedIfResequenced() {

@@ -67,10 +67,12 @@ Warnings WarningsOf(const std::string &err, const std::string &file) {
                               warning.starts_with(writtenOver);
     if (entryLacking)
       ++warnings.wholeEntriesNamed[std::stol(line.substr(prefix.size()))];
-    ++warnings
-          .byReason[WithoutNumbers(reasonAt != std::string::npos && warning.starts_with("field ")
-                                       ? warning.substr(reasonAt + leftOut.size())
-                                       : warning)];
+    // The reason after "left out: ", or the warning after "field TAG ".
+    const bool field = warning.starts_with("field ");
+    ++warnings.byReason[WithoutNumbers(field && reasonAt != std::string::npos
+                                           ? warning.substr(reasonAt + leftOut.size())
+                                       : field ? warning.substr(10)
+                                               : warning)];
   }
   return warnings;
 }
@@ -117,7 +119,12 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   }
   // The reasons the corpus shows, counted when the rule was made.
   const std::map<std::string, std::size_t> expected = {
-      {"a second 008, written into the first", 21},
+      {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
+       "the indicators before it are filled out with blanks",
+       1},
+      {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
+       "place",
+       21},
       {"it holds nothing but its indicators", 12},
       {"its directory entry gives the length N", 4},
       {"its directory entry is cut short", 19},
