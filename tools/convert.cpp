@@ -1,10 +1,7 @@
 #include "convert.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -120,354 +117,18 @@ private:
   platform::UserPreferenceHandler previous_;
 };
 
-// ---- Fields the load leaves out ----
+// ---- What the load left out ----
 
-constexpr std::size_t kLeaderLength = 24;
-constexpr std::size_t kEntryLength = 12;
-constexpr std::size_t kIndicatorLength = 2;
-
-// A number of the leader or of a directory entry, read as the load reads it: blanks are skipped
-// and the first other character that is not a digit ends it; no digit at all reads as 0.
-std::size_t NumberIn(std::string_view digits) {
-  std::size_t value = 0;
-  for (const char c : digits) {
-    // Digits first: a directory is made of them.
-    if (const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'}; digit <= 9) {
-      value = value * 10 + digit;
+// Names what the last load left out of the record, kept empty, wrote over or mended, as the load
+// tells it. A form that writes the fields of the store that hold nothing (the displays) loses no
+// field kept empty, and neither do the descriptions (MODS, MADS, Dublin Core), which are no copy
+// of the fields; record text and MARCXML write no empty field, and name each.
+void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, const std::string &name,
+                     long number, std::ostream &err) {
+  for (const LoadNote &note : object.LoadNotes()) {
+    if (writesEmptyFields && note.kind == LoadNote::Kind::kKeptEmpty)
       continue;
-    }
-    if (c != ' ')
-      break;
-  }
-  return value;
-}
-
-// The length and start of a directory entry (its octets after the tag), read as NumberIn reads
-// them; digits throughout, the most often case, are read at once.
-struct EntryNumbers {
-  std::size_t length;
-  std::size_t start;
-};
-
-EntryNumbers EntryNumbersIn(std::string_view entry) {
-  std::uint64_t octets = 0;
-  std::memcpy(&octets, entry.data() + 3, sizeof octets);
-  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-  constexpr std::uint64_t kDigitHighHalves = 0x3030303030303030;
-  constexpr std::uint64_t kPastNine = 0x0606060606060606;
-  // An octet is a digit when its high half is 3 and adding 6 to its low half carries nothing.
-  const bool digits = (octets & kHighHalves) == kDigitHighHalves &&
-                      ((octets + kPastNine) & kHighHalves) == kDigitHighHalves &&
-                      entry[11] >= '0' && entry[11] <= '9';
-  if (!digits)
-    return {NumberIn(entry.substr(3, 4)), NumberIn(entry.substr(7, 5))};
-  const auto digit = [entry](std::size_t at) { return static_cast<std::size_t>(entry[at] - '0'); };
-  return {((digit(3) * 10 + digit(4)) * 10 + digit(5)) * 10 + digit(6),
-          (((digit(7) * 10 + digit(8)) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11)};
-}
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsThreeDigitTag(std::string_view tag) {
-  return tag.size() == 3 && IsDigit(tag[0]) && IsDigit(tag[1]) && IsDigit(tag[2]);
-}
-
-// A tag as an index of a table of every three-digit tag.
-constexpr std::size_t kTagCount = 1000;
-std::size_t TagNumber(std::string_view tag) {
-  return static_cast<std::size_t>(tag[0] - '0') * 100 +
-         static_cast<std::size_t>(tag[1] - '0') * 10 + static_cast<std::size_t>(tag[2] - '0');
-}
-
-// The tag the store gives a field read under `tag`: a field whose first $6 names its own tag is
-// the alternate-script form of that field, kept as an 880.
-std::string_view StoredTag(std::string_view tag, std::string_view text) {
-  constexpr std::string_view kAlternateScriptTag = "880";
-  constexpr std::string_view kLink = "\x1F"
-                                     "6";
-  if (tag.size() != 3 || tag == kAlternateScriptTag)
-    return tag;
-  const std::size_t link = text.find(kLink);
-  if (link == std::string_view::npos || text.substr(link + kLink.size(), 3) != tag)
-    return tag;
-  return kAlternateScriptTag;
-}
-
-// Why a field of the text read is not in the record written.
-enum class LeftOutBecause {
-  kNot,
-  kLengthOfNoOctet,
-  kStartPastTheData,
-  kPointsIntoAnEnd,
-  kPartialEntry,
-  kSecond008,
-  kTagNotThreeDigits,
-  kIndicatorsAlone,
-  kNoFieldHeld,
-};
-
-// What the load makes of each entry of a record text it accepted, in directory order: the field
-// it stores, or the reason it leaves the field out. It leaves out an entry that gives it nothing
-// to read (a length of no octet before the terminator, a start past the data, a start on or just
-// before another field's terminator: an entry overlapping that field), a tag that is not three
-// digits, and a second 008, whose text is written into the first; a partial entry at the end of
-// the directory is not read.
-struct EntryRead {
-  std::string_view entry; // the directory entry, or what there is of it
-  std::string_view field; // up to its entry's length; empty when the field is left out
-  LeftOutBecause leftOut = LeftOutBecause::kNot;
-  bool bare = false; // a data field of indicators alone, which the store holds empty
-
-  std::string_view Tag() const { return entry.substr(0, 3); }
-};
-
-std::string ReasonFor(const EntryRead &read) {
-  switch (read.leftOut) {
-  case LeftOutBecause::kLengthOfNoOctet:
-    return "its directory entry gives the length " + std::string(read.entry.substr(3, 4));
-  case LeftOutBecause::kStartPastTheData:
-    return "its directory entry starts at " + std::string(read.entry.substr(7, 5)) +
-           ", past the data";
-  case LeftOutBecause::kPointsIntoAnEnd:
-    return "its directory entry points into the end of another field";
-  case LeftOutBecause::kPartialEntry:
-    return "its directory entry is cut short";
-  case LeftOutBecause::kSecond008:
-    return "a second 008, written into the first";
-  case LeftOutBecause::kTagNotThreeDigits:
-    return "its tag is not three digits";
-  case LeftOutBecause::kIndicatorsAlone:
-    return "it holds nothing but its indicators";
-  case LeftOutBecause::kNoFieldHeld:
-    return "the record holds no field for it";
-  case LeftOutBecause::kNot:
-    break;
-  }
-  return "";
-}
-
-bool IsControlTag(std::string_view tag) { return tag[0] == '0' && tag[1] == '0'; }
-constexpr bool IsTerminator(char octet) { return octet == '\x1E' || octet == '\x1D'; }
-
-// The text the store reads of a field: it ends at the first terminator whatever its entry says,
-// and a data field's begins after its indicators.
-std::string_view FieldText(std::string_view tag, std::string_view field) {
-  field = field.substr(0, std::min(field.find('\x1E'), field.find('\x1D')));
-  return IsControlTag(tag) ? field : field.substr(std::min(field.size(), kIndicatorLength));
-}
-
-struct EntriesRead {
-  std::vector<EntryRead> entries;
-  bool anyLeftOut = false;
-  bool anyBare = false;
-};
-
-// The octets of the UTF-8 character at text[at], as the load counts them: a lead octet with the
-// continuation octets it calls for, when they make a code point of that length that is no
-// surrogate and not past U+10FFFF; any other octet stands alone.
-std::size_t Utf8CharacterOctets(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 1;
-  if (length == 1 || text.size() - at < length)
-    return 1;
-  char32_t codePoint = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto trail = static_cast<unsigned char>(text[at + i]);
-    if ((trail & 0xC0) != 0x80)
-      return 1;
-    codePoint = (codePoint << 6) | (trail & 0x3Fu);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool sound = codePoint >= kLeast[length] && codePoint <= 0x10FFFF &&
-                     !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
-  return sound ? length : 1;
-}
-
-// Whether a data field, up to its entry's length, holds nothing but its indicators once it is cut
-// at its first terminator, as the load cuts it. The indicators are two characters: in a record
-// read as UTF-8 one may take several octets.
-bool HoldsIndicatorsAlone(std::string_view field, bool utf8) {
-  // The field has no terminator among its first three octets (it would point into an end). So
-  // when its indicators are two octets, it holds more than them exactly when it is longer.
-  const auto octetAbove7F = [field](std::size_t at) {
-    return static_cast<unsigned char>(field[at]) > 0x7F;
-  };
-  if (field.size() <= kIndicatorLength || !utf8 || !(octetAbove7F(0) || octetAbove7F(1)))
-    return field.size() <= kIndicatorLength;
-  // Two characters take eight octets at most: only so much is looked at.
-  constexpr std::size_t kLongestIndicators = 8;
-  std::string_view head = field.substr(0, kLongestIndicators + 1);
-  head = head.substr(0, std::min(head.find('\x1E'), head.find('\x1D')));
-  if (head.size() > kLongestIndicators)
-    return false;
-  std::size_t at = 0;
-  for (std::size_t character = 0; character < kIndicatorLength && at < head.size(); ++character)
-    at += utf8 ? Utf8CharacterOctets(head, at) : 1;
-  return at >= head.size();
-}
-
-// Reads the entries into `read`, whose room is kept from one record to the next; `utf8` when the
-// record is read as UTF-8.
-void ReadEntries(std::string_view text, bool utf8, EntriesRead &read) {
-  read.entries.clear();
-  read.anyLeftOut = false;
-  read.anyBare = false;
-  const std::size_t base = NumberIn(text.substr(12, 5));
-  // The load accepted the text: 1 <= base < its length, a field terminator before the data and
-  // the record terminator at the end.
-  const std::string_view data = text.substr(base, text.size() - 1 - base);
-  const std::string_view directory =
-      base - 1 > kLeaderLength ? text.substr(kLeaderLength, base - 1 - kLeaderLength) : "";
-  bool holds008 = false;
-  const auto leaveOut = [&read](std::string_view entry, LeftOutBecause reason) {
-    read.entries.push_back({entry, {}, reason, false});
-    read.anyLeftOut = true;
-  };
-  std::size_t at = 0;
-  for (; at + kEntryLength <= directory.size(); at += kEntryLength) {
-    const std::string_view entry = directory.substr(at, kEntryLength);
-    const std::string_view tag = entry.substr(0, 3);
-    const auto [length, start] = EntryNumbersIn(entry);
-    if (length <= 1) {
-      leaveOut(entry, LeftOutBecause::kLengthOfNoOctet);
-      continue;
-    }
-    if (start >= data.size()) {
-      leaveOut(entry, LeftOutBecause::kStartPastTheData);
-      continue;
-    }
-    // A field that ends before its own text (at the first octet of a control field, or before the
-    // octet after a data field's indicators) has nothing of its own.
-    const bool control = IsControlTag(tag);
-    const std::string_view field = data.substr(start, length - 1);
-    const std::string_view head = field.substr(0, control ? 1 : kIndicatorLength + 1);
-    if (std::any_of(head.begin(), head.end(), IsTerminator)) {
-      leaveOut(entry, LeftOutBecause::kPointsIntoAnEnd);
-      continue;
-    }
-    // Only a tag the store may refuse is looked at again as the store takes it (a field whose $6
-    // names its own tag is an 880).
-    const bool is008 = control && tag[2] == '8';
-    const bool refusable = is008 || !IsThreeDigitTag(tag);
-    const std::string_view stored = refusable ? StoredTag(tag, FieldText(tag, field)) : tag;
-    if (stored == "008" && holds008) {
-      leaveOut(entry, LeftOutBecause::kSecond008);
-      continue;
-    }
-    if (!IsThreeDigitTag(stored)) {
-      leaveOut(entry, LeftOutBecause::kTagNotThreeDigits);
-      continue;
-    }
-    holds008 = holds008 || stored == "008";
-    const bool bare = !control && HoldsIndicatorsAlone(field, utf8);
-    read.anyBare = read.anyBare || bare;
-    read.entries.push_back({entry, field, LeftOutBecause::kNot, bare});
-  }
-  if (at < directory.size())
-    leaveOut(directory.substr(at), LeftOutBecause::kPartialEntry);
-}
-
-// The number of whole entries in the directory of a record text the load accepted, or none when
-// the directory ends in a partial entry.
-std::optional<std::size_t> WholeEntriesIn(std::string_view text) {
-  const std::size_t base = NumberIn(text.substr(12, 5));
-  const std::size_t directory = base - 1 > kLeaderLength ? base - 1 - kLeaderLength : 0;
-  if (directory % kEntryLength != 0)
-    return std::nullopt;
-  return directory / kEntryLength;
-}
-
-// Whether the directory of a record text the store wrote holds an entry for the tag.
-bool HoldsEntryFor(std::string_view written, std::string_view tag) {
-  const std::size_t base = NumberIn(written.substr(12, 5));
-  for (std::size_t at = kLeaderLength; at + kEntryLength < base; at += kEntryLength) {
-    if (written.substr(at, 3) == tag)
-      return true;
-  }
-  return false;
-}
-
-// How many fields of each tag the store holds, as the store itself tells.
-using TagCounts = std::array<std::uint16_t, kTagCount>;
-
-void CountTagsHeld(Utf8Vellumcrafter &object, TagCounts &counts) {
-  for (bool more = object.FldMoveFirst(); more; more = object.FldMoveNext()) {
-    if (const std::string tag = object.FldTag(); IsThreeDigitTag(tag))
-      ++counts[TagNumber(tag)];
-  }
-}
-
-// How many fields of each tag a record text holds.
-void CountTagsWritten(std::string_view written, TagCounts &counts) {
-  const std::size_t base = NumberIn(written.substr(12, 5));
-  for (std::size_t at = kLeaderLength; at + kEntryLength < base; at += kEntryLength) {
-    if (const std::string_view tag = written.substr(at, 3); IsThreeDigitTag(tag))
-      ++counts[TagNumber(tag)];
-  }
-}
-
-// Whether a form writes the fields of the store that hold nothing: record text, MARCXML and the
-// raw display write none, the formatted display each; the descriptions (MODS, MADS, Dublin Core)
-// are no copy of the fields, so no field of indicators alone is missed there.
-enum class FieldsWritten { kEvery, kWithText };
-
-// Names each field of the text read that the record written lacks: every whole entry that the
-// load makes no field of, with the reason the entry shows, every entry the store holds no field
-// for, and, where the form writes no empty field, each field of indicators alone. A text whose
-// entry map stands at leader/20-21 was accepted as it came; any other may have had its leader
-// mended, and the record text read is then the one the object holds. `written` is the record text
-// written from the store, when the form is record text: the load makes no field but from an
-// entry, except the 066 that a translation into MARC-8 adds, so a text written without a 066,
-// with an entry for each whole entry read, lacks nothing. A translation makes the 066 anew, from
-// the sets the record written uses (UTF-8 none): a 066 read is no field lost.
-void WarnOfFieldsLeftOut(Utf8Vellumcrafter &object, const std::string &record,
-                         std::string_view written, FieldsWritten form, EntriesRead &read,
-                         const std::string &name, long number, std::ostream &err) {
-  constexpr std::size_t kEntryMap = 20;
-  std::string mended;
-  std::string_view text = record;
-  if (text.substr(kEntryMap, 2) != "45") {
-    mended = object.MarcRecordIn();
-    text = mended;
-  }
-  if (!written.empty() && !HoldsEntryFor(written, "066") &&
-      WholeEntriesIn(text) == WholeEntriesIn(written))
-    return;
-  // The store is walked only for a record whose entries show a field left out or, where the form
-  // writes no empty field, one of indicators alone: every other entry makes a field of the store,
-  // which every form but record text (compared whole above) writes.
-  ReadEntries(text, object.CharacterSetIn() == "U", read);
-  if (written.empty() && !read.anyLeftOut && !(read.anyBare && form == FieldsWritten::kWithText))
-    return;
-  TagCounts held{};
-  if (!written.empty())
-    CountTagsWritten(written, held);
-  else
-    CountTagsHeld(object, held);
-  const bool translated = object.CharacterSetOut() != object.CharacterSetIn();
-  for (EntryRead &entry : read.entries) {
-    if (entry.leftOut != LeftOutBecause::kNot)
-      continue;
-    const std::string_view stored = StoredTag(entry.Tag(), FieldText(entry.Tag(), entry.field));
-    std::uint16_t &count = held[TagNumber(stored)];
-    if (entry.bare && form == FieldsWritten::kWithText) {
-      // The store holds it empty; record text written from the store has no entry for it.
-      if (written.empty() && count > 0)
-        --count;
-      entry.leftOut = LeftOutBecause::kIndicatorsAlone;
-    } else if (count > 0) {
-      --count;
-    } else if (!(translated && stored == "066")) {
-      entry.leftOut = LeftOutBecause::kNoFieldHeld;
-    }
-  }
-  for (const EntryRead &entry : read.entries) {
-    if (entry.leftOut == LeftOutBecause::kNot)
-      continue;
-    err << name << ": record " << number << ": warning: field " << ShownOctets(entry.Tag())
-        << " left out: " << ShownOctets(ReasonFor(entry)) << "\n";
+    err << name << ": record " << number << ": warning: " << ShownOctets(note.message) << "\n";
   }
 }
 
@@ -914,7 +575,6 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   bool unopened = false;
   bool emptyFile = false;
   std::string record;
-  EntriesRead entries; // room kept from one record to the next
   const bool marcXml = options.to == kMarcXmlForm;
   const CollectionForm *collection = FindCollectionForm(options.to);
   BatchedWriter writer(out);
@@ -961,9 +621,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         HoldIn(object, object.CharacterSetIn());
         object.MarcRecordIn(record);
       }
-      // Each form is made before the fields left out are looked for: record text, so that they
-      // are looked for only where the text written may lack some, and the other forms because
-      // the look walks the store. The warnings still come before any rejection.
+      // The warnings come before any rejection of the form.
+      WarnOfLoadNotes(object, !marcXml && options.to != kMarcForm, name, number, err);
       std::string_view textOut; // stands in room the object keeps for the next record
       std::string made;         // the document or the display of the other forms
       if (marcXml)
@@ -976,10 +635,6 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         made = object.TextRaw();
       else
         textOut = object.MarcRecordOutInPlace();
-      const bool everyField = collection != nullptr || options.to == kTextForm;
-      WarnOfFieldsLeftOut(object, record, textOut,
-                          everyField ? FieldsWritten::kEvery : FieldsWritten::kWithText, entries,
-                          name, number, err);
       // MARCXML reads the store as the displays do.
       if (marcXml) {
         const std::string_view element = SplitMarcXml(made).record;

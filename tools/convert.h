@@ -63,7 +63,7 @@ std::string InputAtOutput(const ConvertOptions &options);
 // each record was read in, so that no translation changes an octet, and the XML forms are written
 // from records held in UTF-8 ("U"); the collection is written whole, empty when no record is.
 // Records written in UTF-8 keep every character as it came: the run answers the preference
-// BypassAutoDecompose itself. A field that the load leaves out for a broken directory entry is
+// BypassAutoDecompose itself. What the load notes it left out, wrote over or mended (LoadNotes) is
 // named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
 // record the end of its file cuts short before any record terminator among them, or a record the
 // form does not describe) or a file holds no record; 2 for a usage error: an input that is a

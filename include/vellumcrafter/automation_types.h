@@ -57,6 +57,25 @@ struct SkippedStretch {
   std::string reason;
 };
 
+// One thing the last record load did to the record text it was given, beyond storing its fields
+// as they stand: a directory entry it made no field of, a field it keeps empty, a field whose
+// text it wrote over, a field or record text it mended. `tag` is the entry's tag as the directory
+// gives it ("" for a note on the whole record); `message` says what happened, whole, in words
+// ("field 500 left out: its directory entry gives the length 0000").
+struct LoadNote {
+  enum class Kind {
+    kEntryLeftOut,     // the record holds no field of the entry (or of what there is of it)
+    kKeptEmpty,        // the record holds the field without text: record text cannot carry it
+    kTextReplaced,     // a later 008's text written over the first 008's
+    kIndicatorsMended, // a subfield delimiter stood among a data field's indicators
+    kTextCut,          // a record terminator inside a field: the rest of the field is left out
+    kRecordTextMended, // the record text's stated length or terminator made right
+  };
+  Kind kind = Kind::kEntryLeftOut;
+  std::string tag;
+  std::string message;
+};
+
 struct Empty {
   bool operator==(const Empty &) const = default;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vellumcrafter/automation_types.h"
 
@@ -396,6 +397,10 @@ public:
   // before the record it returned or the end of the file (octets that begin as a record but are
   // none, counted from 0), with why; its reason is empty when nothing was passed over.
   SkippedStretch FileSkippedStretch() const;
+  // Not offered late bound: what the last MarcRecordIn left out of the record text it was given,
+  // kept empty, wrote over or mended, one note each in the order the load met them (LoadNote);
+  // empty after a text loaded as it stands and after a rejected one.
+  std::vector<LoadNote> LoadNotes();
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();

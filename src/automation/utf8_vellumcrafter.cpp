@@ -106,6 +106,7 @@ SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
   return MarcFile ? MarcFile->Skipped() : SkippedStretch{};
 }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
+std::vector<LoadNote> Utf8Vellumcrafter::LoadNotes() { return Record().LoadNotes(); }
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {
   return Record().MarcRecordOutInPlace();
 }

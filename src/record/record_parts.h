@@ -354,6 +354,14 @@ inline constexpr int kMaxSlots = 32767;
 // folders, or, when several share them, in record/letter_lists.h and record/combining_mark_lists.h.
 inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500";
 
+// What the last MarcRecordIn did to the record text it was given beyond storing its fields as
+// they stand (record_text_in.cpp), in the order the load met it: the notes of the record text
+// (its length or terminator mended) first, then those of the directory's entries in directory
+// order. Emptied as every load starts; a rejected text leaves it empty.
+struct LoadReport {
+  std::vector<LoadNote> Notes;
+};
+
 // ---- The record object's parts ----
 
 // The record and its field store (src/record/record_text_in.cpp, record_text_out.cpp,
@@ -378,6 +386,7 @@ inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
 //   RecordOut.Record holds the text MarcRecordOutInPlace gave last. Directory and Data are room
 //   whose size is not the length of what they hold.
+// - LastLoad is what the last MarcRecordIn left out, kept empty, wrote over or mended.
 struct FieldStore {
   std::string FieldOrderKeyCeiling;
   FieldChainKeys ChainKeys;
@@ -397,6 +406,7 @@ struct FieldStore {
   Integer Field008Length = 0;
   bool CreatedByNewRecord = false;
   RecordOutBuffers RecordOut;
+  LoadReport LastLoad;
 };
 
 // The field and subfield cursors and the find state (src/record/cursors.cpp, field_steps.cpp,

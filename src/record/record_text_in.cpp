@@ -2,12 +2,16 @@
 // fields are stored in, and the fields themselves, entry by entry of the directory.
 //
 // The directory of a text that passed IsMarc is still not trusted: entries may point anywhere,
-// so every read is clamped to the data and an entry that cannot be read whole is skipped.
+// so every read is clamped to the data and an entry that cannot be read whole is skipped. What the
+// load leaves out, keeps empty, writes over or mends is noted as it happens (LoadNotes): the
+// notes are the one account of what the record holds of the text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "record/octets.h"
 #include "record/record_text_format.h"
@@ -17,6 +21,7 @@ namespace vellum {
 
 namespace {
 
+using octets::kDelimiter;
 using octets::kEndOfField;
 using octets::kEndOfRecord;
 using record_text::kDirectoryEntryLength;
@@ -29,6 +34,8 @@ using record_text::Slice;
 constexpr std::size_t kEntryMapPosition = 21;
 // The indicators that lead a data field's text.
 constexpr std::size_t kIndicatorLength = 2;
+// The most characters an 008 holds; a second 008 longer than that is not written into the first.
+constexpr std::size_t kLongest008 = 40;
 
 // The text with blanks put in before the last "45" of its first 24 octets, so that the "45"
 // stands at leader/20-21: the mend for a leader that lost octets before its entry map. A text
@@ -43,6 +50,131 @@ std::string WithEntryMapInPlace(const std::string &text) {
       .append(kEntryMapPosition - 1 - found, ' ')
       .append(text, found, std::string::npos);
   return repaired;
+}
+
+// A record text's leader states its length in five digits.
+constexpr std::size_t kLengthDigits = 5;
+// Where the leader gives the base address of data.
+constexpr std::size_t kBaseAddressAt = 12;
+
+bool StatesLengthInDigits(std::string_view text) {
+  if (text.size() < kLeaderLength)
+    return false;
+  for (std::size_t i = 0; i < kLengthDigits; ++i) {
+    if (!octets::IsAsciiDigit(text[i]))
+      return false;
+  }
+  return true;
+}
+
+// The first octets of a text made to state its length.
+void WriteStatedLength(std::string &text) {
+  std::size_t value = text.size();
+  for (std::size_t at = kLengthDigits; at-- > 0; value /= 10)
+    text[at] = static_cast<char>('0' + value % 10);
+}
+
+// The note of a record text whose stated length or terminator was made right.
+std::string RecordTextMended(std::string_view statedLength, std::string_view mendedLength,
+                             bool terminatorAdded, std::size_t octetsLeftOut) {
+  std::string message = "record text mended:";
+  const char *separator = " ";
+  if (statedLength != mendedLength) {
+    message.append(separator)
+        .append("the length its leader states, ")
+        .append(statedLength)
+        .append(", made ")
+        .append(mendedLength);
+    separator = ", ";
+  }
+  if (octetsLeftOut > 0) {
+    message.append(separator)
+        .append("the ")
+        .append(std::to_string(octetsLeftOut))
+        .append(octetsLeftOut == 1 ? " octet" : " octets")
+        .append(" after its last field left out");
+    separator = ", ";
+  }
+  if (terminatorAdded)
+    message.append(separator).append("the record terminator it lacked added");
+  return message;
+}
+
+// Notes "field TAG left out: REASON".
+[[gnu::cold]] void NoteEntryLeftOut(std::vector<LoadNote> &notes, std::string_view tag,
+                                    std::string_view reason,
+                                    LoadNote::Kind kind = LoadNote::Kind::kEntryLeftOut) {
+  notes.push_back({kind, std::string(tag),
+                   std::string("field ").append(tag).append(" left out: ").append(reason)});
+}
+
+// The length of the text of the record's 008 (nullptr for none): kNo008 when there is none.
+constexpr std::size_t kNo008 = static_cast<std::size_t>(-1);
+std::size_t TextLengthOf008(const FieldEntry *field) {
+  if (field == nullptr)
+    return kNo008;
+  const int first = field->FirstSubfield;
+  return first >= 0 && static_cast<std::size_t>(first) < field->Subfields.size()
+             ? field->Subfields[static_cast<std::size_t>(first)].Text.size()
+             : 0;
+}
+
+// What the load met as it stored one field of the directory: whether the store made a field of
+// it; a subfield delimiter among its indicators; a field kept without text; the octets that a
+// record terminator inside it cut off; the length of the first 008's text when the field is an
+// 008 (kNo008 when there was no 008 before it).
+struct FieldRead {
+  bool made = false;
+  bool indicatorsMended = false;
+  bool keptEmpty = false;
+  std::size_t cutAtRecordEnd = 0;
+  std::size_t first008Length = kNo008;
+};
+
+// Notes what the load met as it stored a field whose text, cut at its terminator, is textLength
+// octets long; called only when there is something to note.
+[[gnu::cold]] void NoteFieldRead(std::vector<LoadNote> &notes, std::string_view tag,
+                                 std::size_t textLength, const FieldRead &read) {
+  if (!read.made) {
+    if (read.first008Length == kNo008) {
+      NoteEntryLeftOut(notes, tag, "its tag is not three digits");
+      return;
+    }
+    if (textLength > kLongest008) {
+      NoteEntryLeftOut(notes, tag,
+                       "a second 008, longer than 40 characters: the first 008 keeps its text");
+      return;
+    }
+    const std::string characters = std::to_string(textLength);
+    notes.push_back(
+        {LoadNote::Kind::kTextReplaced, std::string(tag),
+         textLength >= read.first008Length
+             ? std::string("field 008 written over: the text of the first 008 is lost, that of "
+                           "a second 008 is kept in its place")
+             : "field 008 written over: the first " + characters +
+                   " characters of the first 008 are lost, the " + characters +
+                   " of a second 008 are kept in their place"});
+  } else if (read.indicatorsMended) {
+    notes.push_back({LoadNote::Kind::kIndicatorsMended, std::string(tag),
+                     std::string("field ").append(tag).append(
+                         " mended: a subfield delimiter stood among its indicators; its "
+                         "subfields begin there, and the indicators before it are filled out "
+                         "with blanks")});
+  }
+  if (read.cutAtRecordEnd > 0) {
+    notes.push_back({LoadNote::Kind::kTextCut, std::string(tag),
+                     std::string("field ")
+                         .append(tag)
+                         .append(" cut short: a record terminator stands inside it; the ")
+                         .append(std::to_string(read.cutAtRecordEnd))
+                         .append(" octets from there to the field's end are left out")});
+  }
+  if (read.keptEmpty) {
+    NoteEntryLeftOut(notes, tag,
+                     tag.starts_with("00") ? "it holds nothing but a subfield delimiter and code"
+                                           : "it holds nothing but its indicators",
+                     LoadNote::Kind::kKeptEmpty);
+  }
 }
 
 // NumberIn of a directory entry's number, read straight when it is all digits, as nearly every one
@@ -85,6 +217,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   CreatedByNewRecord = false;
   FieldOrderChanged = false;
   SubfieldOrderChanged = false;
+  LastLoad.Notes.clear();
 
   if (vNewValue.empty()) {
     FldPointer(-1);
@@ -96,6 +229,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   const std::string *text = AcceptedRecordText(vNewValue, repaired);
   if (text == nullptr) {
     // The record stays empty; the leader keeps the text's first octets as they came.
+    LastLoad.Notes.clear();
     FldChangedClearAll();
     return;
   }
@@ -159,15 +293,108 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
 
 const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sText,
                                                            std::string &sRepaired) {
-  // A text that passes as it is stays as it is, even when a "45" stands early in its leader.
-  if (IsMarc(sText))
-    return &sText;
+  // A text that passes as it is stays as it is, even when a "45" stands early in its leader; only
+  // a length stated short of the text (IsMarc takes a longer text) is made right.
+  if (IsMarc(sText)) {
+    const std::string_view stated = std::string_view(sText).substr(0, kLengthDigits);
+    if (static_cast<std::size_t>(NumberIn(stated)) == sText.size() ||
+        sText.size() > record_text::kLongestRecord)
+      return &sText;
+    sRepaired = sText;
+    WriteStatedLength(sRepaired);
+    NoteLoad(
+        LoadNote::Kind::kRecordTextMended, "",
+        RecordTextMended(stated, std::string_view(sRepaired).substr(0, kLengthDigits), false, 0));
+    return &sRepaired;
+  }
   const std::string asGivenMessage = IsMarcMessage;
   sRepaired = WithEntryMapInPlace(sText);
   if (sRepaired.size() != sText.size() && IsMarc(sRepaired))
     return &sRepaired;
   IsMarcMessage = asGivenMessage;
-  return nullptr;
+  return MendedRecordText(sText, sRepaired) ? &sRepaired : nullptr;
+}
+
+bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string &sMended) {
+  const std::string_view text = sText;
+  if (!StatesLengthInDigits(text))
+    return false;
+  const std::int64_t base = NumberIn(text.substr(kBaseAddressAt, kLengthDigits));
+  if (base <= static_cast<std::int64_t>(kLeaderLength))
+    return false;
+  const auto dataStart = static_cast<std::size_t>(base);
+  if (dataStart > text.size()) {
+    // Only a text that ends before its directory's terminator ends inside its directory; any
+    // other has a base address that is wrong.
+    if (text.find(kEndOfField, kLeaderLength) == std::string_view::npos)
+      IsMarcMessage = "Record cut short: its text ends inside its directory";
+    return false;
+  }
+  if (text[dataStart - 1] != kEndOfField)
+    return false;
+  // The data runs to the record terminator that ends the text, or to the end of the text.
+  const bool terminated = text.back() == kEndOfRecord;
+  std::string_view data = text.substr(dataStart, text.size() - dataStart - (terminated ? 1 : 0));
+  const std::string_view directory = text.substr(kLeaderLength, dataStart - 1 - kLeaderLength);
+  // The text is cut short when it ends inside a field or where a field would begin. A field that
+  // runs past a text that ends on a field terminator only has a length too long, which the load
+  // mends as it reads it; one whose terminator alone stands where the record terminator does is
+  // whole but for it, and no text to mend.
+  const bool endsOnField = !data.empty() && data.back() == kEndOfField;
+  const std::size_t reach = data.size() + (terminated ? 1 : 0);
+  bool cutShort = false;
+  bool runsPast = false;
+  std::size_t fieldsEnd = 0; // the end of the last field that lies in the data
+  for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+       at += kDirectoryEntryLength) {
+    const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
+    const std::int64_t length = NumberIn(entry.substr(3, 4));
+    const std::int64_t start = NumberIn(entry.substr(7, 5));
+    if (length <= 1 || start > static_cast<std::int64_t>(data.size()))
+      continue;
+    const auto end = static_cast<std::size_t>(start + length);
+    if (static_cast<std::size_t>(start) == data.size() || (end > reach && !endsOnField)) {
+      cutShort = true;
+      break;
+    }
+    if (end > data.size())
+      runsPast = true;
+    else
+      fieldsEnd = std::max(fieldsEnd, end);
+  }
+  if (cutShort) {
+    IsMarcMessage = "Record cut short: its text ends before the data its directory describes";
+    return false;
+  }
+  // Octets after the last field that are no field are left out.
+  std::size_t octetsLeftOut = 0;
+  if (!endsOnField) {
+    if (runsPast || fieldsEnd == 0 || data[fieldsEnd - 1] != kEndOfField)
+      return false;
+    octetsLeftOut = data.size() - fieldsEnd;
+    data = data.substr(0, fieldsEnd);
+  }
+  const std::size_t mendedLength = dataStart + data.size() + 1;
+  if (mendedLength > record_text::kLongestRecord)
+    return false;
+  sMended.reserve(mendedLength);
+  sMended.assign(text.substr(0, dataStart + data.size()));
+  sMended += kEndOfRecord;
+  WriteStatedLength(sMended);
+  const std::string asGivenMessage = IsMarcMessage;
+  if (!IsMarc(sMended)) {
+    IsMarcMessage = asGivenMessage;
+    return false;
+  }
+  NoteLoad(LoadNote::Kind::kRecordTextMended, "",
+           RecordTextMended(text.substr(0, kLengthDigits),
+                            std::string_view(sMended).substr(0, kLengthDigits), !terminated,
+                            octetsLeftOut));
+  return true;
+}
+
+void Utf8MarcRecordClass::NoteLoad(LoadNote::Kind kind, std::string_view tag, std::string message) {
+  LastLoad.Notes.push_back({kind, std::string(tag), std::move(message)});
 }
 
 void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
@@ -239,51 +466,90 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
 
-  // A partial entry at the end of the directory is not read.
-  for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-       at += kDirectoryEntryLength) {
+  std::size_t at = 0;
+  for (; at + kDirectoryEntryLength <= directory.size(); at += kDirectoryEntryLength) {
     const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
+    const std::string_view tag = entry.substr(0, 3);
     const std::int64_t length = EntryNumber<4>(entry, 3) - 1; // less the field terminator
-    if (length <= 0)
+    if (length <= 0) {
+      NoteEntryLeftOut(
+          LastLoad.Notes, tag,
+          std::string("its directory entry gives the length ").append(entry.substr(3, 4)));
       continue;
+    }
     const std::int64_t start = EntryNumber<5>(entry, 7);
-    if (start >= static_cast<std::int64_t>(data.size()))
-      continue; // nothing of it in the data
+    if (start >= static_cast<std::int64_t>(data.size())) {
+      // Nothing of it is in the data.
+      NoteEntryLeftOut(LastLoad.Notes, tag,
+                       std::string("its directory entry starts at ")
+                           .append(entry.substr(7, 5))
+                           .append(", past the data"));
+      continue;
+    }
     std::string_view field =
         data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-    const std::string_view tag = entry.substr(0, 3);
     const bool control = tag.starts_with("00");
     // A field ends at its terminator whatever its entry says: a longer length would take the
     // terminator and the fields after it into this one. An entry that meets a terminator before
     // its length is out, and keeps no text short of it, points into another field's end: nothing
-    // of it is its own, and record text could not carry it back.
-    const std::size_t end = dataHoldsRecordEnd
-                                ? std::min(field.find(kEndOfField), field.find(kEndOfRecord))
-                                : field.find(kEndOfField);
+    // of it is its own, and record text could not carry it back. A record terminator inside a
+    // field ends it too: the store holds no terminator, and what follows it is left out.
+    FieldRead read;
+    std::size_t end = field.find(kEndOfField);
+    if (dataHoldsRecordEnd) {
+      const std::size_t recordEnd = field.substr(0, end).find(kEndOfRecord);
+      if (recordEnd != std::string_view::npos) {
+        read.cutAtRecordEnd = std::min(end, field.size()) - recordEnd;
+        end = recordEnd;
+      }
+    }
     if (end != std::string_view::npos) {
       field = field.substr(0, end);
-      if (field.size() <= (control ? 0 : kIndicatorLength))
+      if (field.size() <= (control ? 0 : kIndicatorLength)) {
+        NoteEntryLeftOut(LastLoad.Notes, tag,
+                         read.cutAtRecordEnd > 0
+                             ? "a record terminator stands in it before any text of its own"
+                             : "its directory entry points into the end of another field");
         continue;
+      }
     }
 
     const int slotsBefore = FieldSlotCount;
     // The field is passed as views into the record text, which the store copies from.
     if (!control) {
-      // The indicators are whole characters: in a UTF-8 record one may take several octets.
-      const std::size_t indicators =
-          octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
+      // The indicators are whole characters: in a UTF-8 record one may take several octets. A
+      // subfield delimiter is never one: the subfields begin at it, and the indicators before it
+      // are filled out with blanks as the store fills any that are missing.
+      std::size_t indicators = octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
+      for (std::size_t i = 0; i < indicators; ++i) {
+        if (field[i] == kDelimiter) {
+          indicators = i;
+          read.indicatorsMended = true;
+          break;
+        }
+      }
+      read.keptEmpty = indicators == field.size();
       AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
     } else {
-      AddTerminatorFreeField(tag, std::string_view(), field, false);
-      if (tag == "008")
+      // A second 008 is written into the first: the first one's text is what it writes over.
+      if (tag == "008") {
+        read.first008Length = TextLengthOf008(Live008Field());
         Field008Length = static_cast<Integer>(field.size());
+      }
+      // A control field's text loses a leading delimiter and its code.
+      read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
+      AddTerminatorFreeField(tag, std::string_view(), field, false);
     }
-    // No field is made for a tag that is not three digits, nor for a second 008, which is
-    // written into the first.
-    if (FieldSlotCount > slotsBefore) {
+    read.made = FieldSlotCount > slotsBefore;
+    // No field is made for a tag that is not three digits, nor for a second 008.
+    if (read.made)
       Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
-    }
+    if (!read.made || read.indicatorsMended || read.keptEmpty || read.cutAtRecordEnd > 0)
+      NoteFieldRead(LastLoad.Notes, tag, field.size(), read);
   }
+  // A partial entry at the end of the directory is not read.
+  if (at < directory.size())
+    NoteEntryLeftOut(LastLoad.Notes, directory.substr(at, 3), "its directory entry is cut short");
 }
 
 void Utf8MarcRecordClass::FlagModifiedIfResequenced() {

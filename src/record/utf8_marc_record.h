@@ -560,6 +560,9 @@ public:
   // Not offered by the automation interface.
   std::string IsMarcErrorText() const;
   std::string Directory() const;
+  // Not offered by the automation interface: what the last MarcRecordIn left out of the record,
+  // kept empty, wrote over or mended, one note each (LoadReport).
+  const std::vector<LoadNote> &LoadNotes() const { return LastLoad.Notes; }
 
 private:
   void LoadFieldsFromDirectory();
@@ -567,9 +570,16 @@ private:
   void AddTerminatorFreeField(std::string_view sNewTag, std::string_view sNewIndicators,
                               std::string_view sNewFieldText, bool bForceToFirstPosition);
   void FlagModifiedIfResequenced();
-  // The record text that a load accepts: the text as given, or its leader-repaired form; nullptr
-  // when neither passes IsMarc (IsMarcMessage then tells why the text as given failed).
+  // The record text that a load accepts: the text as given, its leader-repaired form, or the text
+  // with its stated length and record terminator mended when its directory and fields are whole
+  // (noted in LastLoad); nullptr when none of them passes IsMarc (IsMarcMessage then tells why:
+  // the text as given failed, or it is cut short).
   const std::string *AcceptedRecordText(const std::string &sText, std::string &sRepaired);
+  // The mended form of a text that failed IsMarc, into sMended, when its directory and fields
+  // are whole; False, with IsMarcMessage telling why, when it is not.
+  bool MendedRecordText(const std::string &sText, std::string &sMended);
+  // Notes one thing the load did (LastLoad).
+  void NoteLoad(LoadNote::Kind kind, std::string_view tag, std::string message);
   // Completes the order rules of the loaded record's format group, as the first load of the
   // group after a change of the rules needs them.
   void CompleteOrderRulesOfFormatGroup();

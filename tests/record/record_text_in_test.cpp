@@ -8,6 +8,7 @@
 #include "support/record_builders.h"
 #include "support/record_setup.h"
 #include "support/store_helpers.h"
+#include "vellumcrafter/utf8_vellumcrafter.h"
 
 namespace vellum {
 namespace {
@@ -286,7 +287,8 @@ TEST(MarcRecordInTest, RejectedTextLeavesAnEmptyRecordWithItsLeaderAsItCame) {
   EXPECT_EQ(record.CharacterEncodingScheme(), ""); // nothing loaded yet
   record.MarcRecordIn(SmallBookRecord());
   std::string broken = SmallBookRecord();
-  broken.back() = 'x';
+  // Neither the record terminator nor the last field's terminator: no end to mend.
+  broken.replace(broken.size() - 2, 2, "xx");
   broken.replace(5, 3, "czz");
   record.MarcRecordIn(broken);
   EXPECT_EQ(record.MarcRecordIn(), "");
@@ -533,6 +535,279 @@ TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
   record.MarcRecordIn(OneFieldRecord());
   EXPECT_EQ(FieldsInRecordOrder(record), (std::vector<std::string>{"001 " + kControlNumber}));
   EXPECT_EQ(RecordTestAccess::Field008Slot(record), -1);
+}
+
+// ---- What the load notes (LoadNotes, through the public class) ----
+
+// The notes of the last load as "kind tag: message" lines.
+std::vector<std::string> NotesOf(Utf8Vellumcrafter &o) {
+  std::vector<std::string> lines;
+  for (const LoadNote &note : o.LoadNotes())
+    lines.push_back(std::to_string(static_cast<int>(note.kind)) + " " + note.tag + ": " +
+                    note.message);
+  return lines;
+}
+
+std::string NoteLine(LoadNote::Kind kind, const std::string &tag, const std::string &message) {
+  return std::to_string(static_cast<int>(kind)) + " " + tag + ": " + message;
+}
+
+// Every entry the load makes no field of is named with its reason, and every field it keeps
+// without text; a record it stores whole has no notes, and each load starts them afresh.
+TEST(LoadNotesTest, EveryEntryLeftOutAndEveryFieldKeptEmptyIsNamed) {
+  using Kind = LoadNote::Kind;
+  const std::string data =
+      "id" + kFt + "10" + kSf + "aTitle" + kFt + "10" + kFt + kSf + "a" + kFt; // 3 + 10 + 3 + 3
+  const struct {
+    const char *name;
+    std::string entry; // after the 001 and 245 entries
+    std::vector<std::string> notes;
+    std::string fields; // RecordOrder after the load
+  } cases[] = {
+      {"nothing left out", "", {}, "001 245"},
+      {"a length of no octet",
+       "500000100003",
+       {NoteLine(Kind::kEntryLeftOut, "500",
+                 "field 500 left out: its directory entry gives the length 0001")},
+       "001 245"},
+      {"a start past the data",
+       "500000500099",
+       {NoteLine(Kind::kEntryLeftOut, "500",
+                 "field 500 left out: its directory entry starts at 00099, past the data")},
+       "001 245"},
+      {"an entry on another field's terminator",
+       "500000500012",
+       {NoteLine(Kind::kEntryLeftOut, "500",
+                 "field 500 left out: its directory entry points into the end of another field")},
+       "001 245"},
+      {"a tag of other than digits",
+       "5X0001000003",
+       {NoteLine(Kind::kEntryLeftOut, "5X0", "field 5X0 left out: its tag is not three digits")},
+       "001 245"},
+      {"a partial entry",
+       "50",
+       {NoteLine(Kind::kEntryLeftOut, "50", "field 50 left out: its directory entry is cut short")},
+       "001 245"},
+      {"a data field of indicators alone",
+       "500000300013",
+       {NoteLine(Kind::kKeptEmpty, "500",
+                 "field 500 left out: it holds nothing but its indicators")},
+       "001 245 500"},
+      {"a control field of a delimiter and code alone",
+       "003000300016",
+       {NoteLine(Kind::kKeptEmpty, "003",
+                 "field 003 left out: it holds nothing but a subfield delimiter and code")},
+       "001 003 245"},
+  };
+  Utf8Vellumcrafter o;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    o.MarcRecordIn(
+        BuildRecordTextWithDirectory(kBookLeader, "001000300000245001000003" + c.entry, data));
+    ASSERT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(NotesOf(o), c.notes);
+    std::string tags;
+    for (bool more = o.FldMoveFirst(); more; more = o.FldMoveNext())
+      tags += (tags.empty() ? "" : " ") + o.FldTag();
+    EXPECT_EQ(tags, c.fields);
+    // The record text written holds the 001 and the 245 alone: a field kept empty is one it
+    // cannot carry.
+    EXPECT_EQ(o.MarcRecordOut().substr(12, 5), "00049");
+  }
+  // A rejected text leaves no notes.
+  o.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, "500000100003", data));
+  ASSERT_FALSE(o.LoadNotes().empty());
+  o.MarcRecordIn("00012");
+  EXPECT_TRUE(o.LoadNotes().empty());
+}
+
+// A second 008 is written into the first, as far as it reaches: the notes say whose text is
+// lost and whose is kept, as the record then holds it; one too long to be written is left out.
+TEST(LoadNotesTest, ASecondFixedFieldNamesWhoseTextIsLostAndWhoseIsKept) {
+  using Kind = LoadNote::Kind;
+  const std::string first = Book008();
+  const std::string second = "990101" + first.substr(6);
+  const struct {
+    const char *name;
+    std::string second008;
+    std::string held; // the 008 the record holds
+    std::string note;
+  } cases[] = {
+      {"whole", second, second,
+       NoteLine(Kind::kTextReplaced, "008",
+                "field 008 written over: the text of the first 008 is lost, that of a second "
+                "008 is kept in its place")},
+      {"its first characters", "990101", "990101" + first.substr(6),
+       NoteLine(Kind::kTextReplaced, "008",
+                "field 008 written over: the first 6 characters of the first 008 are lost, the "
+                "6 of a second 008 are kept in their place")},
+      {"too long", second + "x", first,
+       NoteLine(Kind::kEntryLeftOut, "008",
+                "field 008 left out: a second 008, longer than 40 characters: the first 008 "
+                "keeps its text")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(BuildRecordText(kBookLeader, {{"008", first}, {"008", c.second008}}));
+    ASSERT_TRUE(o.FldFindFirst("008"));
+    EXPECT_EQ(o.FldText(), c.held);
+    EXPECT_FALSE(o.FldFindNext("008"));
+    EXPECT_EQ(NotesOf(o), std::vector<std::string>{c.note});
+  }
+}
+
+// A subfield delimiter is never an indicator: the indicators before it are kept, filled out with
+// blanks, and the subfields begin at it; the repair is named. In a UTF-8 record an indicator of
+// several octets before the delimiter is one character.
+TEST(LoadNotesTest, ASubfieldDelimiterIsNeverTakenForAnIndicator) {
+  const std::string mended =
+      NoteLine(LoadNote::Kind::kIndicatorsMended, "650",
+               "field 650 mended: a subfield delimiter stood among its indicators; its subfields "
+               "begin there, and the indicators before it are filled out with blanks");
+  const struct {
+    const char *name;
+    std::string leader;
+    std::string body;
+    std::string indicators;
+    std::string text;
+    bool named;
+  } cases[] = {
+      {"the second", kBookLeader, "1" + kSf + "aSubject", "1 ", kSf + "aSubject", true},
+      {"the first", kBookLeader, kSf + "aSubject", "  ", kSf + "aSubject", true},
+      {"after one of several octets", kUtf8BookLeader, "\xC3\xA1" + kSf + "aSubject", "  ",
+       kSf + "aSubject", true},
+      {"after two indicators", kBookLeader, "10" + kSf + "aSubject", "10", kSf + "aSubject", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(BuildRecordText(c.leader, {{"001", "id"}, {"650", c.body}}));
+    ASSERT_TRUE(o.FldFindFirst("650"));
+    EXPECT_EQ(o.FldInd(), c.indicators);
+    EXPECT_EQ(o.FldText(), c.text);
+    EXPECT_EQ(NotesOf(o), c.named ? std::vector<std::string>{mended} : std::vector<std::string>{});
+  }
+}
+
+// A record terminator inside a field ends the field; what follows it in the field is named as
+// left out, and a field with no text before it is left out whole. The fields after it are read.
+TEST(LoadNotesTest, WhatARecordTerminatorInsideAFieldCutsOffIsNamed) {
+  using Kind = LoadNote::Kind;
+  const std::string directory = std::string("001000300000") + "245001000003" + "500001000013";
+  const std::string note = "  " + kSf + "aNote.";
+  const struct {
+    const char *name;
+    std::string title; // 9 octets
+    std::string held;  // the 245 as held, "" for none
+    std::string named;
+  } cases[] = {
+      {"inside the text", "10" + kSf + "aTi" + kRt + "le", "10" + kSf + "aTi",
+       NoteLine(Kind::kTextCut, "245",
+                "field 245 cut short: a record terminator stands inside it; the 3 octets from "
+                "there to the field's end are left out")},
+      {"among the indicators", "1" + kRt + kSf + "aTitle", "",
+       NoteLine(Kind::kEntryLeftOut, "245",
+                "field 245 left out: a record terminator stands in it before any text of its "
+                "own")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, directory,
+                                                "id" + kFt + c.title + kFt + note + kFt));
+    ASSERT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(o.FldFindFirst("245") ? o.FldInd() + o.FldText() : "", c.held);
+    ASSERT_TRUE(o.FldFindFirst("500"));
+    EXPECT_EQ(o.FldInd() + o.FldText(), note);
+    EXPECT_EQ(NotesOf(o), std::vector<std::string>{c.named});
+  }
+}
+
+// A record text whose directory and fields are whole is kept whatever length it states and
+// whether or not it ends with its record terminator: the text held is the sound one, and the
+// repair is named. IsMarc still judges the text as given.
+TEST(LoadNotesTest, AWholeRecordIsKeptWithItsLengthAndTerminatorMended) {
+  const std::string sound = SmallBookRecord();
+  const std::string length = sound.substr(0, 5);
+  const auto stating = [](std::string text, const std::string &digits) {
+    return text.replace(0, 5, digits);
+  };
+  const std::string unterminated = sound.substr(0, sound.size() - 1);
+  const struct {
+    const char *name;
+    std::string text;
+    bool soundAsGiven; // IsMarc's verdict on the text as given
+    std::string mended;
+  } cases[] = {
+      {"no record terminator", unterminated, false, "the record terminator it lacked added"},
+      {"no record terminator, the length without it",
+       stating(unterminated, Digits(unterminated.size(), 5)), false,
+       "the length its leader states, " + Digits(unterminated.size(), 5) + ", made " + length +
+           ", the record terminator it lacked added"},
+      {"a length too long", stating(sound, "99999"), false,
+       "the length its leader states, 99999, made " + length},
+      {"a length too short", stating(sound, Digits(sound.size() - 10, 5)), true,
+       "the length its leader states, " + Digits(sound.size() - 10, 5) + ", made " + length},
+      {"no record terminator, octets after the last field", stating(unterminated, "99999") + "\r\n",
+       false,
+       "the length its leader states, 99999, made " + length +
+           ", the 2 octets after its last field left out, the record terminator it lacked added"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    EXPECT_EQ(o.IsMarc(c.text), c.soundAsGiven);
+    o.MarcRecordIn(c.text);
+    EXPECT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(o.MarcRecordIn(), sound);
+    EXPECT_EQ(o.MarcRecordOut(), sound);
+    EXPECT_EQ(NotesOf(o), std::vector<std::string>{NoteLine(LoadNote::Kind::kRecordTextMended, "",
+                                                            "record text mended: " + c.mended)});
+  }
+}
+
+// A record text that ends before the data its directory describes is cut short: it is rejected
+// as such, whether it ends inside a field, where a field would begin or inside the directory. A
+// text that only lacks its last field's terminator, or whose base address is wrong, is not cut
+// short, and is rejected as the structural test rejects it.
+TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
+  const std::string sound = SmallBookRecord();
+  std::string lastFieldUnended = sound;
+  lastFieldUnended.erase(sound.size() - 2, 1);
+  lastFieldUnended.replace(0, 5, Digits(lastFieldUnended.size(), 5));
+  std::string baseTooFar = sound;
+  baseTooFar.replace(12, 5, "99999");
+  const std::size_t base = std::stoul(sound.substr(12, 5));
+  const std::size_t lastField = sound.rfind(kFt, sound.size() - 3) + 1; // the 245's first octet
+  const std::string beforeData = "Record cut short: its text ends before the data its directory "
+                                 "describes";
+  const struct {
+    const char *name;
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"inside the last field", sound.substr(0, sound.size() - 10), beforeData},
+      {"inside the last field, a terminator after it", sound.substr(0, sound.size() - 10) + kRt,
+       beforeData},
+      {"where the last field begins", sound.substr(0, lastField), beforeData},
+      {"inside the directory", sound.substr(0, base - 5),
+       "Record cut short: its text ends inside its directory"},
+      {"no terminator of the last field", lastFieldUnended,
+       "Last field does not end with end-of-field character"},
+      {"a base address past the text", baseTooFar,
+       "Base address of data longer than record length"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(sound);
+    o.MarcRecordIn(c.text);
+    EXPECT_EQ(o.MarcRecordIn(), "");
+    EXPECT_EQ(o.IsMarcErrorText(), c.reason);
+    EXPECT_TRUE(o.LoadNotes().empty());
+    EXPECT_FALSE(o.FldMoveFirst());
+  }
 }
 
 } // namespace

@@ -46,20 +46,33 @@ std::string WithoutNumbers(std::string reason) {
 }
 
 // The warnings of a run on one file: how many whole entries each record's name, and how many
-// name each reason (the numbers in a reason put as "N").
+// name each reason (the numbers in a reason put as "N"). A field left out names its reason after
+// "left out: "; a second 008 written over the first is an entry the text written lacks too. Any
+// other warning (a field or record text mended) is counted whole, and names no entry.
 Warnings WarningsOf(const std::string &err, const std::string &file) {
   Warnings warnings;
   const std::string prefix = file + ": record ";
-  const std::string_view marker = ": warning: field ";
+  const std::string_view marker = ": warning: ";
+  const std::string_view leftOut = " left out: ";
+  const std::string_view writtenOver = "field 008 written over: ";
   std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);) {
     const std::size_t at = line.find(marker);
     if (!line.starts_with(prefix) || at == std::string::npos)
       continue;
-    const std::string reason = line.substr(line.find(" left out: ", at) + 11);
-    if (reason != "its directory entry is cut short")
+    const std::string warning = line.substr(at + marker.size());
+    const std::size_t reasonAt = warning.find(leftOut);
+    const bool entryLacking = (warning.starts_with("field ") && reasonAt != std::string::npos &&
+                               !warning.ends_with(" left out: its directory entry is cut short")) ||
+                              warning.starts_with(writtenOver);
+    if (entryLacking)
       ++warnings.wholeEntriesNamed[std::stol(line.substr(prefix.size()))];
-    ++warnings.byReason[WithoutNumbers(reason)];
+    // The reason after "left out: ", or the warning after "field TAG ".
+    const bool field = warning.starts_with("field ");
+    ++warnings.byReason[WithoutNumbers(field && reasonAt != std::string::npos
+                                           ? warning.substr(reasonAt + leftOut.size())
+                                       : field ? warning.substr(10)
+                                               : warning)];
   }
   return warnings;
 }
@@ -106,7 +119,12 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   }
   // The reasons the corpus shows, counted when the rule was made.
   const std::map<std::string, std::size_t> expected = {
-      {"a second 008, written into the first", 21},
+      {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
+       "the indicators before it are filled out with blanks",
+       1},
+      {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
+       "place",
+       21},
       {"it holds nothing but its indicators", 12},
       {"its directory entry gives the length N", 4},
       {"its directory entry is cut short", 19},
@@ -115,6 +133,45 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
       {"its tag is not three digits", 83},
   };
   EXPECT_EQ(byReason, expected);
+}
+
+// The displays show every field the store holds, those of indicators alone among them, so they
+// name none of those as left out; record text and MARCXML, which cannot carry such a field, name
+// each. Every other warning is the same whatever the form.
+TEST(ConvertFieldsCorpusTest, OnlyTheFormsThatCannotCarryAFieldOfIndicatorsAloneNameIt) {
+  const fs::path file = kCorpus / "records/marc4j/not_unimarc_errors_3.mrc";
+  ASSERT_TRUE(fs::exists(file)) << file;
+  constexpr std::string_view kIndicatorsAlone = " left out: it holds nothing but its indicators";
+  const auto warningsOf = [&file, kIndicatorsAlone](const std::string &to, std::size_t &alone) {
+    ConvertOptions options;
+    options.to = to;
+    options.files = {file.string()};
+    std::ostringstream out;
+    std::ostringstream err;
+    RunConvert(options, out, err, false);
+    std::string others;
+    alone = 0;
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.ends_with(kIndicatorsAlone))
+        ++alone;
+      else
+        others += line + "\n";
+    }
+    return others;
+  };
+  std::size_t alone = 0;
+  const std::string marc = warningsOf("marc", alone);
+  EXPECT_EQ(alone, 12u);
+  const struct {
+    const char *to;
+    std::size_t alone;
+  } forms[] = {{"marcxml", 12}, {"raw", 0}, {"text", 0}};
+  for (const auto &form : forms) {
+    SCOPED_TRACE(form.to);
+    EXPECT_EQ(warningsOf(form.to, alone), marc);
+    EXPECT_EQ(alone, form.alone);
+  }
 }
 
 } // namespace

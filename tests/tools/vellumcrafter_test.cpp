@@ -255,7 +255,9 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   const std::string path =
       Write("tags.mrc", BuildRecordTextWithDirectory(kBookLeader, directory, data));
   const std::string expected =
-      path + ": record 1: warning: field 008 left out: a second 008, written into the first\n" +
+      path +
+      ": record 1: warning: field 008 written over: the text of the first 008 is lost, that of a "
+      "second 008 is kept in its place\n" +
       path + ": record 1: warning: field CAT left out: its tag is not three digits\n";
   for (const char *form : {"--to marc", "--to text", "--to raw", "--to marcxml", "--to mods",
                            "--to marc --charset-in M --charset-out U"}) {
@@ -275,7 +277,7 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   EXPECT_EQ(text.find(" 066"), std::string::npos) << text;
   // In a record read as UTF-8 an indicator is a whole character, as the load reads characters: a
   // field of " \xC3\xA1" holds its indicators alone, which record text and MARCXML cannot carry
-  // and the display shows, and so does one whose entry runs past its terminator; an overlong form
+  // and the displays show, and so does one whose entry runs past its terminator; an overlong form
   // is two characters and leaves text.
   const struct {
     const char *name;
@@ -294,7 +296,7 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
         Write("bare.mrc", BuildRecordTextWithDirectory(kUtf8BookLeader, c.directory, c.data));
     for (const char *form : {"marc", "marcxml", "raw", "text"}) {
       SCOPED_TRACE(form);
-      const bool named = c.named && std::string(form) != "text";
+      const bool named = c.named && (std::string(form) == "marc" || std::string(form) == "marcxml");
       EXPECT_EQ(
           RunTool("convert --to " + std::string(form) + " " + path + " 2>&1 >/dev/null", status),
           named ? path + ": record 1: warning: field 500 left out: it holds nothing but its "
@@ -315,6 +317,35 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   EXPECT_EQ(
       RunTool("convert --charset-out M --to raw " + thai + " 2>/dev/null", status).find("066"),
       std::string::npos);
+}
+
+// A subfield delimiter in an indicator's place begins the subfields: the field keeps its text in
+// every form, and the repair is named once whatever the form.
+TEST_F(CommandLineFileTest, ADelimiterAmongTheIndicatorsBeginsTheSubfieldsAndIsNamed) {
+  using namespace test_support;
+  const std::string path =
+      Write("delimiter.mrc",
+            BuildRecordText(kBookLeader, {{"001", "id"},
+                                          {"245", "10" + kSf + "aTitle"},
+                                          {"650", "1" + kSf + "aSubject" + kSf + "xHistory"}}));
+  const std::string named =
+      path + ": record 1: warning: field 650 mended: a subfield delimiter stood among its "
+             "indicators; its subfields begin there, and the indicators before it are filled out "
+             "with blanks\n";
+  for (const char *form : {"marc", "text", "raw", "marcxml", "mods"}) {
+    SCOPED_TRACE(form);
+    int status = -1;
+    EXPECT_EQ(
+        RunTool("convert --to " + std::string(form) + " " + path + " 2>&1 >/dev/null", status),
+        named);
+    EXPECT_EQ(status, 0);
+  }
+  int status = -1;
+  const std::string text = RunTool("convert --to text " + path + " 2>/dev/null", status);
+  EXPECT_NE(text.find(" 650:1 : |a Subject |x History\r\n"), std::string::npos) << text;
+  const std::string marc = RunTool("convert " + path + " 2>/dev/null", status);
+  EXPECT_NE(marc.find(kFt + "1 " + kSf + "aSubject" + kSf + "xHistory" + kFt), std::string::npos)
+      << marc;
 }
 
 // Output over an input: the tool compares the output file with every input, links included, and

@@ -376,13 +376,16 @@ Converted ConvertToMarcXml(const fs::path &file, const std::string &charsetOut =
 
 std::string Quoted(const fs::path &path) { return "'" + path.string() + "'"; }
 
-// A warning of the tool that names a field the load left out of a record of the file for a
-// broken directory entry: "PATH: record N: warning: field TAG left out: REASON".
-bool IsFieldLeftOutWarning(const std::string &line, const fs::path &file) {
+// A warning of the tool that names what the load left out of a record of the file, wrote over
+// or mended: "PATH: record N: warning: field TAG left out: REASON", "... warning: field 008
+// written over: ...", "... warning: field TAG mended: ...", "... warning: record text mended: ...".
+bool IsLoadWarning(const std::string &line, const fs::path &file) {
   const std::string prefix = file.string() + ": record ";
-  return line.starts_with(prefix) &&
-         line.find(": warning: field ", prefix.size()) != std::string::npos &&
-         line.find(" left out: ", prefix.size()) != std::string::npos;
+  const std::size_t at = line.find(": warning: ", prefix.size());
+  if (!line.starts_with(prefix) || at == std::string::npos)
+    return false;
+  const std::string_view warning = std::string_view(line).substr(at + 11);
+  return warning.starts_with("field ") || warning.starts_with("record text mended: ");
 }
 
 // The record elements of a document the tool wrote, each from its start tag to its end tag.
@@ -558,8 +561,7 @@ TEST_P(MarcXmlCleanCorpusTest, CleanFilesValidateAndHoldWhatYazWrites) {
         refused.insert(std::stoul(line.substr(prefix.size(), reason - prefix.size())) - 1);
         ++refusals[line.substr(reason + 11)];
       } else {
-        EXPECT_TRUE(line.starts_with("vellumcrafter convert: ") ||
-                    IsFieldLeftOutWarning(line, file.path))
+        EXPECT_TRUE(line.starts_with("vellumcrafter convert: ") || IsLoadWarning(line, file.path))
             << line;
       }
     }
@@ -820,8 +822,7 @@ TEST_F(MarcXmlCorpusTest, OtherFilesGiveWellFormedDocumentsOrNamedRejections) {
       if (named)
         ++rejections;
       EXPECT_TRUE(named || line == prefix + "no records" ||
-                  line.starts_with("vellumcrafter convert: ") ||
-                  IsFieldLeftOutWarning(line, file.path))
+                  line.starts_with("vellumcrafter convert: ") || IsLoadWarning(line, file.path))
           << line;
     }
   }
