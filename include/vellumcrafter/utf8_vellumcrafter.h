@@ -396,6 +396,14 @@ public:
   // before the record it returned or the end of the file (octets that begin as a record but are
   // none, counted from 0), with why; its reason is empty when nothing was passed over.
   SkippedStretch FileSkippedStretch() const;
+  // Not offered late bound: the octets (counted from 0) of the record the last FileReadNextRecord
+  // found: the text it returned, or the text it dropped when the file ended inside a record;
+  // empty (last below first) when it found none.
+  OctetSpan FileRecordOctets() const;
+  // Not offered late bound: the system's error number when reading the open file failed (a
+  // FileReadNextRecord that met the failure returned False, as at the end of the file), 0 when
+  // no read failed since the last FileOpen.
+  int FileReadError() const;
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();
