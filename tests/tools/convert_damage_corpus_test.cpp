@@ -154,7 +154,9 @@ TEST_F(ConvertDamageCorpusTest, EveryRecordTheDamageDoesNotTouchIsWritten) {
           else
             faults.push_back(line);
         }
-        ASSERT_EQ(faults.size(), 1u) << result.err;
+        EXPECT_EQ(faults.size(), 1u) << result.err;
+        if (faults.size() != 1)
+          continue;
         const bool stretch = damage.damage == Damage::kStrayDigit ||
                              damage.damage == Damage::kHeaderLine ||
                              damage.damage == Damage::kRandomOctets;

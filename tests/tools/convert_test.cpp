@@ -391,8 +391,8 @@ TEST_F(ConvertTest, OversizedCorpusRecordIsOneStretch) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             path +
-                ": octets 0 to 214803 skipped: no record terminator and no record start within "
-                "the 99999 octets a record can hold\n" +
+                ": octets 0 to 214803 skipped: no leader starts there: its base address of data "
+                "does not follow a field terminator\n" +
                 path +
                 ": no records\n"
                 "vellumcrafter convert: 0 records written, 0 rejected, 1 damaged stretch "
