@@ -344,17 +344,26 @@ void WriteElement(const CollectionForm &form, std::string_view element, BatchedW
   writer.Write(">");
 }
 
-// Names the damaged stretch that the last read passed over, as a rejected record with the number
-// its first octets would have had; True when there was one.
-bool ReportSkippedStretch(Utf8Vellumcrafter &object, const std::string &name, long number,
-                          std::ostream &err) {
+// Names the damaged stretch that the last read passed over, with its octets; True when there was
+// one. A stretch is no record and takes no record number.
+bool ReportSkippedStretch(Utf8Vellumcrafter &object, const std::string &name, std::ostream &err) {
   const SkippedStretch stretch = object.FileSkippedStretch();
   if (stretch.reason.empty())
     return false;
-  err << name << ": record " << number << " rejected: octets " << stretch.first << " to "
-      << (stretch.toEndOfFile ? "the end of the file" : std::to_string(stretch.last))
+  err << name << ": octets " << stretch.first << " to " << stretch.last
       << " skipped: " << ShownOctets(stretch.reason) << "\n";
   return true;
+}
+
+// The record the last read found, by its number among the records of its file and its octets,
+// as a rejection names it.
+std::string RecordFound(Utf8Vellumcrafter &object, long number) {
+  const OctetSpan octets = object.FileRecordOctets();
+  std::string label = "record " + std::to_string(number);
+  if (octets.last >= octets.first)
+    label +=
+        " (octets " + std::to_string(octets.first) + " to " + std::to_string(octets.last) + ")";
+  return label;
 }
 
 void ReportProgress(bool showProgress, long written, std::ostream &err) {
@@ -572,7 +581,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     keep.emplace();
   long written = 0;
   long rejected = 0;
+  long skipped = 0; // damaged stretches passed over, which are no records
   bool unopened = false;
+  bool unreadable = false; // reading a file failed
   bool emptyFile = false;
   std::string record;
   const bool marcXml = options.to == kMarcXmlForm;
@@ -598,10 +609,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     long number = 0;
     while (object.FileReadNextRecord(record)) {
       ++number;
-      if (ReportSkippedStretch(object, name, number, err)) {
-        ++rejected;
-        ++number;
-      }
+      if (ReportSkippedStretch(object, name, err))
+        ++skipped;
       if (ownSet)
         HoldIn(object, SetOfRecordText(object, record, setting));
       object.MarcRecordIn(record);
@@ -611,7 +620,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       if (record.empty() || !object.IsMarcErrorText().empty()) {
         ++rejected;
         const std::string reason = object.IsMarcErrorText();
-        err << name << ": record " << number
+        err << name << ": " << RecordFound(object, number)
             << " rejected: " << (reason.empty() ? "the record text is empty" : reason) << "\n";
         continue;
       }
@@ -640,7 +649,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         const std::string_view element = SplitMarcXml(made).record;
         if (element.empty()) {
           ++rejected;
-          err << name << ": record " << number << " rejected: it cannot be written as MARCXML\n";
+          err << name << ": " << RecordFound(object, number)
+              << " rejected: it cannot be written as MARCXML\n";
           continue;
         }
         writer.Write(element);
@@ -650,7 +660,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         const std::string_view element = SplitDocument(*collection, made).element;
         if (element.empty()) {
           ++rejected;
-          err << name << ": record " << number
+          err << name << ": " << RecordFound(object, number)
               << " rejected: " << NoDocumentReason(*collection, object) << "\n";
           continue;
         }
@@ -663,7 +673,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       } else if (textOut.empty()) {
         // A store that no reader would read back as it stands gives no record text at all.
         ++rejected;
-        err << name << ": record " << number << " rejected: it cannot be written as record text\n";
+        err << name << ": " << RecordFound(object, number)
+            << " rejected: it cannot be written as record text\n";
         continue;
       } else {
         writer.Write(textOut);
@@ -677,15 +688,17 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       object.FileClose();
       break;
     }
-    if (ReportSkippedStretch(object, name, number + 1, err)) {
-      ++rejected;
-      ++number;
-    }
+    if (ReportSkippedStretch(object, name, err))
+      ++skipped;
     // The reader drops a record that the end of the file cuts short without a word; the tool
-    // counts it with the number it would have had.
-    if (object.FileEndedInsideRecord()) {
+    // counts it with the number it has among the records found. A read that failed is no end.
+    if (const int error = object.FileReadError(); error != 0) {
+      err << name << ": cannot read: " << std::strerror(error) << "\n";
+      unreadable = true;
+    } else if (object.FileEndedInsideRecord()) {
       ++rejected;
-      err << name << ": record " << number + 1 << " rejected: the file ends inside the record\n";
+      err << name << ": " << RecordFound(object, number + 1)
+          << " rejected: the file ends inside the record\n";
     } else if (number == 0) {
       err << name << ": no records\n";
       emptyFile = true;
@@ -708,13 +721,16 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   }
   if (showProgress && written >= 1000)
     err << "\r";
-  if (rejected > 0) {
-    err << "vellumcrafter convert: " << written << " records written, " << rejected
-        << " rejected\n";
+  if (rejected > 0 || skipped > 0) {
+    err << "vellumcrafter convert: " << written << " records written, " << rejected << " rejected";
+    if (skipped > 0)
+      err << ", " << skipped << (skipped == 1 ? " damaged stretch" : " damaged stretches")
+          << " skipped";
+    err << "\n";
   }
   if (unopened)
     return 2;
-  return rejected > 0 || emptyFile ? 1 : 0;
+  return rejected > 0 || skipped > 0 || emptyFile || unreadable ? 1 : 0;
 }
 
 } // namespace vellum::cli

@@ -76,6 +76,13 @@ struct LoadNote {
   std::string message;
 };
 
+// Octets of a record file from the octet `first` to the octet `last`, both counted from 0 at the
+// start of the file; `last` below `first` when the span holds nothing.
+struct OctetSpan {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+};
+
 struct Empty {
   bool operator==(const Empty &) const = default;
 };

@@ -401,6 +401,14 @@ public:
   // kept empty, wrote over or mended, one note each in the order the load met them (LoadNote);
   // empty after a text loaded as it stands and after a rejected one.
   std::vector<LoadNote> LoadNotes();
+  // Not offered late bound: the octets (counted from 0) of the record the last FileReadNextRecord
+  // found: the text it returned, or the text it dropped when the file ended inside a record;
+  // empty (last below first) when it found none.
+  OctetSpan FileRecordOctets() const;
+  // Not offered late bound: the system's error number when reading the open file failed (a
+  // FileReadNextRecord that met the failure returned False, as at the end of the file), 0 when
+  // no read failed since the last FileOpen.
+  int FileReadError() const;
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();

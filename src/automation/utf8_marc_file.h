@@ -1,13 +1,25 @@
 // The file reader: steps through a file of ISO 2709 record texts, plain (each record led by its
 // own 5-digit length) or segmented (each record cut into segments led by a 5-character segment
 // control word), and hands out one record text per call. It loads nothing into a caller's record
-// object; its own record object serves only for the record terminator and the character-set
-// verdict on single records.
+// object; its own record object serves only for the character-set verdict on single records.
+//
+// A plain record is found by its own text, not by its length alone. Where five digits state a
+// length that ends on the record's only record terminator, that is the record, read at once: the
+// common case. Any other record starts where a leader starts well: five digits of record length
+// and a base address of data (read as the load reads it) that stands just past a field
+// terminator, as it does at the end of a directory; nothing more is asked of it than the load
+// asks. Such a record ends at its stated length when a record terminator stands there, the text
+// holds no other record that starts well and the end of the file or a record that starts well
+// follows (a terminator that strayed into a field is then part of the record); otherwise at its
+// first record terminator or where the next record that starts well begins, whichever comes
+// first, or at the end of the file. The load then judges the text. Octets that are neither filler
+// between records nor a record are passed over and named as a stretch, which is no record.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "vellumcrafter/automation_types.h"
 
@@ -22,9 +34,11 @@ public:
   Utf8MarcFileClass(const Utf8MarcFileClass &) = delete;
   Utf8MarcFileClass &operator=(const Utf8MarcFileClass &) = delete;
 
-  // Closes any open file, then opens the named one and decides whether it is segmented. A file
-  // that cannot be opened, or is too short to hold a leader, leaves no file open; nothing is
-  // reported (the caller sees EndOfFile() still True).
+  // Closes any open file, then opens the named one and decides whether it is segmented: only a
+  // file that begins (past any filler) with a segment control word that begins a record, whose
+  // data begins with a leader that starts well. A file that cannot be opened, or is too short to
+  // hold a leader, leaves no file open; nothing is reported but a failed read (ReadError), and
+  // the caller sees EndOfFile() still True.
   void OpenFile(const std::string &sMarcFileName);
   // True with the next record text in sRecord; False with sRecord "" when no file is open or no
   // further record can be read, which also closes the file. bDebug changes nothing.
@@ -43,36 +57,47 @@ public:
   // True when no record can be read now.
   bool EndOfFile() const;
   bool FileIsSegmented() const;
-  // True when the last ReadNextRecord found no record because the file ended inside one: a
-  // length field, a body shorter than its stated length and without a record terminator (one
-  // that ends with its terminator is returned, cut there), or a segmented record whose closing
-  // segment never came. The read itself stays silent and drops the partial text; this lets a
-  // host name the loss. False again at the next OpenFile or ReadNextRecord.
+  // True when the last ReadNextRecord found no record because the file ended inside one: inside
+  // the length field or the leader of a plain record, before the end of the directory its leader
+  // describes, or inside a segmented record whose closing segment never came. The read drops the
+  // partial text (RecordOctets names it); this lets a host name the loss. False again at the next
+  // OpenFile or ReadNextRecord.
   bool EndedInsideRecord() const;
+  // The octets of the record the last ReadNextRecord found: the text it returned, or the text it
+  // dropped when the file ended inside a record. Empty (last below first) when it found none.
+  // Cleared at the next OpenFile or ReadNextRecord.
+  const OctetSpan &RecordOctets() const;
   // The damaged stretch that the last ReadNextRecord passed over before the record it returned,
-  // or before the end of the file: octets that begin as a record but are none. In a plain file,
-  // a record text whose stated length holds no record terminator (the length stops short of it)
-  // is no record: the read passes over it up to the next record that starts well (its
-  // five digits state a length that ends on a record terminator), or up to its terminator, or to
-  // the end of the file; records so damaged one after the other make one stretch. In a segmented
-  // file, segments whose data begins with no record length are passed over up to the next record.
-  // An empty reason: nothing was passed over. Cleared at the next OpenFile or ReadNextRecord.
+  // or before the end of the file: octets that are neither filler between records (line ends,
+  // blanks, NUL, the DOS end-of-file mark) nor a record, from the first to the last of them, with
+  // the reason its first octets start no record. Such a stretch is no record and is not counted
+  // as one. In a segmented file, segments whose data begins with no record length are passed over
+  // up to the next record. An empty reason: nothing was passed over. Cleared at the next OpenFile
+  // or ReadNextRecord.
   const SkippedStretch &Skipped() const;
+  // The system's error number when reading the file failed (0 when no read failed): the read
+  // that met the failure returned False and closed the file, as at its end, and whatever text it
+  // held is dropped. It holds until the next OpenFile.
+  int ReadError() const;
 
 private:
   class BufferedInput;
 
   bool ReadNextPlainRecord(std::string &sRecord);
-  // Passes over a plain record text that holds no record terminator (the caller has read its
-  // length field and body, which start at `start`), up to the next record that starts well or
-  // past the next terminator, adding the octets to the stretch skipped. False when the file ends
-  // first.
-  bool SkipDamagedRecord(std::string &text, std::int64_t start);
+  // Takes the first `length` octets of the input, which begin at `start`, as the record returned.
+  bool TakeRecord(std::string &sRecord, std::int64_t start, std::size_t length);
+  // Passes over a text that begins with a record length but is no record that can be read (no
+  // leader starts there, or no record terminator and no start of another record comes within the
+  // longest length a record can state), up to the next record that starts soundly (its length
+  // ends on a record terminator) or past the next terminator, as a stretch skipped.
+  void PassOver(std::int64_t start, std::string_view reason);
   void NoteSkipped(std::int64_t first, std::int64_t last, const std::string &reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
+  // The file ends inside the record that begins at `start`: its octets are dropped.
+  bool EndInsideRecord(std::string &sRecord, std::int64_t start);
   // Empties sRecord and closes the file: the end of a read that finds no record, noting whether
-  // the file ended inside one.
+  // the file ended inside one, or whether reading it failed.
   bool EndOfInput(std::string &sRecord, bool insideRecord);
   void CountRecordReturned();
   Utf8MarcRecordClass &RecordObject();
@@ -82,9 +107,15 @@ private:
   bool FileIsSegmentedValue = false;
   bool EndOfFileValue = true;
   bool EndedInsideRecordValue = false;
+  OctetSpan RecordOctetsValue;
   SkippedStretch SkippedValue;
+  int ReadErrorValue = 0;
   std::int64_t RecordIndexValue = 0;
   std::unique_ptr<Utf8MarcRecordClass> RecordObjectValue; // created at its first use
 };
+
+// For tests of a failing disk: from now on every reader's reading of a file fails with the error
+// number `error` once `octets` octets of that file have been read; a negative `octets` ends it.
+void FailFileReadsAfter(std::int64_t octets, int error);
 
 } // namespace vellum

@@ -105,6 +105,10 @@ bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
 SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
   return MarcFile ? MarcFile->Skipped() : SkippedStretch{};
 }
+OctetSpan Utf8Vellumcrafter::FileRecordOctets() const {
+  return MarcFile ? MarcFile->RecordOctets() : OctetSpan{};
+}
+int Utf8Vellumcrafter::FileReadError() const { return MarcFile ? MarcFile->ReadError() : 0; }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 std::vector<LoadNote> Utf8Vellumcrafter::LoadNotes() { return Record().LoadNotes(); }
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {

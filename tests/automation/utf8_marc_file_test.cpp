@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,12 +20,14 @@ using test_support::kFt;
 using test_support::kRt;
 using test_support::Segment;
 
-// A record text of the given total length whose data is the fill octet repeated, with a leader
-// that a plain file's sniff reads as plain (position 5 is a letter, position 10 the digit 2), or
-// with leader/09 as given.
+// A record text of the given total length (26 at least): a leader whose base address of data
+// follows the field terminator that ends an empty directory, then data that is the fill octet
+// repeated, with leader/09 as given.
 std::string Rec(std::size_t total, char fill = 'x', char leader09 = ' ') {
   std::string leader = Digits(total, 5) + "nam " + leader09 + "2200025   4500";
-  return leader + std::string(total - 26, fill) + kFt + kRt;
+  if (total == 26)
+    return leader + kFt + kRt;
+  return leader + kFt + std::string(total - 27, fill) + kFt + kRt;
 }
 
 // The same record with an octet placed in its data, for the character-set verdicts.
@@ -101,34 +104,52 @@ TEST_F(Utf8MarcFileTest, LargeFileReadsEveryRecordWhole) {
   EXPECT_EQ(reader.RecordIndex(), 2000);
 }
 
-// A file ending inside the skipped text, the length field or the body yields no further record;
-// only an end inside the length field or the body is an end inside a record.
+// A file ending in filler, inside the length field, inside the leader or before the end of the
+// directory its leader describes yields no further record: the last three are ends inside a
+// record, whose octets the reader names. A record that starts well and that the end of the file
+// cuts later is handed out as it stands, for the load to judge.
 TEST_F(Utf8MarcFileTest, PlainFileCutOffEndsReading) {
   const std::string first = Rec(40);
+  std::string longDirectory = Rec(80);
+  longDirectory.replace(12, 5, "00061"); // its directory would end at octet 60
+  longDirectory[60] = kFt[0];
   const struct {
     const char *name;
     std::string tail;
+    std::vector<std::string> expected;
     bool insideRecord;
   } cases[] = {
-      {"junk only", "\r\n\x1a", false},
-      {"within the length field", "\r\n004", true},
-      {"within the body", Rec(80).substr(0, 50), true},
+      {"filler only", "\r\n\x1a", {first}, false},
+      {"within the length field", "\r\n004", {first}, true},
+      {"within the leader", Rec(80).substr(0, 20), {first}, true},
+      {"within the directory", longDirectory.substr(0, 50), {first}, true},
+      {"within the data", Rec(80).substr(0, 50), {first, Rec(80).substr(0, 50)}, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     Utf8MarcFileClass reader;
     reader.OpenFile(Write("cut.mrc", first + c.tail));
-    EXPECT_EQ(ReadAll(reader), std::vector<std::string>{first});
+    EXPECT_EQ(ReadAll(reader), c.expected);
     EXPECT_TRUE(reader.EndOfFile());
-    EXPECT_EQ(reader.RecordIndex(), 1);
+    EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(c.expected.size()));
     EXPECT_EQ(reader.EndedInsideRecord(), c.insideRecord);
+    EXPECT_EQ(reader.Skipped().reason, "");
+    EXPECT_EQ(reader.ReadError(), 0);
+    if (c.insideRecord) {
+      // From the first digit of the record to the last octet of the file.
+      const auto begins =
+          static_cast<std::int64_t>(first.size() + c.tail.find_first_of("0123456789"));
+      EXPECT_EQ(reader.RecordOctets().first, begins);
+      EXPECT_EQ(reader.RecordOctets().last,
+                static_cast<std::int64_t>(first.size() + c.tail.size() - 1));
+    }
   }
 }
 
 // The cut end answers for the read that met it only: the next read, or the next file, starts
 // afresh.
 TEST_F(Utf8MarcFileTest, EndInsideRecordHoldsUntilTheNextReadOrOpen) {
-  const std::string cut = Write("cut.mrc", Rec(40) + Rec(80).substr(0, 50));
+  const std::string cut = Write("cut.mrc", Rec(40) + Rec(80).substr(0, 20));
   Utf8MarcFileClass reader;
   EXPECT_FALSE(reader.EndedInsideRecord());
   reader.OpenFile(cut);
@@ -151,10 +172,10 @@ TEST_F(Utf8MarcFileTest, EndInsideRecordHoldsUntilTheNextReadOrOpen) {
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
-// A record whose terminator comes before its stated length is cut after the terminator with its
-// length rewritten; what followed is read again as the start of the next record, whatever its
-// length (shorter or longer than a length field) and with leading non-digits dropped.
-TEST_F(Utf8MarcFileTest, PrematureTerminatorCarriesOverIntoNextRecord) {
+// A record whose terminator comes before its stated length ends at that terminator, its text as
+// it stands (the load judges its length); what followed begins the next record, whatever its
+// length and with filler before it passed over.
+TEST_F(Utf8MarcFileTest, EarlyTerminatorEndsTheRecord) {
   const std::string first = Rec(100, 'a');
   const std::string second = Rec(300, 'b');
   const std::string third = Rec(50, 'c');
@@ -175,18 +196,13 @@ TEST_F(Utf8MarcFileTest, PrematureTerminatorCarriesOverIntoNextRecord) {
     lying.replace(0, 5, Digits(first.size() + c.overshoot, 5));
     Utf8MarcFileClass reader;
     reader.OpenFile(Write("carry.mrc", lying + c.between + second + third));
-    const auto records = ReadAll(reader);
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0], first); // cut at its terminator, the true length written back
-    EXPECT_EQ(records[1], second);
-    EXPECT_EQ(records[2], third);
+    EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{lying, second, third}));
+    EXPECT_EQ(reader.Skipped().reason, "");
   }
 }
 
-// A stated length that runs past the end of the file is cut at the terminator as it is inside
-// the file: the record comes back with its true length and the records after it follow. A body
-// that the end of the file cuts before any terminator is still lost, and only then does the file
-// end inside a record.
+// A stated length that runs past the end of the file ends at the terminator as it does inside the
+// file; the records after it follow.
 TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
   const std::string first = Rec(100, 'a');
   const std::string second = Rec(120, 'b');
@@ -195,34 +211,26 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
     record.replace(0, 5, Digits(length, 5));
     return record;
   };
-  // A length short of the record's own ends at no terminator: the record is passed over up to
-  // its terminator, and the next record follows.
-  const std::string digitsLeft = Rec(100, '7');
+  // A length short of the record's own: the record runs to its terminator. Its data is digits,
+  // none of which start a record.
+  const std::string digitsLeft = stating(Rec(100, '7'), 60);
   const struct {
     const char *name;
     std::string content;
     std::vector<std::string> expected;
-    bool insideRecord;
   } cases[] = {
-      {"the only record", stating(first, 300), {first}, false},
-      {"one record after it", stating(first, 300) + second, {first, second}, false},
+      {"the only record", stating(first, 300), {stating(first, 300)}},
+      {"one record after it", stating(first, 300) + second, {stating(first, 300), second}},
       {"two records after it, a line end between",
        stating(first, 99999) + "\r\n" + second + third,
-       {first, second, third},
-       false},
+       {stating(first, 99999), second, third}},
       {"a wrong length after a wrong length",
        stating(first, 400) + stating(second, 500) + third,
-       {first, second, third},
-       false},
+       {stating(first, 400), stating(second, 500), third}},
       {"a record after it that the end of the file cuts",
        stating(first, 300) + second.substr(0, 80),
-       {first},
-       true},
-      {"a record cut before its terminator",
-       second + stating(first, 300).substr(0, 99),
-       {second},
-       true},
-      {"a length short of the record's own", stating(digitsLeft, 60) + second, {second}, false},
+       {stating(first, 300), second.substr(0, 80)}},
+      {"a length short of the record's own", digitsLeft + second, {digitsLeft, second}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +239,7 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
     EXPECT_EQ(ReadAll(reader), c.expected);
     EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(c.expected.size()));
     EXPECT_TRUE(reader.EndOfFile());
-    EXPECT_EQ(reader.EndedInsideRecord(), c.insideRecord);
+    EXPECT_FALSE(reader.EndedInsideRecord());
   }
   // A segmented file cuts a record at its stated length and never reads past its segments: a
   // length past the end of the file loses nothing there either.
@@ -245,75 +253,151 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
-// A record whose stated length ends at no record terminator is no record: the read passes over it
-// as one stretch, up to the next record that starts well (its length ends on a terminator) or
-// past its own terminator, and returns the record after it. Damage that follows damage joins the
-// stretch; the end of the file may end it.
-TEST_F(Utf8MarcFileTest, DamagedRecordIsPassedOverAsOneStretch) {
+// Damage of the kinds that arrive from other systems. Each record is found by its own text: the
+// reads return exactly these texts with these octets, and what is no record is passed over as one
+// stretch, named with the read that follows it and not counted as a record.
+TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
+  const std::string a = Rec(58, 'a');
+  const std::string b = Rec(58, 'b');
+  const std::string c = Rec(70, 'c');
+  const std::string big = Rec(1000, 'g');
+  const auto stating = [](std::string record, std::size_t length) {
+    record.replace(0, 5, Digits(length, 5));
+    return record;
+  };
+  const auto without = [](std::string record) {
+    record.pop_back();
+    return record;
+  };
+  std::string blankForItsTerminator = a;
+  blankForItsTerminator.back() = ' ';
+  // A terminator that strayed into the data of a record whose length is right.
+  std::string strayTerminator = Rec(90, 's');
+  strayTerminator[40] = kRt[0];
+  // A digit in leader/05, after a record without its terminator.
+  std::string statusDigit = b;
+  statusDigit[5] = '4';
+  struct Read {
+    std::string text;
+    std::int64_t first; // its octets
+    std::string skipped = "";
+    std::int64_t skippedFirst = 0, skippedLast = 0;
+  };
+  const auto at = [](const std::string &before) {
+    return static_cast<std::int64_t>(before.size());
+  };
+  const std::string exported = "Exported 2023-01-05\r\n";
+  const std::string noLength = "it begins with no record length";
+  const std::string noLeader =
+      "no leader starts there: its base address of data does not follow a field terminator";
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<Read> reads;
+  } cases[] = {
+      {"no terminator and a length past the next records",
+       stating(without(a), 99999) + b + c,
+       {{stating(without(a), 99999), 0}, {b, 57}, {c, 57 + 58}}},
+      {"a long record cut short before a short one",
+       big.substr(0, 800) + b,
+       {{big.substr(0, 800), 0}, {b, 800}}},
+      {"a blank for the terminator, the next length one too long",
+       blankForItsTerminator + stating(b, 59),
+       {{without(a), 0}, {stating(b, 59), 58}}},
+      {"lengths one and forty short",
+       stating(a, 57) + stating(big, 960) + c,
+       {{stating(a, 57), 0}, {stating(big, 960), 58}, {c, 1058}}},
+      {"the last record without its terminator, a line end after it",
+       a + without(b) + "\r\n",
+       {{a, 0}, {without(b), 58}}},
+      {"a stray terminator in a field, a record after it",
+       strayTerminator + a,
+       {{strayTerminator, 0}, {a, 90}}},
+      {"a stray terminator in the last record",
+       a + strayTerminator,
+       {{a, 0}, {strayTerminator, 58}}},
+      {"a digit in leader/05 after a record without its terminator",
+       without(a) + statusDigit,
+       {{without(a), 0}, {statusDigit, 57}}},
+      {"a stray digit between two records", a + "7" + b, {{a, 0}, {b, 59, noLeader, 58, 58}}},
+      {"a header line before the first record",
+       exported + a + b,
+       {{a, at(exported), noLength, 0, 18}, {b, at(exported) + 58}}},
+      {"a lone 1 before the first record", "1\n" + a, {{a, 2, noLength, 0, 0}}},
+      {"random octets between records",
+       a + "\xC3\xA9\x1E\x1Dq!" + b,
+       {{a, 0}, {b, 64, noLength, 58, 63}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("found.mrc", c.content));
+    ASSERT_FALSE(reader.FileIsSegmented());
+    std::string record;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+      SCOPED_TRACE("read " + std::to_string(i + 1));
+      const Read &expected = c.reads[i];
+      ASSERT_TRUE(reader.ReadNextRecord(record));
+      EXPECT_EQ(record, expected.text);
+      EXPECT_EQ(reader.RecordOctets().first, expected.first);
+      EXPECT_EQ(reader.RecordOctets().last,
+                expected.first + static_cast<std::int64_t>(expected.text.size()) - 1);
+      EXPECT_EQ(reader.Skipped().reason, expected.skipped);
+      if (!expected.skipped.empty()) {
+        EXPECT_EQ(reader.Skipped().first, expected.skippedFirst);
+        EXPECT_EQ(reader.Skipped().last, expected.skippedLast);
+      }
+      EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(i + 1));
+    }
+    EXPECT_FALSE(reader.ReadNextRecord(record));
+    EXPECT_EQ(reader.Skipped().reason, "");
+    EXPECT_FALSE(reader.EndedInsideRecord());
+  }
+}
+
+// Text that is no record is passed over as one stretch, up to the next record, joined when
+// damage follows damage; a text that runs past the longest record there is without a terminator
+// is no record either, and neither is what follows to the end of the file.
+TEST_F(Utf8MarcFileTest, DamagedStretchIsPassedOverOnce) {
   const std::string good = Rec(120, 'g');
   const std::string next = Rec(300, 'n');
-  // A length with a digit too many: "00100" is read as the length, "4" as the status.
-  const std::string shifted = "001004" + Rec(10106).substr(6);
   // A record longer than five digits can state.
   const std::string oversized =
-      "99999nam  2200025   4500" + std::string(110002 - 26, 'x') + kFt + kRt;
-  std::string noTerminator = Rec(200, 'a');
-  noTerminator.pop_back();
-  std::string tooShort = Rec(200, 'b');
-  tooShort.replace(0, 5, "00150");
-  const std::string lengthOf100 = "its leader states the length 00100, which ends at no record "
-                                  "terminator";
+      "99999nam  2200025   4500" + kFt + std::string(110002 - 27, 'x') + kFt + kRt;
+  const std::string noLength = "it begins with no record length";
+  const std::string tooLong =
+      "no record terminator and no record start within the 99999 octets a record can hold";
   const std::int64_t goodEnd = static_cast<std::int64_t>(good.size());
   const struct {
     const char *name;
     std::string content;
     std::vector<std::string> expected; // the records read
     std::size_t skippedAt;             // the read after which the stretch is noted
-    std::int64_t first, last;          // last -1: to the end of the file
+    std::int64_t first, last;
     std::string reason;
   } cases[] = {
-      {"a shifted digit in the length",
-       good + shifted + "\r\n" + next,
+      {"a text too long for five digits", oversized + next, {next}, 0, 0, 110001, tooLong},
+      {"junk, filler and junk again",
+       good + "abc\r\n\x1a" + "12" + kRt + "xyz" + next,
        {good, next},
        1,
        goodEnd,
-       goodEnd + 10106 - 1,
-       lengthOf100},
-      {"a length past five digits",
-       oversized + next,
-       {next},
-       0,
-       0,
-       110001,
-       "its leader states the length 99999, which ends at no record terminator"},
-      {"no terminator, the next record inside the search",
-       noTerminator + next,
-       {next},
-       0,
-       0,
-       198,
-       "its leader states the length 00200, which ends at no record terminator"},
-      {"two damaged records in a row",
-       tooShort + shifted + next,
-       {next},
-       0,
-       0,
-       200 + 10106 - 1,
-       "its leader states the length 00150, which ends at no record terminator"},
-      {"a length field that is not five digits",
-       good + "7 of them" + kRt + next,
-       {good, next},
+       goodEnd + 11,
+       noLength},
+      {"junk up to the end of the file",
+       good + "\r\nno more records\r\n",
+       {good},
        1,
-       goodEnd,
-       goodEnd + 9,
-       "its record length \"7 of \" is not five digits"},
-      {"no terminator up to the end of the file",
-       good + noTerminator + "\r\n",
+       goodEnd + 2,
+       goodEnd + 16,
+       noLength},
+      {"no terminator up to the end of a long file",
+       good + "12345" + std::string(2 * 99999, 'q'),
        {good},
        1,
        goodEnd,
-       -1,
-       "its leader states the length 00200, which ends at no record terminator"},
+       goodEnd + 5 + 2 * 99999 - 1,
+       "no leader starts there: its base address of data does not follow a field terminator"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,10 +412,7 @@ TEST_F(Utf8MarcFileTest, DamagedRecordIsPassedOverAsOneStretch) {
       if (read == c.skippedAt) {
         EXPECT_EQ(skipped.reason, c.reason);
         EXPECT_EQ(skipped.first, c.first);
-        EXPECT_EQ(skipped.toEndOfFile, c.last < 0);
-        if (c.last >= 0) {
-          EXPECT_EQ(skipped.last, c.last);
-        }
+        EXPECT_EQ(skipped.last, c.last);
       } else {
         EXPECT_EQ(skipped.reason, "") << "read " << read;
       }
@@ -365,16 +446,25 @@ TEST_F(Utf8MarcFileTest, SegmentsWithoutRecordLengthArePassedOver) {
   EXPECT_EQ(reader.Skipped().reason, "");
 }
 
-// A terminator inside the length field itself: the text up to it comes back with as much of the
-// rewritten length as fits, and the next record still follows whole.
+// A terminator inside what would be a length field: those octets are a stretch, and the next
+// record follows whole.
 TEST_F(Utf8MarcFileTest, TerminatorInsideLengthField) {
   const std::string next = Rec(40);
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("tiny.mrc", next + "12" + kRt + next));
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{next, "000", next}));
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, next);
+  EXPECT_EQ(reader.Skipped().reason, "it begins with no record length");
+  EXPECT_EQ(reader.Skipped().first, 40);
+  EXPECT_EQ(reader.Skipped().last, 42);
+  EXPECT_EQ(reader.RecordOctets().first, 43);
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_EQ(reader.RecordIndex(), 2);
 }
 
-TEST_F(Utf8MarcFileTest, OpeningAnotherFileDropsTheCarryOver) {
+TEST_F(Utf8MarcFileTest, OpeningAnotherFileStartsAfresh) {
   const std::string first = Rec(100, 'a');
   std::string lying = first;
   lying.replace(0, 5, Digits(first.size() + 4, 5));
@@ -383,10 +473,51 @@ TEST_F(Utf8MarcFileTest, OpeningAnotherFileDropsTheCarryOver) {
   reader.OpenFile(Write("one.mrc", lying + "0012"));
   std::string record;
   ASSERT_TRUE(reader.ReadNextRecord(record));
-  EXPECT_EQ(record, first);
+  EXPECT_EQ(record, lying);
   reader.OpenFile(Write("two.mrc", other));
   EXPECT_EQ(reader.RecordIndex(), 0);
   EXPECT_EQ(ReadAll(reader), std::vector<std::string>{other});
+}
+
+// A read that fails is told from the end of the file: the read returns False, the file is
+// closed, and ReadError gives the system's reason until the next open. A failure at the open is
+// kept the same way.
+TEST_F(Utf8MarcFileTest, ReadErrorIsNoEndOfFile) {
+  const std::string one = Rec(300, 'a');
+  const std::string two = Rec(300, 'b');
+  const std::string path = Write("failing.mrc", one + two + Rec(300, 'c'));
+  struct Restore {
+    ~Restore() { FailFileReadsAfter(-1, 0); }
+  } restore;
+  Utf8MarcFileClass reader;
+  FailFileReadsAfter(450, EIO); // inside the second record
+  reader.OpenFile(path);
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, one);
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, "");
+  EXPECT_EQ(reader.ReadError(), EIO);
+  EXPECT_FALSE(reader.EndedInsideRecord());
+  EXPECT_TRUE(reader.EndOfFile());
+  EXPECT_EQ(reader.RecordIndex(), 1);
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_EQ(reader.ReadError(), EIO);
+
+  FailFileReadsAfter(10, EIO); // at the open
+  reader.OpenFile(path);
+  EXPECT_TRUE(reader.EndOfFile());
+  EXPECT_EQ(reader.ReadError(), EIO);
+  FailFileReadsAfter(-1, 0);
+  reader.OpenFile(path);
+  EXPECT_EQ(reader.ReadError(), 0);
+  EXPECT_EQ(ReadAll(reader).size(), 3u);
+  EXPECT_EQ(reader.ReadError(), 0);
+
+  // A folder opens, but reading it fails.
+  reader.OpenFile(folder_.string());
+  EXPECT_TRUE(reader.EndOfFile());
+  EXPECT_EQ(reader.ReadError(), EISDIR);
 }
 
 TEST_F(Utf8MarcFileTest, OpenFailuresStaySilent) {
@@ -473,8 +604,8 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
        Segment('1', other.substr(0, 30)) + Segment('0', rec),
        {rec}},
       {"a code that is not a digit is a whole record",
-       Segment('x', rec) + Segment('0', other),
-       {rec, other}},
+       Segment('0', other) + Segment('x', rec),
+       {other, rec}},
       {"codes 4 to 9 go on like 2",
        Segment('1', rec.substr(0, 30)) + Segment('7', rec.substr(30, 20)) +
            Segment('9', rec.substr(50, 10)) + Segment('3', rec.substr(60)),
@@ -567,8 +698,9 @@ TEST_F(Utf8MarcFileTest, FileCharacterSetKeepsThePosition) {
     records.push_back(Rec(40 + i * 10, static_cast<char>('a' + i)));
     content += records.back() + "\r\n";
   }
-  // A premature terminator in the second record: its carry-over must be rebuilt too.
+  // An early terminator in the second record: what follows it must be found again too.
   content.replace(records[0].size() + 2, 5, Digits(records[1].size() + 4, 5));
+  records[1].replace(0, 5, Digits(records[1].size() + 4, 5));
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("position.mrc", content));
   EXPECT_EQ(reader.CharacterizeCharacterSet(), "M");
@@ -607,11 +739,11 @@ TEST(Utf8MarcFileCorpusTest, RecordCounts) {
       {"records/marc-perl/MARC-Record/sample1eof.usmarc", 1, "M"},
       {"records/go-marc21/r0.mrc", 1, "M"}, // the smallest record, a 26-octet file
       {"records/go-marc21/r1.mrc", 1, "M"},
-      // Stated length too short: it ends at no terminator, so the record is passed over.
-      {"records/go-marc21/r2.mrc", 0, "M", false},
-      // The length field is not a number: the first digit in the file is taken for the start
-      // of a record whose stated length runs past the end; it ends at the terminator.
-      {"records/go-marc21/r3.mrc", 1, "M", false},
+      // Stated length too short: the record runs to its terminator.
+      {"records/go-marc21/r2.mrc", 1, "M", false},
+      // The length field is not a number: the digits of leader/10-14 are taken for a record
+      // length, with no room for a leader before the end of the file.
+      {"records/go-marc21/r3.mrc", 0, "M", false},
       {"records/evergreen/auth-1066.mrc", 1066, "U"},
       {"records/solrmarc/uva_001_2000.mrc", 2000, nullptr}, // 2.3 MB
   };

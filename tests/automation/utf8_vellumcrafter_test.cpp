@@ -32,14 +32,11 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   std::set<std::string> tableNames;
   for (const MemberSpec &m : MemberTable())
     tableNames.insert(std::string(m.name));
-  const std::set<std::string> notMembers = {"Utf8Vellumcrafter",
-                                            "HasRecordObject",
-                                            "HasFileReader",
-                                            "IsMarcErrorText",
-                                            "FileEndedInsideRecord",
-                                            "FileSkippedStretch",
-                                            "MarcRecordOutInPlace",
-                                            "LoadNotes",
+  const std::set<std::string> notMembers = {"Utf8Vellumcrafter",     "HasRecordObject",
+                                            "HasFileReader",         "IsMarcErrorText",
+                                            "FileEndedInsideRecord", "FileSkippedStretch",
+                                            "FileRecordOctets",      "FileReadError",
+                                            "MarcRecordOutInPlace",  "LoadNotes",
                                             "operator"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;

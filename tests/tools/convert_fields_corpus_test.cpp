@@ -100,8 +100,7 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
     std::string record;
     long number = 0;
     while (object.FileReadNextRecord(record)) {
-      // A damaged stretch passed over before the record takes a number of its own.
-      number += object.FileSkippedStretch().reason.empty() ? 1 : 2;
+      ++number;
       if (record.size() < 24)
         continue;
       object.CharacterSetOut(record[9] == 'a' ? "U" : "M");

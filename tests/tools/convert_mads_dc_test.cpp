@@ -62,8 +62,11 @@ TEST_F(ConvertMadsDcTest, MadsCollectsTheAuthorityRecordsInInputOrder) {
       Write("auth.mrc", Authority("Dogs") + Book("A book") + Authority("Cats & <mice>"));
   const Outcome outcome = Convert({path}, "mads");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, path + ": record 2 rejected: a bibliographic record has no MADS\n"
-                                "vellumcrafter convert: 2 records written, 1 rejected\n");
+  const std::size_t second = Authority("Dogs").size();
+  EXPECT_EQ(outcome.err, path + ": record 2 (octets " + std::to_string(second) + " to " +
+                             std::to_string(second + Book("A book").size() - 1) +
+                             ") rejected: a bibliographic record has no MADS\n"
+                             "vellumcrafter convert: 2 records written, 1 rejected\n");
   // The frame of one record's document, its element from the second record's document.
   const std::string dogs = DocumentOf(Authority("Dogs"), 1);
   const std::string cats = DocumentOf(Authority("Cats & <mice>"), 1);
@@ -84,8 +87,11 @@ TEST_F(ConvertMadsDcTest, DublinCoreWrapsEachBibliographicRecord) {
   const std::string path = Write("bib.mrc", Book("First") + Authority("Dogs") + Book("Second"));
   const Outcome outcome = Convert({path}, "dc");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, path + ": record 2 rejected: an authority record has no Dublin Core\n"
-                                "vellumcrafter convert: 2 records written, 1 rejected\n");
+  const std::size_t dogs = Book("First").size();
+  EXPECT_EQ(outcome.err, path + ": record 2 (octets " + std::to_string(dogs) + " to " +
+                             std::to_string(dogs + Authority("Dogs").size() - 1) +
+                             ") rejected: an authority record has no Dublin Core\n"
+                             "vellumcrafter convert: 2 records written, 1 rejected\n");
   // Each record's lines, as the record object writes them under the root, stand in an
   // rdf:Description of their own; the document type declaration and the root come once.
   const std::string first = DocumentOf(Book("First"), 2);

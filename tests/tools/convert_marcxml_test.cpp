@@ -122,10 +122,10 @@ TEST_F(ConvertMarcXmlTest, NoRecordWrittenGivesAnEmptyCollection) {
   } cases[] = {
       {"an empty file", "", ": no records\n"},
       {"only a rejected record", kUnloadable,
-       ": record 1 rejected: Base address of data unacceptable\n"
+       ": record 1 (octets 0 to 59) rejected: Base address of data unacceptable\n"
        "vellumcrafter convert: 0 records written, 1 rejected\n"},
       {"only a record the end of the file cuts", Book(1).substr(0, 50),
-       ": record 1 rejected: the file ends inside the record\n"
+       ": record 1 (octets 0 to 49) rejected: the file ends inside the record\n"
        "vellumcrafter convert: 0 records written, 1 rejected\n"},
   };
   for (const auto &c : cases) {
@@ -151,8 +151,14 @@ TEST_F(ConvertMarcXmlTest, RejectedRecordsAreNamedAsForRecordText) {
   const Outcome marc = Convert({path}, "marc");
   EXPECT_EQ(xml.status, 1);
   EXPECT_EQ(xml.status, marc.status);
-  EXPECT_EQ(xml.err, path + ": record 2 rejected: Base address of data unacceptable\n" + path +
-                         ": record 4 rejected: the file ends inside the record\n"
+  const std::size_t second = Book(1).size();
+  const std::size_t fourth = second + kUnloadable.size() + Book(3).size();
+  EXPECT_EQ(xml.err, path + ": record 2 (octets " + std::to_string(second) + " to " +
+                         std::to_string(second + 59) +
+                         ") rejected: Base address of data unacceptable\n" + path +
+                         ": record 4 (octets " + std::to_string(fourth) + " to " +
+                         std::to_string(fourth + 39) +
+                         ") rejected: the file ends inside the record\n"
                          "vellumcrafter convert: 2 records written, 2 rejected\n");
   EXPECT_EQ(xml.err, marc.err);
   EXPECT_EQ(xml.out, kHead + BookElement(1) + BookElement(3) + kEnd);

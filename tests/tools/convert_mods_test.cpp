@@ -124,7 +124,10 @@ TEST_F(ConvertModsTest, RecordWithoutModsIsNamedAndLeftOut) {
     const Outcome outcome = Convert({path});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, kHead + ElementOf(Book(1)) + ElementOf(Book(3)) + kEnd);
-    EXPECT_EQ(outcome.err, path + ": record 2 rejected: " + c.reason +
+    const std::size_t second = Book(1).size();
+    EXPECT_EQ(outcome.err, path + ": record 2 (octets " + std::to_string(second) + " to " +
+                               std::to_string(second + OtherRecord(c.type).size() - 1) +
+                               ") rejected: " + c.reason +
                                "\n"
                                "vellumcrafter convert: 2 records written, 1 rejected\n");
   }
@@ -148,13 +151,14 @@ TEST_F(ConvertModsTest, NoRecordWrittenGivesAnEmptyCollection) {
   } cases[] = {
       {"an empty file", "", ": no records\n"},
       {"only an authority record", OtherRecord('z'),
-       ": record 1 rejected: an authority record has no MODS\n"
-       "vellumcrafter convert: 0 records written, 1 rejected\n"},
+       ": record 1 (octets 0 to " + std::to_string(OtherRecord('z').size() - 1) +
+           ") rejected: an authority record has no MODS\n"
+           "vellumcrafter convert: 0 records written, 1 rejected\n"},
       {"only a rejected record", kUnloadable,
-       ": record 1 rejected: Base address of data unacceptable\n"
+       ": record 1 (octets 0 to 59) rejected: Base address of data unacceptable\n"
        "vellumcrafter convert: 0 records written, 1 rejected\n"},
       {"only a record the end of the file cuts", Book(1).substr(0, 50),
-       ": record 1 rejected: the file ends inside the record\n"
+       ": record 1 (octets 0 to 49) rejected: the file ends inside the record\n"
        "vellumcrafter convert: 0 records written, 1 rejected\n"},
   };
   for (const auto &c : cases) {
@@ -182,8 +186,14 @@ TEST_F(ConvertModsTest, RejectedRecordsAreNamedAsForRecordText) {
   EXPECT_EQ(mods.status, 1);
   EXPECT_EQ(mods.status, marc.status);
   EXPECT_EQ(mods.err, marc.err);
-  EXPECT_EQ(mods.err, path + ": record 2 rejected: Base address of data unacceptable\n" + path +
-                          ": record 4 rejected: the file ends inside the record\n"
+  const std::size_t second = Book(1).size();
+  const std::size_t fourth = second + kUnloadable.size() + Book(3).size();
+  EXPECT_EQ(mods.err, path + ": record 2 (octets " + std::to_string(second) + " to " +
+                          std::to_string(second + 59) +
+                          ") rejected: Base address of data unacceptable\n" + path +
+                          ": record 4 (octets " + std::to_string(fourth) + " to " +
+                          std::to_string(fourth + 39) +
+                          ") rejected: the file ends inside the record\n"
                           "vellumcrafter convert: 2 records written, 2 rejected\n");
   EXPECT_EQ(mods.out, kHead + ElementOf(Book(1)) + ElementOf(Book(3)) + kEnd);
 }

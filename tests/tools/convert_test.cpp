@@ -4,14 +4,18 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "automation/utf8_marc_file.h"
 #include "record/utf8_marc_record.h"
 #include "support/convert_fixture.h"
 #include "support/record_builders.h"
@@ -74,9 +78,12 @@ TEST_F(ConvertTest, WritesEveryAcceptedRecordInOrderAndNamesTheRejected) {
   constexpr int kRejected = 301;
   std::string file;
   std::string expected;
+  std::string rejectedOctets;
   for (int number = 1; number <= kRecords; ++number) {
     if (number == kRejected) {
       // A length the reader takes, ending at its terminator, and no base address.
+      rejectedOctets = "(octets " + std::to_string(file.size()) + " to " +
+                       std::to_string(file.size() + 59) + ")";
       file += "00060" + std::string(54, 'x') + kRt;
       continue;
     }
@@ -100,7 +107,7 @@ TEST_F(ConvertTest, WritesEveryAcceptedRecordInOrderAndNamesTheRejected) {
   std::ostringstream err;
   EXPECT_EQ(RunConvert(options, out, err, false), 1);
   EXPECT_EQ(out.str(), expected);
-  EXPECT_NE(err.str().find(path_ + ": record " + std::to_string(kRejected) +
+  EXPECT_NE(err.str().find(path_ + ": record " + std::to_string(kRejected) + " " + rejectedOctets +
                            " rejected: Base address of data unacceptable\n"),
             std::string::npos)
       << err.str();
@@ -124,7 +131,10 @@ TEST_F(ConvertTest, RecordThatCannotBeWrittenIsRejected) {
   const Outcome outcome = Convert({Write("one.mrc", Book(1) + unwritable + Book(3))});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, Written(Book(1)) + Written(Book(3)));
-  EXPECT_NE(outcome.err.find("one.mrc: record 2 rejected: it cannot be written as record text\n"),
+  const std::string octets = "(octets " + std::to_string(Book(1).size()) + " to " +
+                             std::to_string(Book(1).size() + unwritable.size() - 1) + ")";
+  EXPECT_NE(outcome.err.find("one.mrc: record 2 " + octets +
+                             " rejected: it cannot be written as record text\n"),
             std::string::npos)
       << outcome.err;
 }
@@ -140,8 +150,6 @@ TEST_F(ConvertTest, CompleteFileWritesEveryRecordSilently) {
       {"plain", one + "\r\n" + two + "\x1a"},
       {"segmented", Segment('1', one.substr(0, 40)) + " " + Segment('3', one.substr(40)) +
                         Segment('0', two) + "\r\n"},
-      // The first record ends at its terminator, short of the length it states.
-      {"a stated length past the end of the file", "99999" + one.substr(5) + two},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,106 +160,226 @@ TEST_F(ConvertTest, CompleteFileWritesEveryRecordSilently) {
   }
 }
 
-// The reader drops a record that the end of the file cuts short; the tool names it once, with the
-// number it would have had, and counts it as rejected.
+// The reader drops a record that the end of the file cuts inside its leader or directory, or a
+// segmented record whose closing segment never comes; the tool names it once, with its number
+// among the records found and its octets, and counts it as rejected.
 TEST_F(ConvertTest, RecordCutByTheEndOfTheFileIsRejected) {
   const std::string one = Book(1);
   const std::string two = Book(2);
-  std::string runsPast = one;
-  runsPast.replace(0, 5, "99999");
+  const auto octets = [](std::size_t first, std::size_t last) {
+    return "(octets " + std::to_string(first) + " to " + std::to_string(last) + ")";
+  };
+  const std::size_t segmentedTwo = one.size() + 5 + 5 + 40;
   const struct {
     const char *name;
     std::string content;
     std::vector<std::string> kept;
-    int cutNumber;
+    std::string cut; // the record's number and octets
   } cases[] = {
-      {"the body is shorter than the stated length",
-       one + two.substr(0, two.size() - 10),
+      {"the file ends inside the length field",
+       one + "\r\n004",
        {one},
-       2},
-      {"the file ends inside the length field", one + "\r\n004", {one}, 2},
-      {"the only record is cut", one.substr(0, 50), {}, 1},
-      // The first record ends at its terminator; the one after it has none.
-      {"a stated length runs past a record that is cut",
-       runsPast + two.substr(0, two.size() - 10),
-       {one},
-       2},
+       "record 2 " + octets(one.size() + 2, one.size() + 4)},
+      {"the only record is cut inside its directory",
+       one.substr(0, 50),
+       {},
+       "record 1 " + octets(0, 49)},
       {"the segment that ends the record never comes",
        Segment('0', one) + Segment('1', two.substr(0, 40)) + Segment('2', two.substr(40, 20)),
        {one},
-       2},
+       "record 2 " + octets(one.size() + 5, segmentedTwo + 5 + 20 - 1)},
       {"the segment that ends the record is cut",
        Segment('0', one) + Segment('1', two.substr(0, 40)) +
            Segment('3', two.substr(40)).substr(0, 30),
        {one},
-       2},
+       "record 2 " + octets(one.size() + 5, segmentedTwo + 30 - 1)},
       {"the file ends inside a segment's control word",
        Segment('0', one) + Segment('0', two) + "300",
        {one, two},
-       3},
+       "record 3 " + octets(one.size() + two.size() + 10, one.size() + two.size() + 12)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ExpectKeptAndOneRejected(Write("cut.mrc", c.content), c.kept,
-                             "record " + std::to_string(c.cutNumber) +
-                                 " rejected: the file ends inside the record");
+                             c.cut + " rejected: the file ends inside the record");
   }
 }
 
-// A record whose stated length ends at no record terminator is passed over up to the next record
-// that starts well: one message names where the stretch starts, where it ends and why, and it
-// counts as one rejected record.
-TEST_F(ConvertTest, DamagedStretchIsNamedOnceWithItsOctetsAndReason) {
+// Octets that are neither filler between records nor a record are named once, as a stretch with
+// its octets and why no record starts there; a stretch is no record, so the records keep the
+// numbers they have among the records found, and every record around it is written.
+TEST_F(ConvertTest, DamagedStretchIsNamedOnceAndTakesNoNumber) {
   const std::string one = Book(1);
   const std::string two = Book(2);
-  // A length with a digit too many: "00100" is read as the length and "4" as the status.
-  const std::string shifted = "001004" + one.substr(6);
   // A record longer than five digits can state.
   std::string oversized = "99999" + one.substr(5, one.size() - 7);
   oversized += std::string(110002 - 2 - oversized.size(), 'x') + kFt + kRt;
-  std::string noTerminator = one;
-  noTerminator.pop_back();
-  const std::string shiftedEnd = std::to_string(shifted.size() - 1);
+  const std::string noLength = "it begins with no record length";
+  const std::string noLeader =
+      "no leader starts there: its base address of data does not follow a field terminator";
+  const auto at = [](std::size_t first, std::size_t last) {
+    return "octets " + std::to_string(first) + " to " + std::to_string(last) + " skipped: ";
+  };
   const struct {
     const char *name;
     std::string content;
-    std::vector<std::string> kept;
-    std::string message;
+    std::string stretch;
   } cases[] = {
-      {"a shifted digit in the length",
-       shifted + two,
-       {two},
-       "record 1 rejected: octets 0 to " + shiftedEnd +
-           " skipped: its leader states the length 00100, which ends at no record terminator"},
-      {"a record too long for its length",
-       one + oversized + two,
-       {one, two},
-       "record 2 rejected: octets " + std::to_string(one.size()) + " to " +
-           std::to_string(one.size() + 110001) +
-           " skipped: its leader states the length 99999, which ends at no record terminator"},
-      {"a record without its terminator before another",
-       noTerminator + two,
-       {two},
-       "record 1 rejected: octets 0 to " + std::to_string(noTerminator.size() - 1) +
-           " skipped: its leader states the length " + one.substr(0, 5) +
-           ", which ends at no record terminator"},
-      {"no terminator up to the end of the file",
-       one + noTerminator + "\r\n",
-       {one},
-       "record 2 rejected: octets " + std::to_string(one.size()) +
-           " to the end of the file skipped: its leader states the length " + one.substr(0, 5) +
-           ", which ends at no record terminator"},
+      {"a header line", "Exported 2023-01-05\n" + one + two, at(0, 18) + noLength},
+      {"a lone 1 on a line before the first record", "1\r\n" + one + two, at(0, 0) + noLength},
+      {"a stray digit between two records", one + "7" + two, at(one.size(), one.size()) + noLeader},
+      {"random octets between two records", one + "\xC3\xA9q\x1E\x1D" + two,
+       at(one.size(), one.size() + 4) + noLength},
+      {"a record too long for five digits", one + oversized + "\r\n" + two,
+       at(one.size(), one.size() + 110001) +
+           "no record terminator and no record start within the 99999 octets a record can hold"},
       {"segments without a record length",
        Segment('0', one) + Segment('0', "no length here") + Segment('0', two),
-       {one, two},
-       "record 2 rejected: octets " + std::to_string(one.size() + 5) + " to " +
-           std::to_string(one.size() + 5 + 18) +
-           " skipped: its segments begin with no record length"},
+       at(one.size() + 5, one.size() + 5 + 18) + "its segments begin with no record length"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectKeptAndOneRejected(Write("damaged.mrc", c.content), c.kept, c.message);
+    const std::string path = Write("damaged.mrc", c.content);
+    const Outcome result = Convert({path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, Written(one) + Written(two));
+    EXPECT_EQ(result.err, path + ": " + c.stretch +
+                              "\nvellumcrafter convert: 2 records written, 0 rejected, 1 damaged "
+                              "stretch skipped\n");
   }
+}
+
+// A header line before the records of a real file: every record is written as from the sound
+// file, and the line is the one thing named.
+TEST_F(ConvertTest, HeaderLineBeforeACorpusFileLosesNoRecord) {
+  const std::string sound = std::string(VELLUM_CORPUS_DIR) + "/records/file_marc/camel.mrc";
+  std::ifstream in(sound, std::ios::binary);
+  const std::string records((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Outcome expected = Convert({sound});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  for (const std::string header : {"Exported 2023-01-05\n", "1\n"}) {
+    SCOPED_TRACE(header);
+    const std::string path = Write("headed.mrc", header + records);
+    const Outcome result = Convert({path});
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_EQ(result.err, path + ": octets 0 to " + std::to_string(header.size() - 2) +
+                              " skipped: it begins with no record length\n"
+                              "vellumcrafter convert: 11 records written, 0 rejected, 1 damaged "
+                              "stretch skipped\n");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// A failing read is no end of the file: the tool names the file and the system's reason, writes
+// the records read before, goes on with the next file and exits with 1.
+TEST_F(ConvertTest, ReadErrorIsNamedAndWhatWasReadIsWritten) {
+  const std::string path = Write("failing.mrc", Book(1) + Book(2) + Book(3));
+  const std::string next = Write("next.mrc", Book(4));
+  struct Restore {
+    ~Restore() { FailFileReadsAfter(-1, 0); }
+  } restore;
+  FailFileReadsAfter(static_cast<std::int64_t>(Book(1).size() + 20), EIO);
+  const Outcome failing = Convert({path});
+  FailFileReadsAfter(-1, 0);
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_EQ(failing.out, Written(Book(1)));
+  EXPECT_EQ(failing.err, path + ": cannot read: Input/output error\n");
+
+  // Through the tool: a file whose reading fails at once, between two that read.
+  const std::string good = Write("good.mrc", Book(1));
+  const std::string output = (folder_ / "out.mrc").string();
+  int status = 0;
+  const std::string messages =
+      RunTool("convert -o " + output + " " + good + " /proc/self/mem " + next + " 2>&1", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(messages, "/proc/self/mem: cannot read: Input/output error\n");
+  std::ifstream written(output, std::ios::binary);
+  EXPECT_EQ(
+      std::string((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()),
+      Written(Book(1)) + Written(Book(4)));
+}
+
+// Damaged records whose directory and fields are whole are found by their text and kept, their
+// length and terminator mended by the load with one warning each; a record cut short is rejected
+// with its octets and the record after it is kept. These expectations hold with a load that mends
+// what it can and names the repair.
+TEST_F(ConvertTest, DamagedRecordsAreFoundByTheirTextAndKept) {
+  const std::string one = Book(1);
+  const std::string two = Book(2);
+  const std::string three = Book(3);
+  const auto stating = [](std::string record, std::size_t length) {
+    record.replace(0, 5, Digits(length, 5));
+    return record;
+  };
+  const auto without = [](std::string record) {
+    record.pop_back();
+    return record;
+  };
+  std::string stray = two;
+  stray[stray.find("Title")] = kRt[0]; // a terminator in the title's data
+  std::string statusDigit = two;
+  statusDigit[5] = '4';
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> kept; // as from the sound records
+    int damaged;                   // the number of the record that one message names
+  } cases[] = {
+      {"no terminator and a length past the next records",
+       stating(without(one), 99999) + two + three,
+       {one, two, three},
+       1},
+      {"a length one short", one + stating(two, two.size() - 1) + three, {one, two, three}, 2},
+      {"a length forty short", one + stating(two, two.size() - 40) + three, {one, two, three}, 2},
+      {"a length too long", stating(one, one.size() + 7) + two, {one, two}, 1},
+      {"the only fault a missing terminator", without(one) + two, {one, two}, 1},
+      {"the last record without its terminator", one + without(two) + "\r\n", {one, two}, 2},
+      {"a digit in leader/05 after a record without its terminator",
+       without(one) + statusDigit,
+       {one, statusDigit},
+       1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("damaged.mrc", c.content);
+    const Outcome result = Convert({path});
+    std::string expected;
+    for (const std::string &text : c.kept)
+      expected += Written(text);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, 0);
+    // One warning, for the damaged record, and no rejection.
+    EXPECT_TRUE(
+        result.err.starts_with(path + ": record " + std::to_string(c.damaged) + ": warning: "))
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+
+  // A stray terminator in a field: the records on both sides are kept, and one message at most
+  // names what of the field is lost.
+  const Outcome strayed = Convert({Write("stray.mrc", one + stray + three)});
+  EXPECT_TRUE(strayed.out.starts_with(Written(one))) << strayed.err;
+  EXPECT_TRUE(strayed.out.ends_with(Written(three))) << strayed.err;
+  EXPECT_GT(strayed.out.size(), Written(one).size() + Written(three).size());
+  EXPECT_LE(std::count(strayed.err.begin(), strayed.err.end(), '\n'), 1) << strayed.err;
+  EXPECT_EQ(strayed.err.find("rejected"), std::string::npos) << strayed.err;
+
+  // A long record cut 200 octets short, then a short record: the long one is rejected with its
+  // octets, the short one is written whole.
+  std::string longRecord = BuildRecordText(
+      kBookLeader,
+      {{"001", "ocm9"}, {"008", Book008()}, {"520", "  " + kSf + "a" + std::string(600, 'x')}});
+  const std::string cutLong = longRecord.substr(0, longRecord.size() - 200);
+  const std::string path = Write("cut.mrc", cutLong + one);
+  const Outcome cut = Convert({path});
+  EXPECT_EQ(cut.out, Written(one));
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_TRUE(cut.err.starts_with(path + ": record 1 (octets 0 to " +
+                                  std::to_string(cutLong.size() - 1) + ") rejected: "))
+      << cut.err;
+  EXPECT_TRUE(cut.err.ends_with("\nvellumcrafter convert: 1 records written, 1 rejected\n"))
+      << cut.err;
+  EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 2) << cut.err;
 }
 
 // The oversized record of a real file is one stretch with its reason, not thirty rejections.
@@ -262,9 +390,13 @@ TEST_F(ConvertTest, OversizedCorpusRecordIsOneStretch) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            path + ": record 1 rejected: octets 0 to 214803 skipped: its leader states the "
-                   "length 99999, which ends at no record terminator\n"
-                   "vellumcrafter convert: 0 records written, 1 rejected\n");
+            path +
+                ": octets 0 to 214803 skipped: no leader starts there: its base address of data "
+                "does not follow a field terminator\n" +
+                path +
+                ": no records\n"
+                "vellumcrafter convert: 0 records written, 0 rejected, 1 damaged stretch "
+                "skipped\n");
 }
 
 TEST_F(ConvertTest, FileWithoutRecordsIsReported) {
@@ -326,7 +458,8 @@ TEST_F(ConvertTest, ToolExitStatusNamesTheOutcome) {
   } cases[] = {
       {"complete", Write("complete.mrc", one), 0, ""},
       {"cut", Write("cut.mrc", one + one.substr(0, 30)), 1,
-       "record 2 rejected: the file ends inside the record"},
+       "record 2 (octets " + std::to_string(one.size()) + " to " + std::to_string(one.size() + 29) +
+           ") rejected: the file ends inside the record"},
       {"empty", Write("empty.mrc", ""), 1, "no records"},
       {"a folder", folder_.string(), 2, "is a folder"},
   };

@@ -75,8 +75,11 @@ TEST_F(ConvertTextTest, RejectedRecordsAreNamedAndCounted) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.out.find("ocm1"), std::string::npos);
     EXPECT_NE(outcome.out.find("ocm3"), std::string::npos);
-    EXPECT_EQ(outcome.err, path + ": record 2 rejected: Base address of data unacceptable\n"
-                                  "vellumcrafter convert: 2 records written, 1 rejected\n");
+    const std::size_t second = Book(1).size();
+    EXPECT_EQ(outcome.err, path + ": record 2 (octets " + std::to_string(second) + " to " +
+                               std::to_string(second + 59) +
+                               ") rejected: Base address of data unacceptable\n"
+                               "vellumcrafter convert: 2 records written, 1 rejected\n");
   }
 }
 

@@ -821,8 +821,12 @@ TEST_F(MarcXmlCorpusTest, OtherFilesGiveWellFormedDocumentsOrNamedRejections) {
                          !line.ends_with("rejected: ");
       if (named)
         ++rejections;
-      EXPECT_TRUE(named || line == prefix + "no records" ||
-                  line.starts_with("vellumcrafter convert: ") || IsLoadWarning(line, file.path))
+      // A damaged stretch that holds no record is named with its octets.
+      const bool stretch =
+          line.starts_with(prefix + "octets ") && line.find(" skipped: ") != std::string::npos;
+      EXPECT_TRUE(named || stretch || line == prefix + "no records" ||
+                  line.starts_with("vellumcrafter convert: ") ||
+                  IsLoadWarning(line, file.path))
           << line;
     }
   }
