@@ -206,8 +206,8 @@ TEST(Marc8FieldTranslationTest, MarksOfHebrewArabicAndGreekFollowTheirLetterInEv
       {"stacked Greek marks in canonical order", "500", "  ", kEsc + "(S\x27\x24\x61", "  ",
        test_support::Utf8Of(0x3B1) + test_support::Utf8Of(0x342) + test_support::Utf8Of(0x345),
        true, false},
-      {"Extended Arabic short e follows its letter", "500", "  ", kEsc + "(3\xFD\x48", "  ",
-       test_support::Utf8Of(0x628) + test_support::Utf8Of(0x306), true, false},
+      {"Extended Arabic short e follows its letter", "500", "  ", kEsc + "(3" + kEsc + ")4\xFD\x48",
+       "  ", test_support::Utf8Of(0x628) + test_support::Utf8Of(0x306), true, false},
       {"a Hebrew point before a delimiter stays in its subfield", "500", "  ",
        kSf + "a" + kEsc + "(2\x60\x47" + kSf + "ba", "  ",
        kSf + "a" + test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x5B0) + kSf + "ba", true,
@@ -230,13 +230,13 @@ std::string Utf8(std::u32string_view text) {
 // are MARC::Charset's (utf8_to_marc8) of the words.
 TEST(Marc8FieldTranslationTest, EscapeSequencesSetOnlyTheRegisterTheyName) {
   // Moskva with a stress mark: ANSEL's acute (E2) read through G1 under Cyrillic G0.
-  const std::string moskva = kEsc + "(NmOSKWâA" + kEsc + "s";
+  const std::string moskva = kEsc + "(N\x6D\x4F\x53\x4B\x57\xE2\x41" + kEsc + "s";
   // yolka: ANSEL's umlaut on the e.
-  const std::string yolka = kEsc + "(NèELKA" + kEsc + "s";
+  const std::string yolka = kEsc + "(N\xE8\x45\x4C\x4B\x41" + kEsc + "s";
   // pedar 1990 pedar: pe from Extended Arabic in G1, through the return to ASCII in G0, then
   // "ESC ) E" back to ANSEL.
-  const std::string pedar =
-      kEsc + ")4©" + kEsc + "(3OQ " + kEsc + "(B1990 ©" + kEsc + "(3OQ" + kEsc + "s" + kEsc + ")E";
+  const std::string pedar = kEsc + ")4\xA9" + kEsc + "(3\x4F\x51 " + kEsc + "(B1990 \xA9" + kEsc +
+                            "(3\x4F\x51" + kEsc + "s" + kEsc + ")E";
   const std::string pedarUtf8 = Utf8(U"\u067E\u062F\u0631 1990 \u067E\u062F\u0631");
   RunCases({
       {"Moskva", "245", "10", kSf + "a" + moskva, "10",

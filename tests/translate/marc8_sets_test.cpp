@@ -35,7 +35,7 @@ void CheckEscape(const EscapeCase &c) {
 TEST(Marc8SetsTest, EveryRowOfTheEscapeGrammar) {
   const SetState hebrew{"(2", ")!E"};
   const EscapeCase cases[] = {
-      {"single final s", hebrew, "\x1bsabc", 2, true, {"s", "s"}},
+      {"single final s", hebrew, "\x1bsabc", 2, true, {"s", ")!E"}},
       {"single final p", kInitial, "\x1bp12", 2, true, {"p", "s"}},
       {"single final b",
        kInitial,
@@ -44,7 +44,7 @@ TEST(Marc8SetsTest, EveryRowOfTheEscapeGrammar) {
        2,
        true,
        {"b", "s"}},
-      {"single final g", hebrew, "\x1bgx", 2, true, {"g", "s"}},
+      {"single final g", hebrew, "\x1bgx", 2, true, {"g", ")!E"}},
       {"G0 with !", {"s", ")4"}, "\x1b(!Ex", 4, true, {"(!E", ")4"}},
       {"G1 with !", hebrew, "\x1b)!Ex", 4, true, {"(2", ")!E"}},
       {"G1 with ! from Latin", kInitial, "\x1b)!E", 4, true, {"s", ")!E"}},
