@@ -12,7 +12,7 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(const std::string &sMarcRec
   if (marc8::CorrectNonfilingCount(sMarcRecordFormat, sTag, sIndicators, sField)) {
     bChanged = true;
   }
-  const marc8::FieldContext context{RecordCharacterSet == "V", sTag == "880"};
+  const marc8::FieldContext context{RecordCharacterSet == "V"};
   std::string out;
   bool error = false;
   if (!marc8::TranslateFieldText(sField, context, out, PendingMarks, error)) {
@@ -32,8 +32,9 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(const std::string &sMarcRec
 
 void Utf8MarcRecordClass::TranslateMarc2Utf8Text(const std::string &sMarc8CharacterSetCode0,
                                                  std::string sMarc8CharacterSetCode1,
-                                                 const std::string &sTag, std::string &sText,
+                                                 const std::string & /*sTag*/, std::string &sText,
                                                  bool &bChanged, bool &bError) {
+  // Marks move behind their base in every field, so the tag changes nothing here.
   if (sText.empty()) {
     bChanged = false;
     return;
@@ -41,7 +42,7 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8Text(const std::string &sMarc8Charac
   std::string out;
   out.reserve(sText.size() + sText.size() / 2 + 16);
   PendingMarks.Clear();
-  marc8::PieceTranslator translator(out, PendingMarks, {RecordCharacterSet == "V", sTag == "880"});
+  marc8::PieceTranslator translator(out, PendingMarks, {RecordCharacterSet == "V"});
   translator.Translate(sText, sMarc8CharacterSetCode0, sMarc8CharacterSetCode1);
   translator.FlushMarks();
   sText = std::move(out);

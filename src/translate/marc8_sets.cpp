@@ -115,10 +115,18 @@ private:
   std::size_t size_ = 0;
 };
 
-// "(B" and ")B" designate the default Latin set, which the reader keeps as "s".
+// "(B" and ")B" designate the default Latin set, which the reader keeps as "s". ANSEL is
+// designated with its intermediate "!" or, as some writers put it, without: "(E" and ")E" are kept
+// as "(!E" and ")!E".
 std::string_view Stored(const Name &name) {
   const std::string_view view = name.View();
-  return view == "(B" || view == ")B" ? std::string_view("s") : view;
+  if (view == "(B" || view == ")B")
+    return "s";
+  if (view == "(E")
+    return "(!E";
+  if (view == ")E")
+    return ")!E";
+  return view;
 }
 
 } // namespace
@@ -165,29 +173,8 @@ std::string CharacterSetCodesToEscapes(std::string_view codeList, std::string_vi
   return escapes;
 }
 
-std::string_view CompanionG1(std::string_view g0) {
-  if (g0 == "(2" || g0 == "(S")
-    return ")!E";
-  if (g0 == "(N")
-    return ")Q";
-  if (g0 == "(3")
-    return ")4";
-  return "s";
-}
-
 EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetState &sets) {
   SequenceReader reader(text, escapeAt);
-  bool g0Changed = false;
-  bool g1Changed = false;
-  const auto setG0 = [&](std::string_view value) {
-    g0Changed = sets.g0 != value;
-    sets.g0.assign(value);
-  };
-  const auto setG1 = [&](std::string_view value) {
-    g1Changed = sets.g1 != value;
-    sets.g1.assign(value);
-  };
-
   char c = 0;
   if (!reader.Take(c))
     return reader.Refused();
@@ -198,7 +185,7 @@ EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetSt
   case 'p':
   case 'b':
   case 'g':
-    setG0(Name{c}.View());
+    sets.g0.assign(Name{c}.View());
     break;
   case '(':
   case ')': {
@@ -210,10 +197,7 @@ EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetSt
         return reader.Refused();
       name = Name{c, next, finalOctet};
     }
-    if (c == '(')
-      setG0(Stored(name));
-    else
-      setG1(Stored(name));
+    (c == '(' ? sets.g0 : sets.g1).assign(Stored(name));
     break;
   }
   case '$':
@@ -222,25 +206,21 @@ EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetSt
     if (next == ',') {
       if (!reader.Take(finalOctet))
         return reader.Refused();
-      setG0(Name{'$', finalOctet}.View());
-      setG1(Name{'$', finalOctet}.View());
+      sets.g0.assign(Name{'$', finalOctet}.View());
     } else if (next == ')' || next == '-') {
       if (!reader.Take(finalOctet))
         return reader.Refused();
-      setG1(Name{'$', ')', finalOctet}.View());
+      sets.g1.assign(Name{'$', ')', finalOctet}.View());
     } else {
-      setG0(Name{'$', next}.View());
-      setG1(Name{'$', next}.View());
+      sets.g0.assign(Name{'$', next}.View());
     }
     break;
   default:
     if (!reader.Take(next))
       return reader.Refused();
-    setG0(Name{c, next}.View());
+    sets.g0.assign(Name{c, next}.View());
     break;
   }
-  if (g0Changed && !g1Changed)
-    sets.g1.assign(CompanionG1(sets.g0));
   return reader.Designated();
 }
 

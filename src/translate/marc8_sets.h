@@ -1,7 +1,7 @@
 // The MARC-8 graphic sets: the one-character short codes by which the system names them, the
 // designations that translators keep as the current G0 and G1 sets, the designations that the
-// one-character decoder accepts, the grammar of escape sequences with its companion rule, and the
-// two writers that turn short codes into designations.
+// one-character decoder accepts, the grammar of escape sequences, and the two writers that turn
+// short codes into designations.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +52,6 @@ std::string_view ShortCodeToLong(std::string_view shortCode);
 // blanks, each preceded by the separator, in list order. Yields to the host once per word.
 std::string CharacterSetCodesToEscapes(std::string_view codeList, std::string_view separator);
 
-// The G1 set that follows a change of G0 which left G1 as it was.
-std::string_view CompanionG1(std::string_view g0);
-
 // The current G0 and G1 designations of a MARC-8 reader. Every field starts with both "s".
 struct SetState {
   std::string g0 = "s";
@@ -68,10 +65,11 @@ struct EscapeRead {
   bool designates = true; // false: the octets taken designate nothing and the sets stay
 };
 
-// Reads one escape sequence by the grammar of MARC-8 and applies it, companion rule included, to
-// `sets`. An ESC at the end of the text, or one whose sequence would take a delimiter (1F), field
-// terminator (1E) or record terminator (1D), designates nothing: it takes the ESC and the octets
-// read before that control, and leaves `sets` alone.
+// Reads one escape sequence by the grammar of MARC-8 and applies it to `sets`: a sequence
+// designates the one register it names (G0 for "(", "$", "$," and the single finals, G1 for ")",
+// "$)" and "$-"), and the other keeps its set. An ESC at the end of the text, or one whose sequence
+// would take a delimiter (1F), field terminator (1E) or record terminator (1D), designates nothing:
+// it takes the ESC and the octets read before that control, and leaves `sets` alone.
 EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetState &sets);
 
 } // namespace vellum::marc8

@@ -14,13 +14,6 @@ namespace {
 
 using octets::kDelimiter;
 
-// The sets of Latin letters and signs, where a Latin mark stands before its letter and is moved
-// behind it. Read through the sets of other scripts a Latin mark stays where it stands, except in
-// 880 fields; the marks of the Hebrew, Arabic and Greek sets themselves always move.
-bool MovesMarks(std::string_view designation) {
-  return std::string_view("1234sgbp").find(designation) != std::string_view::npos;
-}
-
 bool IsEacc(std::string_view g0) { return g0 == "$1" || g0 == "$,1"; }
 
 // The escape and the three separators read as themselves in every set.
@@ -114,10 +107,10 @@ void PieceTranslator::WriteUndecoded(std::string_view octets) {
   error = true;
 }
 
-void PieceTranslator::Place(const Decoded &decoded, bool movesMarks) {
+void PieceTranslator::Place(const Decoded &decoded) {
   const std::string_view utf8 = decoded.View();
   std::uint8_t combiningClass = decoded.scriptMarkClass;
-  if (combiningClass == 0 && movesMarks) {
+  if (combiningClass == 0) {
     combiningClass = combining_marks::ClassOfUtf8Mark(utf8);
   }
   if (combiningClass != 0) {
@@ -151,15 +144,13 @@ void PieceTranslator::TranslateEacc(std::string_view piece, std::size_t &at,
     return;
   }
   changed = changed || decoded.changed;
-  Place(decoded, true);
+  Place(decoded);
 }
 
 void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std::string_view g1) {
   const std::optional<Designation> d0 = FindDesignation(g0);
   const std::optional<Designation> d1 = FindDesignation(g1);
   const bool eacc = IsEacc(g0);
-  const bool moves0 = context_.is880 || MovesMarks(g0);
-  const bool moves1 = context_.is880 || MovesMarks(g1);
   // ASCII in G0 decodes to itself: runs of it are copied whole while no mark waits.
   const bool asciiG0 =
       !eacc && d0 && d0->set == GraphicSet::kLatin && d0->shift == OctetShift::kNone;
@@ -235,7 +226,7 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
       continue;
     }
     changed = changed || decoded.changed;
-    Place(decoded, low ? moves0 : moves1);
+    Place(decoded);
   }
 }
 

@@ -34,17 +34,16 @@ struct Reference {
 // delimiter or a terminator into field data.
 std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX);
 
-// What a translation needs to know of the record and the field.
+// What a translation needs to know of the record.
 struct FieldContext {
   bool variantV = false; // the record's character set is exactly "V"
-  bool is880 = false;    // the tag is "880": marks are moved under every set
 };
 
 // Translates pieces of MARC-8 text (text without escape sequences, in one pair of sets) and
 // appends their UTF-8 form to `out`. Marks wait in `marks` for their base; they go out after it,
-// or before a subfield delimiter, or when the caller flushes them. The marks of the Hebrew, Arabic
-// and Greek sets wait in every field; a Latin mark read through the set of another script stays
-// where it stands outside 880 fields.
+// or before a subfield delimiter, or when the caller flushes them. A mark of any set waits, in
+// every field and whatever the other register holds, and across the escape sequences between it
+// and its base.
 class PieceTranslator {
 public:
   PieceTranslator(std::string &out, combining_marks::MarkQueue &marks, FieldContext context)
@@ -62,7 +61,7 @@ public:
 
 private:
   void TranslateEacc(std::string_view piece, std::size_t &at, const Designation *designation);
-  void Place(const Decoded &decoded, bool movesMarks);
+  void Place(const Decoded &decoded);
 
   std::string &out_;
   combining_marks::MarkQueue &marks_;

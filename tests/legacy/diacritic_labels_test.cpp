@@ -105,8 +105,9 @@ TEST(DiacriticLabelsTest, Marc8OctetsAreLabelledInTheFormsOfTheOutputSet) {
 // Only what is read under ASCII and ANSEL is labelled: escape sequences and the octets of other
 // sets stay, and a subfield delimiter brings the default sets back.
 TEST(DiacriticLabelsTest, Marc8EscapesAndOtherSetsStay) {
-  const std::string cyrillic = kEsc + "(N";
-  const std::string latin = kEsc + "(B";
+  // Cyrillic in both registers, and back to ASCII and ANSEL: each escape names one register.
+  const std::string cyrillic = kEsc + "(N" + kEsc + ")Q";
+  const std::string latin = kEsc + "(B" + kEsc + ")!E";
   const std::string eacc = kEsc + "$1";
   const Case cases[] = {
       {"M",

@@ -50,13 +50,14 @@ TEST(LegacyOctetTablesTest, OctetPassReplacesAnselOctetsOnce) {
           {"V2O subscript minus", Direction::kVToO, "a\xDB", "a" + kEsc + "b-" + kEsc + "s", true},
           {"nothing to replace", Direction::kMarcToO, "abc\xE1", "abc\xE1", false},
           {"no table", Direction::kNone, "\xC1", "\xC1", false},
-          // Octets of another G1 set stay; ESC (B brings ANSEL back.
-          {"M2O follows the sets", Direction::kMarcToO, kEsc + "(N\xC1" + kEsc + "(B\xC1",
-           kEsc + "(N\xC1" + kEsc + "(B\xBE", true},
+          // Octets of another G1 set stay; ESC )!E brings ANSEL back. A change of G0 leaves G1.
+          {"M2O follows the sets", Direction::kMarcToO,
+           kEsc + ")Q\xC1" + kEsc + ")!E\xC1" + kEsc + "(N\xC1",
+           kEsc + ")Q\xC1" + kEsc + ")!E\xBE" + kEsc + "(N\xBE", true},
           {"M2O under extended Cyrillic G1", Direction::kMarcToO, kEsc + ")Q\xC1", kEsc + ")Q\xC1",
            false},
           {"a subfield returns to the default sets", Direction::kMarcToO,
-           kEsc + "(N\xC1" + Marc("$b\xC1"), kEsc + "(N\xC1" + Marc("$b\xBE"), true},
+           kEsc + ")Q\xC1" + Marc("$b\xC1"), kEsc + ")Q\xC1" + Marc("$b\xBE"), true},
           // An escaped replacement inside a Hebrew run returns to Hebrew, not to ASCII.
           {"V2M inside another G0", Direction::kVToMarc, kEsc + "(2a\xC0" + "b",
            kEsc + "(2a" + kEsc + "p0" + kEsc + "(2b", true},

@@ -152,8 +152,8 @@ TEST(Marc8FieldTranslationTest, MarksFollowTheirBaseInTheStandardOrder) {
        "A" + test_support::Utf8Of(0x301), true, false},
       {"marks before a capital-X reference follow it too", "500", "  ", "\xE2&#X41;", "  ",
        "A" + test_support::Utf8Of(0x301), true, false},
-      {"under Hebrew outside 880 a mark stays", "500", "  ", kEsc + "(2\xE2`", "  ",
-       test_support::Utf8Of(0x301) + test_support::Utf8Of(0x5D0), true, false},
+      {"under Hebrew outside 880 a mark moves", "500", "  ", kEsc + "(2\xE2`", "  ",
+       test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x301), true, false},
       {"under Hebrew in 880 a mark moves", "880", "  ", kEsc + "(2\xE2`", "  ",
        test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x301), true, false},
       {"the ligature halves", "500", "  ", "\xEBt\xECs", "  ",
@@ -197,10 +197,7 @@ TEST(Marc8FieldTranslationTest, MarksOfHebrewArabicAndGreekFollowTheirLetterInEv
        "10", kSf + "6245-01/(3/r" + kSf + "a" + kArabicWord, true, false},
       {"Greek in an 880", "880", "10", kSf + "6245-01/(S" + kSf + "a" + kGreekMarc8, "10",
        kSf + "6245-01/(S" + kSf + "a" + kGreekWord, true, false},
-      // Outside an 880 a Latin mark read under Greek G0 stays where it stands, as under Hebrew;
-      // the perispomeni of the Greek set moves.
-      {"Greek in a 245: the Latin breathing stays", "245", "10", kSf + "a" + kGreekMarc8, "10",
-       kSf + "a" + test_support::Utf8Of(0x313) + test_support::Utf8Of(0x391) + kGreekTail, true,
+      {"Greek in a 245", "245", "10", kSf + "a" + kGreekMarc8, "10", kSf + "a" + kGreekWord, true,
        false},
       {"the Greek set's own breathing in a 500", "500", "  ", kEsc + "(S\x25\x41\x26\x27\x61", "  ",
        test_support::Utf8Of(0x391) + test_support::Utf8Of(0x313) + test_support::Utf8Of(0x3B1) +
@@ -209,14 +206,76 @@ TEST(Marc8FieldTranslationTest, MarksOfHebrewArabicAndGreekFollowTheirLetterInEv
       {"stacked Greek marks in canonical order", "500", "  ", kEsc + "(S\x27\x24\x61", "  ",
        test_support::Utf8Of(0x3B1) + test_support::Utf8Of(0x342) + test_support::Utf8Of(0x345),
        true, false},
-      {"Extended Arabic short e follows its letter", "500", "  ", kEsc + "(3\xFD\x48", "  ",
-       test_support::Utf8Of(0x628) + test_support::Utf8Of(0x306), true, false},
+      {"Extended Arabic short e follows its letter", "500", "  ", kEsc + "(3" + kEsc + ")4\xFD\x48",
+       "  ", test_support::Utf8Of(0x628) + test_support::Utf8Of(0x306), true, false},
       {"a Hebrew point before a delimiter stays in its subfield", "500", "  ",
        kSf + "a" + kEsc + "(2\x60\x47" + kSf + "ba", "  ",
        kSf + "a" + test_support::Utf8Of(0x5D0) + test_support::Utf8Of(0x5B0) + kSf + "ba", true,
        false},
       {"a Hebrew point before a blank goes on the blank", "500", "  ", kEsc + "(2\x47 \x61", "  ",
        " " + test_support::Utf8Of(0x5B0) + test_support::Utf8Of(0x5D1), true, false},
+  });
+}
+
+// The UTF-8 of a text of code points.
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (const char32_t c : text) {
+    out += test_support::Utf8Of(c);
+  }
+  return out;
+}
+
+// An escape sequence sets the register it names and leaves the other as it was. The MARC-8 texts
+// are MARC::Charset's (utf8_to_marc8) of the words.
+TEST(Marc8FieldTranslationTest, EscapeSequencesSetOnlyTheRegisterTheyName) {
+  // Moskva with a stress mark: ANSEL's acute (E2) read through G1 under Cyrillic G0.
+  const std::string moskva = kEsc + "(N\x6D\x4F\x53\x4B\x57\xE2\x41" + kEsc + "s";
+  // yolka: ANSEL's umlaut on the e.
+  const std::string yolka = kEsc + "(N\xE8\x45\x4C\x4B\x41" + kEsc + "s";
+  // pedar 1990 pedar: pe from Extended Arabic in G1, through the return to ASCII in G0, then
+  // "ESC ) E" back to ANSEL.
+  const std::string pedar = kEsc + ")4\xA9" + kEsc + "(3\x4F\x51 " + kEsc + "(B1990 \xA9" + kEsc +
+                            "(3\x4F\x51" + kEsc + "s" + kEsc + ")E";
+  const std::string pedarUtf8 = Utf8(U"\u067E\u062F\u0631 1990 \u067E\u062F\u0631");
+  RunCases({
+      {"Moskva", "245", "10", kSf + "a" + moskva, "10",
+       kSf + "a" + Utf8(U"\u041C\u043E\u0441\u043A\u0432\u0430\u0301"), true, false},
+      {"yolka", "245", "10", kSf + "a" + yolka, "10",
+       kSf + "a" + Utf8(U"\u0435\u0308\u043B\u043A\u0430"), true, false},
+      {"pedar 1990 pedar", "245", "10", kSf + "a" + pedar, "10", kSf + "a" + pedarUtf8, true,
+       false},
+      {"ANSEL after ESC ) E", "500", "  ", kSf + "a" + pedar + " caf\xE2" + "e", "  ",
+       kSf + "a" + pedarUtf8 + " caf" + Utf8(U"e\u0301"), true, false},
+      {"ANSEL in G0 after ESC ( E", "500", "  ", kEsc + "(E\x62" + kEsc + "(Be", "  ",
+       Utf8(U"e\u0301"), true, false},
+      {"EACC leaves G1 to the set it had", "500", "  ",
+       kEsc + ")N" + kEsc + "$1!0!" + kEsc + "(B\xC1", "  ", Utf8(U"\u4E00\u0430"), true, false},
+      // The sets still return to ASCII and ANSEL at a delimiter that ends a piece.
+      {"the default sets at a delimiter", "500", "  ",
+       kSf + "a" + kEsc + ")4" + kEsc + "(3\x4F" + kSf + "b\xE2" + "e", "  ",
+       kSf + "a" + Utf8(U"\u062F") + kSf + "b" + Utf8(U"e\u0301"), true, false},
+  });
+}
+
+// A mark of any set goes behind the base that follows it, whatever G0 holds and in every field.
+TEST(Marc8FieldTranslationTest, MarksOfEverySetFollowTheirBaseUnderAnyG0) {
+  // logos as MARC::Charset writes it: the tonos as ANSEL's acute under Greek G0, gamma from the
+  // Greek symbols.
+  const std::string logos =
+      kEsc + "(S\x6E\xE2\x72" + kEsc + "gc" + kEsc + "(S\x72\x77" + kEsc + "s";
+  const std::string logosUtf8 = Utf8(U"\u03BB\u03BF\u0301\u03B3\u03BF\u03C2");
+  RunCases({
+      {"logos in a 245", "245", "10", kSf + "a" + logos, "10", kSf + "a" + logosUtf8, true, false},
+      {"logos in an 880", "880", "10", kSf + "a" + logos, "10", kSf + "a" + logosUtf8, true, false},
+      {"ANSEL marks in G1 under Greek G0", "500", "  ", kEsc + "(S" + kEsc + ")!E\xFE\xE2\x41",
+       "  ", Utf8(U"\u0391\u0313\u0301"), true, false},
+      {"ANSEL marks in G0", "500", "  ", kEsc + "(!E\x62\x70" + kEsc + "(Bc", "  ",
+       Utf8(U"c\u0327\u0301"), true, false},
+      {"an ANSEL mark under Arabic G0", "500", "  ", kEsc + "(3\xE5\x47" + kEsc + "s", "  ",
+       Utf8(U"\u0627\u0304"), true, false},
+      {"an ANSEL mark under Hebrew G0 with ANSEL named in G1", "500", "  ",
+       kEsc + "(2" + kEsc + ")!E\xF2\x60", "  ", Utf8(U"\u05D0\u0323"), true, false},
   });
 }
 

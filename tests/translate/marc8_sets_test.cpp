@@ -35,7 +35,7 @@ void CheckEscape(const EscapeCase &c) {
 TEST(Marc8SetsTest, EveryRowOfTheEscapeGrammar) {
   const SetState hebrew{"(2", ")!E"};
   const EscapeCase cases[] = {
-      {"single final s", hebrew, "\x1bsabc", 2, true, {"s", "s"}},
+      {"single final s", hebrew, "\x1bsabc", 2, true, {"s", ")!E"}},
       {"single final p", kInitial, "\x1bp12", 2, true, {"p", "s"}},
       {"single final b",
        kInitial,
@@ -44,16 +44,16 @@ TEST(Marc8SetsTest, EveryRowOfTheEscapeGrammar) {
        2,
        true,
        {"b", "s"}},
-      {"single final g", hebrew, "\x1bgx", 2, true, {"g", "s"}},
-      {"G0 with !", kInitial, "\x1b(!Ex", 4, true, {"(!E", "s"}},
+      {"single final g", hebrew, "\x1bgx", 2, true, {"g", ")!E"}},
+      {"G0 with !", {"s", ")4"}, "\x1b(!Ex", 4, true, {"(!E", ")4"}},
       {"G1 with !", hebrew, "\x1b)!Ex", 4, true, {"(2", ")!E"}},
       {"G1 with ! from Latin", kInitial, "\x1b)!E", 4, true, {"s", ")!E"}},
-      {"multi-octet G0 and G1 with comma", kInitial, "\x1b$,1!0!", 4, true, {"$1", "$1"}},
+      {"multi-octet G0 with comma", kInitial, "\x1b$,1!0!", 4, true, {"$1", "s"}},
       {"multi-octet G1 with )", kInitial, "\x1b$)1", 4, true, {"s", "$)1"}},
       {"multi-octet G1 with -", hebrew, "\x1b$-1", 4, true, {"(2", "$)1"}},
-      {"multi-octet G0 and G1", kInitial, "\x1b$1!0!", 3, true, {"$1", "$1"}},
-      {"G0 single-octet", kInitial, "\x1b(Nabc", 3, true, {"(N", ")Q"}},
-      {"G0 (B is kept as s", hebrew, "\x1b(B", 3, true, {"s", "s"}},
+      {"multi-octet G0", hebrew, "\x1b$1!0!", 3, true, {"$1", ")!E"}},
+      {"G0 single-octet", kInitial, "\x1b(Nabc", 3, true, {"(N", "s"}},
+      {"G0 (B is kept as s", hebrew, "\x1b(B", 3, true, {"s", ")!E"}},
       {"G1 single-octet", kInitial, "\x1b)4", 3, true, {"s", ")4"}},
       {"G1 )B is kept as s", hebrew, "\x1b)B", 3, true, {"(2", "s"}},
       {"any other octet takes one more",
@@ -75,30 +75,28 @@ TEST(Marc8SetsTest, EveryRowOfTheEscapeGrammar) {
     CheckEscape(c);
 }
 
-TEST(Marc8SetsTest, CompanionRule) {
+// A sequence designates the register it names and no other: G1 keeps its set through every change
+// of G0, and G0 through every change of G1.
+TEST(Marc8SetsTest, EachSequenceDesignatesOnlyItsRegister) {
   const EscapeCase cases[] = {
-      {"(2 brings )!E", kInitial, "\x1b(2", 3, true, {"(2", ")!E"}},
-      {"(S brings )!E", kInitial, "\x1b(S", 3, true, {"(S", ")!E"}},
-      {"(N brings )Q", kInitial, "\x1b(N", 3, true, {"(N", ")Q"}},
-      {"(3 brings )4", kInitial, "\x1b(3", 3, true, {"(3", ")4"}},
-      {"back to Latin brings s", {"(N", ")Q"}, "\x1b(B", 3, true, {"s", "s"}},
-      {"(!E brings s", {"(3", ")4"}, "\x1b(!E", 4, true, {"(!E", "s"}},
-      {"an unknown G0 brings s", {"(N", ")Q"}, "\x1b(Z", 3, true, {"(Z", "s"}},
-      // G0 unchanged: G1 stays.
-      {"G0 already (N", {"(N", ")4"}, "\x1b(N", 3, true, {"(N", ")4"}},
-      {"G0 already Latin", {"s", ")Q"}, "\x1b(B", 3, true, {"s", ")Q"}},
-      // G1 changed by the same sequence: no companion.
-      {"$1 sets both", {"(N", ")Q"}, "\x1b$1", 3, true, {"$1", "$1"}},
-      // G1 equal before and after counts as unchanged, so the companion follows.
-      {"$1 over a G1 of $1", {"(N", "$1"}, "\x1b$1", 3, true, {"$1", "s"}},
-      // G1 sequences never bring a companion.
-      {"G1 alone", {"(N", ")Q"}, "\x1b)S", 3, true, {"(N", ")S"}},
+      {"(2 leaves G1", kInitial, "\x1b(2", 3, true, {"(2", "s"}},
+      {"(S leaves G1", kInitial, "\x1b(S", 3, true, {"(S", "s"}},
+      {"(N leaves G1", kInitial, "\x1b(N", 3, true, {"(N", "s"}},
+      {"(3 leaves G1", kInitial, "\x1b(3", 3, true, {"(3", "s"}},
+      {"(Q leaves G1", kInitial, "\x1b(Q", 3, true, {"(Q", "s"}},
+      {"back to Latin leaves Extended Arabic in G1", {"(3", ")4"}, "\x1b(B", 3, true, {"s", ")4"}},
+      {"s leaves Extended Cyrillic in G1", {"(N", ")Q"}, "\x1bs", 2, true, {"s", ")Q"}},
+      {"(!E leaves G1", {"(3", ")4"}, "\x1b(!E", 4, true, {"(!E", ")4"}},
+      {"an unknown G0 leaves G1", {"(N", ")Q"}, "\x1b(Z", 3, true, {"(Z", ")Q"}},
+      {"$1 leaves G1", {"(N", ")Q"}, "\x1b$1", 3, true, {"$1", ")Q"}},
+      {"G1 leaves G0", {"(N", ")Q"}, "\x1b)S", 3, true, {"(N", ")S"}},
+      {"multi-octet G1 leaves G0", {"(3", ")4"}, "\x1b$)1", 4, true, {"(3", "$)1"}},
+      // ANSEL without its "!", as MARC::Charset writes the way back to it in G1.
+      {")E is ANSEL in G1", {"s", ")4"}, "\x1b)Eab", 3, true, {"s", ")!E"}},
+      {"(E is ANSEL in G0", {"(N", ")Q"}, "\x1b(Eab", 3, true, {"(!E", ")Q"}},
   };
   for (const EscapeCase &c : cases)
     CheckEscape(c);
-  EXPECT_EQ(CompanionG1("(2"), ")!E");
-  EXPECT_EQ(CompanionG1(")2"), "s");
-  EXPECT_EQ(CompanionG1(""), "s");
 }
 
 TEST(Marc8SetsTest, SeparatorsAndTheEndOfTextDesignateNothing) {
@@ -142,7 +140,7 @@ TEST(Marc8SetsTest, ReadsAtTheGivenPosition) {
   const std::string text = "ab\x1b(Sxy\x1b(B";
   const EscapeRead first = ReadEscapeSequence(text, 2, sets);
   EXPECT_EQ(first.length, 3u);
-  EXPECT_EQ(sets, (SetState{"(S", ")!E"}));
+  EXPECT_EQ(sets, (SetState{"(S", "s"}));
   const EscapeRead second = ReadEscapeSequence(text, 7, sets);
   EXPECT_EQ(second.length, 3u);
   EXPECT_TRUE(second.designates);

@@ -58,7 +58,7 @@ TEST(Marc8ToUtf8Test, PiecesTranslateToThemselvesAsTheWholeDoes) {
     std::string out;
     combining_marks::MarkQueue marks;
     bool error = false;
-    const bool translated = marc8::TranslateFieldText(whole, {false, false}, out, marks, error);
+    const bool translated = marc8::TranslateFieldText(whole, {false}, out, marks, error);
     EXPECT_EQ(translated, !c.own);
   }
 }

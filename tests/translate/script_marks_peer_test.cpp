@@ -111,10 +111,9 @@ bool HasMarcCharset() {
   return std::system("perl -MMARC::Charset -MUnicode::Normalize -e1 >/dev/null 2>&1") == 0;
 }
 
-// MARC::Charset's MARC-8 of each word, loaded into UTF-8, gives the word in 245 and 880 alike
-// (but for the Greek 245, whose breathing MARC::Charset writes as a Latin mark under Greek G0,
-// which outside an 880 stays where it stands); written back to MARC-8, the 245 and the 880 read
-// back as the word.
+// MARC::Charset's MARC-8 of each word, loaded into UTF-8, gives the word in 245 and 880 alike (the
+// Greek breathing too, which MARC::Charset writes as a Latin mark under Greek G0); written back to
+// MARC-8, the 245 and the 880 read back as the word.
 TEST(ScriptMarksPeerTest, Marc8RecordsLoadIntoUtf8AndBack) {
   for (const Word &word : Words()) {
     SCOPED_TRACE(word.name);
@@ -124,11 +123,7 @@ TEST(ScriptMarksPeerTest, Marc8RecordsLoadIntoUtf8AndBack) {
     record.MarcRecordIn(Marc8RecordOf(word.charsetIn));
     ASSERT_TRUE(record.MarcRecordTranslated());
     EXPECT_EQ(SubfieldA(TextOf(record, "880")), word.nfd);
-    const std::string expected245 =
-        std::string(word.name) == "Greek"
-            ? Utf8Of(0x313) + Utf8Of(0x391) + word.nfd.substr(Utf8Of(0x391).size() + 2)
-            : word.nfd;
-    EXPECT_EQ(SubfieldA(TextOf(record, "245")), expected245);
+    EXPECT_EQ(SubfieldA(TextOf(record, "245")), word.nfd);
 
     record.CharacterSetOut("M");
     const std::string marc8 = SubfieldA(TextOf(record, "880"));

@@ -160,7 +160,7 @@ TEST(Marc8DocumentConversionTest, HandsForeignRunsToTheDecoder) {
   std::string out;
   EXPECT_FALSE(xml::ConvertMarc8Document("a" + kEsc + ")!Eyz<b" + kEsc + "$1",
                                          xml::Marc8Variant::kV, decoder, out));
-  EXPECT_EQ(seen, "s/)!E:yz;$1/$1:;");
+  EXPECT_EQ(seen, "s/)!E:yz;$1/s:;");
   EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx", xml::Marc8Variant::kV, decoder, out));
   EXPECT_EQ(out, "x");
 }
