@@ -32,12 +32,10 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   std::set<std::string> tableNames;
   for (const MemberSpec &m : MemberTable())
     tableNames.insert(std::string(m.name));
-  const std::set<std::string> notMembers = {"Utf8Vellumcrafter",     "HasRecordObject",
-                                            "HasFileReader",         "IsMarcErrorText",
-                                            "FileEndedInsideRecord", "FileSkippedStretch",
-                                            "FileRecordOctets",      "FileReadError",
-                                            "MarcRecordOutInPlace",  "LoadNotes",
-                                            "operator"};
+  const std::set<std::string> notMembers = {
+      "Utf8Vellumcrafter",     "HasRecordObject",    "HasFileReader",    "IsMarcErrorText",
+      "FileEndedInsideRecord", "FileSkippedStretch", "FileRecordOctets", "FileReadError",
+      "MarcRecordOutInPlace",  "LoadNotes",          "operator"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {

@@ -825,8 +825,7 @@ TEST_F(MarcXmlCorpusTest, OtherFilesGiveWellFormedDocumentsOrNamedRejections) {
       const bool stretch =
           line.starts_with(prefix + "octets ") && line.find(" skipped: ") != std::string::npos;
       EXPECT_TRUE(named || stretch || line == prefix + "no records" ||
-                  line.starts_with("vellumcrafter convert: ") ||
-                  IsLoadWarning(line, file.path))
+                  line.starts_with("vellumcrafter convert: ") || IsLoadWarning(line, file.path))
           << line;
     }
   }
