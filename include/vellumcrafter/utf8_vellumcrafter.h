@@ -394,8 +394,9 @@ public:
   // before any file was opened.
   bool FileEndedInsideRecord() const;
   // Not offered late bound: the damaged stretch that the last FileReadNextRecord passed over
-  // before the record it returned or the end of the file (octets that begin as a record but are
-  // none, counted from 0), with why; its reason is empty when nothing was passed over.
+  // before the record it returned or the end of the file (octets that are neither filler between
+  // records nor a record, counted from 0), with why; its reason is empty when nothing was passed
+  // over.
   SkippedStretch FileSkippedStretch() const;
   // Not offered late bound: what the last MarcRecordIn left out of the record text it was given,
   // kept empty, wrote over or mended, one note each in the order the load met them (LoadNote);

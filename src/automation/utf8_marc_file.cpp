@@ -145,14 +145,15 @@ std::size_t FindRecordStart(std::string_view text, std::size_t from, std::size_t
   return std::string_view::npos;
 }
 
-// The first place in text[from, to) where a record starts soundly, or just past the first record
-// terminator there, whichever comes first; npos when there is neither.
+// The first place in text[from, to) where a record starts well, as the ordinary read takes a
+// start (its length or terminator may be off: the load judges that), or just past the first
+// record terminator there, whichever comes first; npos when there is neither.
 std::size_t PassOverEnd(std::string_view text, std::size_t from, std::size_t to) {
   to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
     if (text[at] == kEndOfRecord)
       return at + 1;
-    if (IsAsciiDigit(text[at]) && SoundStartAt(text, at))
+    if (IsAsciiDigit(text[at]) && StartAt(text, at) == Start::kWell)
       return at;
   }
   return std::string_view::npos;

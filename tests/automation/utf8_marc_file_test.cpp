@@ -320,6 +320,17 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
        without(a) + statusDigit,
        {{without(a), 0}, {statusDigit, 57}}},
       {"a stray digit between two records", a + "7" + b, {{a, 0}, {b, 59, noLeader, 58, 58}}},
+      // Damage after a false start is passed over no further than the next leader that starts
+      // well: that record is found whatever its length or terminator say.
+      {"a stray digit before a record whose length is short",
+       a + "7" + stating(b, 57) + c,
+       {{a, 0}, {stating(b, 57), 59, noLeader, 58, 58}, {c, 59 + 58}}},
+      {"a stray digit before a record without its terminator",
+       "1" + without(a) + b,
+       {{without(a), 1, noLeader, 0, 0}, {b, 58}}},
+      {"digits before a record without its terminator",
+       a + "12345678901234567890" + without(b) + c,
+       {{a, 0}, {without(b), 78, noLeader, 58, 77}, {c, 78 + 57}}},
       {"a header line before the first record",
        exported + a + b,
        {{a, at(exported), noLength, 0, 18}, {b, at(exported) + 58}}},
