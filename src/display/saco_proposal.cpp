@@ -94,6 +94,10 @@ std::optional<std::string_view> SubstituteOf(std::string_view character) {
   if (character.size() < 2) {
     return std::nullopt;
   }
+  // MARC-8 holds the sharp s, so the table leaves it alone; the "V" variant has no octet for it.
+  if (character == "\xC3\x9F") {
+    return "ss";
+  }
   const octets::WholeCharacter whole = octets::ReadWholeCharacter(character, 0);
   if (whole.length == character.size() && whole.codePoint && *whole.codePoint < 0x10000) {
     if (const auto replacement =

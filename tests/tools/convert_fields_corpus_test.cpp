@@ -35,7 +35,7 @@ struct Warnings {
 // A reason with the numbers of the entry it quotes put as "N": the length that ends it, the start
 // before its comma.
 std::string WithoutNumbers(std::string reason) {
-  for (const std::string_view quoted : {"gives the length ", "starts at "}) {
+  for (const std::string_view quoted : {"gives the length ", "starts at ", "states, ", "made "}) {
     if (const std::size_t at = reason.find(quoted); at != std::string::npos) {
       const std::size_t from = at + quoted.size();
       const std::size_t comma = reason.find(',', from);
@@ -116,20 +116,23 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
     }
     object.FileClose();
   }
-  // The reasons the corpus shows, counted when the rule was made.
+  // The reasons the corpus shows, counted when the rule was made. Most of the entries left out
+  // are in the records kept now that the reader finds a record by its text: bu_bibs.mrc's sixteen
+  // records whose UTF-8 lengths were counted in characters, whose directories point off.
   const std::map<std::string, std::size_t> expected = {
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
-       1},
+       21},
       {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
        "place",
        21},
-      {"it holds nothing but its indicators", 12},
-      {"its directory entry gives the length N", 4},
-      {"its directory entry is cut short", 19},
-      {"its directory entry points into the end of another field", 11},
-      {"its directory entry starts at N, past the data", 170},
-      {"its tag is not three digits", 83},
+      {"record text mended: the length its leader states, N, made N", 30},
+      {"it holds nothing but its indicators", 13},
+      {"its directory entry gives the length N", 266},
+      {"its directory entry is cut short", 21},
+      {"its directory entry points into the end of another field", 52},
+      {"its directory entry starts at N, past the data", 171},
+      {"its tag is not three digits", 161},
   };
   EXPECT_EQ(byReason, expected);
 }
