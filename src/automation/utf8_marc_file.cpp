@@ -145,15 +145,21 @@ std::size_t FindRecordStart(std::string_view text, std::size_t from, std::size_t
   return std::string_view::npos;
 }
 
-// The first place in text[from, to) where a record starts well, as the ordinary read takes a
-// start (its length or terminator may be off: the load judges that), or just past the first
-// record terminator there, whichever comes first; npos when there is neither.
-std::size_t PassOverEnd(std::string_view text, std::size_t from, std::size_t to) {
+// The first place in text[from, to) where a record starts, or just past the first record
+// terminator there, whichever comes first; npos when there is neither. While what is passed over
+// holds no field terminator or subfield delimiter (a stray digit, a header line), a leader that
+// starts well is a start, as the ordinary read takes it (its length or terminator may be off: the
+// load judges that); inside a record's structure, where digits of a field may look like a leader,
+// only one that starts soundly is. `structured` carries over from one window to the next.
+std::size_t PassOverEnd(std::string_view text, std::size_t from, std::size_t to, bool &structured) {
   to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
     if (text[at] == kEndOfRecord)
       return at + 1;
-    if (IsAsciiDigit(text[at]) && StartAt(text, at) == Start::kWell)
+    if (text[at] == kEndOfField || text[at] == octets::kDelimiter)
+      structured = true;
+    if (IsAsciiDigit(text[at]) &&
+        (structured ? SoundStartAt(text, at) : StartAt(text, at) == Start::kWell))
       return at;
   }
   return std::string_view::npos;
@@ -547,9 +553,10 @@ bool Utf8MarcFileClass::TakeRecord(std::string &sRecord, std::int64_t start, std
 void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason) {
   // The search goes on from the octet after the first digit, a window at a time.
   Input->Skip(1);
+  bool structured = false;
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
-    const std::size_t end = PassOverEnd(text, 0, kMaxRecordLength);
+    const std::size_t end = PassOverEnd(text, 0, kMaxRecordLength, structured);
     if (end != std::string_view::npos) {
       Input->Skip(end);
       NoteSkipped(start, Input->Position() - 1, std::string(reason));

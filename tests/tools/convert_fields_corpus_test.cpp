@@ -116,23 +116,23 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
     }
     object.FileClose();
   }
-  // The reasons the corpus shows, counted when the rule was made. Most of the entries left out
-  // are in the records kept now that the reader finds a record by its text: bu_bibs.mrc's sixteen
-  // records whose UTF-8 lengths were counted in characters, whose directories point off.
+  // The reasons the corpus shows, counted when the rule was made. The mended texts, and most of
+  // the entries that point into the end of another field, are bu_bibs.mrc's sixteen records whose
+  // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text.
   const std::map<std::string, std::size_t> expected = {
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
-       21},
+       10},
       {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
        "place",
        21},
-      {"record text mended: the length its leader states, N, made N", 30},
-      {"it holds nothing but its indicators", 13},
-      {"its directory entry gives the length N", 266},
-      {"its directory entry is cut short", 21},
+      {"record text mended: the length its leader states, N, made N", 28},
+      {"it holds nothing but its indicators", 12},
+      {"its directory entry gives the length N", 4},
+      {"its directory entry is cut short", 19},
       {"its directory entry points into the end of another field", 52},
-      {"its directory entry starts at N, past the data", 171},
-      {"its tag is not three digits", 161},
+      {"its directory entry starts at N, past the data", 170},
+      {"its tag is not three digits", 83},
   };
   EXPECT_EQ(byReason, expected);
 }
