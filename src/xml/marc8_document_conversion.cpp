@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
@@ -134,6 +135,7 @@ private:
       pending_.clear();
       changed_ = true;
     }
+    pendingOctets_.clear();
   }
 
   void Octet(unsigned char octet) {
@@ -144,8 +146,7 @@ private:
     }
     const char16_t codePoint = high_[octet];
     if (codePoint != 0 && IsCombiningMark(octet)) {
-      octets::AppendUtf8(pending_, codePoint);
-      changed_ = true;
+      HoldMark(octet);
       return;
     }
     if (codePoint != 0) {
@@ -203,11 +204,48 @@ private:
     if (end == std::string_view::npos) {
       end = text_.size();
     }
-    ReleaseMarks();
-    if (decodeRun_(sets, text_.substr(at_, end - at_), out_)) {
-      changed_ = true;
-    }
+    std::string_view run = text_.substr(at_, end - at_);
     at_ = end;
+    if (!HasLatinG1(sets)) {
+      ReleaseMarks();
+      if (decodeRun_(sets, run, out_)) {
+        changed_ = true;
+      }
+      return;
+    }
+    // A mark comes before its base, and an escape may stand between them: the marks that end a
+    // run before another escape wait for the base after it, and the marks waiting go into the
+    // run, for the decoder to put behind its first base.
+    std::size_t marksFrom = run.size();
+    if (end < text_.size() && text_[end] == octets::kEscape) {
+      while (marksFrom > 0 && IsCombiningMark(static_cast<unsigned char>(run[marksFrom - 1])))
+        --marksFrom;
+    }
+    const std::string_view trailingMarks = run.substr(marksFrom);
+    run = run.substr(0, marksFrom);
+    if (!run.empty() || trailingMarks.empty()) {
+      std::string withMarks = pendingOctets_;
+      withMarks.append(run);
+      pending_.clear();
+      pendingOctets_.clear();
+      if (decodeRun_(sets, withMarks, out_)) {
+        changed_ = true;
+      }
+    }
+    for (const char mark : trailingMarks)
+      HoldMark(static_cast<unsigned char>(mark));
+  }
+
+  // A combining mark of the G1 set, held until its base is written.
+  void HoldMark(unsigned char octet) {
+    octets::AppendUtf8(pending_, high_[octet]);
+    pendingOctets_.push_back(static_cast<char>(octet));
+    changed_ = true;
+  }
+
+  static bool HasLatinG1(const marc8::SetState &sets) {
+    const std::optional<marc8::Designation> g1 = marc8::FindDesignation(sets.g1);
+    return g1 && g1->set == marc8::GraphicSet::kLatin;
   }
 
   // A blank stays in the run, as in every MARC-8 set; the first other character that the set
@@ -236,7 +274,8 @@ private:
       &latin_; // the record translators' Latin table, for octets the document table leaves out
   const Marc8RunDecoder &decodeRun_;
   std::string &out_;
-  std::string pending_;
+  std::string pending_;        // the marks held, in UTF-8
+  std::string pendingOctets_; // the same marks as their octets
   std::size_t at_ = 0;
   bool changed_ = false;
 };

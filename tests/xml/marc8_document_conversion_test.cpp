@@ -94,8 +94,19 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
        "x\xE2\x80"
        "e",
        "x[MARC+80]" + Utf8Of(0x301) + "e", true},
+      // A mark waits for its base across escapes, whichever set the base is in.
       {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
-       "x" + Utf8Of(0x301) + Utf8Of(0x430), true},
+       "x" + Utf8Of(0x430) + Utf8Of(0x301), true},
+      {"ending a run before another escape", "V",
+       kEsc + "(NA" + kEsc + "(B\xE2" + kEsc + "(NB",
+       Utf8Of(0x430) + Utf8Of(0x431) + Utf8Of(0x301), true},
+      {"ending a run of another set", "V", kEsc + "(NA\xE2" + kEsc + "(Bx",
+       Utf8Of(0x430) + "x" + Utf8Of(0x301), true},
+      {"two marks over two escapes", "V",
+       "\xE2" + kEsc + "(N\xE3" + kEsc + "(BA",
+       "A" + Utf8Of(0x301) + Utf8Of(0x302), true},
+      {"ending a run before markup", "V", "<t>" + kEsc + "(NA\xE2</t>",
+       "<t>" + Utf8Of(0x430) + Utf8Of(0x301) + "</t>", true},
   };
   for (const Case &c : cases) {
     Check(c);
