@@ -274,7 +274,7 @@ private:
       &latin_; // the record translators' Latin table, for octets the document table leaves out
   const Marc8RunDecoder &decodeRun_;
   std::string &out_;
-  std::string pending_;        // the marks held, in UTF-8
+  std::string pending_;       // the marks held, in UTF-8
   std::string pendingOctets_; // the same marks as their octets
   std::size_t at_ = 0;
   bool changed_ = false;
