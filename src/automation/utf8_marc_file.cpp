@@ -418,9 +418,11 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
 
 // A segmented file begins, past any filler, with a segment control word that begins a record
 // (code 0 or 1, four digits of a segment length that holds data), and the data of the segments
-// that follow it begins with a leader that starts well. Anything else is read as plain: a plain
-// leader there reads as a control word whose data begins with its type of record. The octets are
-// only peeked, so reading starts at the first octet of the file.
+// that follow it begins with a leader that starts well and, when its last segment is in view,
+// holds a record terminator where the length it states cuts the data or where the data ends.
+// Anything else is read as plain: a plain leader there reads as a control word whose data begins
+// with its type of record, and a damaged leader that repeats its length as one whose data holds
+// the record. The octets are only peeked, so reading starts at the first octet of the file.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
   const std::string_view head = Input->Peek(kSniffWindow);
@@ -434,6 +436,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     ++at;
   // The first record's data, gathered from its segments as far as they reach in the window.
   std::string data;
+  bool whole = false; // the first record's last segment lies in the window
   for (bool first = true;; first = false) {
     const std::string_view word = head.substr(std::min(at, head.size()), kSegmentControlWordSize);
     if (word.size() < kSegmentControlWordSize || !AllDigits(word.substr(1)))
@@ -446,12 +449,16 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
       break;
     data.append(head.substr(at + kSegmentControlWordSize, length - kSegmentControlWordSize));
     at += length;
+    whole = (code == '0' || code == '3') && at <= head.size();
     if (code == '0' || code == '3' || at >= head.size())
       break;
     while (at < head.size() && head[at] == ' ')
       ++at;
   }
-  FileIsSegmentedValue = StartAt(data, 0) == Start::kWell;
+  if (StartAt(data, 0) != Start::kWell)
+    return;
+  const std::size_t end = std::min(data.size(), LeadingNumber(data.substr(0, kLengthFieldSize)));
+  FileIsSegmentedValue = !whole || (end > 0 && data[end - 1] == kEndOfRecord);
 }
 
 void Utf8MarcFileClass::CloseFile() {

@@ -335,6 +335,11 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
        exported + a + b,
        {{a, at(exported), noLength, 0, 18}, {b, at(exported) + 58}}},
       {"a lone 1 before the first record", "1\n" + a, {{a, 2, noLength, 0, 0}}},
+      // "00070" reads as the control word of a whole segment of 70 octets, which would cut the
+      // record before its terminator: the file is plain, and the digits are a stretch.
+      {"a record length written twice at the front of the file",
+       c.substr(0, 5) + c,
+       {{c, 5, noLeader, 0, 4}}},
       {"random octets between records",
        a + "\xC3\xA9\x1E\x1Dq!" + b,
        {{a, 0}, {b, 64, noLength, 58, 63}}},
