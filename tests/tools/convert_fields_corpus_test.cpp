@@ -118,7 +118,9 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   }
   // The reasons the corpus shows, counted when the rule was made. The mended texts, and most of
   // the entries that point into the end of another field, are bu_bibs.mrc's sixteen records whose
-  // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text.
+  // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text;
+  // nine of the tags that are not three digits are those of yaz/marc4.marc's Aleph record, found
+  // behind the damaged front of its leader.
   const std::map<std::string, std::size_t> expected = {
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
@@ -132,7 +134,7 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
       {"its directory entry is cut short", 19},
       {"its directory entry points into the end of another field", 52},
       {"its directory entry starts at N, past the data", 170},
-      {"its tag is not three digits", 83},
+      {"its tag is not three digits", 92},
   };
   EXPECT_EQ(byReason, expected);
 }
