@@ -207,10 +207,7 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
   const std::string first = Rec(100, 'a');
   const std::string second = Rec(120, 'b');
   const std::string third = Rec(50, 'c');
-  const auto stating = [](std::string record, std::size_t length) {
-    record.replace(0, 5, Digits(length, 5));
-    return record;
-  };
+  const auto stating = test_support::StatingLength;
   // A length short of the record's own: the record runs to its terminator. Its data is digits,
   // none of which start a record.
   const std::string digitsLeft = stating(Rec(100, '7'), 60);
@@ -261,14 +258,8 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
   const std::string b = Rec(58, 'b');
   const std::string c = Rec(70, 'c');
   const std::string big = Rec(1000, 'g');
-  const auto stating = [](std::string record, std::size_t length) {
-    record.replace(0, 5, Digits(length, 5));
-    return record;
-  };
-  const auto without = [](std::string record) {
-    record.pop_back();
-    return record;
-  };
+  const auto stating = test_support::StatingLength;
+  const auto without = test_support::WithoutTerminator;
   std::string blankForItsTerminator = a;
   blankForItsTerminator.back() = ' ';
   // A terminator that strayed into the data of a record whose length is right.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert.h"
+#include "support/preference_file.h"
 #include "support/scratch_folder.h"
 
 namespace vellum::test_support {
@@ -21,11 +23,14 @@ protected:
     std::string err;
   };
 
-  // Converts the files to the form, with the records held in `charsetOut` when it is not empty.
+  // Converts the files to the form, with the records held in `charsetOut` when it is not empty and
+  // read as `charsetIn` says when it is not empty.
   static Outcome Convert(const std::vector<std::string> &files, const std::string &to,
-                         const std::string &charsetOut = "") {
+                         const std::string &charsetOut = "", const std::string &charsetIn = "") {
     cli::ConvertOptions options;
     options.to = to;
+    if (!charsetIn.empty())
+      options.charsetIn = charsetIn;
     options.charsetOut = charsetOut;
     options.files = files;
     std::ostringstream out;
@@ -33,6 +38,22 @@ protected:
     const int status = cli::RunConvert(options, out, err, false);
     return {status, out.str(), err.str()};
   }
+};
+
+// The same, with no user's preference reaching the runs: decomposition is on unless the tool says
+// not. A test may write a preference into the file.
+class ConvertFixtureWithoutPreferences : public ConvertFixture {
+protected:
+  void SetUp() override {
+    ConvertFixture::SetUp();
+    preferences_.emplace("");
+  }
+  void TearDown() override {
+    preferences_.reset();
+    ConvertFixture::TearDown();
+  }
+
+  std::optional<PreferenceFile> preferences_;
 };
 
 } // namespace vellum::test_support

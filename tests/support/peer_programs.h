@@ -1,11 +1,13 @@
-// Peer programs in tests (yaz-marcdump, xmllint): whether one is installed, running a shell command
-// for its output and status, and the rule for a missing one: the test is skipped with a message
-// where it runs by hand, and fails where VELLUM_REQUIRE_PEERS is set (CI sets it).
+// Peer programs in tests (yaz-marcdump, xmllint, Perl's MARC::Charset): whether one is installed,
+// running a shell command for its output and status, Perl over many texts in one run, and the rule
+// for a missing one: the test is skipped with a message where it runs by hand, and fails where
+// VELLUM_REQUIRE_PEERS is set (CI sets it).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstddef>
@@ -13,7 +15,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vellum::test_support {
 
@@ -55,6 +60,61 @@ inline bool XmllintAccepts(const std::string &document, const std::string &name)
   return status == 0;
 }
 
+// A text as lowercase hexadecimal digits, two an octet, and back.
+inline std::string HexOf(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(text.size() * 2);
+  for (const char c : text) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 0x0F];
+  }
+  return hex;
+}
+
+inline std::string FromHex(std::string_view hex) {
+  std::string text;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+    text += static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16));
+  return text;
+}
+
+inline bool HasPerlModule(const std::string &module) {
+  return std::system(("perl -M" + module + " -e1 >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a Perl program over the texts in one process, one line of hexadecimal digits a text each
+// way, so that no octet is taken for a line end: `body` finds the octets of a text in `$octets`
+// and leaves the octets of its answer in `$_`. Encode and Unicode::Normalize are loaded. The
+// answers, one a text; the run must succeed.
+inline std::vector<std::string> PerlOverTexts(const std::string &body,
+                                              const std::vector<std::string> &texts) {
+  // Named for the process and the call: tests run side by side.
+  static int calls = 0;
+  const std::string input = ::testing::TempDir() + "perl_over_texts_" + std::to_string(getpid()) +
+                            "_" + std::to_string(++calls) + ".txt";
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const std::string &text : texts)
+      out << HexOf(text) << '\n';
+  }
+  int status = -1;
+  const std::string output =
+      CommandOutput("perl -MEncode -MUnicode::Normalize -ne "
+                    "'chomp; my $octets = pack(\"H*\", $_); " +
+                        body + " print unpack(\"H*\", $_), \"\\n\"' < '" + input + "' 2>/dev/null",
+                    status);
+  std::remove(input.c_str());
+  EXPECT_EQ(status, 0) << "perl over the texts: " << body;
+  std::vector<std::string> answers;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    answers.push_back(FromHex(line));
+  EXPECT_EQ(answers.size(), texts.size());
+  answers.resize(texts.size());
+  return answers;
+}
+
 } // namespace vellum::test_support
 
 // Skips the test when the program is missing, or fails it when peers are required. `package` is
@@ -66,6 +126,18 @@ inline bool XmllintAccepts(const std::string &document, const std::string &name)
         FAIL() << (program) << " is not installed (Debian package " << (package)                   \
                << ") and VELLUM_REQUIRE_PEERS is set";                                             \
       GTEST_SKIP() << (program) << " is not installed (Debian package " << (package)               \
+                   << "): skipped here; CI requires it";                                           \
+    }                                                                                              \
+  } while (false)
+
+// The same for a Perl module: `module` as `use` names it.
+#define VELLUM_NEED_PERL_MODULE(module, package)                                                   \
+  do {                                                                                             \
+    if (!::vellum::test_support::HasPerlModule(module)) {                                          \
+      if (::vellum::test_support::PeersRequired())                                                 \
+        FAIL() << "Perl's " << (module) << " is not installed (Debian package " << (package)       \
+               << ") and VELLUM_REQUIRE_PEERS is set";                                             \
+      GTEST_SKIP() << "Perl's " << (module) << " is not installed (Debian package " << (package)   \
                    << "): skipped here; CI requires it";                                           \
     }                                                                                              \
   } while (false)

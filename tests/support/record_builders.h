@@ -108,4 +108,16 @@ inline std::string Segment(char code, const std::string &data) {
   return std::string(1, code) + Digits(data.size() + 5, 4) + data;
 }
 
+// A record text with the length its leader states replaced, and one without its terminator: the
+// damage that files from other systems bring.
+inline std::string StatingLength(std::string record, std::size_t length) {
+  record.replace(0, 5, Digits(length, 5));
+  return record;
+}
+
+inline std::string WithoutTerminator(std::string record) {
+  record.pop_back();
+  return record;
+}
+
 } // namespace vellum::test_support

@@ -51,33 +51,13 @@ std::string ClassWrites(const std::string &text, const std::string &in, const st
   return object.MarcRecordOut();
 }
 
-class ConvertCharsetsTest : public ConvertFixture {
+// No user's preference reaches the runs: decomposition is on unless the tool says not.
+class ConvertCharsetsTest : public ConvertFixtureWithoutPreferences {
 protected:
-  void SetUp() override {
-    ConvertFixture::SetUp();
-    // No user's preference reaches the runs: decomposition is on unless the tool says not.
-    preferences_.emplace("");
-  }
-  void TearDown() override {
-    preferences_.reset();
-    ConvertFixture::TearDown();
-  }
-
   static Outcome Run(const std::vector<std::string> &files, const std::string &to,
                      const std::string &charsetIn = "", const std::string &charsetOut = "") {
-    ConvertOptions options;
-    options.to = to;
-    if (!charsetIn.empty())
-      options.charsetIn = charsetIn;
-    options.charsetOut = charsetOut;
-    options.files = files;
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunConvert(options, out, err, false);
-    return {status, out.str(), err.str()};
+    return Convert(files, to, charsetOut, charsetIn);
   }
-
-  std::optional<PreferenceFile> preferences_;
 };
 
 // A MARC-8 record comes out of `--to marc` octet for octet as the class writes it read and held in

@@ -81,68 +81,20 @@ const Word kWords[] = {
 // A Latin subfield after the word's: the sets it is read in return to ASCII and ANSEL.
 constexpr const char *kLatinAfter = "Dvořák";
 
-std::string Hex(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : text) {
-    hex += kDigits[static_cast<unsigned char>(c) >> 4];
-    hex += kDigits[static_cast<unsigned char>(c) & 0x0F];
-  }
-  return hex;
-}
-
-std::string Unhex(std::string_view hex) {
-  std::string text;
-  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
-    text += static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16));
-  }
-  return text;
-}
-
-class ConvertPeerMarc8Test : public ConvertFixture {
+class ConvertPeerMarc8Test : public ConvertFixtureWithoutPreferences {
 protected:
-  void SetUp() override {
-    ConvertFixture::SetUp();
-    preferences_.emplace("");
-  }
-  void TearDown() override {
-    preferences_.reset();
-    ConvertFixture::TearDown();
-  }
-
-  // Runs a Perl program over the texts, one line of hexadecimal digits a text; `$t` holds each
-  // text decoded from UTF-8, and the program prints the octets of its answer in `$_`. Returns the
-  // answers, one a text.
-  std::vector<std::string> Perl(const std::string &body, const std::vector<std::string> &texts) {
-    std::string lines;
-    for (const std::string &text : texts) {
-      lines += Hex(text) + "\n";
-    }
-    const std::string input = Write("perl_in.txt", lines);
-    const std::string program =
-        Write("program.pl", "use strict; use warnings; use Encode; use Unicode::Normalize;\n"
-                            "while (my $line = <STDIN>) { chomp $line;\n"
-                            "  my $t = decode('UTF-8', pack('H*', $line));\n" +
-                                body + "\n  print unpack('H*', $_), \"\\n\"; }\n");
-    int status = -1;
-    const std::string output =
-        CommandOutput("perl '" + program + "' < '" + input + "' 2>/dev/null", status);
-    EXPECT_EQ(status, 0);
-    std::vector<std::string> answers;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      answers.push_back(Unhex(line));
-    }
-    EXPECT_EQ(answers.size(), texts.size());
-    answers.resize(texts.size());
-    return answers;
+  // Perl over the texts: `$t` holds each text decoded from UTF-8, and the program leaves the octets
+  // of its answer in `$_`.
+  static std::vector<std::string> Perl(const std::string &body,
+                                       const std::vector<std::string> &texts) {
+    return PerlOverTexts("my $t = decode(\"UTF-8\", $octets); " + body, texts);
   }
 
   std::vector<std::string> Nfd(const std::vector<std::string> &texts) {
-    return Perl("$_ = encode('UTF-8', NFD($t));", texts);
+    return Perl("$_ = encode(\"UTF-8\", NFD($t));", texts);
   }
   std::vector<std::string> Nfc(const std::vector<std::string> &texts) {
-    return Perl("$_ = encode('UTF-8', NFC($t));", texts);
+    return Perl("$_ = encode(\"UTF-8\", NFC($t));", texts);
   }
 
   // A record of each word in a 245 and an 880 linked to it, each with the Latin subfield after
@@ -200,24 +152,13 @@ protected:
       EXPECT_EQ(composed[i], wanted[i]) << Shown(read[i]);
     }
   }
-
-  std::optional<PreferenceFile> preferences_;
 };
-
-bool HasMarcCharset() { return std::system("perl -MMARC::Charset -e1 >/dev/null 2>&1") == 0; }
 
 // MARC::Charset writes each subfield from its canonical decomposition (utf8_to_marc8), with its
 // own escapes: a Latin mark under Greek or Cyrillic G0, Extended Arabic in G1, "ESC ) E" back to
 // ANSEL.
 TEST_F(ConvertPeerMarc8Test, ReadsWhatMarcCharsetWrites) {
-  if (!HasMarcCharset()) {
-    if (PeersRequired()) {
-      FAIL() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl) and "
-                "VELLUM_REQUIRE_PEERS is set";
-    }
-    GTEST_SKIP() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl): "
-                    "skipped here; CI requires it";
-  }
+  VELLUM_NEED_PERL_MODULE("MARC::Charset", "libmarc-charset-perl");
   std::vector<std::size_t> words;
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < std::size(kWords); ++i) {

@@ -307,14 +307,8 @@ TEST_F(ConvertTest, DamagedRecordsAreFoundByTheirTextAndKept) {
   const std::string one = Book(1);
   const std::string two = Book(2);
   const std::string three = Book(3);
-  const auto stating = [](std::string record, std::size_t length) {
-    record.replace(0, 5, Digits(length, 5));
-    return record;
-  };
-  const auto without = [](std::string record) {
-    record.pop_back();
-    return record;
-  };
+  const auto stating = test_support::StatingLength;
+  const auto without = test_support::WithoutTerminator;
   std::string stray = two;
   stray[stray.find("Title")] = kRt[0]; // a terminator in the title's data
   std::string statusDigit = two;

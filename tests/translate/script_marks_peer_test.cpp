@@ -2,9 +2,6 @@
 // UTF-8 and written back, and what MARC::Charset (Perl) reads in the MARC-8 that we write.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,43 +69,12 @@ std::string Marc8RecordOf(const std::string &marc8Word) {
                           {"880", "00" + kSf + "6245-01" + kSf + "a" + marc8Word}});
 }
 
-// MARC-8 as MARC::Charset reads it (marc8_to_utf8), in canonical decomposition; one line of
-// hexadecimal digits a text, in and out.
+// MARC-8 as MARC::Charset reads it (marc8_to_utf8), in canonical decomposition.
 std::vector<std::string> ReadByMarcCharset(const std::vector<std::string> &texts) {
-  const std::string input = ::testing::TempDir() + "script_marks_peer_in.txt";
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (const std::string &text : texts) {
-      for (const char c : text) {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        out << kDigits[static_cast<unsigned char>(c) >> 4] << kDigits[c & 0x0F];
-      }
-      out << '\n';
-    }
-  }
-  int status = -1;
-  const std::string output = test_support::CommandOutput(
-      "perl -MMARC::Charset=marc8_to_utf8 -MUnicode::Normalize -ne 'chomp; "
-      "my $u = NFD(marc8_to_utf8(pack(\"H*\", $_))); utf8::encode($u); "
-      "print unpack(\"H*\", $u), \"\\n\"' < '" +
-          input + "'",
-      status);
-  std::remove(input.c_str());
-  EXPECT_EQ(status, 0);
-  std::vector<std::string> read;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    std::string text;
-    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
-      text += static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16));
-    }
-    read.push_back(text);
-  }
-  return read;
-}
-
-bool HasMarcCharset() {
-  return std::system("perl -MMARC::Charset -MUnicode::Normalize -e1 >/dev/null 2>&1") == 0;
+  return test_support::PerlOverTexts(
+      "require MARC::Charset; my $u = NFD(MARC::Charset::marc8_to_utf8($octets)); "
+      "utf8::encode($u); $_ = $u;",
+      texts);
 }
 
 // MARC::Charset's MARC-8 of each word, loaded into UTF-8, gives the word in 245 and 880 alike (the
@@ -138,14 +104,7 @@ TEST(ScriptMarksPeerTest, Marc8RecordsLoadIntoUtf8AndBack) {
 
 // The MARC-8 we write for each word, in a 245 and in an 880, is read by MARC::Charset as the word.
 TEST(ScriptMarksPeerTest, MarcCharsetReadsOurMarc8) {
-  if (!HasMarcCharset()) {
-    if (test_support::PeersRequired()) {
-      FAIL() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl) and "
-                "VELLUM_REQUIRE_PEERS is set";
-    }
-    GTEST_SKIP() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl): "
-                    "skipped here; CI requires it";
-  }
+  VELLUM_NEED_PERL_MODULE("MARC::Charset", "libmarc-charset-perl");
   std::vector<std::string> ours;
   std::vector<std::string> expected;
   for (const Word &word : Words()) {

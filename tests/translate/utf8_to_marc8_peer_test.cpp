@@ -60,16 +60,6 @@ void AddSubfields(std::string_view record, const std::string &where,
   }
 }
 
-std::string Hex(const std::string &text) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : text) {
-    hex += kDigits[static_cast<unsigned char>(c) >> 4];
-    hex += kDigits[c & 0x0F];
-  }
-  return hex;
-}
-
 // The texts in NFC, as Perl's Unicode::Normalize gives it: each text either UTF-8 ('u') or MARC-8
 // that MARC::Charset reads first ('m'). One Perl process for all.
 std::vector<std::string> InNfc(const std::vector<std::pair<char, std::string>> &texts) {
@@ -77,47 +67,21 @@ std::vector<std::string> InNfc(const std::vector<std::pair<char, std::string>> &
   const auto plain = [](const std::string &text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
   };
-  const std::string input = ::testing::TempDir() + "utf8_to_marc8_peer_in.txt";
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (const auto &[form, text] : texts) {
-      if (!plain(text)) {
-        out << form << Hex(text) << '\n';
-      }
-    }
-  }
-  int status = -1;
-  const std::string output = test_support::CommandOutput(
-      "perl -MMARC::Charset=marc8_to_utf8 -MUnicode::Normalize -MEncode=decode -ne 'chomp; "
-      "my ($form, $hex) = /^(.)(.*)$/; my $t = pack(\"H*\", $hex); "
-      "my $u = NFC($form eq \"m\" ? marc8_to_utf8($t) : decode(\"UTF-8\", $t)); "
-      "utf8::encode($u); print unpack(\"H*\", $u), \"\\n\"' < '" +
-          input + "' 2>/dev/null",
-      status);
-  std::remove(input.c_str());
-  EXPECT_EQ(status, 0);
-  std::vector<std::string> read;
-  std::istringstream lines(output);
+  std::vector<std::string> sent;
   for (const auto &[form, text] : texts) {
-    if (plain(text)) {
-      read.push_back(text);
-      continue;
-    }
-    std::string line;
-    if (!std::getline(lines, line)) {
-      break;
-    }
-    std::string nfc;
-    for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
-      nfc += static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16));
-    }
-    read.push_back(nfc);
+    if (!plain(text))
+      sent.push_back(form + text);
   }
+  const std::vector<std::string> answers = test_support::PerlOverTexts(
+      "require MARC::Charset; my ($form, $t) = $octets =~ /^(.)(.*)$/s; "
+      "my $u = NFC($form eq \"m\" ? MARC::Charset::marc8_to_utf8($t) : decode(\"UTF-8\", $t)); "
+      "utf8::encode($u); $_ = $u;",
+      sent);
+  std::vector<std::string> read;
+  auto answer = answers.begin();
+  for (const auto &[form, text] : texts)
+    read.push_back(plain(text) ? text : *answer++);
   return read;
-}
-
-bool HasMarcCharset() {
-  return std::system("perl -MMARC::Charset -MUnicode::Normalize -e1 >/dev/null 2>&1") == 0;
 }
 
 // Whether our writer holds a character in MARC-8, whole or in pieces.
@@ -208,14 +172,7 @@ bool IsUtf8(std::string_view text) {
 }
 
 TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
-  if (!HasMarcCharset()) {
-    if (test_support::PeersRequired()) {
-      FAIL() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl) and "
-                "VELLUM_REQUIRE_PEERS is set";
-    }
-    GTEST_SKIP() << "Perl's MARC::Charset is not installed (Debian package libmarc-charset-perl): "
-                    "skipped here; CI requires it";
-  }
+  VELLUM_NEED_PERL_MODULE("MARC::Charset", "libmarc-charset-perl");
   VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
   // No user's preference reaches the loads: they decompose.
   const test_support::PreferenceFile preferences("");
