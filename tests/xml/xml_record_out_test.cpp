@@ -253,6 +253,36 @@ TEST(XmlRecordOutForms, FormZeroServesEveryFormat) {
   }
 }
 
+// A UTF-8 record loaded where the output set is a MARC-8 one is held in MARC-8, and each form
+// converts it back: the writer puts the Greek tonos, an ANSEL mark, between escapes, and it comes
+// back on its own letter in every form.
+TEST(XmlRecordOutForms, MarksHeldInMarc8ComeBackOnTheirOwnLetter) {
+  const std::string upsilonTonos = Utf8Of(0x3CD); // in "Marouda" and "Konstantinos"
+  const std::string iotaTonos = Utf8Of(0x3AF);
+  const std::string name = Utf8Of(0x39C) + Utf8Of(0x3B1) + Utf8Of(0x3C1) + Utf8Of(0x3BF) +
+                           upsilonTonos + Utf8Of(0x3B4) + Utf8Of(0x3B7) + Utf8Of(0x3C2);
+  const std::string given = Utf8Of(0x39A) + Utf8Of(0x3C9) + Utf8Of(0x3BD) + Utf8Of(0x3C3) +
+                            Utf8Of(0x3C4) + Utf8Of(0x3B1) + Utf8Of(0x3BD) + Utf8Of(0x3C4) +
+                            iotaTonos + Utf8Of(0x3BD) + Utf8Of(0x3BF) + Utf8Of(0x3C2);
+  const std::string acute = Utf8Of(0x301);
+  const std::string nameBack = Utf8Of(0x39C) + Utf8Of(0x3B1) + Utf8Of(0x3C1) + Utf8Of(0x3BF) +
+                               Utf8Of(0x3C5) + acute + Utf8Of(0x3B4) + Utf8Of(0x3B7) +
+                               Utf8Of(0x3C2);
+  const std::string givenBack = Utf8Of(0x3C4) + Utf8Of(0x3B9) + acute + Utf8Of(0x3BD);
+  Utf8MarcRecordClass record;
+  ASSERT_EQ(record.CharacterSetOut(), "V");
+  record.MarcRecordIn(
+      BuildRecordText(kUtf8BookLeader, {{"001", "x"},
+                                        {"100", "1 " + Marc("$a" + name + ", " + given)},
+                                        {"245", "10" + Marc("$a" + name + ".")}}));
+  for (const Long form : {0, 1, 2, 4}) {
+    SCOPED_TRACE(form);
+    const std::string document = record.XMLRecordOut(form);
+    EXPECT_NE(document.find(nameBack), std::string::npos) << document;
+    EXPECT_NE(document.find(givenBack), std::string::npos) << document;
+  }
+}
+
 // ---- The exit ----
 
 TEST(XmlRecordOutExit, SuperscriptZeroBecomesTheDegreeSign) {
