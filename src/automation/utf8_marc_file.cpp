@@ -418,11 +418,12 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
 
 // A segmented file begins, past any filler, with a segment control word that begins a record
 // (code 0 or 1, four digits of a segment length that holds data), and the data of the segments
-// that follow it begins with a leader that starts well and, when its last segment is in view,
-// holds a record terminator where the length it states cuts the data or where the data ends.
-// Anything else is read as plain: a plain leader there reads as a control word whose data begins
-// with its type of record, and a damaged leader that repeats its length as one whose data holds
-// the record. The octets are only peeked, so reading starts at the first octet of the file.
+// that follow it begins with a leader that starts well. Anything else is read as plain: a plain
+// leader there reads as a control word whose data begins with its type of record. So is a damaged
+// leader that repeats its length ("0091400914..."): its first five digits read as the control word
+// of a whole segment that cuts the record before its terminator (where the length it states cuts
+// the data, or where the data ends), while a record starts soundly right after them. The octets
+// are only peeked, so reading starts at the first octet of the file.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
   const std::string_view head = Input->Peek(kSniffWindow);
@@ -434,6 +435,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   std::size_t at = 0;
   while (at < head.size() && IsFiller(head[at]))
     ++at;
+  const std::size_t firstWordAt = at;
   // The first record's data, gathered from its segments as far as they reach in the window.
   std::string data;
   bool whole = false; // the first record's last segment lies in the window
@@ -458,7 +460,9 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   if (StartAt(data, 0) != Start::kWell)
     return;
   const std::size_t end = std::min(data.size(), LeadingNumber(data.substr(0, kLengthFieldSize)));
-  FileIsSegmentedValue = !whole || (end > 0 && data[end - 1] == kEndOfRecord);
+  const bool terminated = end > 0 && data[end - 1] == kEndOfRecord;
+  FileIsSegmentedValue =
+      !whole || terminated || !SoundStartAt(head, firstWordAt + kSegmentControlWordSize);
 }
 
 void Utf8MarcFileClass::CloseFile() {

@@ -97,7 +97,7 @@ public:
   DocumentWriter(std::string_view text, Marc8Variant variant, const Marc8RunDecoder &decodeRun,
                  std::string &out, TextKind kind)
       : text_(text), runEnds_(kind == TextKind::kValue ? "\x1B" : "\x1B<"),
-        wholeReferences_(kind == TextKind::kValue),
+        document_(kind == TextKind::kDocument),
         high_(kHighTables[static_cast<std::size_t>(variant)]),
         latin_(*marc8::TableOf(marc8::GraphicSet::kLatin, variant == Marc8Variant::kV)),
         decodeRun_(decodeRun), out_(out) {}
@@ -110,10 +110,16 @@ public:
       if (octet == static_cast<unsigned char>(octets::kEscape)) {
         Escape();
       } else if (const std::size_t reference = ReferenceLength(); reference > 0) {
-        // One character, the base of the marks before it: copied whole for the reference pass.
+        // One character, the base of the marks before it: copied whole, for the reference pass
+        // of a value, or as the document's markup.
         out_.append(text_.substr(at_, reference));
         ReleaseMarks();
         at_ += reference;
+      } else if (document_ && octet == '<') {
+        // Markup ends the text of an element: the marks waiting there have no base in it.
+        ReleaseMarks();
+        out_.push_back('<');
+        ++at_;
       } else {
         Octet(octet);
         ++at_;
@@ -124,9 +130,26 @@ public:
   }
 
 private:
+  // The length of the reference at at_: in a value a hexadecimal character reference, in a
+  // document any entity or character reference ("&amp;", "&#x3B1;"); 0 when none starts there.
   std::size_t ReferenceLength() const {
-    return wholeReferences_ && text_[at_] == '&' ? marc8::HexCharacterReferenceLength(text_, at_)
-                                                 : 0;
+    if (text_[at_] != '&')
+      return 0;
+    if (!document_)
+      return marc8::HexCharacterReferenceLength(text_, at_);
+    constexpr std::size_t kLongestReference = 12;
+    for (std::size_t at = at_ + 1; at < text_.size() && at - at_ < kLongestReference; ++at) {
+      const char c = text_[at];
+      if (c == ';')
+        return at > at_ + 1 ? at - at_ + 1 : 0;
+      if (!IsAsciiAlphanumeric(c) && c != '#')
+        return 0;
+    }
+    return 0;
+  }
+
+  static bool IsAsciiAlphanumeric(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   }
 
   void ReleaseMarks() {
@@ -216,14 +239,15 @@ private:
     // A mark comes before its base, and an escape may stand between them: the marks that end a
     // run before another escape wait for the base after it, and the marks waiting go into the
     // run, for the decoder to put behind its first base.
+    const bool beforeEscape = end < text_.size() && text_[end] == octets::kEscape;
     std::size_t marksFrom = run.size();
-    if (end < text_.size() && text_[end] == octets::kEscape) {
+    if (beforeEscape) {
       while (marksFrom > 0 && IsCombiningMark(static_cast<unsigned char>(run[marksFrom - 1])))
         --marksFrom;
     }
     const std::string_view trailingMarks = run.substr(marksFrom);
     run = run.substr(0, marksFrom);
-    if (!run.empty() || trailingMarks.empty()) {
+    if (!run.empty() || !beforeEscape) {
       std::string withMarks = pendingOctets_;
       withMarks.append(run);
       pending_.clear();
@@ -268,7 +292,7 @@ private:
 
   std::string_view text_;
   std::string_view runEnds_; // the octets that end a run of another set
-  bool wholeReferences_;     // a hexadecimal character reference is one character
+  bool document_;            // markup and references of a finished document, else one value
   const CodeTable &high_;
   const CodeTable
       &latin_; // the record translators' Latin table, for octets the document table leaves out

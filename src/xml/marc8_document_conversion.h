@@ -1,8 +1,9 @@
 // The MARC-8 to UTF-8 conversion of a finished XML document: one left-to-right pass over ASCII,
 // the Extended Latin octets of the "M", "O" and "V" variants, the combining marks (written after
-// their base character, in the order in which they came) and the escapes into Greek symbols,
-// subscripts and superscripts. A run of any other set is handed to the caller's decoder. Markup
-// is ASCII and passes unchanged.
+// their base character, in the order in which they came, across escape sequences too) and the
+// escapes into Greek symbols, subscripts and superscripts. A run of any other set is handed to the
+// caller's decoder. Markup is ASCII and passes unchanged: marks waiting at a "<" are written
+// before it, and a reference ("&amp;") is one character, the base of the marks before it.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,11 @@ enum class Marc8Variant : std::uint8_t { kM, kO, kV, kOther };
 Marc8Variant Marc8VariantOf(std::string_view characterSet);
 
 // Decodes a run of a set other than ASCII, Greek symbols, subscripts and superscripts: the sets
-// designated by its escape sequence, the run's octets (no escape; no "<" in a document). Appends
-// the run's UTF-8 text to `out` and tells whether that text differs from the run.
+// designated by its escape sequence, the run's octets (no escape; no "<" in a document). When the
+// G1 of the run is ANSEL, the run begins with the octets of the marks that were waiting for a base
+// before its escape, for the decoder to place; marks that end a run before another escape are
+// held back from it for the base after that escape. Appends the run's UTF-8 text to `out` and
+// tells whether that text differs from the run.
 using Marc8RunDecoder =
     std::function<bool(const marc8::SetState &sets, std::string_view run, std::string &out)>;
 

@@ -592,6 +592,13 @@ TEST_F(Utf8MarcFileTest, SegmentedFileJoinsSegments) {
   EXPECT_TRUE(reader.FileIsSegmented());
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two}));
   EXPECT_EQ(reader.RecordIndex(), 2);
+
+  // A first record without its terminator keeps the layout: no record starts soundly after the
+  // control word, as one would behind a damaged leader that repeats its length.
+  const std::string unterminated = test_support::WithoutTerminator(one);
+  reader.OpenFile(Write("unterminated.mrc", Segment('0', unterminated) + Segment('0', two)));
+  EXPECT_TRUE(reader.FileIsSegmented());
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{unterminated, two}));
 }
 
 TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {

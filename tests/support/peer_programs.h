@@ -89,21 +89,26 @@ inline bool HasPerlModule(const std::string &module) {
 // answers, one a text; the run must succeed.
 inline std::vector<std::string> PerlOverTexts(const std::string &body,
                                               const std::vector<std::string> &texts) {
-  // Named for the process and the call: tests run side by side.
+  // Named for the process and the call, as tests run side by side; the program is a file of its
+  // own, so no quoting of the shell's can change it.
   static int calls = 0;
-  const std::string input = ::testing::TempDir() + "perl_over_texts_" + std::to_string(getpid()) +
-                            "_" + std::to_string(++calls) + ".txt";
+  const std::string stem = ::testing::TempDir() + "perl_over_texts_" + std::to_string(getpid()) +
+                           "_" + std::to_string(++calls);
+  const std::string input = stem + ".txt";
+  const std::string program = stem + ".pl";
   {
     std::ofstream out(input, std::ios::binary);
     for (const std::string &text : texts)
       out << HexOf(text) << '\n';
   }
+  std::ofstream(program, std::ios::binary)
+      << "use Encode; use Unicode::Normalize;\n"
+         "while (<STDIN>) { chomp; my $octets = pack('H*', $_);\n"
+      << body << "\nprint unpack('H*', $_), \"\\n\"; }\n";
   int status = -1;
   const std::string output =
-      CommandOutput("perl -MEncode -MUnicode::Normalize -ne "
-                    "'chomp; my $octets = pack(\"H*\", $_); " +
-                        body + " print unpack(\"H*\", $_), \"\\n\"' < '" + input + "' 2>/dev/null",
-                    status);
+      CommandOutput("perl '" + program + "' < '" + input + "' 2>/dev/null", status);
+  std::remove(program.c_str());
   std::remove(input.c_str());
   EXPECT_EQ(status, 0) << "perl over the texts: " << body;
   std::vector<std::string> answers;
