@@ -248,11 +248,17 @@ private:
     const std::string_view trailingMarks = run.substr(marksFrom);
     run = run.substr(0, marksFrom);
     if (!run.empty() || !beforeEscape) {
-      std::string withMarks = pendingOctets_;
-      withMarks.append(run);
-      pending_.clear();
-      pendingOctets_.clear();
-      if (decodeRun_(sets, withMarks, out_)) {
+      bool converted = false;
+      if (pendingOctets_.empty()) {
+        converted = decodeRun_(sets, run, out_);
+      } else {
+        std::string withMarks = pendingOctets_;
+        withMarks.append(run);
+        pending_.clear();
+        pendingOctets_.clear();
+        converted = decodeRun_(sets, withMarks, out_);
+      }
+      if (converted) {
         changed_ = true;
       }
     }
