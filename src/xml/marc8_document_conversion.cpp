@@ -230,10 +230,22 @@ private:
     std::string_view run = text_.substr(at_, end - at_);
     at_ = end;
     if (!HasLatinG1(sets)) {
-      ReleaseMarks();
-      if (decodeRun_(sets, run, out_)) {
-        changed_ = true;
+      // The run's high octets are letters of its G1 set: the marks waiting go behind the first
+      // character the run gives, as the record's translator puts them.
+      if (pending_.empty()) {
+        if (decodeRun_(sets, run, out_))
+          changed_ = true;
+        return;
       }
+      std::string decoded;
+      if (decodeRun_(sets, run, decoded))
+        changed_ = true;
+      if (decoded.empty() && end < text_.size() && text_[end] == octets::kEscape)
+        return; // an empty run: the marks wait for the base after the next escape
+      const std::size_t first = octets::Utf8CharacterLength(decoded, 0);
+      out_.append(decoded, 0, first);
+      ReleaseMarks();
+      out_.append(decoded, first);
       return;
     }
     // A mark comes before its base, and an escape may stand between them: the marks that end a

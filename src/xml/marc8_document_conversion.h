@@ -29,9 +29,10 @@ Marc8Variant Marc8VariantOf(std::string_view characterSet);
 // Decodes a run of a set other than ASCII, Greek symbols, subscripts and superscripts: the sets
 // designated by its escape sequence, the run's octets (no escape; no "<" in a document). When the
 // G1 of the run is ANSEL, the run begins with the octets of the marks that were waiting for a base
-// before its escape, for the decoder to place; marks that end a run before another escape are
-// held back from it for the base after that escape. Appends the run's UTF-8 text to `out` and
-// tells whether that text differs from the run.
+// before its escape, for the decoder to place (under another G1 they go behind the first
+// character the run gives); marks that end a run before another escape are held back from it for
+// the base after that escape. Appends the run's UTF-8 text to `out` and tells whether that text
+// differs from the run.
 using Marc8RunDecoder =
     std::function<bool(const marc8::SetState &sets, std::string_view run, std::string &out)>;
 

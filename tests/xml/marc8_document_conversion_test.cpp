@@ -94,7 +94,7 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
        "x\xE2\x80"
        "e",
        "x[MARC+80]" + Utf8Of(0x301) + "e", true},
-      // A mark waits for its base across escapes, whichever G0 the base is in (G1 stays ANSEL).
+      // A mark waits for its base across escapes, whichever set the base is in.
       {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
        "x" + Utf8Of(0x430) + Utf8Of(0x301), true},
       {"ending a run before another escape", "V", kEsc + "(NA" + kEsc + "(B\xE2" + kEsc + "(NB",
@@ -105,6 +105,10 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
        "A" + Utf8Of(0x301) + Utf8Of(0x302), true},
       {"ending a run before markup", "V", "<t>" + kEsc + "(NA\xE2</t>",
        "<t>" + Utf8Of(0x430) + Utf8Of(0x301) + "</t>", true},
+      {"before a run of another G1", "V", "x\xE2" + kEsc + ")4\xC1y",
+       "x" + Utf8Of(0x695) + Utf8Of(0x301) + "y", true},
+      {"over an empty run of another G1", "V", "x\xE2" + kEsc + ")4" + kEsc + ")!EA",
+       "xA" + Utf8Of(0x301), true},
       {"over an empty run", "V", "x\xE2" + kEsc + "(N" + kEsc + "(BA", "xA" + Utf8Of(0x301), true},
       // Markup and references stay whole: marks waiting at a "<" have no base in their element.
       {"before markup after the return to ASCII", "V", "<t>" + kEsc + "(NA\xE2" + kEsc + "s</t>",
