@@ -388,6 +388,11 @@ std::string InputName(const std::string &given) {
   return given == kStandardStream ? "(standard input)" : given;
 }
 
+// The path a file of the run is opened at: "/dev/stdin" for "-".
+std::string InputPath(const std::string &given) {
+  return given == kStandardStream ? "/dev/stdin" : given;
+}
+
 // Why the order folder cannot be read, or "" when it can (or none is named).
 std::string OrderFolderReason(const std::string &folder) {
   struct stat status {};
@@ -438,8 +443,7 @@ bool InputsReadable(const ConvertOptions &options, std::ostream &err) {
     readable = false;
   }
   for (const std::string &given : options.files) {
-    const std::string path = given == kStandardStream ? "/dev/stdin" : given;
-    if (const std::string reason = UnreadableReason(path); !reason.empty()) {
+    if (const std::string reason = UnreadableReason(InputPath(given)); !reason.empty()) {
       err << InputName(given) << ": " << reason << "\n";
       readable = false;
     }
@@ -542,12 +546,12 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
             "' (known: marc, text, raw, marcxml, mods, mads, dc)";
     return false;
   }
-  for (const char *option : {"--charset-in", "--charset-out"}) {
+  const std::pair<const char *, const std::string *> charsets[] = {
+      {"--charset-in", &options.charsetIn}, {"--charset-out", &options.charsetOut}};
+  for (const auto &[option, code] : charsets) {
     if (!given.contains(option))
       continue;
-    error = CharacterSetRefusal(option, option == std::string_view("--charset-in")
-                                            ? options.charsetIn
-                                            : options.charsetOut);
+    error = CharacterSetRefusal(option, *code);
     if (!error.empty())
       return false;
   }
@@ -596,10 +600,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   if (collection != nullptr)
     writer.Write(CollectionHead(*collection));
   for (const std::string &given : options.files) {
-    const bool standardInput = given == kStandardStream;
-    const std::string path = standardInput ? "/dev/stdin" : given;
-    // The file's name in messages.
-    const std::string name = standardInput ? "(standard input)" : given;
+    const std::string path = InputPath(given);
+    const std::string name = InputName(given);
     if (const std::string reason = UnreadableReason(path); !reason.empty()) {
       err << name << ": " << reason << "\n";
       unopened = true;

@@ -77,15 +77,8 @@ int RunCall(const std::vector<std::string> &steps) {
     std::string output;
     if (!vellum::cli::RunStep(object.Get(), step, output))
       anyFailed = true;
-    errno = 0;
-    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
-        std::fflush(stdout) != 0) {
-      // A reader that went away (a pipe into head) has all it wanted: nothing to tell.
-      if (errno != EPIPE)
-        std::cerr << "vellumcrafter call: cannot write (standard output): "
-                  << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    if (WriteStandardOutput("vellumcrafter call", output) != 0)
       return 1;
-    }
   }
   return anyFailed ? 1 : 0;
 }

@@ -18,12 +18,12 @@ namespace {
 
 // A file shorter than a leader can hold no record, so it is not opened at all.
 constexpr std::size_t kShortestOpenableFile = 24;
-constexpr std::size_t kLeaderLength = 24;
-constexpr std::size_t kBaseAddressAt = 12;
-constexpr std::size_t kLengthFieldSize = 5;
+using record_text::kBaseAddressAt;
+using record_text::kLeaderLength;
+constexpr std::size_t kLengthFieldSize = record_text::kLengthDigits;
 constexpr std::size_t kSegmentLengthSize = 4;
 constexpr std::size_t kSegmentControlWordSize = 5;
-constexpr std::size_t kMaxRecordLength = 99999; // the most that five digits can state
+constexpr std::size_t kMaxRecordLength = record_text::kLongestRecord; // what five digits state
 // A record found by its text is looked for within the longest record there is; whether a record
 // starts well at its last octet is told within as much again, and whether one follows its stated
 // length within a third as much.
@@ -108,7 +108,7 @@ bool SoundStartAt(std::string_view text, std::size_t at) {
 std::size_t DescribedEnd(std::string_view text) {
   const auto base = static_cast<std::size_t>(
       record_text::NumberIn(text.substr(kBaseAddressAt, kLengthFieldSize)));
-  constexpr std::size_t kEntryLength = 12;
+  constexpr std::size_t kEntryLength = record_text::kDirectoryEntryLength;
   std::size_t end = base;
   for (std::size_t at = kLeaderLength; at + kEntryLength < base && at + kEntryLength <= text.size();
        at += kEntryLength) {
@@ -494,7 +494,7 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
       continue;
     }
     if (!AllDigits(head)) {
-      NoteSkipped(at, at, std::string(kNoRecordLength));
+      NoteSkipped(at, at, kNoRecordLength);
       Input->Skip(1);
       continue;
     }
@@ -570,12 +570,12 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason) {
     const std::size_t end = PassOverEnd(text, 0, kMaxRecordLength, structured);
     if (end != std::string_view::npos) {
       Input->Skip(end);
-      NoteSkipped(start, Input->Position() - 1, std::string(reason));
+      NoteSkipped(start, Input->Position() - 1, reason);
       return;
     }
     if (text.size() <= kMaxRecordLength) {
       Input->SkipToEnd();
-      NoteSkipped(start, -1, std::string(reason));
+      NoteSkipped(start, -1, reason);
       return;
     }
     Input->Skip(kMaxRecordLength);
@@ -591,7 +591,7 @@ bool Utf8MarcFileClass::EndInsideRecord(std::string &sRecord, std::int64_t start
 }
 
 void Utf8MarcFileClass::NoteSkipped(std::int64_t first, std::int64_t last,
-                                    const std::string &reason) {
+                                    std::string_view reason) {
   // Damage that follows damage joins its stretch, which keeps the first reason.
   if (SkippedValue.reason.empty()) {
     SkippedValue.first = first;

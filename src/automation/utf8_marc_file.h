@@ -91,7 +91,7 @@ private:
   // longest length a record can state), up to the next record that starts soundly (its length
   // ends on a record terminator) or past the next terminator, as a stretch skipped.
   void PassOver(std::int64_t start, std::string_view reason);
-  void NoteSkipped(std::int64_t first, std::int64_t last, const std::string &reason);
+  void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
   // The file ends inside the record that begins at `start`: its octets are dropped.

@@ -16,6 +16,10 @@ inline constexpr std::size_t kDirectoryEntryLength = 12;
 // The widest numbers the directory and the leader can hold.
 inline constexpr std::size_t kLongestField = 9999;
 inline constexpr std::size_t kLongestRecord = 99999;
+// The leader's record length (leader/00-04) and base address of data (leader/12-16), five digits
+// each.
+inline constexpr std::size_t kLengthDigits = 5;
+inline constexpr std::size_t kBaseAddressAt = 12;
 
 // A number of the leader or of a directory entry: blanks are skipped and the first other
 // character that is not a digit ends it; no digit at all reads as 0.
@@ -29,6 +33,14 @@ inline std::int64_t NumberIn(std::string_view digits) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+// Writes `value` as `width` decimal digits at `position`, leading zeros included; the caller
+// knows it fits.
+inline void WriteDigits(std::string &text, std::size_t position, std::size_t value,
+                        std::size_t width) {
+  for (std::size_t at = position + width; at-- > position; value /= 10)
+    text[at] = static_cast<char>('0' + value % 10);
 }
 
 // The part of a text at a 0-based position, cut short (or empty) where the text ends.

@@ -24,11 +24,14 @@ namespace {
 using octets::kDelimiter;
 using octets::kEndOfField;
 using octets::kEndOfRecord;
+using record_text::kBaseAddressAt;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
+using record_text::kLengthDigits;
 using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;
 using record_text::Slice;
+using record_text::WriteDigits;
 
 // The 1-based position that the entry map's "45" has in a sound leader.
 constexpr std::size_t kEntryMapPosition = 21;
@@ -52,11 +55,6 @@ std::string WithEntryMapInPlace(const std::string &text) {
   return repaired;
 }
 
-// A record text's leader states its length in five digits.
-constexpr std::size_t kLengthDigits = 5;
-// Where the leader gives the base address of data.
-constexpr std::size_t kBaseAddressAt = 12;
-
 bool StatesLengthInDigits(std::string_view text) {
   if (text.size() < kLeaderLength)
     return false;
@@ -65,13 +63,6 @@ bool StatesLengthInDigits(std::string_view text) {
       return false;
   }
   return true;
-}
-
-// The first octets of a text made to state its length.
-void WriteStatedLength(std::string &text) {
-  std::size_t value = text.size();
-  for (std::size_t at = kLengthDigits; at-- > 0; value /= 10)
-    text[at] = static_cast<char>('0' + value % 10);
 }
 
 // The note of a record text whose stated length or terminator was made right.
@@ -229,7 +220,6 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   const std::string *text = AcceptedRecordText(vNewValue, repaired);
   if (text == nullptr) {
     // The record stays empty; the leader keeps the text's first octets as they came.
-    LastLoad.Notes.clear();
     FldChangedClearAll();
     return;
   }
@@ -301,7 +291,7 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
         sText.size() > record_text::kLongestRecord)
       return &sText;
     sRepaired = sText;
-    WriteStatedLength(sRepaired);
+    WriteDigits(sRepaired, 0, sRepaired.size(), kLengthDigits);
     NoteLoad(
         LoadNote::Kind::kRecordTextMended, "",
         RecordTextMended(stated, std::string_view(sRepaired).substr(0, kLengthDigits), false, 0));
@@ -380,7 +370,7 @@ bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string
   sMended.reserve(mendedLength);
   sMended.assign(text.substr(0, dataStart + data.size()));
   sMended += kEndOfRecord;
-  WriteStatedLength(sMended);
+  WriteDigits(sMended, 0, sMended.size(), kLengthDigits);
   const std::string asGivenMessage = IsMarcMessage;
   if (!IsMarc(sMended)) {
     IsMarcMessage = asGivenMessage;

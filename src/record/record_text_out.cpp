@@ -29,6 +29,7 @@ using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
 using record_text::kLongestField;
 using record_text::kLongestRecord;
+using record_text::WriteDigits;
 
 // The two digits of each number below 100, "00" to "99".
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -74,12 +75,6 @@ void ReplaceSameLengthInData(std::string &record, std::size_t baseAddress, std::
        at != std::string::npos && at + from.size() <= dataEnd;
        at = record.find(from, at + to.size())) {
     record.replace(at, to.size(), to);
-  }
-}
-
-void WriteDigits(std::string &text, std::size_t position, std::size_t value, std::size_t width) {
-  for (std::size_t at = position + width; at-- > position; value /= 10) {
-    text[at] = static_cast<char>('0' + value % 10);
   }
 }
 
