@@ -35,12 +35,6 @@ constexpr std::string_view kMadsForm = "mads";
 constexpr std::string_view kDublinCoreForm = "dc";
 // Ends each record's display text, so that an empty line stands between records.
 constexpr std::string_view kDisplaySeparator = "\r\n\r\n";
-// The record object writes one record as a whole MARCXML document: the declaration and the
-// collection's start tag, the record element (from its indented start tag up to the line break
-// after its end tag), then the collection's end tag. The tool keeps the record elements and
-// writes the frame once.
-constexpr std::string_view kMarcXmlRecordStart = "\t<marc:record>";
-constexpr std::string_view kMarcXmlCollectionEnd = "</marc:collection>";
 // Held for the XML forms unless the caller names a set: a MARC-8 record is then translated once,
 // as it loads, and the document is written from the store without converting each value.
 constexpr std::string_view kXmlCharacterSet = "U";
@@ -66,33 +60,6 @@ void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
     object.CharacterSetOut(options.charsetOut);
   else if (IsXmlForm(options.to))
     object.CharacterSetOut(std::string(kXmlCharacterSet));
-}
-
-// ---- Each record in its own set ----
-
-// The set the load reads a record text in, as it settles it: UTF-8 when leader/09 is "a", else
-// the set of the setting, detected when the setting is "U" (the verdicts "X" and "Y" standing for
-// "V" and "M").
-std::string SetOfRecordText(Utf8Vellumcrafter &object, const std::string &text,
-                            const std::string &setting) {
-  constexpr std::size_t kEncodingScheme = 9;
-  if (text.size() > kEncodingScheme && text[kEncodingScheme] == 'a')
-    return "U";
-  if (setting != "U")
-    return setting;
-  const std::string verdict = object.CharacterizeCharacterSet(text).substr(0, 1);
-  if (verdict == "X")
-    return "V";
-  if (verdict == "Y")
-    return "M";
-  return verdict;
-}
-
-// Holds the object's records in `set` from the next load on. A change of set translates the record
-// held now, which the next load replaces.
-void HoldIn(Utf8Vellumcrafter &object, const std::string &set) {
-  if (object.CharacterSetOut() != set)
-    object.CharacterSetOut(set);
 }
 
 // While it lives, the record objects of the calling thread load UTF-8 records with every character
@@ -132,50 +99,31 @@ void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, const st
   }
 }
 
-// The two parts of a MARCXML document that the collection takes: everything before the record
-// element (the declaration and the collection's start tag), and the record element with the line
-// break after it. Both are empty when the text is not such a document.
-struct MarcXmlPieces {
-  std::string_view head;
-  std::string_view record;
+// The MARCXML form of XMLRecordOut.
+constexpr Integer kMarcXml = 0;
+
+// The declaration and the collection's start tag, and the collection's end tag, as the record
+// object writes them for any record of the form: taken from `sample`.
+struct CollectionFrame {
+  std::string head;
+  std::string tail;
 };
 
-MarcXmlPieces SplitMarcXml(std::string_view document) {
-  const std::size_t start = document.find(kMarcXmlRecordStart);
-  if (start == std::string_view::npos || !document.ends_with(kMarcXmlCollectionEnd))
-    return {};
-  const std::size_t end = document.size() - kMarcXmlCollectionEnd.size();
-  if (end < start)
-    return {};
-  return {document.substr(0, start), document.substr(start, end - start)};
+CollectionFrame FrameOf(Integer form, Utf8Vellumcrafter &sample) {
+  CollectionFrame frame;
+  sample.XmlCollectionFrame(form, frame.head, frame.tail);
+  return frame;
 }
 
-// The MARCXML document of the record the object holds.
-std::string MarcXmlDocument(Utf8Vellumcrafter &object) {
-  constexpr Integer kMarcXml = 0;
-  return object.XMLRecordOut(kMarcXml);
-}
-
-// The declaration and the collection's start tag, as the record object writes them for any
-// record: taken from the document of an object that holds none.
-std::string MarcXmlCollectionHead() {
-  Utf8Vellumcrafter empty;
-  return std::string(SplitMarcXml(MarcXmlDocument(empty)).head);
-}
-
-// A form whose documents the tool gathers into one collection: the record object writes one
-// record as a whole document (the declaration and the collection's start, the record's element,
-// the collection's end); the tool keeps the elements and writes the frame once.
+// A form whose documents the tool gathers into one collection: the record object gives the frame
+// of its document (the declaration and the collection's start, the collection's end) and each
+// record's element; the tool writes the frame once.
 struct CollectionForm {
   std::string_view name;
   Integer code; // the XMLRecordOut form
-  // Where the record's element begins: at this text (from the line break before its start tag),
-  // or, when `root` is set, right after the root's start tag, the record's lines then being
-  // wrapped in `wrapper`.
-  std::string_view start;
-  std::string_view root;
+  // Set when the record's element is the lines right under the root, which the collection wraps
+  // in an element of this name.
   std::string_view wrapper;
-  std::string_view end;       // the document ends with the collection's end tag
   std::string_view sample;    // a record the form describes, for the frame
   std::string_view described; // what the form describes, for the message on any other record
 };
@@ -185,12 +133,11 @@ struct CollectionForm {
 constexpr std::string_view kSampleBook = "a";
 constexpr std::string_view kSampleAuthority = "z";
 constexpr CollectionForm kCollectionForms[] = {
-    {kModsForm, 1, "\r\n\t<mods>", "", "", "\r\n</modsCollection>", kSampleBook, "bibliographic"},
-    {kMadsForm, 1, "\r\n\t<mads>", "", "", "\r\n</madsCollection>", kSampleAuthority, "authority"},
+    {kModsForm, 1, "", kSampleBook, "bibliographic"},
+    {kMadsForm, 1, "", kSampleAuthority, "authority"},
     // Dublin Core in RDF writes a record's elements directly under the root; in the collection
     // each record's lines stand in an rdf:Description of their own.
-    {kDublinCoreForm, 2, "", "<rdf:RDF", "rdf:Description", "\r\n</rdf:RDF>", kSampleBook,
-     "bibliographic"},
+    {kDublinCoreForm, 2, "rdf:Description", kSampleBook, "bibliographic"},
 };
 
 // The form's name in messages.
@@ -211,42 +158,12 @@ const CollectionForm *FindCollectionForm(std::string_view name) {
   return nullptr;
 }
 
-// The two parts of a document that the collection takes: everything before the record's element,
-// and the element itself. Both are empty when the text is not such a document.
-struct CollectionPieces {
-  std::string_view head;
-  std::string_view element;
-};
-
-CollectionPieces SplitDocument(const CollectionForm &form, std::string_view document) {
-  if (!document.ends_with(form.end))
-    return {};
-  std::size_t start = std::string_view::npos;
-  if (form.root.empty()) {
-    start = document.find(form.start);
-  } else if (const std::size_t root = document.find(form.root); root != std::string_view::npos) {
-    const std::size_t close = document.find('>', root);
-    start = close == std::string_view::npos ? close : close + 1;
-  }
-  if (start == std::string_view::npos)
-    return {};
-  const std::size_t end = document.size() - form.end.size();
-  if (end < start + form.start.size())
-    return {};
-  return {document.substr(0, start), document.substr(start, end - start)};
-}
-
-// The document of the record the object holds ("" for a record the form does not describe).
-std::string FormDocument(const CollectionForm &form, Utf8Vellumcrafter &object) {
-  return object.XMLRecordOut(form.code);
-}
-
-// The declaration and the collection's start, as the record object writes them for any record
-// the form describes: taken from the document of a new record of that kind.
-std::string CollectionHead(const CollectionForm &form) {
+// The frame of the form's collection, as the record object writes it for any record the form
+// describes: taken from a new record of that kind.
+CollectionFrame FrameOf(const CollectionForm &form) {
   Utf8Vellumcrafter sample;
   sample.NewRecord(std::string(form.sample));
-  return std::string(SplitDocument(form, FormDocument(form, sample)).head);
+  return FrameOf(form.code, sample);
 }
 
 // Why the record the object holds has no document of the form.
@@ -388,9 +305,23 @@ std::string InputName(const std::string &given) {
   return given == kStandardStream ? "(standard input)" : given;
 }
 
-// The path a file of the run is opened at: "/dev/stdin" for "-".
-std::string InputPath(const std::string &given) {
-  return given == kStandardStream ? "/dev/stdin" : given;
+// Why the file of the run cannot be read as a file of records, or "" when it can: for "-", the
+// standard input the tool was given, as it stands.
+std::string InputReason(const std::string &given) {
+  if (given != kStandardStream)
+    return UnreadableReason(given);
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) != 0)
+    return std::string("cannot open file: ") + std::strerror(errno);
+  return S_ISDIR(status.st_mode) ? "is a folder, not a file" : "";
+}
+
+// Opens the file of the run for reading: "-" is the standard input, read on from where it stands.
+void OpenInput(Utf8Vellumcrafter &object, const std::string &given) {
+  if (given == kStandardStream)
+    object.FileOpenStandardInput();
+  else
+    object.FileOpen(given);
 }
 
 // Why the order folder cannot be read, or "" when it can (or none is named).
@@ -403,19 +334,43 @@ std::string OrderFolderReason(const std::string &folder) {
   return S_ISDIR(status.st_mode) ? "" : "the order folder is not a folder";
 }
 
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The names of the files in the order folder that the record object reads its order rules from.
+constexpr const char *kOrderFileNames[] = {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"};
+
 // The files of the order folder that the run reads its order rules from, as the record object
 // finds them.
 std::vector<std::string> OrderFiles(const std::string &folder) {
   if (folder.empty())
     return {};
   std::vector<std::string> files;
-  for (const char *name : {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"})
+  for (const char *name : kOrderFileNames)
     files.push_back(platform::FindProfileFile(folder, name));
   return files;
 }
 
-bool SameFile(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// The order file that the record object would read at the output path, whether or not a file
+// stands there yet: one in the order folder (by device and inode, whatever the folder's
+// spelling) whose name is an order file's name, as the record object matches names (without
+// regard to case). "" when the output is none.
+std::string OrderFileAtOutputPath(const ConvertOptions &options) {
+  if (options.orderFolder.empty() || WritesStandardOutput(options))
+    return "";
+  const std::filesystem::path output(options.outputPath);
+  const std::string parent = output.has_parent_path() ? output.parent_path().string() : ".";
+  struct stat folder {};
+  struct stat outputFolder {};
+  if (::stat(options.orderFolder.c_str(), &folder) != 0 ||
+      ::stat(parent.c_str(), &outputFolder) != 0 || !SameFile(folder, outputFolder))
+    return "";
+  for (const char *name : kOrderFileNames) {
+    if (platform::IsProfileFileName(output.filename().string(), name))
+      return platform::FindProfileFile(options.orderFolder, name);
+  }
+  return "";
 }
 
 // Why the object that takes a character set named by the option would refuse the code, or ""
@@ -443,7 +398,7 @@ bool InputsReadable(const ConvertOptions &options, std::ostream &err) {
     readable = false;
   }
   for (const std::string &given : options.files) {
-    if (const std::string reason = UnreadableReason(InputPath(given)); !reason.empty()) {
+    if (const std::string reason = InputReason(given); !reason.empty()) {
       err << InputName(given) << ": " << reason << "\n";
       readable = false;
     }
@@ -451,7 +406,21 @@ bool InputsReadable(const ConvertOptions &options, std::ostream &err) {
   return readable;
 }
 
+bool OrderFilesReadable(const ConvertOptions &options, std::ostream &err) {
+  bool readable = true;
+  for (const std::string &file : OrderFiles(options.orderFolder)) {
+    std::string content;
+    if (const int error = platform::ReadProfileFile(file, content); error != 0 && error != ENOENT) {
+      err << file << ": cannot read the order rules: " << std::strerror(error) << "\n";
+      readable = false;
+    }
+  }
+  return readable;
+}
+
 std::string InputAtOutput(const ConvertOptions &options) {
+  if (std::string file = OrderFileAtOutputPath(options); !file.empty())
+    return file;
   // Only a regular file is truncated or grown as it is written: a device (/dev/null, a terminal)
   // or a pipe is no input lost.
   struct stat output {};
@@ -531,6 +500,10 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
         error = "-o needs a file name, not an empty one";
         return false;
       }
+      if (a == "--order-folder" && v.empty()) {
+        error = "--order-folder needs a folder name, not an empty one";
+        return false;
+      }
       if (a == "-o")
         options.outputPath = v;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -567,6 +540,8 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   // Every input is looked at before a word of output: a usage error writes nothing.
   if (!InputsReadable(options, err))
     return 2;
+  if (!OrderFilesReadable(options, err))
+    return 1;
   Utf8Vellumcrafter object;
   try {
     ApplySettings(options, object);
@@ -574,10 +549,10 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     err << "vellumcrafter convert: " << e.Description() << "\n";
     return 2;
   }
-  // Before any load, the set the records are read in (the setting, first letter only).
-  const std::string setting = object.CharacterSetIn();
-  // Record text and the displays, unless a set is named, write each record in its own set.
-  const bool ownSet = options.charsetOut.empty() && !IsXmlForm(options.to);
+  // Record text and the displays, unless a set is named, write each record in the set the load
+  // reads it in.
+  if (options.charsetOut.empty() && !IsXmlForm(options.to))
+    object.HoldsRecordInSetRead(true);
   // Records written in UTF-8 keep every character; records turned into MARC-8 from UTF-8 are
   // decomposed and substituted as the load does it, which is what fits them into MARC-8.
   std::optional<CharactersKeptAsTheyCome> keep;
@@ -595,26 +570,27 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   BatchedWriter writer(out);
   // The collection is written whole whatever happens to the files: its start tag now, its end
   // tag after the last file.
-  if (marcXml)
-    writer.Write(MarcXmlCollectionHead());
+  CollectionFrame frame;
+  if (marcXml) {
+    Utf8Vellumcrafter empty;
+    frame = FrameOf(kMarcXml, empty);
+  }
   if (collection != nullptr)
-    writer.Write(CollectionHead(*collection));
+    frame = FrameOf(*collection);
+  writer.Write(frame.head);
   for (const std::string &given : options.files) {
-    const std::string path = InputPath(given);
     const std::string name = InputName(given);
-    if (const std::string reason = UnreadableReason(path); !reason.empty()) {
+    if (const std::string reason = InputReason(given); !reason.empty()) {
       err << name << ": " << reason << "\n";
       unopened = true;
       continue;
     }
-    object.FileOpen(path);
+    OpenInput(object, given);
     long number = 0;
     while (object.FileReadNextRecord(record)) {
       ++number;
       if (ReportSkippedStretch(object, name, err))
         ++skipped;
-      if (ownSet)
-        HoldIn(object, SetOfRecordText(object, record, setting));
       object.MarcRecordIn(record);
       // A load that rejects the text keeps no text, and only a rejected text leaves a message
       // (an empty text is rejected without one); asking for the message spares copying the
@@ -626,20 +602,14 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
             << " rejected: " << (reason.empty() ? "the record text is empty" : reason) << "\n";
         continue;
       }
-      // The load has the last word on the set (it reads a mended leader, for one): a record read
-      // in another set than the one it is held in is loaded again, held in its own.
-      if (ownSet && object.CharacterSetIn() != object.CharacterSetOut()) {
-        HoldIn(object, object.CharacterSetIn());
-        object.MarcRecordIn(record);
-      }
       // The warnings come before any rejection of the form.
       WarnOfLoadNotes(object, !marcXml && options.to != kMarcForm, name, number, err);
       std::string_view textOut; // stands in room the object keeps for the next record
-      std::string made;         // the document or the display of the other forms
+      std::string made;         // the element or the display of the other forms
       if (marcXml)
-        made = MarcXmlDocument(object);
+        made = object.XmlRecordElement(kMarcXml);
       else if (collection != nullptr)
-        made = FormDocument(*collection, object);
+        made = object.XmlRecordElement(collection->code);
       else if (options.to == kTextForm)
         made = object.TextFormatted();
       else if (options.to == kRawForm)
@@ -648,25 +618,23 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
         textOut = object.MarcRecordOutInPlace();
       // MARCXML reads the store as the displays do.
       if (marcXml) {
-        const std::string_view element = SplitMarcXml(made).record;
-        if (element.empty()) {
+        if (made.empty()) {
           ++rejected;
           err << name << ": " << RecordFound(object, number)
               << " rejected: it cannot be written as MARCXML\n";
           continue;
         }
-        writer.Write(element);
+        writer.Write(made);
       } else if (collection != nullptr) {
         // MODS and Dublin Core describe bibliographic records, MADS authority records; any other
         // record is named and left out.
-        const std::string_view element = SplitDocument(*collection, made).element;
-        if (element.empty()) {
+        if (made.empty()) {
           ++rejected;
           err << name << ": " << RecordFound(object, number)
               << " rejected: " << NoDocumentReason(*collection, object) << "\n";
           continue;
         }
-        WriteElement(*collection, element, writer);
+        WriteElement(*collection, made, writer);
       } else if (options.to != kMarcForm) {
         // The displays read the store, not record text: a store that could not be written back
         // as record text is still shown.
@@ -707,10 +675,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
     }
     object.FileClose();
   }
-  if (marcXml)
-    writer.Write(kMarcXmlCollectionEnd);
-  if (collection != nullptr)
-    writer.Write(collection->end);
+  writer.Write(frame.tail);
   writer.Finish();
   if (writer.Failed()) {
     if (showProgress && written >= 1000)

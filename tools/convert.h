@@ -34,10 +34,10 @@ inline constexpr const char *kStandardStream = "-";
 
 // Parses the arguments after "convert"; returns false with a message on a usage error (an unknown
 // option or form, a character set the object refuses, among them an empty one, an option without
-// its value or given twice, an empty output name, no file). --help or -h ends the parse with
-// `help` set. As GNU tools take them, "--" ends the options (every argument after it is a file,
-// also one that begins with "-"), a long option may carry its value after "=" (--to=text), and
-// -o its value joined to it, as getopt reads it (-oFILE).
+// its value or given twice, an empty output or order folder name, no file). --help or -h ends the
+// parse with `help` set. As GNU tools take them, "--" ends the options (every argument after it is
+// a file, also one that begins with "-"), a long option may carry its value after "=" (--to=text),
+// and -o its value joined to it, as getopt reads it (-oFILE).
 bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions &options,
                            std::string &error);
 
@@ -52,11 +52,19 @@ std::string OutputName(const ConvertOptions &options);
 // the run finds before it opens or writes anything.
 bool InputsReadable(const ConvertOptions &options, std::ostream &err);
 
+// Names on `err` each file of the order folder that the record object would read its order rules
+// from but that cannot be read (a folder of that name, a file it may not open, a read that
+// fails), with the system's reason; false when there is any. A file that is not there is none:
+// the built-in rules stand for it.
+bool OrderFilesReadable(const ConvertOptions &options, std::ostream &err);
+
 // The input that the output already is (the same device and inode, so that a hard or symbolic link
 // to an input counts), named as in messages, or "" when none is: writing would truncate it before
 // it is read, or grow it while it is read. Standard input and standard output count as the files
 // they stand for, and the order folder's files as inputs; an output that is no regular file (a
-// device, a terminal, a pipe) is never one.
+// device, a terminal, a pipe) is never one. An output path in the order folder whose name is an
+// order file's name, without regard to case, is that order file whether or not it exists yet:
+// the record object would read it as its rules.
 std::string InputAtOutput(const ConvertOptions &options);
 
 // Runs the conversion. Without `charsetOut`, record text and the displays are written in the set
@@ -66,7 +74,8 @@ std::string InputAtOutput(const ConvertOptions &options);
 // BypassAutoDecompose itself. What the load notes it left out, wrote over or mended (LoadNotes) is
 // named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
 // record the end of its file cuts short before any record terminator among them, or a record the
-// form does not describe) or a file holds no record; 2 for a usage error: an input that is a
+// form does not describe) or a file holds no record, and, before anything is written, when a file
+// of the order folder cannot be read (OrderFilesReadable); 2 for a usage error: an input that is a
 // folder or cannot be opened, or an order folder that is none (InputsReadable, looked at before
 // anything is written). Every write is checked: one that fails (a full disk) names the
 // output and the system's reason, ends the run and gives 1; a reader that went away (a closed

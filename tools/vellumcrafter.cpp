@@ -95,6 +95,10 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   // The output is opened last, once nothing can refuse the run: a usage error leaves it as it was.
   if (!vellum::cli::InputsReadable(options, std::cerr))
     return 2;
+  // The order rules are read before the output is opened, so that one that cannot be read leaves
+  // the output as it was.
+  if (!vellum::cli::OrderFilesReadable(options, std::cerr))
+    return 1;
   // Opening the output truncates it, and writing grows it: an output that is one of the inputs
   // would be lost unread, or read without end.
   if (const std::string input = vellum::cli::InputAtOutput(options); !input.empty()) {

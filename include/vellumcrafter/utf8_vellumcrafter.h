@@ -410,6 +410,23 @@ public:
   // FileReadNextRecord that met the failure returned False, as at the end of the file), 0 when
   // no read failed since the last FileOpen.
   int FileReadError() const;
+  // Not offered late bound: the parts of the document XMLRecordOut gives in the form, for hosts
+  // that gather many records into one collection: the head (the declaration and the root's start
+  // tag) and the tail (the root's end tag), which every record the form describes shares, and
+  // the record's element between them. XMLRecordOut is the three together; all are "" for a
+  // record the form does not describe.
+  void XmlCollectionFrame(Integer sForm, std::string &sHead, std::string &sTail);
+  std::string XmlRecordElement(Integer sForm);
+  // Not offered late bound: as FileOpen, on the standard input the process inherited (file
+  // descriptor 0), read on from where it stands without opening it again: a pipe, a socket or a
+  // file partly read already. It is left open when the reader closes; FileName becomes "".
+  void FileOpenStandardInput();
+  // Not offered late bound: whether each MarcRecordIn holds the record in the set the load
+  // settles for it (UTF-8 for leader/09 "a", else CharacterSetIn, detected when that is "U"), so
+  // that CharacterSetOut then gives that set and nothing is translated, instead of the set
+  // CharacterSetOut named before the load. False for a new object.
+  bool HoldsRecordInSetRead();
+  void HoldsRecordInSetRead(bool bHold);
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();

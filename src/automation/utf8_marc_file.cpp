@@ -268,10 +268,20 @@ public:
     if (!file)
       return nullptr;
     std::setvbuf(file, nullptr, _IONBF, 0); // the chunks are buffered here already
-    return std::unique_ptr<BufferedInput>(new BufferedInput(file));
+    return std::unique_ptr<BufferedInput>(new BufferedInput(file, true));
   }
 
-  ~BufferedInput() { std::fclose(file_); }
+  // The standard input as the process has it, read on from where it stands (a pipe, a socket, a
+  // file partly read already) and left open at the end.
+  static std::unique_ptr<BufferedInput> OpenStandardInput() {
+    std::clearerr(stdin); // an end met before is no end of what comes now
+    return std::unique_ptr<BufferedInput>(new BufferedInput(stdin, false));
+  }
+
+  ~BufferedInput() {
+    if (closeAtEnd_)
+      std::fclose(file_);
+  }
   BufferedInput(const BufferedInput &) = delete;
   BufferedInput &operator=(const BufferedInput &) = delete;
 
@@ -334,7 +344,8 @@ public:
   }
 
 private:
-  explicit BufferedInput(std::FILE *file) : file_(file), buffer_(kChunkSize) {}
+  BufferedInput(std::FILE *file, bool closeAtEnd)
+      : file_(file), closeAtEnd_(closeAtEnd), buffer_(kChunkSize) {}
 
   std::size_t Available() const { return end_ - begin_; }
 
@@ -384,6 +395,7 @@ private:
   }
 
   std::FILE *file_;
+  bool closeAtEnd_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -408,6 +420,16 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   if (sMarcFileName.empty())
     return;
   Input = BufferedInput::Open(sMarcFileName);
+  StartInput();
+}
+
+void Utf8MarcFileClass::OpenStandardInput() {
+  OpenFile("");
+  Input = BufferedInput::OpenStandardInput();
+  StartInput();
+}
+
+void Utf8MarcFileClass::StartInput() {
   if (!Input)
     return;
   SniffSegmentedFile();

@@ -40,6 +40,11 @@ public:
   // hold a leader, leaves no file open; nothing is reported but a failed read (ReadError), and
   // the caller sees EndOfFile() still True.
   void OpenFile(const std::string &sMarcFileName);
+  // As OpenFile, on the standard input the process inherited, from where it stands now, without
+  // opening it again (so a pipe, a socket or a file partly read serve as well); it is left open
+  // at the end. MarcFileName becomes "", so CharacterizeCharacterSet, which reads the file again
+  // from its start by name, does not serve it.
+  void OpenStandardInput();
   // True with the next record text in sRecord; False with sRecord "" when no file is open or no
   // further record can be read, which also closes the file. bDebug changes nothing.
   bool ReadNextRecord(std::string &sRecord, bool bDebug = false);
@@ -83,6 +88,9 @@ public:
 private:
   class BufferedInput;
 
+  // Decides whether the input just opened is segmented; a file too short to hold a leader is
+  // closed again.
+  void StartInput();
   bool ReadNextPlainRecord(std::string &sRecord);
   // Takes the first `length` octets of the input, which begin at `start`, as the record returned.
   bool TakeRecord(std::string &sRecord, std::int64_t start, std::size_t length);

@@ -52,6 +52,9 @@ std::string Utf8Vellumcrafter::Marc2MsoftAscii(const std::string &sIn, Integer s
 // never written.
 namespace {
 Integer PublicDisplayCode(Integer iOutput) { return iOutput >= 0 && iOutput <= 4 ? iOutput : 1; }
+// Public callers reach the XML forms 0, 1 and 2 only: any other code gives MARCXML. The record
+// object gets a Long of its own, so the caller's value is never written.
+Long PublicXmlForm(Integer sForm) { return sForm == 1 || sForm == 2 ? sForm : 0; }
 } // namespace
 std::string Utf8Vellumcrafter::TextFormatted(Integer iOutput) {
   const bool includeRtfWrapper = true;
@@ -61,11 +64,8 @@ std::string Utf8Vellumcrafter::FldTextFormatted(Integer iOutput) {
   return Record().FldTextFormatted(PublicDisplayCode(iOutput), false, 10,
                                    std::string(display::kDisplayedSubfieldCodes), "");
 }
-// Public callers reach the forms 0, 1 and 2 only: any other code gives MARCXML. The record object
-// gets a Long of its own, so the caller's value is never written.
 std::string Utf8Vellumcrafter::XMLRecordOut(Integer sForm) {
-  const Long form = sForm == 1 || sForm == 2 ? sForm : 0;
-  return Record().XMLRecordOut(form);
+  return Record().XMLRecordOut(PublicXmlForm(sForm));
 }
 void Utf8Vellumcrafter::FldInd1(const Variant &vNewValue) {
   Record().FldInd1(vNewValue.ToString());
@@ -99,6 +99,12 @@ Variant Utf8Vellumcrafter::MyMsgBox(const std::string &sMessage, Long lOptions,
 }
 
 // ---- Not offered late bound ----
+void Utf8Vellumcrafter::XmlCollectionFrame(Integer sForm, std::string &sHead, std::string &sTail) {
+  Record().XmlCollectionFrame(PublicXmlForm(sForm), sHead, sTail);
+}
+std::string Utf8Vellumcrafter::XmlRecordElement(Integer sForm) {
+  return Record().XmlRecordElement(PublicXmlForm(sForm));
+}
 bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
   return MarcFile && MarcFile->EndedInsideRecord();
 }
@@ -108,9 +114,12 @@ SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
 OctetSpan Utf8Vellumcrafter::FileRecordOctets() const {
   return MarcFile ? MarcFile->RecordOctets() : OctetSpan{};
 }
+void Utf8Vellumcrafter::FileOpenStandardInput() { File().OpenStandardInput(); }
 int Utf8Vellumcrafter::FileReadError() const { return MarcFile ? MarcFile->ReadError() : 0; }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 std::vector<LoadNote> Utf8Vellumcrafter::LoadNotes() { return Record().LoadNotes(); }
+bool Utf8Vellumcrafter::HoldsRecordInSetRead() { return Record().HoldsRecordInSetRead(); }
+void Utf8Vellumcrafter::HoldsRecordInSetRead(bool bHold) { Record().HoldsRecordInSetRead(bHold); }
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {
   return Record().MarcRecordOutInPlace();
 }

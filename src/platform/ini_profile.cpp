@@ -1,9 +1,9 @@
 #include "platform/ini_profile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -51,21 +51,31 @@ std::string TidyKeyValueLine(std::string_view line) {
   return tidy;
 }
 
-bool ReadWholeFile(const std::string &path, std::string &content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
 } // namespace
+
+int ReadProfileFile(const std::string &sFilePath, std::string &content) {
+  content.clear();
+  errno = 0;
+  std::FILE *file = std::fopen(sFilePath.c_str(), "rb");
+  if (file == nullptr)
+    return errno != 0 ? errno : EIO;
+  char chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    content.append(chunk, got);
+  // A folder opens as a file and fails at its first read.
+  const int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+  std::fclose(file);
+  if (error != 0)
+    content.clear();
+  return error;
+}
 
 std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
                                             const std::string &sSectionName) {
   std::vector<std::string> lines;
   std::string content;
-  if (!ReadWholeFile(sFilePath, content))
+  if (ReadProfileFile(sFilePath, content) != 0)
     return lines;
 
   std::string_view rest(content);
@@ -96,6 +106,10 @@ std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
   return lines;
 }
 
+bool IsProfileFileName(const std::string &sName, const std::string &sFileName) {
+  return EqualIgnoringAsciiCase(sName, sFileName);
+}
+
 std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName) {
   // The folder with one "/" at its end, whichever separator it was given with.
   std::string prefix = sFolder;
@@ -115,7 +129,7 @@ std::string FindProfileFile(const std::string &sFolder, const std::string &sFile
   for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (EqualIgnoringAsciiCase(name, sFileName) && (best.empty() || name < best))
+    if (IsProfileFileName(name, sFileName) && (best.empty() || name < best))
       best = name;
   }
   return best.empty() ? exact : prefix + best;

@@ -494,6 +494,8 @@ struct OrderState {
 //   back; LcPatternOutput is set only with "U", when "ULC" was asked for.
 // - HeldCharacterSet is the set the fields are really held in: OutputCharacterSet, but for "L"
 //   given to a record held in MARC-8 or UTF-8, which keeps (or, from UTF-8, turns into) MARC-8.
+// - HoldInSetRead: each load holds the record in the set it was read in, OutputCharacterSet
+//   following it, instead of translating it into the OutputCharacterSet named before the load.
 // - TranslationChangedRecord tells whether the last translation changed a field.
 // - TranslationTable is the octet table between the MARC-8 variants of the last direction used
 //   (no direction before the first); PendingMarks holds combining marks back until their base
@@ -508,6 +510,7 @@ struct CharacterSetState {
   std::string NonUnicodeCharacterSet = "V";
   bool TranslationChangedRecord = false;
   std::string HeldCharacterSet = "V";
+  bool HoldInSetRead = false;
   bool AutoDecomposePreferenceRead = false;
   bool AutoDecomposeBypassed = false;
   legacy_octets::OctetTable TranslationTable;

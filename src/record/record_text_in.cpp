@@ -252,7 +252,8 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   }
   const std::int64_t base = NumberIn(std::string_view(RecordLeader).substr(12, 5));
 
-  // The fields are stored in the set they come in; the output set is restored afterwards.
+  // The fields are stored in the set they come in; the output set is restored afterwards, unless
+  // the record is to stay in the set it was read in.
   const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
   CharacterSetOut(CharacterSetIn());
 
@@ -274,7 +275,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   LoadFieldsFromDirectory();
   if (RecordCharacterSet == "U")
     AutoDecomposeRecord();
-  if (saved != CharacterSetOut())
+  if (!HoldInSetRead && saved != CharacterSetOut())
     CharacterSetOut(saved);
   FlagModifiedIfResequenced();
   FldMoveFirst(true);

@@ -854,6 +854,11 @@ public:
   void CharacterSetOut(const std::string &vNewValue);
   // Whether the last whole-record translation changed a field.
   bool MarcRecordTranslated() const;
+  // Whether each load holds the record in the set it reads it in (CharacterSetOut then gives that
+  // set, and nothing is translated) instead of the set CharacterSetOut named before the load.
+  // False for a new object.
+  bool HoldsRecordInSetRead() const;
+  void HoldsRecordInSetRead(bool bHold);
   // Nothing in the system calls these two: MARC-8 marks moved behind the octet that follows them,
   // and, in the second, turned into their combining characters as well.
   void MoveDiacriticsAfterBase(std::string &sText, bool &bChanged);
@@ -964,14 +969,28 @@ public:
   // The record as one XML document in UTF-8: 0 MARCXML, 1 and 3 MADS or MODS by format, 2 Dublin
   // Core in RDF, 4 OAI Dublin Core, 5 enriched MODS; "" for any other code.
   std::string XMLRecordOut(const Long &sForm);
+  // The parts of that document, for hosts that gather many records into one collection: the head
+  // (the declaration and the root's start tag) and the tail (the root's end tag), which every
+  // record the form describes shares, and the record's element between them. XMLRecordOut is the
+  // three together; all are "" for a record the form does not describe.
+  void XmlCollectionFrame(const Long &sForm, std::string &sHead, std::string &sTail);
+  std::string XmlRecordElement(const Long &sForm);
+  // Where the record's element lies in a document of the XML export: the head stands before
+  // `start`, the tail from `end` on.
+  struct XmlElementSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+  };
   std::string AddQuotes(const std::string &sInputString) const;
   std::string XmlTags(const std::string &sTag, const std::string &sText) const;
   std::string XmlConditionText(const std::string &sText) const;
 
 private:
+  // The document of the form with where its element lies (XMLRecordOut).
+  std::string XmlDocument(Long form, XmlElementSpan &span);
   // Appends the MARCXML document of the record (src/xml/marcxml.cpp). A record not held in UTF-8
   // is written from UTF-8 copies of its fields; the record itself is left as it is.
-  void WriteMarcXml(std::string &sDocument);
+  void WriteMarcXml(std::string &sDocument, XmlElementSpan &span);
 
 public:
   // (XML export declarations end)
@@ -990,8 +1009,8 @@ public:
                                  bool bDropTabLabel);
   // Appends the MODS document of a bibliographic record: the declaration, the modsCollection
   // frame and one mods element holding the groups in their fixed order; bEnriched is the enriched
-  // variant (form code 5).
-  void XmlModsDocument(std::string &sDocument, bool bEnriched);
+  // variant (form code 5). `span` is where the mods element lies.
+  void XmlModsDocument(std::string &sDocument, bool bEnriched, XmlElementSpan &span);
   // Appends a titleInfo element for each title field (130, 210, 240, 242, 245, 246, 730 and 740
   // but those with second indicator 2) that gives a title, subtitle, part number or part name.
   // Cuts the first $a of such a field at a TAB, the text after it becoming the displayLabel.
@@ -1082,8 +1101,8 @@ public:
 
   // ---- MADS (src/xml/mads_document.cpp) ----
   // Appends the MADS document of an authority record: the declaration, the madsCollection frame
-  // and one mads element.
-  void XmlMadsDocument(std::string &sDocument);
+  // and one mads element, which lies at `span`.
+  void XmlMadsDocument(std::string &sDocument, XmlElementSpan &span);
   // The MADS heading elements of the current field, by the last two characters of its tag (name,
   // title, temporal, topic, geographic or genre, then title and part elements, then subdivisions),
   // as one text without line breaks; "" for any other tag. A non-empty authority code is written
@@ -1092,10 +1111,11 @@ public:
   // (MADS declarations end)
 
   // ---- Dublin Core (src/xml/dublin_core.cpp, oai_dublin_core.cpp) ----
-  // Appends the Dublin Core document of a bibliographic record in RDF (form 2).
-  void XmlDublinCoreRdfDocument(std::string &sDocument);
-  // Appends the OAI Dublin Core document of a bibliographic record (form 4).
-  void XmlOaiDublinCoreDocument(std::string &sDocument);
+  // Appends the Dublin Core document of a bibliographic record in RDF (form 2); `span` is where
+  // the element lines under the root lie.
+  void XmlDublinCoreRdfDocument(std::string &sDocument, XmlElementSpan &span);
+  // Appends the OAI Dublin Core document of a bibliographic record (form 4), likewise.
+  void XmlOaiDublinCoreDocument(std::string &sDocument, XmlElementSpan &span);
   // (Dublin Core declarations end)
 
   // ---- XML text unescaping (src/xml/xml_unescape.cpp) ----

@@ -98,6 +98,10 @@ std::string Utf8MarcRecordClass::CharacterSetOut() { return OutputCharacterSet; 
 
 bool Utf8MarcRecordClass::MarcRecordTranslated() const { return TranslationChangedRecord; }
 
+bool Utf8MarcRecordClass::HoldsRecordInSetRead() const { return HoldInSetRead; }
+
+void Utf8MarcRecordClass::HoldsRecordInSetRead(bool bHold) { HoldInSetRead = bHold; }
+
 void Utf8MarcRecordClass::CharacterSetOut(const std::string &vNewValue) {
   // Writing the record out leaves its marks (leader/22-23, the current field selected again) even
   // when the value is then refused; they are made without building the text.

@@ -218,7 +218,7 @@ void AppendDcTypeToLanguage(Utf8MarcRecordClass &record, std::string &document,
 
 namespace vellum {
 
-void Utf8MarcRecordClass::XmlDublinCoreRdfDocument(std::string &sDocument) {
+void Utf8MarcRecordClass::XmlDublinCoreRdfDocument(std::string &sDocument, XmlElementSpan &span) {
   sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData.size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<!DOCTYPE rdf:RDF PUBLIC ")
@@ -232,6 +232,7 @@ void Utf8MarcRecordClass::XmlDublinCoreRdfDocument(std::string &sDocument) {
   xml::AppendDcLine(
       sDocument,
       "     xmlns:dcq=" + AddQuotes(std::string(xml::kDublinCoreQualifiersNamespace)) + ">");
+  span.start = sDocument.size();
 
   xml::AppendDcTitlesAndNames(*this, sDocument);
 
@@ -269,6 +270,7 @@ void Utf8MarcRecordClass::XmlDublinCoreRdfDocument(std::string &sDocument) {
   const xml::DcPublication publication = xml::AppendDcPublication(*this, sDocument);
   xml::AppendDcLine(sDocument, XmlTags("dc:date", xml::Dc008Value(*this, 7, 4)));
   xml::AppendDcTypeToLanguage(*this, sDocument, publication);
+  span.end = sDocument.size();
   xml::AppendDcLine(sDocument, "</rdf:RDF>");
 }
 

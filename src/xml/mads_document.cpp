@@ -160,7 +160,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string &sAuth
   return main;
 }
 
-void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument) {
+void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument, XmlElementSpan &span) {
   sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData.size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<madsCollection xmlns:xlink=")
@@ -171,6 +171,7 @@ void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument) {
   sDocument.append("\r\n     xsi:schemaLocation=")
       .append(AddQuotes(std::string(xml::kMadsSchemaLocation)))
       .append(">");
+  span.start = sDocument.size();
   sDocument.append("\r\n\t<mads>");
 
   // The authority: the heading field decides whether the thesaurus names it, so the answer does
@@ -313,7 +314,9 @@ void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument) {
   }
   AppendItem(sDocument, "<recordInfo>", "</recordInfo>", content);
 
-  sDocument.append("\r\n\t</mads>\r\n</madsCollection>");
+  sDocument.append("\r\n\t</mads>");
+  span.end = sDocument.size();
+  sDocument.append("\r\n</madsCollection>");
 }
 
 } // namespace vellum

@@ -120,7 +120,8 @@ constexpr std::string_view kStartTagEnd = "\">";
 constexpr std::string_view kSubfieldEnd = "</marc:subfield>";
 constexpr std::string_view kSubfieldStart = "\r\n\t\t\t<marc:subfield code=\"";
 constexpr std::string_view kDataFieldEnd = "</marc:subfield></marc:datafield>";
-constexpr std::string_view kRecordEnd = "\r\n\t</marc:record>\r\n</marc:collection>";
+constexpr std::string_view kRecordEnd = "\r\n\t</marc:record>\r\n";
+constexpr std::string_view kCollectionEnd = "</marc:collection>";
 
 // The room the start tag of a data field takes at most.
 std::size_t DataFieldStartRoom(std::string_view tag) {
@@ -287,7 +288,7 @@ private:
 
 } // namespace
 
-void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
+void Utf8MarcRecordClass::WriteMarcXml(std::string &doc, XmlElementSpan &span) {
   // What switching to UTF-8 would do, applied to copies: a record read or created has its fields
   // translated; writing the record text marks leader/22-23 "00" on any record it can write.
   const bool fromCopies = OutputCharacterSet != "U";
@@ -315,6 +316,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
   doc.append("     xsi:schemaLocation=").append(xml::kQuoteChar);
   doc.append(xml::kMarcXmlNamespace).append(" ").append(xml::kMarcXmlSchemaLocation);
   doc.append(xml::kQuoteChar).append(">\r\n");
+  span.start = doc.size();
   doc.append("\t<marc:record>");
   doc.append(xml::kCrlfTabTab).append("<marc:leader>");
   AppendXmlSafeText(doc, leader);
@@ -400,7 +402,9 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc) {
         each(subfield.code, subfield.text);
     });
   }
-  room.Written(Put(room.Make(kRecordEnd.size()), kRecordEnd));
+  char *elementEnd = Put(room.Make(kRecordEnd.size() + kCollectionEnd.size()), kRecordEnd);
+  span.end = static_cast<std::size_t>(elementEnd - doc.data());
+  room.Written(Put(elementEnd, kCollectionEnd));
 
   // The translation back leaves the flag set when it changed a data field: when a copy holds
   // text beyond ASCII.

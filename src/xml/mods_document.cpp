@@ -41,7 +41,8 @@ TitleKind TitleKindOf(std::string_view tag, std::string_view ind2) {
 
 } // namespace
 
-void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched) {
+void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched,
+                                          XmlElementSpan &span) {
   sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData.size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<modsCollection xmlns:xlink=")
@@ -53,6 +54,7 @@ void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched
       .append(
           AddQuotes(std::string(xml::kModsNamespace) + " " + std::string(xml::kModsSchemaLocation)))
       .append(">");
+  span.start = sDocument.size();
   sDocument.append("\r\n\t<mods>");
 
   XmlModsTitleInfo(sDocument, bEnriched);
@@ -73,7 +75,9 @@ void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched
   XmlModsAccessConditions(sDocument);
   XmlModsRecordInfo(sDocument, bEnriched);
 
-  sDocument.append("\r\n\t</mods>\r\n</modsCollection>");
+  sDocument.append("\r\n\t</mods>");
+  span.end = sDocument.size();
+  sDocument.append("\r\n</modsCollection>");
 }
 
 void Utf8MarcRecordClass::XmlModsTitleInfo(std::string &sDocument, bool bEnriched) {

@@ -28,7 +28,7 @@ std::string_view IsbnOf(std::string_view normalized) {
 
 } // namespace
 
-void Utf8MarcRecordClass::XmlOaiDublinCoreDocument(std::string &sDocument) {
+void Utf8MarcRecordClass::XmlOaiDublinCoreDocument(std::string &sDocument, XmlElementSpan &span) {
   sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData.size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<oai_dc:dc xmlns:dc=")
@@ -41,6 +41,7 @@ void Utf8MarcRecordClass::XmlOaiDublinCoreDocument(std::string &sDocument) {
                                    AddQuotes(std::string(xml::kOaiDublinCoreNamespace) + " " +
                                              std::string(xml::kOaiDublinCoreSchemaLocation)) +
                                    ">");
+  span.start = sDocument.size();
 
   xml::AppendDcTitlesAndNames(*this, sDocument);
 
@@ -85,6 +86,7 @@ void Utf8MarcRecordClass::XmlOaiDublinCoreDocument(std::string &sDocument) {
   if (!publication.firstPublicationHasDate)
     xml::AppendDcLine(sDocument, XmlTags("dc:date", xml::Dc008Value(*this, 7, 4)));
   xml::AppendDcTypeToLanguage(*this, sDocument, publication);
+  span.end = sDocument.size();
   xml::AppendDcLine(sDocument, "</oai_dc:dc>");
 }
 

@@ -128,34 +128,58 @@ void ReplaceSuperscriptZero(std::string &document) {
 } // namespace
 
 std::string Utf8MarcRecordClass::XMLRecordOut(const Long &sForm) {
-  const Long form = sForm;
+  XmlElementSpan span;
+  return XmlDocument(sForm, span);
+}
+
+void Utf8MarcRecordClass::XmlCollectionFrame(const Long &sForm, std::string &sHead,
+                                             std::string &sTail) {
+  XmlElementSpan span;
+  const std::string document = XmlDocument(sForm, span);
+  sHead.assign(document, 0, span.start);
+  sTail.assign(document, span.end);
+}
+
+std::string Utf8MarcRecordClass::XmlRecordElement(const Long &sForm) {
+  XmlElementSpan span;
+  std::string document = XmlDocument(sForm, span);
+  document.resize(span.end);
+  document.erase(0, span.start);
+  return document;
+}
+
+std::string Utf8MarcRecordClass::XmlDocument(Long form, XmlElementSpan &span) {
+  span = {};
   if (!FormServes(form, MarcRecordFormat()))
     return {};
   ExportState entryState(*this, CursorsToChange());
   std::string document;
   switch (form) {
   case 0:
-    WriteMarcXml(document);
+    WriteMarcXml(document, span);
     break;
   case 1:
   case 3:
   case 5:
     if (MarcRecordFormat() == "A")
-      XmlMadsDocument(document);
+      XmlMadsDocument(document, span);
     else
-      XmlModsDocument(document, form == 5);
+      XmlModsDocument(document, form == 5, span);
     break;
   case 2:
-    XmlDublinCoreRdfDocument(document);
+    XmlDublinCoreRdfDocument(document, span);
     break;
   case 4:
-    XmlOaiDublinCoreDocument(document);
+    XmlOaiDublinCoreDocument(document, span);
     break;
   default:
     break;
   }
   entryState.Restore();
+  // The head and the tail are markup alone: only the element can change its length here.
+  const std::size_t tail = document.size() - span.end;
   ReplaceSuperscriptZero(document);
+  span.end = document.size() - tail;
   return document;
 }
 

@@ -33,9 +33,11 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   for (const MemberSpec &m : MemberTable())
     tableNames.insert(std::string(m.name));
   const std::set<std::string> notMembers = {
-      "Utf8Vellumcrafter",     "HasRecordObject",    "HasFileReader",    "IsMarcErrorText",
-      "FileEndedInsideRecord", "FileSkippedStretch", "FileRecordOctets", "FileReadError",
-      "MarcRecordOutInPlace",  "LoadNotes",          "operator"};
+      "Utf8Vellumcrafter",  "HasRecordObject",       "HasFileReader",
+      "IsMarcErrorText",    "FileEndedInsideRecord", "FileSkippedStretch",
+      "FileRecordOctets",   "FileReadError",         "MarcRecordOutInPlace",
+      "LoadNotes",          "HoldsRecordInSetRead",  "FileOpenStandardInput",
+      "XmlCollectionFrame", "XmlRecordElement",      "operator"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {
@@ -136,6 +138,50 @@ TEST(PublicClass, IndirectSubdivisionFormKnowsAPrecomposedQuebec) {
 
 // A record kept precomposed on load (the user's preference) stores the forms the same record
 // decomposed on load stores, and is found by normalized text in either form.
+// With HoldsRecordInSetRead, one load holds each record in the set the load settles for it
+// (UTF-8 for leader/09 "a", else CharacterSetIn, detected for "U"), whatever set the record
+// before was held in: nothing is translated, and CharacterSetOut names the set.
+TEST(PublicClass, HoldsEachRecordInTheSetTheLoadSettles) {
+  using test_support::BuildRecordText;
+  const std::string marc8 = BuildRecordText(test_support::kBookLeader,
+                                            {{"001", "m"}, {"245", "10" + kSf + "aStra\xC7e"}});
+  const std::string utf8 =
+      BuildRecordText(test_support::kUtf8BookLeader, {{"001", "u"},
+                                                      {"245", "10" + kSf +
+                                                                  "aStra\xC3\x9F"
+                                                                  "e"}});
+  const struct {
+    const char *setIn;
+    const std::string *text;
+    const char *held; // "" for the set detection gives, which is one of MARC-8's
+  } cases[] = {
+      {"M", &marc8, "M"}, {"M", &utf8, "U"}, {"O", &marc8, "O"},
+      {"V", &utf8, "U"},  {"U", &marc8, ""}, {"U", &utf8, "U"},
+  };
+  Utf8Vellumcrafter object; // one object for every record, as a host reading a file has it
+  EXPECT_FALSE(object.HoldsRecordInSetRead());
+  object.HoldsRecordInSetRead(true);
+  object.CharacterSetOut("L");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.setIn) + " " + c.text->substr(0, 24));
+    object.CharacterSetIn(c.setIn);
+    object.MarcRecordIn(*c.text);
+    EXPECT_EQ(object.CharacterSetOut(), object.CharacterSetIn());
+    if (*c.held != '\0')
+      EXPECT_EQ(object.CharacterSetOut(), c.held);
+    else
+      EXPECT_NE(std::string("MOV").find(object.CharacterSetOut()), std::string::npos);
+    EXPECT_EQ(object.MarcRecordOut(), *c.text);
+  }
+  // Without it the record is held in the set named before the load.
+  Utf8Vellumcrafter named;
+  named.CharacterSetIn("M");
+  named.CharacterSetOut("U");
+  named.MarcRecordIn(marc8);
+  EXPECT_EQ(named.CharacterSetOut(), "U");
+  EXPECT_NE(named.MarcRecordOut(), marc8);
+}
+
 TEST(PublicClass, RecordKeptPrecomposedIsFoundByNormalizedText) {
   const std::vector<test_support::RawField> fields = {
       {"001", "x"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,34 @@ TEST_F(IniProfileTest, MissingFileOrSectionGivesNothing) {
   EXPECT_TRUE(ReadProfileSection(path, "FieldOrder").empty());
   EXPECT_TRUE(ReadProfileSection(path, "Empty").empty());
   EXPECT_TRUE(ReadProfileSection(path, "Last").empty());
+}
+
+// The content of a file, or the system's reason it cannot be read; a file that cannot be read
+// gives no lines, and nothing is thrown.
+TEST_F(IniProfileTest, AFileThatCannotBeReadGivesItsReasonAndNoLines) {
+  std::filesystem::create_directory(folder_ / "folder.cfg");
+  // Reading /proc/self/mem from its start fails with an input/output error.
+  std::filesystem::create_symlink("/proc/self/mem", folder_ / "failing.cfg");
+  const std::string text = "[FieldOrder]\n1=TAG\n";
+  const struct {
+    std::string path;
+    int error;
+    std::string content;
+  } cases[] = {
+      {Write("rules.cfg", text), 0, text},
+      {(folder_ / "folder.cfg").string(), EISDIR, ""},
+      {(folder_ / "failing.cfg").string(), EIO, ""},
+      {(folder_ / "none.cfg").string(), ENOENT, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string content = "before";
+    EXPECT_EQ(ReadProfileFile(c.path, content), c.error);
+    EXPECT_EQ(content, c.content);
+    std::vector<std::string> lines;
+    EXPECT_NO_THROW(lines = ReadProfileSection(c.path, "FieldOrder"));
+    EXPECT_EQ(lines, c.error == 0 ? Lines{"1=TAG"} : Lines{});
+  }
 }
 
 TEST_F(IniProfileTest, OnlyTheFirstSectionOfANameCounts) {

@@ -62,6 +62,22 @@ TEST_F(OrderConfigurationTest, AMissingFileLeavesTheGenericRuleAndNoSubfieldRule
   EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Other).Count, 1);
 }
 
+// A file of the folder that is there but cannot be read (a folder of its name, a read that fails)
+// counts as a missing one: the setting takes the folder and throws nothing.
+TEST_F(OrderConfigurationTest, AFileThatCannotBeReadCountsAsAMissingOne) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vellum_order_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "BIBSUP.CFG");
+  // Reading /proc/self/mem from its start fails with an input/output error.
+  std::filesystem::create_symlink("/proc/self/mem", folder / "authsup.cfg");
+  EXPECT_NO_THROW(record.FldOrderFolder(folder.string()));
+  EXPECT_EQ(record.FldOrderFolder(), folder.string() + "/");
+  EXPECT_EQ(Summary("B"), "001-999 in generic order");
+  EXPECT_EQ(Summary("A"), "001-999 in generic order");
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(OrderConfigurationTest, SubfieldOrderSectionReplacesTheSubfieldRules) {
   record.FldOrderFolder(kFolder);
   // 245=ab, the four-character key 2450 skipped, 100, then 245 again replacing the first rule.

@@ -529,6 +529,10 @@ TEST_F(ConvertTest, StandardStreamsAndOrderFilesCountAsFiles) {
   std::filesystem::create_directory(folder_ / "cfg");
   const std::string rules = Write("cfg/bibsup.cfg", "[SubfieldOrder]\n245=ab\n");
   const std::string cfg = (folder_ / "cfg").string();
+  // The record object finds the order files without regard to case.
+  std::filesystem::create_directory(folder_ / "upper");
+  const std::string upperRules = Write("upper/BIBSUP.CFG", "[SubfieldOrder]\n245=ab\n");
+  const std::string upper = (folder_ / "upper").string();
   const std::string refusal = ": refusing to write over it\n";
   const struct {
     std::string command;
@@ -542,6 +546,12 @@ TEST_F(ConvertTest, StandardStreamsAndOrderFilesCountAsFiles) {
       {"-o /dev/stdout " + input + " >> " + input, "/dev/stdout", input, input},
       {"--order-folder " + cfg + " -o " + rules + " " + input, rules, rules, rules},
       {"--order-folder " + cfg + " " + input + " >> " + rules, "(standard output)", rules, rules},
+      // A file the record object would read as its rules, whether it is there yet or not, and
+      // however the name or the folder is spelled.
+      {"--order-folder " + upper + " -o " + upper + "/bibsup.cfg " + input, upper + "/bibsup.cfg",
+       upperRules, upperRules},
+      {"--order-folder " + cfg + " -o " + cfg + "/./AuthSup.Cfg " + input, cfg + "/./AuthSup.Cfg",
+       cfg + "/authsup.cfg", rules},
   };
   for (const auto &c : refused) {
     SCOPED_TRACE(c.command);
@@ -553,6 +563,8 @@ TEST_F(ConvertTest, StandardStreamsAndOrderFilesCountAsFiles) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(Contents(c.file), before);
   }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "upper" / "bibsup.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "cfg" / "AuthSup.Cfg"));
   const std::string copy = (folder_ / "copy.mrc").string();
   const struct {
     std::string command;
@@ -572,6 +584,38 @@ TEST_F(ConvertTest, StandardStreamsAndOrderFilesCountAsFiles) {
     int status = -1;
     EXPECT_EQ(test_support::RunTool("convert " + c.command, status), c.out);
     EXPECT_EQ(status, c.status);
+  }
+}
+
+// The order folder's files are read before the output is opened: one that is there but cannot be
+// read (a folder of its name, a read that fails) is named with the system's reason, the run ends
+// with 1, and the output is left as it was.
+TEST_F(ConvertTest, OrderFilesThatCannotBeReadEndTheRunBeforeTheOutputOpens) {
+  const std::string input = Write("in.mrc", Book(1));
+  const std::string output = Write("out.mrc", "kept");
+  std::filesystem::create_directories(folder_ / "folder" / "bibsup.cfg");
+  std::filesystem::create_directory(folder_ / "failing");
+  // Reading /proc/self/mem from its start fails with an input/output error.
+  std::filesystem::create_symlink("/proc/self/mem", folder_ / "failing" / "HoldSup.cfg");
+  const struct {
+    std::string folder;
+    std::string message;
+  } cases[] = {
+      {(folder_ / "folder").string(), (folder_ / "folder" / "bibsup.cfg").string() +
+                                          ": cannot read the order rules: Is a directory\n"},
+      {(folder_ / "failing").string(), (folder_ / "failing" / "HoldSup.cfg").string() +
+                                           ": cannot read the order rules: Input/output error\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const std::string &to : {std::string("-o ") + output, std::string(">> ") + output}) {
+      int status = -1;
+      EXPECT_EQ(test_support::RunTool("convert --order-folder " + c.folder + " " + input + " " + to,
+                                      status, "exec 2>&1;"),
+                c.message);
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(Contents(output), "kept");
+    }
   }
 }
 
@@ -641,6 +685,7 @@ TEST(ConvertArguments, EndOfOptionsAndValuesAfterEquals) {
       {{"-hx", "x.mrc"}, "unknown option -hx"},
       // An empty value is refused where it would stand for "not given".
       {{"-o", "", "x.mrc"}, "-o needs a file name, not an empty one"},
+      {{"--order-folder=", "x.mrc"}, "--order-folder needs a folder name, not an empty one"},
       {{"--charset-out=", "x.mrc"},
        "unknown character set '' for --charset-out (known: M, O, V, U, L)"},
       {{"--charset-in=", "x.mrc"},

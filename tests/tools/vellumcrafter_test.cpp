@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +125,52 @@ TEST_F(CommandLineFileTest, DashIsStandardInputAndOutput) {
   // Messages name standard input as such.
   EXPECT_EQ(RunTool("convert - < /dev/null 2>&1", status), "(standard input): no records\n");
   EXPECT_EQ(status, 1);
+}
+
+// "-" reads the standard input the tool was given from where it stands, without opening it again:
+// a file read up to its second record, a pipe read as far and a socket give what is left in them.
+TEST_F(CommandLineFileTest, DashReadsStandardInputFromWhereItStands) {
+  using namespace test_support;
+  std::string records[3];
+  for (int i = 0; i < 3; ++i)
+    records[i] =
+        BuildRecordText(kBookLeader, {{"001", std::to_string(i + 1)},
+                                      {"245", "10" + kSf + "aTitle " + std::to_string(i)}});
+  const std::string whole = records[0] + records[1] + records[2];
+  const std::string rest = records[1] + records[2];
+  const std::string path = Write("in.mrc", whole);
+  const auto off = static_cast<off_t>(records[0].size());
+
+  const int file = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::lseek(file, off, SEEK_SET), off);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ASSERT_EQ(::write(pipeEnds[1], whole.data(), whole.size()), static_cast<ssize_t>(whole.size()));
+  ::close(pipeEnds[1]);
+  std::string first(records[0].size(), '\0');
+  ASSERT_EQ(::read(pipeEnds[0], first.data(), first.size()), off);
+  int socketEnds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, socketEnds), 0);
+  ASSERT_EQ(::write(socketEnds[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  ::shutdown(socketEnds[1], SHUT_WR);
+
+  const struct {
+    const char *name;
+    int input;
+  } cases[] = {{"a file partly read", file}, {"a pipe", pipeEnds[0]}, {"a socket", socketEnds[0]}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = -1;
+    std::string err;
+    EXPECT_EQ(RunToolOn(c.input, {"convert", "-"}, status, err), rest);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(status, 0);
+  }
+  // The file was read on from where it stood, to its end.
+  EXPECT_EQ(::lseek(file, 0, SEEK_CUR), static_cast<off_t>(whole.size()));
+  for (const int descriptor : {file, pipeEnds[0], socketEnds[0], socketEnds[1]})
+    ::close(descriptor);
 }
 
 // A field the load leaves out for a broken directory entry is named on the error stream; the

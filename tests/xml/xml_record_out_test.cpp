@@ -22,6 +22,7 @@ using test_support::IsWellFormedUtf8;
 using test_support::kBookLeader;
 using test_support::kUtf8BookLeader;
 using test_support::Marc;
+using test_support::SmallBookRecord;
 using test_support::Utf8Of;
 
 const std::string kFffd = Utf8Of(0xFFFD);
@@ -281,6 +282,56 @@ TEST(XmlRecordOutForms, MarksHeldInMarc8ComeBackOnTheirOwnLetter) {
     EXPECT_NE(document.find(nameBack), std::string::npos) << document;
     EXPECT_NE(document.find(givenBack), std::string::npos) << document;
   }
+}
+
+// ---- The parts of a document ----
+
+// Every form's document is its head, the record's element and its tail, with U+2070 in the element
+// made the degree sign as in the whole document; the head and the tail are the same for every
+// record the form describes, and a record it does not describe has no parts.
+TEST(XmlRecordOutParts, HeadElementAndTailMakeTheDocument) {
+  const std::string book = BuildRecordText(
+      kUtf8BookLeader,
+      {{"001", "b1"}, {"245", "10" + Marc("$a5" + Utf8Of(0x2070) + " t" + Utf8Of(0x2070) + "s")}});
+  const std::string otherBook = SmallBookRecord();
+  const std::string authority =
+      BuildRecordText("00000nz   2200000n  4500", {{"001", "a1"}, {"100", "1 " + Marc("$aSmith")}});
+  struct Case {
+    Long form;
+    const std::string *first;
+    const std::string *second; // another record of the same kind
+    const char *elementStart;
+  };
+  const Case cases[] = {
+      {0, &book, &authority, "\t<marc:record>"},   {1, &book, &otherBook, "\r\n\t<mods>"},
+      {3, &authority, &authority, "\r\n\t<mads>"}, {5, &book, &otherBook, "\r\n\t<mods>"},
+      {2, &book, &otherBook, "\r\n<dc:"},          {4, &book, &otherBook, "\r\n<dc:"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.form);
+    std::string frames[2][2];
+    for (int i = 0; i < 2; ++i) {
+      Utf8MarcRecordClass record;
+      record.MarcRecordIn(*(i == 0 ? c.first : c.second));
+      std::string &head = frames[i][0];
+      std::string &tail = frames[i][1];
+      record.XmlCollectionFrame(c.form, head, tail);
+      const std::string element = record.XmlRecordElement(c.form);
+      EXPECT_EQ(head + element + tail, record.XMLRecordOut(c.form));
+      EXPECT_TRUE(element.starts_with(c.elementStart)) << element;
+      EXPECT_TRUE(head.starts_with("<?xml ")) << head;
+      EXPECT_TRUE(tail.starts_with("\r\n</") || tail == "</marc:collection>") << tail;
+      EXPECT_EQ(element.find(Utf8Of(0x2070)), std::string::npos);
+    }
+    EXPECT_EQ(frames[0][0], frames[1][0]);
+    EXPECT_EQ(frames[0][1], frames[1][1]);
+  }
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(authority);
+  std::string head = "x";
+  std::string tail = "x";
+  record.XmlCollectionFrame(2, head, tail);
+  EXPECT_EQ(head + tail + record.XmlRecordElement(2), "");
 }
 
 // ---- The exit ----
