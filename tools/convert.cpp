@@ -166,6 +166,15 @@ CollectionFrame FrameOf(const CollectionForm &form) {
   return FrameOf(form.code, sample);
 }
 
+// Whether the record the object holds is of the kind the form describes. The record object writes
+// form 1 as MADS for an authority record and as MODS for any other, so the MODS collection takes
+// no authority record and the MADS collection nothing else.
+bool OfTheKindDescribed(const CollectionForm &form, Utf8Vellumcrafter &object) {
+  constexpr Integer kModsOrMads = 1;
+  return form.code != kModsOrMads ||
+         (object.MarcRecordFormat() == "A") == (form.described == "authority");
+}
+
 // Why the record the object holds has no document of the form.
 std::string NoDocumentReason(const CollectionForm &form, Utf8Vellumcrafter &object) {
   const std::string format = object.MarcRecordFormat();
@@ -608,7 +617,7 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       std::string made;         // the element or the display of the other forms
       if (marcXml)
         made = object.XmlRecordElement(kMarcXml);
-      else if (collection != nullptr)
+      else if (collection != nullptr && OfTheKindDescribed(*collection, object))
         made = object.XmlRecordElement(collection->code);
       else if (options.to == kTextForm)
         made = object.TextFormatted();
