@@ -143,8 +143,10 @@ TEST(PublicClass, IndirectSubdivisionFormKnowsAPrecomposedQuebec) {
 // before was held in: nothing is translated, and CharacterSetOut names the set.
 TEST(PublicClass, HoldsEachRecordInTheSetTheLoadSettles) {
   using test_support::BuildRecordText;
-  const std::string marc8 = BuildRecordText(test_support::kBookLeader,
-                                            {{"001", "m"}, {"245", "10" + kSf + "aStra\xC7e"}});
+  const std::string marc8 = BuildRecordText(test_support::kBookLeader, {{"001", "m"},
+                                                                        {"245", "10" + kSf +
+                                                                                    "aStra\xC7"
+                                                                                    "e"}});
   const std::string utf8 =
       BuildRecordText(test_support::kUtf8BookLeader, {{"001", "u"},
                                                       {"245", "10" + kSf +
