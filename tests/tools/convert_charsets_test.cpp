@@ -232,6 +232,7 @@ TEST_F(ConvertCharsetsTest, NoLetterIsLostOrPutOnAnotherBaseOnTheWayIntoMarc8) {
   }
   // The typographic characters keep the substitutes the load puts in: dashes, quotation marks and
   // the ellipsis in ASCII, Windows-1252's trade mark sign as "[TM]".
+  preferences_->Write("");
   const std::string typographic = BuildRecordText(
       kUtf8BookLeader, {{"001", "t"},
                         {"245", "10" + kSf + "aa" + Utf8Of(0x2013) + "b" + Utf8Of(0x201C) + "c" +

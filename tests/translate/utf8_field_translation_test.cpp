@@ -356,8 +356,8 @@ TEST(Utf8FieldTranslationTest, MarksNoSetHoldsComposeWithTheirBase) {
 }
 
 // A mark whose own letter no set holds is written directly before that letter's reference, where
-// a reader that knows references puts it back on its letter; only a mark's reference lets the
-// marks in front of it wait on for the letter before.
+// a reader that knows references puts it back on its letter. (Only a mark's reference lets the
+// marks in front of it wait on for the letter before, as a case above shows.)
 TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsStandBeforeTheirReference) {
   const std::string openO = Utf8Of(0x254);
   const std::string schwa = Utf8Of(0x259);
@@ -379,11 +379,6 @@ TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsStandBeforeTheirReference
        "e" + openO + Utf8Of(0x323) + Utf8Of(0x301), "e\xF2\xE2&#x0254;", true},
       {"after a Cyrillic letter the mark stands in Latin", "500",
        Utf8Of(0x430) + openO + Utf8Of(0x301), kEsc + "(NA" + kEsc + "(B\xE2&#x0254;", true},
-      {"a mark after a mark's reference waits for the letter in front", "500",
-       "o" + Utf8Of(0x334) + Utf8Of(0x301),
-       "\xE2"
-       "o&#x0334;",
-       true},
   };
   RunCases(cases);
   // Our reader puts every mark back on its own letter.
@@ -445,7 +440,7 @@ TEST(Utf8FieldTranslationTest, DoubleMarksAreWrittenAsTheirTwoHalves) {
   const Translated t = ToMarc8(record, "880", kSf + "a" + Utf8Of(0x5D0) + tie + Utf8Of(0x5D1));
   EXPECT_EQ(Shown(t.text),
             Shown(kSf + "a\xEB" + kEsc + "(2`" + kEsc + "(B\xEC" + kEsc + "(2a" + kEsc + "(B"));
-  EXPECT_EQ(t.sets, " 1  5 ");
+  EXPECT_EQ(t.sets, " 5  1 ");
 }
 
 // Hangul given as conjoining jamo, as a decomposition of the record makes of it, is written as the

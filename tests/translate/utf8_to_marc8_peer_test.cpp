@@ -153,7 +153,7 @@ std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
       if (canonical::CombiningClass(mark.codePoint) == 0) {
         break;
       }
-      if (Held(mark.codePoint)) {
+      if (Held(mark.codePoint) || IsDoubleMark(mark.codePoint)) {
         held.append(text, at, mark.length);
       } else {
         notHeld.insert(mark.codePoint);
