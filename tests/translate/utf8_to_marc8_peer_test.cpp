@@ -23,6 +23,7 @@
 #include "support/peer_programs.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
+#include "support/utf8_text.h"
 #include "translate/canonical_decomposition.h"
 #include "translate/utf8_to_marc8.h"
 
@@ -105,22 +106,6 @@ bool Held(char32_t codePoint) {
 
 bool IsDoubleMark(char32_t codePoint) { return codePoint == 0x0360 || codePoint == 0x0361; }
 
-// The text with the halves of a double mark joined as the peers read MARC-8's EB EC and FA FB: the
-// double mark whole on its first letter, the second half gone.
-std::string WithHalvesJoined(const std::string &text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const octets::Utf8Read read = octets::ReadUtf8(text, at);
-    if (read.codePoint == 0xFE20 || read.codePoint == 0xFE22) {
-      out += octets::Utf8Form(read.codePoint == 0xFE20 ? 0x0361 : 0x0360).View();
-    } else if (read.codePoint != 0xFE21 && read.codePoint != 0xFE23) {
-      out.append(text, at, read.length);
-    }
-    at += read.length;
-  }
-  return out;
-}
-
 // The text as the peers show it: every character that MARC-8 does not hold in its reference form
 // (those characters are added to `notHeld`), the marks MARC-8 holds on such a character, which
 // stand directly before its reference, on the reference's "&" (neither peer knows references),
@@ -163,7 +148,7 @@ std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
     }
     out += held + after;
   }
-  return WithHalvesJoined(out);
+  return test_support::WithDoubleMarkHalvesJoined(out);
 }
 
 // Every character that the code tables of the Library of Congress give a set for: the <ucs> and
@@ -354,11 +339,12 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       byMarcCharset.emplace_back(marc8[i].where, nfc[4 * i + 1]);
       yaz.emplace_back(marc8[i].where, nfc[4 * i + 2]);
       // Our reader gives EB EC and FA FB back as U+FE20 U+FE21 and U+FE22 U+FE23.
-      const std::string joined = WithHalvesJoined(nfc[4 * i + 3]);
+      const std::string joined = test_support::WithDoubleMarkHalvesJoined(nfc[4 * i + 3]);
       halves += joined != nfc[4 * i + 3] ? 1 : 0;
-      ours.emplace_back(readBack[i].where, joined == WithHalvesJoined(held.back().second)
-                                               ? held.back().second
-                                               : nfc[4 * i + 3]);
+      ours.emplace_back(readBack[i].where,
+                        joined == test_support::WithDoubleMarkHalvesJoined(held.back().second)
+                            ? held.back().second
+                            : nfc[4 * i + 3]);
     }
     for (Texts *texts : {&held, &shown, &byMarcCharset, &yaz, &ours}) {
       // The script identification that an 880's $6 gets on the way into MARC-8 is left out.
