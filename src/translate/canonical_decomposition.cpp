@@ -63,6 +63,32 @@ constexpr auto kPairs = [] {
   return pairs;
 }();
 
+// Hangul syllables compose by arithmetic, not by table: a leading consonant and a vowel make a
+// syllable of two jamo, and that syllable and a trailing consonant one of three.
+constexpr char32_t kSyllableFirst = 0xAC00;
+constexpr char32_t kLeadingFirst = 0x1100;
+constexpr char32_t kVowelFirst = 0x1161;
+constexpr char32_t kTrailingFirst = 0x11A7; // one before the first trailing consonant
+constexpr char32_t kLeadingCount = 19;
+constexpr char32_t kVowelCount = 21;
+constexpr char32_t kTrailingCount = 28; // the syllable without a trailing consonant counted in
+constexpr char32_t kSyllablesPerLeading = kVowelCount * kTrailingCount;
+constexpr char32_t kSyllableCount = kLeadingCount * kSyllablesPerLeading;
+
+constexpr char32_t HangulComposed(char32_t first, char32_t second) {
+  if (first >= kLeadingFirst && first < kLeadingFirst + kLeadingCount && second >= kVowelFirst &&
+      second < kVowelFirst + kVowelCount) {
+    return kSyllableFirst + (first - kLeadingFirst) * kSyllablesPerLeading +
+           (second - kVowelFirst) * kTrailingCount;
+  }
+  if (first >= kSyllableFirst && first < kSyllableFirst + kSyllableCount &&
+      (first - kSyllableFirst) % kTrailingCount == 0 && second > kTrailingFirst &&
+      second < kTrailingFirst + kTrailingCount) {
+    return first + (second - kTrailingFirst);
+  }
+  return 0;
+}
+
 } // namespace
 
 std::optional<Mapping> MappingOf(char32_t codePoint) {
@@ -92,6 +118,9 @@ std::uint8_t CombiningClass(char32_t codePoint) {
 }
 
 char32_t Composed(char32_t base, char32_t mark) {
+  if (const char32_t syllable = HangulComposed(base, mark)) {
+    return syllable;
+  }
   const CanonicalMapping wanted{0, base, mark};
   const auto *found = std::lower_bound(kPairs.begin(), kPairs.end(), wanted, PairBefore);
   if (found == kPairs.end() || found->first != base || found->second != mark) {

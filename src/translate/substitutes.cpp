@@ -43,11 +43,9 @@ constexpr std::string_view Named(NamedCharacterId id) { return NamedCharacterRow
 constexpr std::string_view kUnderscoreDouble = Named(NamedCharacterId::kUnderscoreDouble);
 constexpr std::string_view kDotMiddle = Named(NamedCharacterId::kDotMiddle);
 constexpr std::string_view kDelimiter{&octets::kDelimiter, 1};
-constexpr octets::Utf8Form kMarkerForm{kMarker};
 
 enum class RowKind : std::uint8_t {
   kUnchanged,  // the character stays as it is
-  kMarker,     // U+25C6
   kDecomposed, // the character's canonical decomposition
   kText,       // the rule's text
 };
@@ -77,12 +75,8 @@ constexpr Rule Unchanged(char16_t first, char16_t last) {
   return {first, last, RowKind::kUnchanged, {}, {}, {}};
 }
 constexpr Rule Unchanged(char16_t code) { return Unchanged(code, code); }
-constexpr Rule Marker(char16_t first, char16_t last) {
-  return {first, last, RowKind::kMarker, {}, {}, {}};
-}
-constexpr Rule Marker(char16_t code) { return Marker(code, code); }
 
-// Block U+0080-U+00FF. Rows 00-7F, which no rule names, give the marker.
+// Block U+0080-U+00FF. Rows 00-7F, which no rule names, leave their character unchanged.
 constexpr Rule kBlock00Rules[] = {
     // Windows-1252's en dash, em dash and trade mark sign.
     Gives(0x0096, "-"), Gives(0x0097, "--"), Gives(0x0099, "[TM]"),
@@ -96,9 +90,12 @@ constexpr Rule kBlock00Rules[] = {
     Unchanged(0x00B5, 0x00B7), Unchanged(0x00B9, 0x00BF), Unchanged(0x00C6), Unchanged(0x00D0),
     Unchanged(0x00D7), Unchanged(0x00D8), Unchanged(0x00DE), Unchanged(0x00E6), Unchanged(0x00F0),
     Unchanged(0x00F7), Unchanged(0x00F8), Unchanged(0x00FE),
-    // The marker.
-    Marker(0x0080, 0x0095), Marker(0x009A), Marker(0x009B), Marker(0x009D, 0x00A0), Marker(0x00A6),
-    Marker(0x00A8), Marker(0x00AD), Marker(0x00AF), Marker(0x00B4), Marker(0x00B8)};
+    // Left unchanged for the writer of MARC-8 to give as their references: the C1 controls, the
+    // no-break space, broken bar, soft hyphen and the spacing diaeresis, macron, acute and
+    // cedilla, which MARC-8 does not hold and no text of its characters stands for.
+    Unchanged(0x0080, 0x0095), Unchanged(0x009A), Unchanged(0x009B), Unchanged(0x009D, 0x00A0),
+    Unchanged(0x00A6), Unchanged(0x00A8), Unchanged(0x00AD), Unchanged(0x00AF), Unchanged(0x00B4),
+    Unchanged(0x00B8)};
 
 // Block U+0100-U+01FF. A letter is written decomposed where MARC-8 holds its base and every mark
 // of it; any other letter stays as it is, for the writer of MARC-8 to give as its reference.
@@ -137,8 +134,8 @@ struct Block {
   std::span<const Rule> rules;
 };
 
-constexpr Block kBlocks[] = {{0x00, RowKind::kMarker, kBlock00Rules},
-                             {0x01, RowKind::kMarker, kBlock01Rules},
+constexpr Block kBlocks[] = {{0x00, RowKind::kUnchanged, kBlock00Rules},
+                             {0x01, RowKind::kUnchanged, kBlock01Rules},
                              {0x20, RowKind::kUnchanged, kBlock20Rules}};
 constexpr std::size_t kBlockCount = std::size(kBlocks);
 constexpr std::size_t kRowsPerBlock = 256;
@@ -201,9 +198,6 @@ constexpr Row RowOf(RowKind kind, char16_t code, const Rule *rule) {
   row.replaced = kind != RowKind::kUnchanged;
   switch (kind) {
   case RowKind::kUnchanged:
-    break;
-  case RowKind::kMarker:
-    row.Append(kMarkerForm.View());
     break;
   case RowKind::kDecomposed: {
     const CanonicalDecomposition &entry = *DecompositionOf(code);

@@ -1,9 +1,10 @@
 // The substitutes for characters outside MARC-8: for a character of the blocks U+0080-00FF,
 // U+0100-01FF and U+2000-20FF, a text of characters that MARC-8 holds (a precomposed letter as its
-// base letter and combining marks, typographic punctuation as ASCII, the marker U+25C6 where
-// nothing better serves); for a private-use character of PrivateUseToCjkTable, the character it
-// stands for. Replacements are UTF-8 text. The character object's SubstituteUtf8Char and the
-// record object's DecomposeUnicodeCharactersInString are built on these look-ups.
+// base letter and combining marks, typographic punctuation as ASCII); for a private-use character
+// of PrivateUseToCjkTable, the character it stands for. A character for which nothing serves is
+// left as it is, for the writer of MARC-8 to give as its reference. Replacements are UTF-8 text.
+// The character object's SubstituteUtf8Char and the record object's
+// DecomposeUnicodeCharactersInString are built on these look-ups.
 #pragma once
 
 #include <optional>
@@ -12,12 +13,9 @@
 
 namespace vellum::substitutes {
 
-// Written for a character of a block whose row gives no useful replacement.
-inline constexpr char32_t kMarker = 0x25C6;
-
 // The replacement that the rows of its block give a UCS code unit: the high octet chooses the block
 // (00, 01 or 20), the low octet the row. nullopt when the row leaves the character unchanged and
-// for a code unit of any other block. Block 00 has rows for 00-7F as well: they give the marker.
+// for a code unit of any other block.
 std::optional<std::string_view> RowReplacement(char16_t codeUnit);
 
 // One entry of PrivateUseToCjkTable: a private-use character and the character it stands for.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "charprops/category_tables.h"
 #include "record/combining_mark_lists.h"
 #include "record/combining_mark_queue.h"
 #include "record/octets.h"
@@ -90,6 +91,7 @@ public:
       at += characters.back().octets.size();
     }
     composedAt_ = kNone;
+    absorbedEnd_ = 0;
     for (std::size_t at = characters.size(); at-- > 0;) {
       Take(at);
     }
@@ -111,6 +113,9 @@ private:
   // The most pieces a full canonical decomposition has (a Greek capital with breathing, accent
   // and iota subscript has four).
   static constexpr std::size_t kMostPieces = 8;
+  // The most starters that compose into one letter: a Hangul leading consonant, vowel and
+  // trailing consonant.
+  static constexpr std::size_t kLongestStarterRun = 3;
 
   struct Pieces {
     std::array<Encoded, kMostPieces> items;
@@ -118,12 +123,17 @@ private:
   };
 
   void Take(std::size_t at) {
+    if (at > composedAt_ && at < absorbedEnd_) {
+      return; // a jamo of the syllable that the character before it is written as
+    }
     Character character = characters_[at];
     if (at == composedAt_) {
-      // A base whose mark after it is written with it as one letter.
+      // A base whose mark after it, or a leading jamo whose jamo after it, is written with it as
+      // one letter.
       composedForm_ = octets::Utf8Form(composed_);
       character = {composedForm_.View(), composed_, true};
       composedAt_ = kNone;
+      absorbedEnd_ = 0;
     }
     const auto first = static_cast<unsigned char>(character.octets[0]);
     if (character.octets.size() == 1 && first >= 0x20 && first <= 0x7E) {
@@ -142,7 +152,7 @@ private:
       return;
     }
     if (character.wellFormed) {
-      if (ComposesWithBase(at, character.codePoint)) {
+      if (ComposesWithBase(at, character.codePoint) || WritesDoubleMark(at, character.codePoint)) {
         return;
       }
       Pieces pieces;
@@ -153,10 +163,83 @@ private:
         return;
       }
     }
-    // Written in ASCII, so that it reads back as a reference whatever run it stands in. Marks
-    // that wait for their base go on waiting: the reference is not their base.
+    // Written in ASCII, so that it reads back as a reference whatever run it stands in. The
+    // reference is the base of the marks that wait for one, which a reader of references puts
+    // back on it; a mark's reference is not, and they go on waiting for the base in front.
     error_ = true;
-    PlaceText('1', CharacterReference(character.codePoint));
+    const std::string reference = CharacterReference(character.codePoint);
+    if (character.wellFormed && IsMark(character.codePoint)) {
+      PlaceText('1', reference);
+    } else {
+      PlaceBase('1', reference);
+    }
+  }
+
+  // Whether a character is a combining mark: of a combining class, or of a category of marks
+  // (the vowel signs of Indic scripts are of class 0).
+  static bool IsMark(char32_t codePoint) {
+    if (canonical::CombiningClass(codePoint) != 0) {
+      return true;
+    }
+    if (codePoint > 0xFFFF) {
+      return false;
+    }
+    const charprops::GeneralCategory category =
+        charprops::CategoryOfCodePoint(static_cast<char16_t>(codePoint));
+    return category == charprops::GeneralCategory::kMn ||
+           category == charprops::GeneralCategory::kMc ||
+           category == charprops::GeneralCategory::kMe;
+  }
+
+  // Whether the character at `at` is written as a base: a starter, or a malformed octet.
+  bool IsBase(std::size_t at) const {
+    return !characters_[at].wellFormed || canonical::CombiningClass(characters_[at].codePoint) == 0;
+  }
+
+  // Whether a base stands before the mark at `at` and another after it in the subfield, past
+  // other marks.
+  bool StandsBetweenBases(std::size_t at) const {
+    std::size_t before = at;
+    while (before-- > 0 && !IsBase(before)) {
+    }
+    std::size_t after = at + 1;
+    while (after < characters_.size() && !IsBase(after)) {
+      ++after;
+    }
+    return before != kNone && after < characters_.size();
+  }
+
+  // Whether the mark at `at` is a double mark that joins the bases on either side of it (the
+  // double inverted breve U+0361, the double tilde U+0360), which MARC-8 writes as two halves:
+  // the left half, a mark of the base in front, and the right half in front of the base after
+  // it. That base is written already, with its own marks in front of it, so the right half goes
+  // in front of the output now.
+  bool WritesDoubleMark(std::size_t at, char32_t mark) {
+    char32_t left = 0;
+    char32_t right = 0;
+    if (mark == 0x0361) {
+      left = 0xFE20; // ligature left half
+      right = 0xFE21;
+    } else if (mark == 0x0360) {
+      left = 0xFE22; // double tilde left half
+      right = 0xFE23;
+    } else {
+      return false;
+    }
+    if (!StandsBetweenBases(at)) {
+      return false;
+    }
+    const Encoded leftHalf = EncodeCodePoint(left);
+    const Encoded rightHalf = EncodeCodePoint(right);
+    if (leftHalf.error || rightHalf.error) {
+      return false;
+    }
+    if (context_.is880) {
+      List(rightHalf.set);
+    }
+    PlaceText(rightHalf.set, rightHalf.View());
+    TakeEncoded(leftHalf);
+    return true;
   }
 
   // Whether the mark at `at`, which no set holds, makes one letter that the output set holds with
@@ -165,7 +248,7 @@ private:
   bool ComposesWithBase(std::size_t at, char32_t mark) {
     const std::uint8_t markClass = canonical::CombiningClass(mark);
     if (markClass == 0) {
-      return false;
+      return ComposesWithStartersBefore(at);
     }
     std::size_t base = at;
     while (base-- > 0) {
@@ -190,6 +273,29 @@ private:
     composedAt_ = base;
     composed_ = letter;
     return true;
+  }
+
+  // Whether the starter at `at`, which no set holds (a Hangul vowel or trailing consonant), makes
+  // one letter that the output set holds with the starters directly in front of it (a leading
+  // consonant, and a vowel), composed as Unicode composes them; the longest such run wins. The
+  // first starter of the run is then written as that letter when its turn comes, the others are
+  // done.
+  bool ComposesWithStartersBefore(std::size_t at) {
+    for (std::size_t start = at - std::min(at, kLongestStarterRun - 1); start < at; ++start) {
+      char32_t letter = characters_[start].wellFormed ? characters_[start].codePoint : 0;
+      for (std::size_t next = start + 1; next <= at && letter != 0; ++next) {
+        letter = characters_[next].wellFormed
+                     ? canonical::Composed(letter, characters_[next].codePoint)
+                     : 0;
+      }
+      if (letter != 0 && !EncodeCodePoint(letter).error) {
+        composedAt_ = start;
+        composed_ = letter;
+        absorbedEnd_ = at;
+        return true;
+      }
+    }
+    return false;
   }
 
   Encoded EncodeCodePoint(char32_t codePoint) const {
@@ -310,6 +416,7 @@ private:
   char lastListed_ = 0;
   std::size_t composedAt_ = kNone; // the base still to come that is written composed
   char32_t composed_ = 0;          // the letter it is written as
+  std::size_t absorbedEnd_ = 0;    // the jamo after composedAt_ and before this are in it
   octets::Utf8Form composedForm_;
 };
 

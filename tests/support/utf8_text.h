@@ -78,4 +78,24 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
+// The text with the halves of each double mark joined, as MARC-8's EB EC and FA FB read into
+// U+FE20 U+FE21 and U+FE22 U+FE23 stand for U+0361 and U+0360: the first half becomes the double
+// mark on its letter, the second half goes.
+inline std::string WithDoubleMarkHalvesJoined(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::string_view half = text.substr(at, 3);
+    if (half == "\xEF\xB8\xA0" || half == "\xEF\xB8\xA2") {
+      out += half == "\xEF\xB8\xA0" ? "\xCD\xA1" : "\xCD\xA0";
+      at += 2;
+    } else if (half == "\xEF\xB8\xA1" || half == "\xEF\xB8\xA3") {
+      at += 2;
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
 } // namespace vellum::test_support

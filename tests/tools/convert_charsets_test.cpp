@@ -176,6 +176,72 @@ TEST_F(ConvertCharsetsTest, LettersMarc8HoldsLeaveInMarc8Form) {
   }
 }
 
+// Into MARC-8 no letter is lost and no mark lands on another letter: Hangul given as conjoining
+// jamo leaves as the EACC syllables they compose; the double marks of romanization as the halves
+// MARC-8 holds, one before each letter; a mark on a letter no set holds directly before that
+// letter's reference; and every character MARC-8 cannot hold, the no-break space and soft hyphen
+// among them, as its reference, while the typographic characters keep their ASCII substitutes.
+// Read back, every character is there, on its own letter. Where the user keeps text as it came,
+// the same holds.
+TEST_F(ConvertCharsetsTest, NoLetterIsLostOrPutOnAnotherBaseOnTheWayIntoMarc8) {
+  const struct {
+    const char *name;
+    std::string utf8;
+    std::string marc8;
+    std::string readBack;
+  } cases[] = {
+      {"Korean as conjoining jamo",
+       Utf8Of(0x1112) + Utf8Of(0x1161) + Utf8Of(0x11AB) + Utf8Of(0x1100) + Utf8Of(0x116E) +
+           Utf8Of(0x11A8) + Utf8Of(0x110B) + Utf8Of(0x1165),
+       "\x1B$1o\\eoIooUD\x1B(B", Utf8Of(0xD55C) + Utf8Of(0xAD6D) + Utf8Of(0xC5B4)},
+      {"a ligature tie", "I" + Utf8Of(0x361) + "Uri" + "i" + Utf8Of(0x306), "\xEBI\xECUri\xE6i",
+       "I" + Utf8Of(0xFE20) + "U" + Utf8Of(0xFE21) + "rii" + Utf8Of(0x306)},
+      {"a double tilde", "n" + Utf8Of(0x360) + "g", "\xFAn\xFBg",
+       "n" + Utf8Of(0xFE22) + "g" + Utf8Of(0xFE23)},
+      {"an acute on open o", "Ak" + Utf8Of(0x254) + Utf8Of(0x301),
+       "Ak\xE2"
+       "&#x0254;",
+       "Ak" + Utf8Of(0x254) + Utf8Of(0x301)},
+      {"the no-break space, soft hyphen, broken bar, spacing acute and cedilla, a C1 control",
+       "a" + Utf8Of(0xA0) + "b" + Utf8Of(0xAD) + "c" + Utf8Of(0xA6) + "d" + Utf8Of(0xB4) + "e" +
+           Utf8Of(0xB8) + "f" + Utf8Of(0x85) + "g",
+       "a&#x00a0;b&#x00ad;c&#x00a6;d&#x00b4;e&#x00b8;f&#x0085;g",
+       "a" + Utf8Of(0xA0) + "b" + Utf8Of(0xAD) + "c" + Utf8Of(0xA6) + "d" + Utf8Of(0xB4) + "e" +
+           Utf8Of(0xB8) + "f" + Utf8Of(0x85) + "g"},
+  };
+  for (const bool bypassed : {false, true}) {
+    SCOPED_TRACE(bypassed ? "kept as it came" : "decomposed");
+    preferences_->Write(bypassed ? kBypassDecomposition : "");
+    for (const char *set : {"M", "V", "O"}) {
+      SCOPED_TRACE(set);
+      for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string utf8 =
+            BuildRecordText(kUtf8BookLeader,
+                            {{"001", "p"}, {"008", Book008()}, {"245", "10" + kSf + "a" + c.utf8}});
+        const Outcome written = Run({Write("one.mrc", utf8)}, "marc", "U", set);
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_NE(written.out.find(kSf + "a" + c.marc8 + "\x1E"), std::string::npos)
+            << Shown(written.out);
+        const Outcome read = Run({Write("marc8.mrc", written.out)}, "marc", set, "U");
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_NE(read.out.find(kSf + "a" + c.readBack + "\x1E"), std::string::npos)
+            << Shown(read.out);
+      }
+    }
+  }
+  // The typographic characters keep the substitutes the load puts in: dashes, quotation marks and
+  // the ellipsis in ASCII, Windows-1252's trade mark sign as "[TM]".
+  preferences_->Write("");
+  const std::string typographic = BuildRecordText(
+      kUtf8BookLeader, {{"001", "t"},
+                        {"245", "10" + kSf + "aa" + Utf8Of(0x2013) + "b" + Utf8Of(0x201C) + "c" +
+                                    Utf8Of(0x201D) + Utf8Of(0x2026) + Utf8Of(0x99)}});
+  const Outcome written = Run({Write("t.mrc", typographic)}, "marc", "U", "M");
+  EXPECT_NE(written.out.find(kSf + "aa-b\"c\"...[TM]\x1E"), std::string::npos)
+      << Shown(written.out);
+}
+
 // The tool answers the decomposition preference for the run alone, whatever the user's file says,
 // and puts the handler it found back.
 TEST_F(ConvertCharsetsTest, ToolAnswersTheDecompositionPreferenceForItsRunOnly) {

@@ -308,14 +308,16 @@ std::string Decomposed(const std::string &text) {
 }
 
 // Every UTF-8 record of the corpus, as the load holds it, translated into MARC-8 and back: no
-// character is lost, though a letter that MARC-8 holds in pieces comes back in them. A field
-// changes only by the causes the translations name: its broken octets read as their references,
-// direction marks and empty subfields dropped, the script identification of an 880; and a record's
-// fields may stand in another order, each re-placed by its order key on the way.
+// character is lost, though a letter that MARC-8 holds in pieces comes back in them, and a double
+// mark (U+0361, U+0360) as the halves MARC-8 writes it in (U+FE20 on the first letter, U+FE21 on
+// the second). A field changes only by the causes the translations name: its broken octets read
+// as their references, direction marks and empty subfields dropped, the script identification of
+// an 880; and a record's fields may stand in another order, each re-placed by its order key on
+// the way.
 TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
   using Fields = std::vector<std::pair<std::string, std::string>>;
   std::size_t records = 0, fields = 0, broken = 0, directionMarks = 0, emptySubfields = 0;
-  std::size_t scripts = 0, reordered = 0;
+  std::size_t scripts = 0, reordered = 0, halves = 0;
   for (const test_support::ListedCorpusFile &file : test_support::ListedCorpusFiles(kCorpus)) {
     SCOPED_TRACE(file.name);
     const std::string bytes = test_support::ReadFileBytes(file.path);
@@ -350,9 +352,15 @@ TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
                    WithoutScriptIdentification(got[i].first, got[i].second) ==
                        WithoutScriptIdentification(expected[i].first, expected[i].second);
       }
+      for (auto &[tag, field] : expected) {
+        halves += field.find("\xCD\xA0") != std::string::npos ||
+                  field.find("\xCD\xA1") != std::string::npos;
+      }
       for (Fields *side : {&expected, &got}) {
-        for (auto &[tag, field] : *side)
-          field = Decomposed(WithoutScriptIdentification(tag, field));
+        for (auto &[tag, field] : *side) {
+          field = Decomposed(
+              WithoutScriptIdentification(tag, test_support::WithDoubleMarkHalvesJoined(field)));
+        }
       }
       if (got == expected)
         continue;
@@ -371,8 +379,9 @@ TEST(InvalidUtf8Test, CorpusUtf8RecordsGoToMarc8AndBack) {
   }
   std::cout << records << " records, " << fields << " fields; broken octets in " << broken
             << ", direction marks dropped in " << directionMarks << ", empty subfields dropped in "
-            << emptySubfields << ", script identification added in " << scripts
-            << "; records reordered " << reordered << "\n";
+            << emptySubfields << ", double marks written as halves in " << halves
+            << ", script identification added in " << scripts << "; records reordered " << reordered
+            << "\n";
   EXPECT_GT(records, 1000u);
 }
 

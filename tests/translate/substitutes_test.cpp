@@ -37,7 +37,6 @@ std::vector<std::string> CharactersOf(const std::string &text) {
   return characters;
 }
 
-const std::string kMarker = U(0x25C6);
 const std::string kGrave = U(0x0300), kAcute = U(0x0301), kCircumflex = U(0x0302);
 const std::string kTilde = U(0x0303), kMacron = U(0x0304), kBreve = U(0x0306);
 const std::string kDotAbove = U(0x0307), kUmlaut = U(0x0308), kRing = U(0x030A);
@@ -53,33 +52,33 @@ struct RowCase {
 // One or two rows of every kind of every block, and the first and last row of each range.
 const RowCase kRowCases[] = {
     // Block U+0080-00FF.
-    {0x0080, kMarker},
-    {0x0095, kMarker},
+    {0x0080, ""},
+    {0x0095, ""},
     {0x0096, "-"},
     {0x0097, "--"},
     {0x0098, ""},
     {0x0099, "[TM]"},
-    {0x009A, kMarker},
-    {0x009B, kMarker},
+    {0x009A, ""},
+    {0x009B, ""},
     {0x009C, ""},
-    {0x009D, kMarker},
-    {0x00A0, kMarker},
+    {0x009D, ""},
+    {0x00A0, ""},
     {0x00A1, ""},
     {0x00A5, ""},
-    {0x00A6, kMarker},
+    {0x00A6, ""},
     {0x00A7, ""},
-    {0x00A8, kMarker},
+    {0x00A8, ""},
     {0x00A9, ""},
     {0x00AC, ""},
-    {0x00AD, kMarker},
+    {0x00AD, ""},
     {0x00AE, ""},
-    {0x00AF, kMarker},
+    {0x00AF, ""},
     {0x00B0, ""},
     {0x00B3, ""},
-    {0x00B4, kMarker},
+    {0x00B4, ""},
     {0x00B5, ""},
     {0x00B7, ""},
-    {0x00B8, kMarker},
+    {0x00B8, ""},
     {0x00B9, ""},
     {0x00BF, ""},
     {0x00C0, "A" + kGrave},
@@ -280,19 +279,20 @@ TEST(SubstitutesTest, ShortInputIsLeftAsItIsAndNotMadeCurrent) {
   }
 }
 
-// Longer input is judged by its first character alone: two ASCII letters fall into the rows
-// 00-7F of the first block, which give the marker.
+// Longer input is judged by its first character alone, which becomes the current character: two
+// ASCII letters fall into the rows 00-7F of the first block, which leave it unchanged.
 TEST(SubstitutesTest, LongerInputIsJudgedByItsFirstCharacter) {
   struct Case {
     std::string input;
-    std::string replacement;
+    std::string replacement; // "" when the input is left as it is
     std::string current;
   };
   const Case cases[] = {
-      {"ab", kMarker, "a"},
+      {"ab", "", "a"},
       {"\x1F"
        "b",
-       kMarker, "\x1F"},
+       "", "\x1F"},
+      {U(0x00A0) + "x", "", U(0x00A0)},
       {U(0x00E9) + "x", "e" + kAcute, U(0x00E9)},
       {U(0x2026) + U(0x2026), "...", U(0x2026)},
   };
@@ -300,9 +300,26 @@ TEST(SubstitutesTest, LongerInputIsJudgedByItsFirstCharacter) {
     SCOPED_TRACE(Text2HexString(c.input));
     Utf8CharClass charObj;
     std::string result;
-    EXPECT_TRUE(charObj.SubstituteUtf8Char(c.input, result));
-    EXPECT_EQ(Text2HexString(result), Text2HexString(c.replacement));
+    EXPECT_EQ(charObj.SubstituteUtf8Char(c.input, result), !c.replacement.empty());
+    EXPECT_EQ(Text2HexString(result),
+              Text2HexString(c.replacement.empty() ? c.input : c.replacement));
     EXPECT_EQ(Text2HexString(charObj.Utf8Char()), Text2HexString(c.current));
+  }
+}
+
+// No character is replaced by the marker U+25C6, nor by anything that holds it: a character for
+// which nothing serves is left for the writer of MARC-8 to give as its reference.
+TEST(SubstitutesTest, NoCharacterBecomesTheMarker) {
+  const std::string marker = U(0x25C6);
+  Utf8CharClass charObj;
+  for (char32_t code = 0x0080; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      continue;
+    }
+    std::string replacement;
+    if (charObj.SubstituteUtf8Char(U(code), replacement)) {
+      EXPECT_EQ(replacement.find(marker), std::string::npos) << CodeName(code);
+    }
   }
 }
 
@@ -374,8 +391,8 @@ std::vector<char32_t> ReplaceableCharacters() {
 TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
   Utf8CharClass charObj;
   const std::vector<char32_t> codes = ReplaceableCharacters();
-  // U+0080-01FF less the 38 and 93 rows left unchanged, 15 rows of U+2000-20FF, the table.
-  EXPECT_EQ(codes.size(), (0x180u - 38 - 93) + 15 + 230);
+  // U+0080-01FF less the 72 and 93 rows left unchanged, 15 rows of U+2000-20FF, the table.
+  EXPECT_EQ(codes.size(), (0x180u - 72 - 93) + 15 + 230);
   for (char32_t code : codes) {
     SCOPED_TRACE(CodeName(code));
     std::string replacement;
@@ -387,7 +404,7 @@ TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
   }
 }
 
-// The replacements of the Latin blocks are ASCII, the marker, or a letter followed by the named
+// The replacements of the Latin blocks are ASCII, or a letter followed by the named
 // marks and middle dot: an ASCII letter, or one of the letters ae and o with stroke that MARC-8
 // holds as they are.
 TEST(SubstitutesTest, LatinReplacementsUseOnlyTheNamedMarks) {
@@ -404,7 +421,7 @@ TEST(SubstitutesTest, LatinReplacementsUseOnlyTheNamedMarks) {
   for (char32_t code = 0x0080; code <= 0x01FF; ++code) {
     SCOPED_TRACE(CodeName(code));
     std::string replacement;
-    if (!charObj.SubstituteUtf8Char(U(code), replacement) || replacement == kMarker) {
+    if (!charObj.SubstituteUtf8Char(U(code), replacement)) {
       continue;
     }
     const std::vector<std::string> characters = CharactersOf(replacement);

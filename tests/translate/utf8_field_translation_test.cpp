@@ -133,10 +133,10 @@ TEST(Utf8FieldTranslationTest, MarksGoInFrontOfTheirBaseInTheStandardOrder) {
            "b" +
            kSf + "c\xE8",
        false},
-      {"marks wait past a reference for the base in front of it", "500",
+      {"a mark on a character no set holds stands before its reference", "500",
        "x" + Utf8Of(0x2603) + Utf8Of(0x301),
-       "\xE2"
-       "x&#x2603;",
+       "x\xE2"
+       "&#x2603;",
        true},
       // Extended Cyrillic letters at E0-F8 are letters, not accents.
       {"an Extended Cyrillic letter is no mark", "500", "a" + Utf8Of(0x402),
@@ -353,6 +353,131 @@ TEST(Utf8FieldTranslationTest, MarksNoSetHoldsComposeWithTheirBase) {
        "a&#x0338;",
        true},
   });
+}
+
+// A mark whose own letter no set holds is written directly before that letter's reference, where
+// a reader that knows references puts it back on its letter. (Only a mark's reference lets the
+// marks in front of it wait on for the letter before, as a case above shows.)
+TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsStandBeforeTheirReference) {
+  const std::string openO = Utf8Of(0x254);
+  const std::string schwa = Utf8Of(0x259);
+  const std::vector<FieldCase> cases = {
+      {"Twi open o with acute", "500", "Ak" + openO + Utf8Of(0x301),
+       "Ak\xE2"
+       "&#x0254;",
+       true},
+      {"schwa with acute, and without", "500", "t" + schwa + Utf8Of(0x301) + "l" + schwa + "x",
+       "t\xE2"
+       "&#x0259;l&#x0259;x",
+       true},
+      {"alpha with tilde among IPA letters", "500",
+       "[f" + Utf8Of(0x281) + Utf8Of(0x251) + Utf8Of(0x303) + "s" + Utf8Of(0x25B) + "]",
+       "[f&#x0281;\xE4"
+       "&#x0251;s&#x025b;]",
+       true},
+      {"two marks on one such letter keep their order", "500",
+       "e" + openO + Utf8Of(0x323) + Utf8Of(0x301), "e\xF2\xE2&#x0254;", true},
+      {"after a Cyrillic letter the mark stands in Latin", "500",
+       Utf8Of(0x430) + openO + Utf8Of(0x301), kEsc + "(NA" + kEsc + "(B\xE2&#x0254;", true},
+  };
+  RunCases(cases);
+  // Our reader puts every mark back on its own letter.
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
+  }
+}
+
+// U+0361 and U+0360 between two letters are written as the halves MARC-8 holds, as the code table
+// gives them and the peers write them: EB (FA) before the first letter, with that letter's marks,
+// and EC (FB) before the second, ahead of its own marks. Our reader gives the halves back as
+// U+FE20 and U+FE21 (U+FE22 and U+FE23), each on its own letter.
+TEST(Utf8FieldTranslationTest, DoubleMarksAreWrittenAsTheirTwoHalves) {
+  const std::string tie = Utf8Of(0x361);
+  const std::string doubleTilde = Utf8Of(0x360);
+  const struct {
+    const char *name;
+    std::string utf8;
+    std::string marc8;
+    std::string readBack;
+  } cases[] = {
+      {"ALA-LC Iu", "I" + tie + "Uri" + Utf8Of(0x12D), "\xEBI\xECUri\xE6i",
+       "I" + Utf8Of(0xFE20) + "U" + Utf8Of(0xFE21) + "rii" + Utf8Of(0x306)},
+      {"Tagalog ng", "n" + doubleTilde + "g", "\xFAn\xFBg",
+       "n" + Utf8Of(0xFE22) + "g" + Utf8Of(0xFE23)},
+      {"a mark of the first letter before the tie", "A" + Utf8Of(0x301) + tie + "B",
+       "\xE2\xEB"
+       "A\xEC"
+       "B",
+       "A" + Utf8Of(0x301) + Utf8Of(0xFE20) + "B" + Utf8Of(0xFE21)},
+      {"a mark of the second letter after the right half", "A" + tie + "B" + Utf8Of(0x301),
+       "\xEB"
+       "A\xEC\xE2"
+       "B",
+       "A" + Utf8Of(0xFE20) + "B" + Utf8Of(0xFE21) + Utf8Of(0x301)},
+      {"Cyrillic ts", Utf8Of(0x442) + tie + Utf8Of(0x441),
+       "\xEB" + kEsc + "(NT" + kEsc + "(B\xEC" + kEsc + "(NS" + kEsc + "(B",
+       Utf8Of(0x442) + Utf8Of(0xFE20) + Utf8Of(0x441) + Utf8Of(0xFE21)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.CharacterSetOut("M");
+    const Translated t = ToMarc8(record, "245", kSf + "a" + c.utf8);
+    EXPECT_EQ(Shown(t.text), Shown(kSf + "a" + c.marc8));
+    EXPECT_FALSE(t.error);
+    EXPECT_EQ(Shown(ToUtf8(record, "245", t.text)), Shown(kSf + "a" + c.readBack));
+  }
+  // Without a letter on either side a double mark joins nothing: it is its reference.
+  RunCases({
+      {"at the end of a subfield", "500", kSf + "an" + doubleTilde + kSf + "bg",
+       kSf + "an&#x0360;" + kSf + "bg", true},
+      {"at the start", "500", tie + "a", "&#x0361;a", true},
+  });
+  // An 880 lists the Latin set for the halves.
+  Utf8MarcRecordClass record;
+  const Translated t = ToMarc8(record, "880", kSf + "a" + Utf8Of(0x5D0) + tie + Utf8Of(0x5D1));
+  EXPECT_EQ(Shown(t.text),
+            Shown(kSf + "a\xEB" + kEsc + "(2`" + kEsc + "(B\xEC" + kEsc + "(2a" + kEsc + "(B"));
+  EXPECT_EQ(t.sets, " 5  1 ");
+}
+
+// Hangul given as conjoining jamo, as a decomposition of the record makes of it, is written as the
+// EACC syllables that the jamo compose by Unicode's arithmetic, as the syllables themselves are;
+// where EACC lacks the syllable of three jamo, the one of the first two and the third's reference.
+TEST(Utf8FieldTranslationTest, HangulJamoAreWrittenAsTheSyllablesTheyCompose) {
+  Utf8MarcRecordClass record;
+  record.CharacterSetOut("M");
+  const auto jamo = [](std::initializer_list<char32_t> codePoints) {
+    std::string text;
+    for (const char32_t c : codePoints) {
+      text += Utf8Of(c);
+    }
+    return text;
+  };
+  const struct {
+    const char *name;
+    std::string jamo;
+    std::string written; // as its syllables are written
+  } cases[] = {
+      {"Korean, leading consonant, vowel and trailing consonant",
+       jamo({0x1112, 0x1161, 0x11AB, 0x1100, 0x116E, 0x11A8, 0x110B, 0x1165}),
+       ToMarc8(record, "500", jamo({0xD55C, 0xAD6D, 0xC5B4})).text},
+      {"a syllable of two jamo and a trailing consonant", jamo({0xAC00, 0x11A8}),
+       ToMarc8(record, "500", jamo({0xAC01})).text},
+      {"a lone jamo", "a" + jamo({0x1100}) + "b", "a&#x1100;b"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Translated t = ToMarc8(record, "500", c.jamo);
+    EXPECT_EQ(Shown(t.text), Shown(c.written));
+  }
+  // The syllables' codes: U+D55C is 6F5C65, U+AC00 6F485F.
+  EXPECT_EQ(Shown(ToMarc8(record, "500", jamo({0x1112, 0x1161, 0x11AB})).text),
+            Shown(kEsc + "$1o\\e" + kEsc + "(B"));
+  EXPECT_EQ(Shown(ToMarc8(record, "500", jamo({0x1100, 0x1161, 0x11AA})).text),
+            Shown(kEsc + "$1oH_" + kEsc + "(B&#x11aa;"));
 }
 
 TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {

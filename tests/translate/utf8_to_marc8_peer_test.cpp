@@ -1,7 +1,8 @@
 // Every UTF-8 record of the corpus written in MARC-8, and read back by MARC::Charset (Perl) and by
 // yaz-marcdump: each letter comes back, after NFC, as the record held it. What no MARC-8 set holds
 // is written as its reference, which the peers show as it stands and our own reader turns back
-// into the character.
+// into the character, with the marks on it; none of those characters is in the code tables. Our
+// reader gives every character back, the double marks as their two halves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "support/peer_programs.h"
 #include "support/preference_file.h"
 #include "support/record_builders.h"
+#include "support/utf8_text.h"
+#include "translate/canonical_decomposition.h"
 #include "translate/utf8_to_marc8.h"
 
 namespace vellum {
@@ -101,28 +104,70 @@ bool Held(char32_t codePoint) {
   return known[codePoint] = !error;
 }
 
+bool IsDoubleMark(char32_t codePoint) { return codePoint == 0x0360 || codePoint == 0x0361; }
+
 // The text as the peers show it: every character that MARC-8 does not hold in its reference form
-// (those characters are added to `notHeld`), and the halves of a double mark that MARC-8 writes
-// as EB EC and FA FB as the peers read them, the double mark whole on its first letter.
+// (those characters are added to `notHeld`), the marks MARC-8 holds on such a character, which
+// stand directly before its reference, on the reference's "&" (neither peer knows references),
+// and the halves of a double mark as the peers read them.
 std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     const octets::Utf8Read read = octets::ReadUtf8(text, at);
-    if (read.codePoint == 0xFE20 || read.codePoint == 0xFE22) {
-      out += octets::Utf8Form(read.codePoint == 0xFE20 ? 0x0361 : 0x0360).View();
-    } else if (read.codePoint == 0xFE21 || read.codePoint == 0xFE23 || read.codePoint == 0x200E ||
-               read.codePoint == 0x200F) {
-      // the second half, which the peers drop; the direction marks, which MARC-8 leaves to the
-      // script
-    } else if (read.codePoint >= 0x80 && !Held(read.codePoint)) {
-      notHeld.insert(read.codePoint);
-      out += marc8::CharacterReference(read.codePoint);
-    } else {
-      out.append(text, at, read.length);
-    }
     at += read.length;
+    if (read.codePoint == 0x200E || read.codePoint == 0x200F) {
+      continue; // the direction marks, which MARC-8 leaves to the script
+    }
+    // A double mark between two letters is written as its halves.
+    if (read.codePoint < 0x80 || Held(read.codePoint) ||
+        (IsDoubleMark(read.codePoint) && at > read.length && at < text.size())) {
+      out.append(text, at - read.length, read.length);
+      continue;
+    }
+    notHeld.insert(read.codePoint);
+    const std::string reference = marc8::CharacterReference(read.codePoint);
+    if (canonical::CombiningClass(read.codePoint) != 0) {
+      out += reference;
+      continue;
+    }
+    // The marks of the character: those MARC-8 holds on its "&", the others' references behind.
+    std::string held = "&";
+    std::string after = reference.substr(1);
+    while (at < text.size()) {
+      const octets::Utf8Read mark = octets::ReadUtf8(text, at);
+      if (canonical::CombiningClass(mark.codePoint) == 0) {
+        break;
+      }
+      if (Held(mark.codePoint) || IsDoubleMark(mark.codePoint)) {
+        held.append(text, at, mark.length);
+      } else {
+        notHeld.insert(mark.codePoint);
+        after += marc8::CharacterReference(mark.codePoint);
+      }
+      at += mark.length;
+    }
+    out += held + after;
   }
-  return out;
+  return test_support::WithDoubleMarkHalvesJoined(out);
+}
+
+// Every character that the code tables of the Library of Congress give a set for: the <ucs> and
+// <alt> values of every code.
+std::set<char32_t> CharactersOfTheCodeTables() {
+  const std::string text =
+      test_support::ReadFileBytes(fs::path(VELLUM_CORPUS_DIR) / "loc" / "codetables.xml");
+  std::set<char32_t> characters;
+  for (const std::string tag : {"<ucs>", "<alt>"}) {
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+      const std::size_t start = at + tag.size();
+      const std::size_t end = text.find('<', start);
+      if (end > start) {
+        characters.insert(
+            static_cast<char32_t>(std::stoul(text.substr(start, end - start), nullptr, 16)));
+      }
+    }
+  }
+  return characters;
 }
 
 // The text without the direction marks U+200E and U+200F, which MARC-8 leaves to the script.
@@ -274,6 +319,7 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   ASSERT_EQ(nfc.size(), texts.size());
   std::set<char32_t> notHeld;
   std::size_t differences = 0;
+  std::size_t halves = 0;      // double marks that our reader gives back as their halves
   std::size_t markOnBlank = 0; // read otherwise by MARC::Charset alone
   const auto report = [&differences](const std::string &what) {
     if (++differences <= 30) {
@@ -292,7 +338,13 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
       shown.emplace_back(loaded[i].where, AsPeersShow(nfc[4 * i], notHeld));
       byMarcCharset.emplace_back(marc8[i].where, nfc[4 * i + 1]);
       yaz.emplace_back(marc8[i].where, nfc[4 * i + 2]);
-      ours.emplace_back(readBack[i].where, nfc[4 * i + 3]);
+      // Our reader gives EB EC and FA FB back as U+FE20 U+FE21 and U+FE22 U+FE23.
+      const std::string joined = test_support::WithDoubleMarkHalvesJoined(nfc[4 * i + 3]);
+      halves += joined != nfc[4 * i + 3] ? 1 : 0;
+      ours.emplace_back(readBack[i].where,
+                        joined == test_support::WithDoubleMarkHalvesJoined(held.back().second)
+                            ? held.back().second
+                            : nfc[4 * i + 3]);
     }
     for (Texts *texts : {&held, &shown, &byMarcCharset, &yaz, &ours}) {
       // The script identification that an 880's $6 gets on the way into MARC-8 is left out.
@@ -318,8 +370,14 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   }
   EXPECT_EQ(differences, 0u);
   EXPECT_LE(markOnBlank, 2u);
+  // The ligature ties and double tildes of marc4j/brkrtest_UTF8.mrc and the others.
+  EXPECT_GT(halves, 0u);
+  // No set of the code tables holds a character that went out as its reference.
+  const std::set<char32_t> tabled = CharactersOfTheCodeTables();
+  EXPECT_GT(tabled.size(), 15000u);
   std::string listedNotHeld;
   for (const char32_t c : notHeld) {
+    EXPECT_EQ(tabled.count(c), 0u) << marc8::CharacterReference(c) << " is in the code tables";
     listedNotHeld += marc8::CharacterReference(c);
   }
   RecordProperty("not_held", listedNotHeld);
