@@ -74,8 +74,8 @@ TEST(Marc8DocumentConversionTest, DecodesByTheSetTheRecordIsHeldIn) {
   EXPECT_TRUE(changed);
 }
 
-// Combining marks come after their base, in the order in which they came; the octets that sit
-// between a mark and its base keep it waiting, any other dropped octet lets it go.
+// Combining marks come after their base, in the order in which they came within a class; an
+// octet that no set decodes keeps them waiting for the base after it.
 TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
   const Case cases[] = {
       {"one mark", "V",
@@ -91,10 +91,10 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
        "\xE2\xFC"
        "e",
        "[MARC+FC]e" + Utf8Of(0x301), true},
-      {"80 lets it go", "V",
+      {"80 keeps it", "V",
        "x\xE2\x80"
        "e",
-       "x[MARC+80]" + Utf8Of(0x301) + "e", true},
+       "x[MARC+80]e" + Utf8Of(0x301), true},
       // A mark waits for its base across escapes, whichever set the base is in.
       {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
        "x" + Utf8Of(0x430) + Utf8Of(0x301), true},
@@ -231,17 +231,11 @@ TEST(Marc8DocumentConversionTest, ReadsMarc8AsTheRecordsFieldTranslationDoes) {
       // Each escape of the XML forms designates from the default sets.
       {"ANSEL as G1 after a Cyrillic G0", kEsc + "(NA" + kEsc + ")EB", Utf8Of(0x430) + "B",
        Utf8Of(0x430) + "B"},
-      // Today's differences, to go.
-      {"marks of two classes",
-       "\xE2\xF2"
-       "e",
-       "e" + acute + Utf8Of(0x323), "e" + acute + Utf8Of(0x323)},
-      {"a mark over an octet no set holds",
-       "x\xE2\x80"
-       "e",
-       "x[MARC+80]" + acute + "e", "x[MARC+80]" + acute + "e"},
-      {"a Hebrew point ending a run before an escape", kEsc + "(2\x60\x47" + kEsc + "sa",
-       Utf8Of(0x5D0) + Utf8Of(0x5B0) + "a", Utf8Of(0x5D0) + Utf8Of(0x5B0) + "a"},
+      {"marks of two classes", "\xE2\xF2"
+                               "e"},
+      {"a mark over an octet no set holds", "x\xE2\x80"
+                                            "e"},
+      {"a Hebrew point ending a run before an escape", kEsc + "(2\x60\x47" + kEsc + "sa"},
   };
   Utf8MarcRecordClass record;
   record.CharacterSetIn("V");
@@ -260,22 +254,17 @@ TEST(Marc8DocumentConversionTest, ReadsMarc8AsTheRecordsFieldTranslationDoes) {
   }
 }
 
-// The object-free conversion hands a foreign run to its decoder with the sets that the escape
-// designates, and counts it as a change only when the decoder says so.
-TEST(Marc8DocumentConversionTest, HandsForeignRunsToTheDecoder) {
-  std::string seen;
-  const xml::Marc8RunDecoder decoder = [&seen](const marc8::SetState &sets, std::string_view run,
-                                               std::string &out) {
-    seen += sets.g0 + "/" + sets.g1 + ":" + std::string(run) + ";";
-    out.append(run);
-    return run == "x";
-  };
+// The object-free conversion reads each run with the sets its escape designates from the default
+// ones, and counts it as a change only when the record's translator changes something.
+TEST(Marc8DocumentConversionTest, ReadsEachRunWithTheSetsOfItsEscape) {
+  combining_marks::MarkQueue marks;
   std::string out;
   EXPECT_FALSE(xml::ConvertMarc8Document("a" + kEsc + ")!Eyz<b" + kEsc + "$1",
-                                         xml::Marc8Variant::kV, decoder, out));
-  EXPECT_EQ(seen, "s/)!E:yz;$1/s:;");
-  EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx", xml::Marc8Variant::kV, decoder, out));
-  EXPECT_EQ(out, "x");
+                                         xml::Marc8ContextOf("V"), marks, out));
+  EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx" + kEsc + ")!E\xE2", xml::Marc8ContextOf("V"),
+                                        marks, out));
+  EXPECT_EQ(out, Utf8Of(0x42C) + Utf8Of(0x301));
+  EXPECT_TRUE(marks.Empty());
 }
 
 } // namespace
