@@ -25,7 +25,8 @@ std::string ModsValueUtf8(Utf8MarcRecordClass &record, std::string_view value) {
   // another set. The converted text is taken even when nothing converted, so that escapes that
   // convert to nothing are gone; references then read as in the record's own translation.
   std::string out;
-  xml::ConvertMarc8Value(text, xml::Marc8VariantOf(held), xml::RecordRunDecoder(record), out);
+  combining_marks::MarkQueue marks;
+  xml::ConvertMarc8Value(text, xml::Marc8ContextOf(held), marks, out);
   marc8::TranslateHexCharacterReferences(out);
   return out;
 }

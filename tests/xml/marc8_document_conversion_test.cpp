@@ -7,6 +7,7 @@
 #include "record/utf8_marc_record.h"
 #include "support/record_builders.h"
 #include "support/utf8_text.h"
+#include "xml/mods_values.h"
 
 namespace vellum {
 namespace {
@@ -73,8 +74,8 @@ TEST(Marc8DocumentConversionTest, DecodesByTheSetTheRecordIsHeldIn) {
   EXPECT_TRUE(changed);
 }
 
-// Combining marks come after their base, in the order in which they came; the octets that sit
-// between a mark and its base keep it waiting, any other dropped octet lets it go.
+// Combining marks come after their base, in the order in which they came within a class; an
+// octet that no set decodes keeps them waiting for the base after it.
 TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
   const Case cases[] = {
       {"one mark", "V",
@@ -90,10 +91,10 @@ TEST(Marc8DocumentConversionTest, MarksFollowTheirBase) {
        "\xE2\xFC"
        "e",
        "[MARC+FC]e" + Utf8Of(0x301), true},
-      {"80 lets it go", "V",
+      {"80 keeps it", "V",
        "x\xE2\x80"
        "e",
-       "x[MARC+80]" + Utf8Of(0x301) + "e", true},
+       "x[MARC+80]e" + Utf8Of(0x301), true},
       // A mark waits for its base across escapes, whichever set the base is in.
       {"before a run of another set", "V", "x\xE2" + kEsc + "(NA",
        "x" + Utf8Of(0x430) + Utf8Of(0x301), true},
@@ -166,22 +167,104 @@ TEST(Marc8DocumentConversionTest, EscapeRunsKeepTheTextThatFollows) {
   }
 }
 
-// The object-free conversion hands a foreign run to its decoder with the sets that the escape
-// designates, and counts it as a change only when the decoder says so.
-TEST(Marc8DocumentConversionTest, HandsForeignRunsToTheDecoder) {
-  std::string seen;
-  const xml::Marc8RunDecoder decoder = [&seen](const marc8::SetState &sets, std::string_view run,
-                                               std::string &out) {
-    seen += sets.g0 + "/" + sets.g1 + ":" + std::string(run) + ";";
-    out.append(run);
-    return run == "x";
+// The XML forms and the record read the same MARC-8 text alike: a value as the forms convert it,
+// and a finished document holding it, give what the record's field translation gives (escaped,
+// in the document). Each difference that is meant is named with the text the form gives.
+struct SamePathsCase {
+  const char *name;
+  std::string marc8;
+  std::string valueDiffers = {};    // the value's text, where it is meant to differ
+  std::string documentDiffers = {}; // the element's escaped text, where it is meant to differ
+};
+
+std::string ThroughFieldTranslation(Utf8MarcRecordClass &record, const std::string &marc8) {
+  std::string indicators = "  ";
+  std::string field = "\x1F"
+                      "a" +
+                      marc8;
+  bool changed = false;
+  bool error = false;
+  record.TranslateMarc2Utf8OneField("B", "500", indicators, field, changed, error);
+  return field.substr(2);
+}
+
+std::string ThroughDocument(Utf8MarcRecordClass &record, const std::string &marc8) {
+  std::string document = "<t>" + record.XmlConditionText(marc8) + "</t>";
+  bool changed = false;
+  record.TranslateMarc8TextToUtf8(document, changed);
+  return document;
+}
+
+TEST(Marc8DocumentConversionTest, ReadsMarc8AsTheRecordsFieldTranslationDoes) {
+  const std::string acute = Utf8Of(0x301);
+  const std::string alpha = Utf8Of(0x3B1);
+  const SamePathsCase cases[] = {
+      {"a mark before its base", "\xE2"
+                                 "e"},
+      {"two marks of one class", "\xE2\xE3"
+                                 "e"},
+      {"a mark at the field's end", "e\xE2"},
+      {"a mark before an escape", "x\xE2" + kEsc + "(NA"},
+      {"a mark after an escape", kEsc + "(NA" + kEsc + "(B\xE2" + kEsc + "(NB"},
+      {"a mark ending a run of another set", kEsc + "(NA\xE2" + kEsc + "(Bx"},
+      {"two marks over two escapes", "\xE2" + kEsc + "(N\xE3" + kEsc + "(BA"},
+      {"a mark over an empty run", "x\xE2" + kEsc + "(N" + kEsc + "(BA"},
+      {"a mark before a run of another G1", "x\xE2" + kEsc + ")4\xC1y"},
+      {"a mark over an empty run of another G1", "x\xE2" + kEsc + ")4" + kEsc + ")!EA"},
+      {"a Greek tonos written in ASCII's G1", kEsc + "(B\xE2" + kEsc + "(Sy"},
+      {"a mark before \"<\"", "\xE2<b"},
+      {"a mark before \"&\"", "\xE2&b"},
+      {"ANSEL designated as G1", "a" + kEsc +
+                                     ")E\xE2"
+                                     "e"},
+      {"EACC", kEsc + "$1!0! !0!" + kEsc + "(B."},
+      {"Greek symbols", kEsc + "ga b" + kEsc + "s."},
+      {"superscripts and subscripts", "H" + kEsc + "b2" + kEsc + "sO" + kEsc + "p(3)" + kEsc + "s"},
+      {"a mark before a Greek symbol", "\xE2" + kEsc + "ga" + kEsc + "s"},
+      // A document holds the record's text escaped: a reference there is text, and the base of
+      // the marks before it.
+      {"a reference", "a&#x3B1;b", "", "a&amp;#x3B1;b"},
+      {"a mark before a reference", "\xE2&#x3B1;", "", "&amp;" + acute + "#x3B1;"},
+      // A run of Greek symbols, subscripts or superscripts ends at the first character its set
+      // lacks, which is kept as text.
+      {"a Greek symbol run ended by a letter", kEsc + "gax", alpha + "x", alpha + "x"},
+      // Each escape of the XML forms designates from the default sets.
+      {"ANSEL as G1 after a Cyrillic G0", kEsc + "(NA" + kEsc + ")EB", Utf8Of(0x430) + "B",
+       Utf8Of(0x430) + "B"},
+      {"marks of two classes", "\xE2\xF2"
+                               "e"},
+      {"a mark over an octet no set holds", "x\xE2\x80"
+                                            "e"},
+      {"a Hebrew point ending a run before an escape", kEsc + "(2\x60\x47" + kEsc + "sa"},
   };
+  Utf8MarcRecordClass record;
+  record.CharacterSetIn("V");
+  record.CharacterSetOut("V");
+  record.MarcRecordIn(test_support::SmallBookRecord());
+  for (const SamePathsCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string read = ThroughFieldTranslation(record, c.marc8);
+    EXPECT_EQ(test_support::Shown(xml::ModsValueUtf8(record, c.marc8)),
+              test_support::Shown(c.valueDiffers.empty() ? read : c.valueDiffers));
+    EXPECT_EQ(test_support::Shown(ThroughDocument(record, c.marc8)),
+              test_support::Shown(
+                  "<t>" +
+                  (c.documentDiffers.empty() ? record.XmlConditionText(read) : c.documentDiffers) +
+                  "</t>"));
+  }
+}
+
+// The object-free conversion reads each run with the sets its escape designates from the default
+// ones, and counts it as a change only when the record's translator changes something.
+TEST(Marc8DocumentConversionTest, ReadsEachRunWithTheSetsOfItsEscape) {
+  combining_marks::MarkQueue marks;
   std::string out;
   EXPECT_FALSE(xml::ConvertMarc8Document("a" + kEsc + ")!Eyz<b" + kEsc + "$1",
-                                         xml::Marc8Variant::kV, decoder, out));
-  EXPECT_EQ(seen, "s/)!E:yz;$1/s:;");
-  EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx", xml::Marc8Variant::kV, decoder, out));
-  EXPECT_EQ(out, "x");
+                                         xml::Marc8ContextOf("V"), marks, out));
+  EXPECT_TRUE(xml::ConvertMarc8Document(kEsc + "(Nx" + kEsc + ")!E\xE2", xml::Marc8ContextOf("V"),
+                                        marks, out));
+  EXPECT_EQ(out, Utf8Of(0x42C) + Utf8Of(0x301));
+  EXPECT_TRUE(marks.Empty());
 }
 
 } // namespace
