@@ -2,6 +2,7 @@
 // TranslateMarc8TextToUtf8 over it, which reads by the set the record is held in.
 #include "xml/marc8_document_conversion.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,20 @@ constexpr std::string_view SymbolRunDesignation(char final) {
   }
 }
 
+// The octets at which ordinary text is cut: the escape and the other controls, "&", and in a
+// document "<".
+constexpr std::array<bool, 256> StopOctets(bool document) {
+  std::array<bool, 256> stops{};
+  for (std::size_t octet = 0; octet < 0x20; ++octet)
+    stops[octet] = true;
+  stops[0x7F] = true;
+  stops['&'] = true;
+  stops['<'] = document;
+  return stops;
+}
+constexpr std::array<bool, 256> kValueStops = StopOctets(false);
+constexpr std::array<bool, 256> kDocumentStops = StopOctets(true);
+
 // What the text is: a finished document, whose "<" starts markup, or one value not escaped yet,
 // whose "<" is an octet of the set in a run and whose references are characters of the value.
 enum class TextKind : std::uint8_t { kDocument, kValue };
@@ -38,21 +53,30 @@ public:
   Marc8TextReader(std::string_view text, marc8::FieldContext context,
                   combining_marks::MarkQueue &marks, std::string &out, TextKind kind)
       : text_(text), runEnds_(kind == TextKind::kValue ? "\x1B" : "\x1B<"),
-        document_(kind == TextKind::kDocument), context_(context), out_(out),
-        translator_(out, marks, context) {
+        document_(kind == TextKind::kDocument),
+        stops_(kind == TextKind::kDocument ? kDocumentStops : kValueStops), context_(context),
+        out_(out), translator_(out, marks, context) {
     out_.clear();
     marks.Clear();
   }
 
   bool Run() {
+    // Most text is printable ASCII without a reference: its own translation, found a word at a
+    // time.
+    marc8::OwnTranslationScan scan;
+    scan.Add(text_);
+    if (scan.Holds()) {
+      out_.assign(text_);
+      return false;
+    }
     out_.reserve(text_.size() + text_.size() / 4 + 16);
     std::size_t ordinaryFrom = 0; // ordinary text not handed to the translator yet
-    while (at_ < text_.size()) {
-      const auto octet = static_cast<unsigned char>(text_[at_]);
-      if (!StopsOrdinaryText(octet)) {
+    while (true) {
+      while (at_ < text_.size() && !stops_[static_cast<unsigned char>(text_[at_])])
         ++at_;
-        continue;
-      }
+      if (at_ == text_.size())
+        break;
+      const auto octet = static_cast<unsigned char>(text_[at_]);
       std::size_t reference = 0;
       if (octet == '&') {
         reference = ReferenceLength();
@@ -89,12 +113,6 @@ public:
   }
 
 private:
-  // The octets at which ordinary text is cut: the escape and the other controls, "&", and in a
-  // document "<".
-  bool StopsOrdinaryText(unsigned char octet) const {
-    return octet < 0x20 || octet == 0x7F || octet == '&' || (document_ && octet == '<');
-  }
-
   // Ordinary text is read with the default sets, ASCII and ANSEL.
   void ReadOrdinary(std::size_t from, std::size_t to) {
     if (to > from)
@@ -169,6 +187,7 @@ private:
   std::string_view text_;
   std::string_view runEnds_; // the octets that end a run of another set
   bool document_;            // markup and references of a finished document, else one value
+  const std::array<bool, 256> &stops_;
   marc8::FieldContext context_;
   std::string &out_;
   marc8::PieceTranslator translator_;
