@@ -68,8 +68,12 @@ struct LoadNote {
     kKeptEmpty,        // the record holds the field without text: record text cannot carry it
     kTextReplaced,     // a later 008's text written over the first 008's
     kIndicatorsMended, // a subfield delimiter stood among a data field's indicators
-    kTextCut,          // a record terminator inside a field: the rest of the field is left out
+    kTextCut,          // a terminator inside a field's text: the rest of the field is left out
     kRecordTextMended, // the record text's stated length or terminator made right
+    kLengthMended,     // an entry's length that does not end on the field's terminator: the
+                       // field is read up to its terminator
+    kUnterminated,     // no terminator at the end of an entry's length nor after it before the
+                       // next field: the field is kept as the entry gives it
   };
   Kind kind = Kind::kEntryLeftOut;
   std::string tag;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,22 +111,185 @@ std::size_t TextLengthOf008(const FieldEntry *field) {
              : 0;
 }
 
+// "1 octet", "N octets".
+std::string OctetCount(std::size_t count) {
+  return std::to_string(count).append(count == 1 ? " octet" : " octets");
+}
+
+// The starting positions of a directory's fields in data order, gathered at the first question:
+// nearly every record asks none. An entry that gives no field (a length of one octet or less)
+// starts none, and neither does a partial entry at the end.
+class FieldStarts {
+public:
+  explicit FieldStarts(std::string_view directory) : directory_(directory) {}
+
+  // The first start at or after `at`; npos when no field starts there or later.
+  std::size_t FirstFrom(std::size_t at) {
+    if (!gathered_)
+      Gather();
+    const auto found = std::lower_bound(starts_.begin(), starts_.end(), at);
+    return found == starts_.end() ? std::string_view::npos : *found;
+  }
+
+private:
+  [[gnu::cold]] void Gather() {
+    gathered_ = true;
+    for (std::size_t at = 0; at + kDirectoryEntryLength <= directory_.size();
+         at += kDirectoryEntryLength) {
+      const std::string_view entry = directory_.substr(at, kDirectoryEntryLength);
+      if (NumberIn(entry.substr(3, 4)) > 1)
+        starts_.push_back(static_cast<std::size_t>(NumberIn(entry.substr(7, 5))));
+    }
+    std::sort(starts_.begin(), starts_.end());
+  }
+
+  std::string_view directory_;
+  std::vector<std::size_t> starts_;
+  bool gathered_ = false;
+};
+
+// How the length a directory entry gives meets the field's terminator in the data.
+enum class FieldEnd : std::uint8_t {
+  kOnItsTerminator,  // the length ends on it, as nearly every one does
+  kReadOn,           // the length ends short of it: the field is read on to it
+  kEndsEarlier,      // the length runs past it: the field ends there
+  kTerminatorInside, // the length ends on it, and another stands inside the field's text
+  kUnterminated,     // the length ends on none, and none stands after it before the next field
+};
+
+// The octets of the data that one field takes, from its entry's start: its text runs to textEnd,
+// and its own terminator stands at `terminator` (npos when it has none).
+struct FieldExtent {
+  std::size_t textEnd = 0;
+  std::size_t terminator = std::string_view::npos;
+  FieldEnd end = FieldEnd::kOnItsTerminator;
+};
+
+// Whether a field's length, which puts its terminator at `stated`, ends on the field's only
+// terminator, as nearly every one does.
+[[gnu::always_inline]] inline bool EndsOnItsTerminator(std::string_view data, std::size_t start,
+                                                       std::size_t stated) {
+  return stated < data.size() && data[stated] == kEndOfField &&
+         std::memchr(data.data() + start, kEndOfField, stated - start) == nullptr;
+}
+
+// The octets that the field of an entry takes, from its start (inside the data) when its length,
+// which puts its terminator at `stated`, does not end on its only terminator. A field ends at its
+// own terminator, whatever its length says: the first one before the length's end, unless that
+// stands inside the field's text; else, for a length that ends short of any, the next one after
+// it, as long as no other field's text lies between.
+[[gnu::cold]] FieldExtent FieldExtentAgainstItsLength(std::string_view data, std::size_t start,
+                                                      std::size_t stated, FieldStarts &starts) {
+  const std::size_t inside =
+      data.substr(start, std::min(stated, data.size()) - start).find(kEndOfField);
+  if (inside == std::string_view::npos) {
+    if (stated >= data.size()) // only data that ends inside the field
+      return {data.size(), std::string_view::npos, FieldEnd::kUnterminated};
+    // Read on to the terminator, which may stand where the next field starts (that field then
+    // holds nothing of its own), but not into that field's text.
+    const std::size_t next = starts.FirstFrom(stated);
+    const std::size_t limit =
+        next == std::string_view::npos ? data.size() : std::min(next + 1, data.size());
+    const std::size_t found = stated + 1 < limit
+                                  ? data.substr(stated + 1, limit - stated - 1).find(kEndOfField)
+                                  : std::string_view::npos;
+    if (found == std::string_view::npos)
+      return {stated, std::string_view::npos, FieldEnd::kUnterminated};
+    return {stated + 1 + found, stated + 1 + found, FieldEnd::kReadOn};
+  }
+  // A terminator before the one the length ends on is the field's own when a field starts after
+  // it; where none does, the octets up to the length's end are no other field's, and it stands
+  // inside this field's text.
+  const std::size_t first = start + inside;
+  if (stated < data.size() && data[stated] == kEndOfField && starts.FirstFrom(first + 1) > stated)
+    return {first, stated, FieldEnd::kTerminatorInside};
+  return {first, first, FieldEnd::kEndsEarlier};
+}
+
+// The octets that the field of an entry takes, from its start (inside the data) for its length
+// (two octets or more, the terminator included): FieldExtentAgainstItsLength when the length
+// does not end on the field's only terminator.
+FieldExtent FieldExtentOf(std::string_view data, std::size_t start, std::size_t length,
+                          FieldStarts &starts) {
+  const std::size_t stated = start + length - 1;
+  if (EndsOnItsTerminator(data, start, stated))
+    return {stated, stated, FieldEnd::kOnItsTerminator};
+  return FieldExtentAgainstItsLength(data, start, stated, starts);
+}
+
 // What the load met as it stored one field of the directory: whether the store made a field of
-// it; a subfield delimiter among its indicators; a field kept without text; the octets that a
-// record terminator inside it cut off; the length of the first 008's text when the field is an
-// 008 (kNo008 when there was no 008 before it).
+// it; a subfield delimiter among its indicators; a field kept without text; how its entry's
+// length met its terminator, and by how many octets it missed it; the terminator (field or
+// record terminator) that stands inside it, the octets before it kept and those after it left out;
+// the length of the first 008's text when the field is an 008 (kNo008 when there was no 008
+// before it).
 struct FieldRead {
   bool made = false;
   bool indicatorsMended = false;
   bool keptEmpty = false;
-  std::size_t cutAtRecordEnd = 0;
+  FieldEnd end = FieldEnd::kOnItsTerminator;
+  std::size_t lengthMissedBy = 0;
+  char cutBy = 0;
+  std::size_t cutOff = 0;
   std::size_t first008Length = kNo008;
 };
+
+// The text of a field whose length does not end on its only terminator, from `from` in the data
+// (FieldExtentAgainstItsLength), and what the load notes of it.
+struct FaultyFieldRead {
+  std::string_view field;
+  FieldRead read;
+};
+
+[[gnu::cold]] FaultyFieldRead ReadFaultyField(std::string_view data, std::size_t from,
+                                              std::size_t stated, FieldStarts &starts) {
+  const FieldExtent extent = FieldExtentAgainstItsLength(data, from, stated, starts);
+  FaultyFieldRead faulty{data.substr(from, extent.textEnd - from), {}};
+  faulty.read.end = extent.end;
+  if (extent.end == FieldEnd::kReadOn) {
+    faulty.read.lengthMissedBy = extent.terminator - stated;
+  } else if (extent.end == FieldEnd::kEndsEarlier) {
+    faulty.read.lengthMissedBy = stated - extent.terminator;
+  } else if (extent.end == FieldEnd::kTerminatorInside) {
+    faulty.read.cutBy = kEndOfField;
+    faulty.read.cutOff = extent.terminator - extent.textEnd;
+  }
+  return faulty;
+}
+
+// Notes how a field's length met its terminator when it did not end on it.
+[[gnu::cold]] void NoteFieldEnd(std::vector<LoadNote> &notes, std::string_view tag,
+                                std::string_view statedLength, const FieldRead read) {
+  std::string message = std::string("field ").append(tag);
+  LoadNote::Kind kind = LoadNote::Kind::kLengthMended;
+  switch (read.end) {
+  case FieldEnd::kReadOn:
+  case FieldEnd::kEndsEarlier:
+    message.append(" mended: its directory entry gives the length ")
+        .append(statedLength)
+        .append(read.end == FieldEnd::kReadOn ? ", which ends " : ", which runs ")
+        .append(OctetCount(read.lengthMissedBy))
+        .append(read.end == FieldEnd::kReadOn ? " short of" : " past")
+        .append(" the field's terminator; the field is kept up to its terminator");
+    break;
+  case FieldEnd::kUnterminated:
+    kind = LoadNote::Kind::kUnterminated;
+    message.append(" kept as its directory entry gives it: the length ")
+        .append(statedLength)
+        .append(" ends on no field terminator, and none stands before the next field begins");
+    break;
+  case FieldEnd::kOnItsTerminator:
+  case FieldEnd::kTerminatorInside:
+    return;
+  }
+  notes.push_back({kind, std::string(tag), std::move(message)});
+}
 
 // Notes what the load met as it stored a field whose text, cut at its terminator, is textLength
 // octets long; called only when there is something to note.
 [[gnu::cold]] void NoteFieldRead(std::vector<LoadNote> &notes, std::string_view tag,
-                                 std::size_t textLength, const FieldRead &read) {
+                                 std::string_view statedLength, std::size_t textLength,
+                                 const FieldRead read) {
   if (!read.made) {
     if (read.first008Length == kNo008) {
       NoteEntryLeftOut(notes, tag, "its tag is not three digits");
@@ -136,6 +300,9 @@ struct FieldRead {
                        "a second 008, longer than 40 characters: the first 008 keeps its text");
       return;
     }
+  }
+  NoteFieldEnd(notes, tag, statedLength, read);
+  if (!read.made) {
     const std::string characters = std::to_string(textLength);
     notes.push_back(
         {LoadNote::Kind::kTextReplaced, std::string(tag),
@@ -152,13 +319,28 @@ struct FieldRead {
                          "subfields begin there, and the indicators before it are filled out "
                          "with blanks")});
   }
-  if (read.cutAtRecordEnd > 0) {
+  if (read.cutBy == kEndOfRecord) {
     notes.push_back({LoadNote::Kind::kTextCut, std::string(tag),
                      std::string("field ")
                          .append(tag)
                          .append(" cut short: a record terminator stands inside it; the ")
-                         .append(std::to_string(read.cutAtRecordEnd))
-                         .append(" octets from there to the field's end are left out")});
+                         .append(OctetCount(read.cutOff))
+                         .append(" from there to the field's end ")
+                         .append(read.cutOff == 1 ? "is" : "are")
+                         .append(" left out")});
+  } else if (read.cutBy == kEndOfField) {
+    notes.push_back({LoadNote::Kind::kTextCut, std::string(tag),
+                     std::string("field ")
+                         .append(tag)
+                         .append(" cut short: a field terminator stands inside it; the ")
+                         .append(OctetCount(textLength))
+                         .append(" before it ")
+                         .append(textLength == 1 ? "is" : "are")
+                         .append(" kept, the ")
+                         .append(OctetCount(read.cutOff))
+                         .append(" from there to the field's end ")
+                         .append(read.cutOff == 1 ? "is" : "are")
+                         .append(" left out")});
   }
   if (read.keptEmpty) {
     NoteEntryLeftOut(notes, tag,
@@ -327,12 +509,14 @@ bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string
   const bool terminated = text.back() == kEndOfRecord;
   std::string_view data = text.substr(dataStart, text.size() - dataStart - (terminated ? 1 : 0));
   const std::string_view directory = text.substr(kLeaderLength, dataStart - 1 - kLeaderLength);
-  // The text is cut short when it ends inside a field or where a field would begin. A field that
-  // runs past a text that ends on a field terminator only has a length too long, which the load
-  // mends as it reads it; one whose terminator alone stands where the record terminator does is
-  // whole but for it, and no text to mend.
+  // The text is cut short when it ends inside a field or where a field would begin: when a field
+  // that its terminator does not end before the text does (FieldExtentOf) runs past it. A field
+  // whose length alone runs past the text ends on its own terminator inside it, which the load
+  // reads; one whose terminator alone stands where the record terminator does is whole but for
+  // it, and no text to mend.
   const bool endsOnField = !data.empty() && data.back() == kEndOfField;
   const std::size_t reach = data.size() + (terminated ? 1 : 0);
+  FieldStarts starts(directory);
   bool cutShort = false;
   bool runsPast = false;
   std::size_t fieldsEnd = 0; // the end of the last field that lies in the data
@@ -343,8 +527,18 @@ bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string
     const std::int64_t start = NumberIn(entry.substr(7, 5));
     if (length <= 1 || start > static_cast<std::int64_t>(data.size()))
       continue;
-    const auto end = static_cast<std::size_t>(start + length);
-    if (static_cast<std::size_t>(start) == data.size() || (end > reach && !endsOnField)) {
+    const auto from = static_cast<std::size_t>(start);
+    if (from == data.size()) {
+      cutShort = true;
+      break;
+    }
+    const FieldExtent extent = FieldExtentOf(data, from, static_cast<std::size_t>(length), starts);
+    if (extent.terminator != std::string_view::npos) {
+      fieldsEnd = std::max(fieldsEnd, extent.terminator + 1);
+      continue;
+    }
+    const std::size_t end = from + static_cast<std::size_t>(length);
+    if (end > reach) {
       cutShort = true;
       break;
     }
@@ -456,6 +650,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  FieldStarts starts(directory);
 
   std::size_t at = 0;
   for (; at + kDirectoryEntryLength <= directory.size(); at += kDirectoryEntryLength) {
@@ -477,32 +672,45 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
                            .append(", past the data"));
       continue;
     }
-    std::string_view field =
-        data.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
     const bool control = tag.starts_with("00");
-    // A field ends at its terminator whatever its entry says: a longer length would take the
-    // terminator and the fields after it into this one. An entry that meets a terminator before
-    // its length is out, and keeps no text short of it, points into another field's end: nothing
-    // of it is its own, and record text could not carry it back. A record terminator inside a
-    // field ends it too: the store holds no terminator, and what follows it is left out.
+    // A field ends at its own terminator whatever its entry says (FieldExtentOf): a longer length
+    // would take the terminator and the fields after it into this one, a shorter one would lose
+    // its last octets. An entry that meets a terminator before its length is out, and keeps no
+    // text short of it, points into another field's end: nothing of it is its own, and record
+    // text could not carry it back. A terminator inside a field's text ends it too, a record
+    // terminator as a field terminator: the store holds no terminator, and what follows it is
+    // left out.
+    const auto from = static_cast<std::size_t>(start);
+    const std::size_t stated = from + static_cast<std::size_t>(length);
+    std::string_view field;
     FieldRead read;
-    std::size_t end = field.find(kEndOfField);
+    bool faulty = false; // the field's length or a terminator inside it is to be noted
+    if (EndsOnItsTerminator(data, from, stated)) [[likely]] {
+      field = std::string_view(data.data() + from, static_cast<std::size_t>(length));
+    } else {
+      faulty = true;
+      const FaultyFieldRead faultyRead = ReadFaultyField(data, from, stated, starts);
+      field = faultyRead.field;
+      read = faultyRead.read;
+    }
     if (dataHoldsRecordEnd) {
-      const std::size_t recordEnd = field.substr(0, end).find(kEndOfRecord);
+      const std::size_t recordEnd = field.find(kEndOfRecord);
       if (recordEnd != std::string_view::npos) {
-        read.cutAtRecordEnd = std::min(end, field.size()) - recordEnd;
-        end = recordEnd;
+        // What it cuts off runs to the field's end, a field terminator inside it included.
+        read.cutOff = field.size() + (read.cutBy == kEndOfField ? read.cutOff : 0) - recordEnd;
+        read.cutBy = kEndOfRecord;
+        field = field.substr(0, recordEnd);
+        faulty = true;
       }
     }
-    if (end != std::string_view::npos) {
-      field = field.substr(0, end);
-      if (field.size() <= (control ? 0 : kIndicatorLength)) {
-        NoteEntryLeftOut(LastLoad.Notes, tag,
-                         read.cutAtRecordEnd > 0
-                             ? "a record terminator stands in it before any text of its own"
-                             : "its directory entry points into the end of another field");
-        continue;
-      }
+    if (faulty && (read.cutBy != 0 || read.end == FieldEnd::kEndsEarlier) &&
+        field.size() <= (control ? 0 : kIndicatorLength)) {
+      NoteEntryLeftOut(
+          LastLoad.Notes, tag,
+          read.cutBy == kEndOfRecord ? "a record terminator stands in it before any text of its own"
+          : read.cutBy == kEndOfField ? "a field terminator stands in it before any text of its own"
+                                      : "its directory entry points into the end of another field");
+      continue;
     }
 
     const int slotsBefore = FieldSlotCount;
@@ -535,8 +743,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     // No field is made for a tag that is not three digits, nor for a second 008.
     if (read.made)
       Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
-    if (!read.made || read.indicatorsMended || read.keptEmpty || read.cutAtRecordEnd > 0)
-      NoteFieldRead(LastLoad.Notes, tag, field.size(), read);
+    if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
+      NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
   }
   // A partial entry at the end of the directory is not read.
   if (at < directory.size())

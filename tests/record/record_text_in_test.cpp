@@ -456,7 +456,7 @@ TEST(MarcRecordInTest, DirectoryNumbersWithBlanksOrOtherOctetsAreReadAsDigitsUpT
       {"245 01000003", {"001 id", "245 10" + kSf + "aTitle"}}, // a blank in the length
       {"24500100 003", {"001 id", "245 10" + kSf + "aTitle"}}, // a blank in the start
       {"2450010   03", {"001 id", "245 10" + kSf + "aTitle"}}, // blanks before the digits
-      {"24500 900003", {"001 id", "245 10" + kSf + "aTitl"}},  // "00 9": 8 octets of text
+      {"24500 900003", {"001 id", "245 10" + kSf + "aTitle"}}, // "00 9": read on to its end
       {"24500x000003", {"001 id"}},                            // "00" then "x": length 0
       {"245001000x03", {"001 id"}}, // start 0: the 001's "id", too short for a data field
       {"245001000003 ", {"001 id", "245 10" + kSf + "aTitle"}}, // a partial entry after it
@@ -721,6 +721,165 @@ TEST(LoadNotesTest, WhatARecordTerminatorInsideAFieldCutsOffIsNamed) {
     ASSERT_TRUE(o.FldFindFirst("500"));
     EXPECT_EQ(o.FldInd() + o.FldText(), note);
     EXPECT_EQ(NotesOf(o), std::vector<std::string>{c.named});
+  }
+}
+
+// A field is read to its own terminator whatever length its entry gives: a length short of it
+// reads on to it, but not into the text of the field that starts next; one that runs past it ends
+// there. A terminator inside a field's text, where its length ends on another and no field starts
+// between, ends the text kept. Each repair is named with what of the field is kept.
+TEST(LoadNotesTest, AFieldIsReadToItsOwnTerminatorAndEveryRepairNamed) {
+  using Kind = LoadNote::Kind;
+  const std::string title = "10" + kSf + "aTitle proper"; // 16 octets, at 3
+  const std::string note = "  " + kSf + "aA note.";       // 11 octets, at 20
+  const std::string sound = "id" + kFt + title + kFt + note + kFt;
+  std::string strayTerminator = sound;
+  strayTerminator[3 + title.find(' ')] = kFt[0];
+  std::string unterminated = sound; // the 245's terminator is a letter
+  unterminated[3 + title.size()] = '.';
+  const std::string mendedTitle = "field 245 mended: its directory entry gives the length ";
+  const struct {
+    const char *name;
+    std::string data;
+    std::string entries; // of the 245 and the 500, after the 001's
+    std::string title;   // the 245 as held
+    bool noteKept;       // the 500 is held whole
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"lengths that end on their terminators", sound, "245001700003500001200020", title, true, {}},
+      {"a length one short",
+       sound,
+       "245001600003500001200020",
+       title,
+       true,
+       {NoteLine(Kind::kLengthMended, "245",
+                 mendedTitle + "0016, which ends 1 octet short of the field's terminator; the "
+                               "field is kept up to its terminator")}},
+      {"a length two long",
+       sound,
+       "245001900003500001200020",
+       title,
+       true,
+       {NoteLine(Kind::kLengthMended, "245",
+                 mendedTitle + "0019, which runs 2 octets past the field's terminator; the field "
+                               "is kept up to its terminator")}},
+      {"a length that ends on the next field's terminator",
+       sound,
+       "245002900003500001200020",
+       title,
+       true,
+       {NoteLine(Kind::kLengthMended, "245",
+                 mendedTitle + "0029, which runs 12 octets past the field's terminator; the "
+                               "field is kept up to its terminator")}},
+      // Lengths and starts counted one short: the next entry starts on this field's terminator.
+      {"a length one short, the next entry on its terminator",
+       sound,
+       "245001600003500001200019",
+       title,
+       false,
+       {NoteLine(Kind::kLengthMended, "245",
+                 mendedTitle + "0016, which ends 1 octet short of the field's terminator; the "
+                               "field is kept up to its terminator"),
+        NoteLine(Kind::kEntryLeftOut, "500",
+                 "field 500 left out: its directory entry points into the end of another field")}},
+      {"a field terminator inside the text",
+       strayTerminator,
+       "245001700003500001200020",
+       "10" + kSf + "aTitle",
+       true,
+       {NoteLine(Kind::kTextCut, "245",
+                 "field 245 cut short: a field terminator stands inside it; the 9 octets before "
+                 "it are kept, the 7 octets from there to the field's end are left out")}},
+      {"no terminator before the next field",
+       unterminated,
+       "245001700003500001200020",
+       title,
+       true,
+       {NoteLine(Kind::kUnterminated, "245",
+                 "field 245 kept as its directory entry gives it: the length 0017 ends on no "
+                 "field terminator, and none stands before the next field begins")}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(BuildRecordTextWithDirectory(kBookLeader, "001000300000" + c.entries, c.data));
+    ASSERT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(NotesOf(o), c.notes);
+    ASSERT_TRUE(o.FldFindFirst("245"));
+    EXPECT_EQ(o.FldInd() + o.FldText(), c.title);
+    EXPECT_EQ(o.FldFindFirst("500") ? o.FldInd() + o.FldText() : "", c.noteKept ? note : "");
+  }
+}
+
+// A record terminator inside a field is one fault among the others of the record: the record is
+// kept when its directory and fields are otherwise whole, and each fault is named once. A text
+// whose last field's length alone runs past its end is not cut short.
+TEST(LoadNotesTest, ARecordTerminatorInsideAFieldIsJudgedWithTheOtherFaults) {
+  using Kind = LoadNote::Kind;
+  const std::string title = "10" + kSf + "aTitle" + kRt + "proper"; // 16 octets
+  const std::string note = "  " + kSf + "aA note.";
+  const auto record = [&](std::size_t titleLength, std::size_t noteLength) {
+    return BuildRecordTextWithDirectory(kBookLeader,
+                                        "001000300000245" + Digits(titleLength, 4) + "00003500" +
+                                            Digits(noteLength, 4) + "00020",
+                                        "id" + kFt + title + kFt + note + kFt);
+  };
+  const std::string whole = record(17, 12);
+  const std::string length = whole.substr(0, 5);
+  const auto stating = [](std::string text, std::size_t digits) {
+    return text.replace(0, 5, Digits(digits, 5));
+  };
+  const auto mended = [](const std::string &what) {
+    return NoteLine(Kind::kRecordTextMended, "", "record text mended: " + what);
+  };
+  const std::string cut =
+      NoteLine(Kind::kTextCut, "245",
+               "field 245 cut short: a record terminator stands inside it; the 7 octets from "
+               "there to the field's end are left out");
+  std::string lastRunsPast = record(17, 15);
+  lastRunsPast.replace(lastRunsPast.size() - 1, 1, "\r\n");
+  const struct {
+    const char *name;
+    std::string text;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"alone", whole, {cut}},
+      {"a length five short",
+       stating(whole, whole.size() - 5),
+       {mended("the length its leader states, " + Digits(whole.size() - 5, 5) + ", made " + length),
+        cut}},
+      {"a length five long",
+       stating(whole, whole.size() + 5),
+       {mended("the length its leader states, " + Digits(whole.size() + 5, 5) + ", made " + length),
+        cut}},
+      {"no record terminator",
+       whole.substr(0, whole.size() - 1),
+       {mended("the record terminator it lacked added"), cut}},
+      {"its entry's length one short",
+       record(16, 12),
+       {NoteLine(Kind::kLengthMended, "245",
+                 "field 245 mended: its directory entry gives the length 0016, which ends 1 "
+                 "octet short of the field's terminator; the field is kept up to its terminator"),
+        cut}},
+      {"line ends for the record terminator, the last length three long",
+       lastRunsPast,
+       {mended("the 2 octets after its last field left out, the record terminator it lacked "
+               "added"),
+        cut,
+        NoteLine(Kind::kLengthMended, "500",
+                 "field 500 mended: its directory entry gives the length 0015, which runs 3 "
+                 "octets past the field's terminator; the field is kept up to its terminator")}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.MarcRecordIn(c.text);
+    ASSERT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(NotesOf(o), c.notes);
+    ASSERT_TRUE(o.FldFindFirst("245"));
+    EXPECT_EQ(o.FldInd() + o.FldText(), "10" + kSf + "aTitle");
+    ASSERT_TRUE(o.FldFindFirst("500"));
+    EXPECT_EQ(o.FldInd() + o.FldText(), note);
   }
 }
 

@@ -42,6 +42,17 @@ std::string WithoutNumbers(std::string reason) {
       reason.replace(from, comma == std::string::npos ? std::string::npos : comma - from, "N");
     }
   }
+  // The octets by which a length misses the field's terminator, and those that a terminator
+  // inside a field keeps and leaves out.
+  for (const std::string_view counted :
+       {"which ends ", "which runs ", "length ", "; the ", "kept, the "}) {
+    if (const std::size_t at = reason.find(counted); at != std::string::npos) {
+      const std::size_t from = at + counted.size();
+      const std::size_t digits = reason.find_first_not_of("0123456789", from);
+      if (digits != from)
+        reason.replace(from, digits == std::string::npos ? std::string::npos : digits - from, "N");
+    }
+  }
   return reason;
 }
 
@@ -120,8 +131,31 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   // the entries that point into the end of another field, are bu_bibs.mrc's sixteen records whose
   // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text;
   // nine of the tags that are not three digits are those of yaz/marc4.marc's Aleph record, found
-  // behind the damaged front of its leader.
+  // behind the damaged front of its leader. Of the lengths that miss their field's terminator,
+  // 236 run past it: 167 in those same records, 10 in two openlibrary records counted the same
+  // way, 35 deliberate errors of pride-and-prejudice-with-many-errors.mrc and 24 UNIMARC lengths
+  // one octet long in ruby-marc's cp866 files; 34 end on none before the next field begins (29 in
+  // bu_bibs.mrc); 7 end short of it and are read on to it. The one field terminator inside a
+  // field is one of bu_bibs.mrc's shifted entries.
   const std::map<std::string, std::size_t> expected = {
+      {"cut short: a field terminator stands inside it; the N octets before it are kept, the N "
+       "octets from there to the field's end are left out",
+       1},
+      {"kept as its directory entry gives it: the length N ends on no field terminator, and none "
+       "stands before the next field begins",
+       34},
+      {"mended: its directory entry gives the length N, which ends N octet short of the field's "
+       "terminator; the field is kept up to its terminator",
+       5},
+      {"mended: its directory entry gives the length N, which ends N octets short of the field's "
+       "terminator; the field is kept up to its terminator",
+       2},
+      {"mended: its directory entry gives the length N, which runs N octet past the field's "
+       "terminator; the field is kept up to its terminator",
+       29},
+      {"mended: its directory entry gives the length N, which runs N octets past the field's "
+       "terminator; the field is kept up to its terminator",
+       207},
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
        10},
