@@ -613,6 +613,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       ++number;
       if (ReportSkippedStretch(object, name, err))
         ++skipped;
+      // The reader hands out whole record text; what it mended is named here, once.
+      if (const std::string mended = object.FileRecordMended(); !mended.empty())
+        err << name << ": record " << number << ": warning: " << ShownOctets(mended) << "\n";
       if (ownSet)
         HoldIn(object, SetOfRecordText(object, record, setting));
       object.MarcRecordIn(record);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "record/octets.h"
+#include "record/record_framing.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -24,14 +25,11 @@ namespace {
 using octets::kDelimiter;
 using octets::kEndOfField;
 using octets::kEndOfRecord;
-using record_text::kBaseAddressAt;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
-using record_text::kLengthDigits;
 using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;
 using record_text::Slice;
-using record_text::WriteDigits;
 
 // The 1-based position that the entry map's "45" has in a sound leader.
 constexpr std::size_t kEntryMapPosition = 21;
@@ -53,42 +51,6 @@ std::string WithEntryMapInPlace(const std::string &text) {
       .append(kEntryMapPosition - 1 - found, ' ')
       .append(text, found, std::string::npos);
   return repaired;
-}
-
-bool StatesLengthInDigits(std::string_view text) {
-  if (text.size() < kLeaderLength)
-    return false;
-  for (std::size_t i = 0; i < kLengthDigits; ++i) {
-    if (!octets::IsAsciiDigit(text[i]))
-      return false;
-  }
-  return true;
-}
-
-// The note of a record text whose stated length or terminator was made right.
-std::string RecordTextMended(std::string_view statedLength, std::string_view mendedLength,
-                             bool terminatorAdded, std::size_t octetsLeftOut) {
-  std::string message = "record text mended:";
-  const char *separator = " ";
-  if (statedLength != mendedLength) {
-    message.append(separator)
-        .append("the length its leader states, ")
-        .append(statedLength)
-        .append(", made ")
-        .append(mendedLength);
-    separator = ", ";
-  }
-  if (octetsLeftOut > 0) {
-    message.append(separator)
-        .append("the ")
-        .append(std::to_string(octetsLeftOut))
-        .append(octetsLeftOut == 1 ? " octet" : " octets")
-        .append(" after its last field left out");
-    separator = ", ";
-  }
-  if (terminatorAdded)
-    message.append(separator).append("the record terminator it lacked added");
-  return message;
 }
 
 // Notes "field TAG left out: REASON".
@@ -286,15 +248,11 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
   // A text that passes as it is stays as it is, even when a "45" stands early in its leader; only
   // a length stated short of the text (IsMarc takes a longer text) is made right.
   if (IsMarc(sText)) {
-    const std::string_view stated = std::string_view(sText).substr(0, kLengthDigits);
-    if (static_cast<std::size_t>(NumberIn(stated)) == sText.size() ||
-        sText.size() > record_text::kLongestRecord)
+    std::string message;
+    if (record_framing::MendRecordText(sText, sRepaired, message) !=
+        record_framing::TextState::kMended)
       return &sText;
-    sRepaired = sText;
-    WriteDigits(sRepaired, 0, sRepaired.size(), kLengthDigits);
-    NoteLoad(
-        LoadNote::Kind::kRecordTextMended, "",
-        RecordTextMended(stated, std::string_view(sRepaired).substr(0, kLengthDigits), false, 0));
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
     return &sRepaired;
   }
   const std::string asGivenMessage = IsMarcMessage;
@@ -306,81 +264,22 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
 }
 
 bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string &sMended) {
-  const std::string_view text = sText;
-  if (!StatesLengthInDigits(text))
+  std::string message;
+  switch (record_framing::MendRecordText(sText, sMended, message)) {
+  case record_framing::TextState::kMended:
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
+    return true;
+  case record_framing::TextState::kCutInDirectory:
+    IsMarcMessage = "Record cut short: its text ends inside its directory";
     return false;
-  const std::int64_t base = NumberIn(text.substr(kBaseAddressAt, kLengthDigits));
-  if (base <= static_cast<std::int64_t>(kLeaderLength))
-    return false;
-  const auto dataStart = static_cast<std::size_t>(base);
-  if (dataStart > text.size()) {
-    // Only a text that ends before its directory's terminator ends inside its directory; any
-    // other has a base address that is wrong.
-    if (text.find(kEndOfField, kLeaderLength) == std::string_view::npos)
-      IsMarcMessage = "Record cut short: its text ends inside its directory";
-    return false;
-  }
-  if (text[dataStart - 1] != kEndOfField)
-    return false;
-  // The data runs to the record terminator that ends the text, or to the end of the text.
-  const bool terminated = text.back() == kEndOfRecord;
-  std::string_view data = text.substr(dataStart, text.size() - dataStart - (terminated ? 1 : 0));
-  const std::string_view directory = text.substr(kLeaderLength, dataStart - 1 - kLeaderLength);
-  // The text is cut short when it ends inside a field or where a field would begin. A field that
-  // runs past a text that ends on a field terminator only has a length too long, which the load
-  // mends as it reads it; one whose terminator alone stands where the record terminator does is
-  // whole but for it, and no text to mend.
-  const bool endsOnField = !data.empty() && data.back() == kEndOfField;
-  const std::size_t reach = data.size() + (terminated ? 1 : 0);
-  bool cutShort = false;
-  bool runsPast = false;
-  std::size_t fieldsEnd = 0; // the end of the last field that lies in the data
-  for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-       at += kDirectoryEntryLength) {
-    const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
-    const std::int64_t length = NumberIn(entry.substr(3, 4));
-    const std::int64_t start = NumberIn(entry.substr(7, 5));
-    if (length <= 1 || start > static_cast<std::int64_t>(data.size()))
-      continue;
-    const auto end = static_cast<std::size_t>(start + length);
-    if (static_cast<std::size_t>(start) == data.size() || (end > reach && !endsOnField)) {
-      cutShort = true;
-      break;
-    }
-    if (end > data.size())
-      runsPast = true;
-    else
-      fieldsEnd = std::max(fieldsEnd, end);
-  }
-  if (cutShort) {
+  case record_framing::TextState::kCutShort:
     IsMarcMessage = "Record cut short: its text ends before the data its directory describes";
     return false;
+  case record_framing::TextState::kWhole:
+  case record_framing::TextState::kNotMendable:
+    break;
   }
-  // Octets after the last field that are no field are left out.
-  std::size_t octetsLeftOut = 0;
-  if (!endsOnField) {
-    if (runsPast || fieldsEnd == 0 || data[fieldsEnd - 1] != kEndOfField)
-      return false;
-    octetsLeftOut = data.size() - fieldsEnd;
-    data = data.substr(0, fieldsEnd);
-  }
-  const std::size_t mendedLength = dataStart + data.size() + 1;
-  if (mendedLength > record_text::kLongestRecord)
-    return false;
-  sMended.reserve(mendedLength);
-  sMended.assign(text.substr(0, dataStart + data.size()));
-  sMended += kEndOfRecord;
-  WriteDigits(sMended, 0, sMended.size(), kLengthDigits);
-  const std::string asGivenMessage = IsMarcMessage;
-  if (!IsMarc(sMended)) {
-    IsMarcMessage = asGivenMessage;
-    return false;
-  }
-  NoteLoad(LoadNote::Kind::kRecordTextMended, "",
-           RecordTextMended(text.substr(0, kLengthDigits),
-                            std::string_view(sMended).substr(0, kLengthDigits), !terminated,
-                            octetsLeftOut));
-  return true;
+  return false;
 }
 
 void Utf8MarcRecordClass::NoteLoad(LoadNote::Kind kind, std::string_view tag, std::string message) {
