@@ -421,12 +421,6 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
       if (text.size() < kSearchWindow && Input->Error() != 0)
         return EndOfInput(sRecord, false);
       frame = record_framing::FrameRecord(text, text.size() < kSearchWindow);
-      // A record that ends at no terminator leaves the filler after it to the space between
-      // records.
-      if (frame.kind == Frame::Kind::kRecord && text[frame.end - 1] != kEndOfRecord) {
-        while (frame.end > 1 && IsFiller(text[frame.end - 1]))
-          --frame.end;
-      }
     }
     switch (frame.kind) {
     case Frame::Kind::kRecord:
@@ -582,13 +576,10 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       const int code = IsAsciiDigit(word[0]) ? word[0] - '0' : 0;
       const bool begins = code == 0 || code == 1;
       if (begins && recordOpen) {
-        // A record begins before the one gathered has its last segment: that one is named.
-        std::size_t last = at;
-        while (last > recordAt && IsFiller(text[last - 1]))
-          --last;
-        Input->Skip(at);
-        NoteSkipped(origin + static_cast<std::int64_t>(recordAt),
-                    origin + static_cast<std::int64_t>(last) - 1, kNoLastSegment);
+        // A record begins before the one gathered has its last segment: that one is named, and
+        // the next record is looked for from its first segment on, as its control words may
+        // have been out of step.
+        passOverFrom(recordAt, kNoLastSegment);
         break;
       }
       if (!begins && !recordOpen) {

@@ -330,13 +330,15 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   const std::size_t terminator = text.substr(0, searched).find(kEndOfRecord);
   const std::size_t next = FindStart(text, shape.base, terminator == npos ? searched : terminator,
                                      Context::kInsideRecord);
-  if (next != npos)
-    return {Frame::Kind::kRecord, next};
-  if (terminator != npos)
+  if (terminator != npos && next == npos)
     return {Frame::Kind::kRecord, terminator + 1};
-  if (reachesEnd && text.size() <= kLongestRecord)
-    return {Frame::Kind::kRecord, text.size()};
-  return {Frame::Kind::kTooLong, 0};
+  if (next == npos && !(reachesEnd && text.size() <= kLongestRecord))
+    return {Frame::Kind::kTooLong, 0};
+  // A record that ends at no terminator leaves the filler after it to the space between records.
+  std::size_t end = next == npos ? text.size() : next;
+  while (end > 1 && IsFiller(text[end - 1]))
+    --end;
+  return {Frame::Kind::kRecord, end};
 }
 
 const char *FirstFailedTest(std::string_view text) {

@@ -600,8 +600,10 @@ TEST_F(Utf8MarcFileTest, OpeningAnotherFileStartsAfresh) {
   reader.OpenFile(Write("one.mrc", lying + "0012"));
   std::string record;
   ASSERT_TRUE(reader.ReadNextRecord(record));
-  EXPECT_EQ(record, lying);
+  EXPECT_EQ(record, first); // handed out whole
+  EXPECT_NE(reader.Mended(), "");
   reader.OpenFile(Write("two.mrc", other));
+  EXPECT_EQ(reader.Mended(), "");
   EXPECT_EQ(reader.RecordIndex(), 0);
   EXPECT_EQ(ReadAll(reader), std::vector<std::string>{other});
 }
@@ -910,9 +912,9 @@ TEST_F(Utf8MarcFileTest, FileCharacterSetKeepsThePosition) {
     records.push_back(Rec(40 + i * 10, static_cast<char>('a' + i)));
     content += records.back() + "\r\n";
   }
-  // An early terminator in the second record: what follows it must be found again too.
+  // An early terminator in the second record (handed out whole): what follows it must be found
+  // again too.
   content.replace(records[0].size() + 2, 5, Digits(records[1].size() + 4, 5));
-  records[1].replace(0, 5, Digits(records[1].size() + 4, 5));
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("position.mrc", content));
   EXPECT_EQ(reader.CharacterizeCharacterSet(), "M");
