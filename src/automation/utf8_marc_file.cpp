@@ -74,22 +74,51 @@ bool StartsWell(LeaderAt leader) {
   return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
 }
 
-// Whether a segment that begins a record stands at text[at]: code 0 or 1, four digits of a
-// segment length that holds more than a record length, and data that begins with a leader that
-// starts well (or, in a first segment of several, with one that its segment cuts).
-bool SegmentBeginsRecordAt(std::string_view text, std::size_t at) {
+// Whether text[at] holds a segment control word: a digit for its code and four digits of a
+// segment length that counts at least the control word; the length, or 0 when it is none.
+std::size_t SegmentLengthAt(std::string_view text, std::size_t at) {
   const std::string_view word = record_text::Slice(text, at, kSegmentControlWordSize);
-  if (word.size() < kSegmentControlWordSize || (word[0] != '0' && word[0] != '1') ||
-      !AllDigits(word.substr(1)))
-    return false;
+  if (word.size() < kSegmentControlWordSize || !AllDigits(word))
+    return 0;
   const std::size_t length = LeadingNumber(word.substr(1));
-  if (length <= kSegmentControlWordSize + kLengthFieldSize)
+  return length >= kSegmentControlWordSize ? length : 0;
+}
+
+// Whether a segment that begins a record stands at text[at]: code 0 or 1, a segment length that
+// holds more than a record length, data that begins with a leader that starts well (or, in a first
+// segment of several, with one that its segment cuts), and the segments that go on with the record
+// in step up to its last, after which the end of the text or another control word comes. Segments
+// that run past the end of a text that `reachesEnd` of the file begin no record.
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
+  const std::size_t length = SegmentLengthAt(text, at);
+  if ((text[at] != '0' && text[at] != '1') || length <= kSegmentControlWordSize + kLengthFieldSize)
     return false;
   const std::string_view data =
       record_text::Slice(text, at + kSegmentControlWordSize, length - kSegmentControlWordSize);
   const LeaderAt leader = ClassifyLeader(data, 0);
-  return StartsWell(leader) || (leader == LeaderAt::kCut && word[0] == '1' &&
-                                data.size() == length - kSegmentControlWordSize);
+  if (!StartsWell(leader) && !(leader == LeaderAt::kCut && text[at] == '1' &&
+                               data.size() == length - kSegmentControlWordSize))
+    return false;
+  std::size_t next = at + length;
+  for (char code = text[at]; code != '0' && code != '3';) {
+    while (next < text.size() && IsFiller(text[next]))
+      ++next;
+    const std::size_t segment = SegmentLengthAt(text, next);
+    if (next >= text.size())
+      return !reachesEnd; // what follows is beyond what can be told here
+    if (next - at > kMaxRecordLength)
+      return true;
+    code = text[next];
+    if (segment == 0 || code == '0' || code == '1')
+      return false;
+    next += segment;
+  }
+  if (next > text.size())
+    return !reachesEnd;
+  while (next < text.size() && IsFiller(text[next]))
+    ++next;
+  return next >= text.size() || SegmentLengthAt(text, next) != 0 ||
+         record_text::Slice(text, next, kSegmentControlWordSize).size() < kSegmentControlWordSize;
 }
 
 // The letters of single-record verdicts met in a file (other than "U", which decides at once).
@@ -333,7 +362,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   // Damage before the first record: the first segment that begins a record or the first plain
   // leader that starts well, whichever comes first, tells the layout.
   for (std::size_t next = at; next < head.size() && next < kMaxRecordLength; ++next) {
-    if (SegmentBeginsRecordAt(head, next)) {
+    if (SegmentBeginsRecordAt(head, next, head.size() < kSniffWindow)) {
       at = next;
       break;
     }
@@ -507,7 +536,7 @@ void Utf8MarcFileClass::PassOverSegments(std::int64_t start, std::string_view re
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
     std::size_t end = 0;
-    while (end < scanned && !SegmentBeginsRecordAt(text, end))
+    while (end < scanned && !SegmentBeginsRecordAt(text, end, text.size() < kSearchWindow))
       ++end;
     std::size_t lastHere = end;
     while (lastHere > 0 && IsFiller(text[lastHere - 1]))
@@ -600,7 +629,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
         // The file ends inside the record, unless a segment that begins a record stands inside
         // what would be its data: the control word was out of step.
         std::size_t inside = recordAt + 1;
-        while (inside < text.size() && !SegmentBeginsRecordAt(text, inside))
+        while (inside < text.size() && !SegmentBeginsRecordAt(text, inside, reachesEnd))
           ++inside;
         if (reachesEnd && inside == text.size())
           return endInside(recordAt);
