@@ -600,6 +600,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
       ++number;
       if (ReportSkippedStretch(object, name, err))
         ++skipped;
+      // The reader hands out whole record text; what it mended is named here, once.
+      if (const std::string mended = object.FileRecordMended(); !mended.empty())
+        err << name << ": record " << number << ": warning: " << ShownOctets(mended) << "\n";
       object.MarcRecordIn(record);
       // A load that rejects the text keeps no text, and only a rejected text leaves a message
       // (an empty text is rejected without one); asking for the message spares copying the

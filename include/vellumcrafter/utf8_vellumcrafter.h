@@ -398,6 +398,11 @@ public:
   // records nor a record, counted from 0), with why; its reason is empty when nothing was passed
   // over.
   SkippedStretch FileSkippedStretch() const;
+  // Not offered late bound: what the last FileReadNextRecord mended of the record text it
+  // returned, in words ("record text mended: ..."): its stated length, its record terminator or
+  // its last field terminator, or octets after its last field; the text comes back whole. Empty
+  // when the text is returned as the file holds it.
+  std::string FileRecordMended() const;
   // Not offered late bound: what the last MarcRecordIn left out of the record text it was given,
   // kept empty, wrote over or mended, one note each in the order the load met them (LoadNote);
   // empty after a text loaded as it stands and after a rejected one.

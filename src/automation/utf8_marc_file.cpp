@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/octets.h"
+#include "record/record_framing.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -41,6 +42,17 @@ constexpr std::string_view kNoLeader =
     "no leader starts there: its base address of data does not follow a field terminator";
 constexpr std::string_view kNoTerminatorWithinLongest =
     "no record terminator and no record start within the 99999 octets a record can hold";
+constexpr std::string_view kSegmentsWithoutLength = "its segments begin with no record length";
+constexpr std::string_view kNoLastSegment =
+    "a record whose last segment never comes: a segment that begins a record follows";
+constexpr std::string_view kOutOfStep =
+    "its segments are out of step: a segment that begins a record stands inside them";
+constexpr std::string_view kNoSegmentStart = "no segment that begins a record starts there";
+
+using record_framing::ClassifyLeader;
+using record_framing::Frame;
+using record_framing::IsFiller;
+using record_framing::LeaderAt;
 
 // The value of the digits that the text begins with; none gives 0. Callers pass at most five
 // characters, so the value fits.
@@ -58,144 +70,55 @@ bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
-// Octets that stand between records without belonging to any: line ends, blanks, tabs, NUL
-// filler and the DOS end-of-file mark. They are passed over without a word.
-constexpr bool IsFiller(char octet) {
-  return octet == '\0' || octet == '\r' || octet == '\n' || octet == ' ' || octet == '\t' ||
-         octet == '\x1A';
+bool StartsWell(LeaderAt leader) {
+  return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
 }
 
-// Whether a record starts well at text[at]: five digits of record length, and a base address of
-// data (leader/12-16, read as the load reads it) that stands just past a field terminator.
-enum class Start {
-  kWell,
-  kNot,
-  kCutLeader,    // the text ends inside the five digits or the leader
-  kCutDirectory, // a leader whole and the text ends before its base address of data
-};
-
-Start StartAt(std::string_view text, std::size_t at) {
-  const std::string_view leader = text.substr(std::min(at, text.size()), kLeaderLength);
-  for (std::size_t i = 0; i < kLengthFieldSize; ++i) {
-    if (i >= leader.size())
-      return Start::kCutLeader;
-    if (!IsAsciiDigit(leader[i]))
-      return Start::kNot;
-  }
-  if (leader.size() < kLeaderLength)
-    return Start::kCutLeader;
-  const std::int64_t base = record_text::NumberIn(leader.substr(kBaseAddressAt, kLengthFieldSize));
-  if (base < 1)
-    return Start::kNot;
-  const std::size_t directoryEnd = at + static_cast<std::size_t>(base) - 1;
-  if (directoryEnd >= text.size())
-    return Start::kCutDirectory;
-  return text[directoryEnd] == kEndOfField ? Start::kWell : Start::kNot;
+// Whether text[at] holds a segment control word: a digit for its code and four digits of a
+// segment length that counts at least the control word; the length, or 0 when it is none.
+std::size_t SegmentLengthAt(std::string_view text, std::size_t at) {
+  const std::string_view word = record_text::Slice(text, at, kSegmentControlWordSize);
+  if (word.size() < kSegmentControlWordSize || !AllDigits(word))
+    return 0;
+  const std::size_t length = LeadingNumber(word.substr(1));
+  return length >= kSegmentControlWordSize ? length : 0;
 }
 
-// Whether a record starts soundly at text[at]: it starts well and its stated length ends on a
-// record terminator.
-bool SoundStartAt(std::string_view text, std::size_t at) {
-  if (StartAt(text, at) != Start::kWell)
+// Whether a segment that begins a record stands at text[at]: code 0 or 1, a segment length that
+// holds more than a record length, data that begins with a leader that starts well (or, in a first
+// segment of several, with one that its segment cuts), and the segments that go on with the record
+// in step up to its last, after which the end of the text or another control word comes. Segments
+// that run past the end of a text that `reachesEnd` of the file begin no record.
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
+  const std::size_t length = SegmentLengthAt(text, at);
+  if ((text[at] != '0' && text[at] != '1') || length <= kSegmentControlWordSize + kLengthFieldSize)
     return false;
-  const std::size_t length = LeadingNumber(text.substr(at, kLengthFieldSize));
-  return length > kLengthFieldSize && at + length <= text.size() &&
-         text[at + length - 1] == kEndOfRecord;
-}
-
-// The end of the data that the directory of the record at the front of `text` describes: its
-// base address of data and past it the farthest end of a field that an entry of digits gives.
-std::size_t DescribedEnd(std::string_view text) {
-  const auto base = static_cast<std::size_t>(
-      record_text::NumberIn(text.substr(kBaseAddressAt, kLengthFieldSize)));
-  constexpr std::size_t kEntryLength = record_text::kDirectoryEntryLength;
-  std::size_t end = base;
-  for (std::size_t at = kLeaderLength; at + kEntryLength < base && at + kEntryLength <= text.size();
-       at += kEntryLength) {
-    const std::string_view numbers = text.substr(at + 3, kEntryLength - 3);
-    if (AllDigits(numbers))
-      end = std::max(end, base + LeadingNumber(numbers.substr(0, 4)) +
-                              LeadingNumber(numbers.substr(4, kLengthFieldSize)));
-  }
-  return end;
-}
-
-// Whether text[at] follows the end of a field, filler aside: where the next record begins after
-// a record whose terminator is missing.
-bool FollowsFieldEnd(std::string_view text, std::size_t at) {
-  while (at > 0 && IsFiller(text[at - 1]))
-    --at;
-  return at > 0 && text[at - 1] == kEndOfField;
-}
-
-// The first place in text[from, to) where a record starts: one that starts soundly anywhere, or
-// one that starts well past `described` (the end of the data that the record before describes,
-// inside which digits of its fields may look like a leader) right after the end of a field; npos
-// when there is none.
-std::size_t FindRecordStart(std::string_view text, std::size_t from, std::size_t to,
-                            std::size_t described) {
-  to = std::min(to, text.size());
-  for (std::size_t at = from; at < to; ++at) {
-    if (!IsAsciiDigit(text[at]))
-      continue;
-    if (SoundStartAt(text, at) ||
-        (at >= described && FollowsFieldEnd(text, at) && StartAt(text, at) == Start::kWell))
-      return at;
-  }
-  return std::string_view::npos;
-}
-
-// The first place in text[from, to) where a record starts, or just past the first record
-// terminator there, whichever comes first; npos when there is neither. While what is passed over
-// holds no field terminator or subfield delimiter (a stray digit, a header line), a leader that
-// starts well is a start, as the ordinary read takes it (its length or terminator may be off: the
-// load judges that); inside a record's structure, where digits of a field may look like a leader,
-// only one that starts soundly is. `structured` carries over from one window to the next.
-std::size_t PassOverEnd(std::string_view text, std::size_t from, std::size_t to, bool &structured) {
-  to = std::min(to, text.size());
-  for (std::size_t at = from; at < to; ++at) {
-    if (text[at] == kEndOfRecord)
-      return at + 1;
-    if (text[at] == kEndOfField || text[at] == octets::kDelimiter)
-      structured = true;
-    if (IsAsciiDigit(text[at]) &&
-        (structured ? SoundStartAt(text, at) : StartAt(text, at) == Start::kWell))
-      return at;
-  }
-  return std::string_view::npos;
-}
-
-// Where a record that starts well at the front of `text` ends (the octet after its last), or npos
-// when it holds no record terminator and no start of another record within the longest record
-// there is. `text` runs to the end of the file when it is shorter than kSearchWindow.
-std::size_t RecordEnd(std::string_view text, std::size_t statedLength) {
-  const bool fileEnds = text.size() < kSearchWindow;
-  const std::size_t described = DescribedEnd(text);
-  // A stated length that ends on a terminator, another terminator before it: the record is the
-  // whole of it when no record starts inside it and the end of the file or a record follows; the
-  // terminator before strayed into a field.
-  if (statedLength > kLengthFieldSize && statedLength <= text.size() &&
-      text[statedLength - 1] == kEndOfRecord &&
-      FindRecordStart(text, 1, statedLength, described) == std::string_view::npos) {
-    std::size_t next = statedLength;
+  const std::string_view data =
+      record_text::Slice(text, at + kSegmentControlWordSize, length - kSegmentControlWordSize);
+  const LeaderAt leader = ClassifyLeader(data, 0);
+  if (!StartsWell(leader) && !(leader == LeaderAt::kCut && text[at] == '1' &&
+                               data.size() == length - kSegmentControlWordSize))
+    return false;
+  std::size_t next = at + length;
+  for (char code = text[at]; code != '0' && code != '3';) {
     while (next < text.size() && IsFiller(text[next]))
       ++next;
-    const bool followed = next < text.size() && (StartAt(text, next) == Start::kWell ||
-                                                 StartAt(text, next) == Start::kCutDirectory);
-    if ((next == text.size() && fileEnds) || followed)
-      return statedLength;
+    const std::size_t segment = SegmentLengthAt(text, next);
+    if (next >= text.size())
+      return !reachesEnd; // what follows is beyond what can be told here
+    if (next - at > kMaxRecordLength)
+      return true;
+    code = text[next];
+    if (segment == 0 || code == '0' || code == '1')
+      return false;
+    next += segment;
   }
-  const std::size_t searched = std::min(text.size(), kMaxRecordLength);
-  const std::size_t terminator = text.substr(0, searched).find(kEndOfRecord);
-  const std::size_t next = FindRecordStart(
-      text, 1, terminator == std::string_view::npos ? searched : terminator, described);
-  if (next != std::string_view::npos)
-    return next;
-  if (terminator != std::string_view::npos)
-    return terminator + 1;
-  if (fileEnds && text.size() <= kMaxRecordLength)
-    return text.size();
-  return std::string_view::npos;
+  if (next > text.size())
+    return !reachesEnd;
+  while (next < text.size() && IsFiller(text[next]))
+    ++next;
+  return next >= text.size() || SegmentLengthAt(text, next) != 0 ||
+         record_text::Slice(text, next, kSegmentControlWordSize).size() < kSegmentControlWordSize;
 }
 
 // The letters of single-record verdicts met in a file (other than "U", which decides at once).
@@ -415,6 +338,7 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   EndedInsideRecordValue = false;
   RecordOctetsValue = {};
   SkippedValue = {};
+  MendedValue.clear();
   ReadErrorValue = 0;
   CloseFile();
   if (sMarcFileName.empty())
@@ -438,14 +362,14 @@ void Utf8MarcFileClass::StartInput() {
   EndOfFileValue = false;
 }
 
-// A segmented file begins, past any filler, with a segment control word that begins a record
-// (code 0 or 1, four digits of a segment length that holds data), and the data of the segments
-// that follow it begins with a leader that starts well. Anything else is read as plain: a plain
-// leader there reads as a control word whose data begins with its type of record. So is a damaged
-// leader that repeats its length ("0091400914..."): its first five digits read as the control word
-// of a whole segment that cuts the record before its terminator (where the length it states cuts
-// the data, or where the data ends), while a record starts soundly right after them. The octets
-// are only peeked, so reading starts at the first octet of the file.
+// A segmented file begins, past any filler and damage, with a segment control word that begins a
+// record (code 0 or 1, four digits of a segment length that holds data), and the data of the
+// segments that follow it begins with a leader that starts well. Anything else is read as plain: a
+// plain leader there reads as a control word whose data begins with its type of record. So is a
+// damaged leader that repeats its length ("0091400914..."): its first five digits read as the
+// control word of a whole segment that cuts the record before its terminator (where the length it
+// states cuts the data, or where the data ends), while a record starts soundly right after them.
+// The octets are only peeked, so reading starts at the first octet of the file.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
   const std::string_view head = Input->Peek(kSniffWindow);
@@ -457,6 +381,16 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   std::size_t at = 0;
   while (at < head.size() && IsFiller(head[at]))
     ++at;
+  // Damage before the first record: the first segment that begins a record or the first plain
+  // leader that starts well, whichever comes first, tells the layout.
+  for (std::size_t next = at; next < head.size() && next < kMaxRecordLength; ++next) {
+    if (SegmentBeginsRecordAt(head, next, head.size() < kSniffWindow)) {
+      at = next;
+      break;
+    }
+    if (StartsWell(ClassifyLeader(head, next)))
+      break;
+  }
   const std::size_t firstWordAt = at;
   // The first record's data, gathered from its segments as far as they reach in the window.
   std::string data;
@@ -476,15 +410,16 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     whole = (code == '0' || code == '3') && at <= head.size();
     if (code == '0' || code == '3' || at >= head.size())
       break;
-    while (at < head.size() && head[at] == ' ')
+    while (at < head.size() && IsFiller(head[at]))
       ++at;
   }
-  if (StartAt(data, 0) != Start::kWell)
+  if (!StartsWell(ClassifyLeader(data, 0)))
     return;
   const std::size_t end = std::min(data.size(), LeadingNumber(data.substr(0, kLengthFieldSize)));
   const bool terminated = end > 0 && data[end - 1] == kEndOfRecord;
   FileIsSegmentedValue =
-      !whole || terminated || !SoundStartAt(head, firstWordAt + kSegmentControlWordSize);
+      !whole || terminated ||
+      ClassifyLeader(head, firstWordAt + kSegmentControlWordSize) != LeaderAt::kSoundly;
 }
 
 void Utf8MarcFileClass::CloseFile() {
@@ -498,6 +433,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string &sRecord, bool /*bDebug*/) {
   EndedInsideRecordValue = false;
   RecordOctetsValue = {};
   SkippedValue = {};
+  MendedValue.clear();
   if (!Input)
     return false;
   return FileIsSegmentedValue ? ReadNextSegmentedRecord(sRecord) : ReadNextPlainRecord(sRecord);
@@ -510,97 +446,87 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
       return EndOfInput(sRecord, false);
     const std::int64_t at = Input->Position();
     // Filler between records belongs to none; any other octet that begins no record length
-    // belongs to a stretch skipped.
+    // begins damage, passed over up to the next record.
     if (IsFiller(head[0])) {
       Input->Skip(1);
       continue;
     }
-    if (!AllDigits(head)) {
-      NoteSkipped(at, at, kNoRecordLength);
-      Input->Skip(1);
-      continue;
-    }
-    if (head.size() < kLengthFieldSize) {
+    if (head.size() < kLengthFieldSize && AllDigits(head)) {
       if (Input->Error() != 0)
         return EndOfInput(sRecord, false);
       return EndInsideRecord(sRecord, at);
     }
+    if (!AllDigits(head)) {
+      PassOver(at, kNoRecordLength);
+      continue;
+    }
+    // The common case is one read: the stated length ends on the record's only terminator.
     const std::size_t statedLength = LeadingNumber(head);
-
-    // The common case: the stated length ends on the record's only terminator.
-    if (statedLength > kLengthFieldSize) {
-      const std::string_view text = Input->Peek(statedLength);
-      if (text.size() == statedLength && text.back() == kEndOfRecord &&
-          text.find(kEndOfRecord) == statedLength - 1)
-        return TakeRecord(sRecord, at, statedLength);
+    Frame frame;
+    if (const std::string_view text = Input->Peek(std::max(statedLength, kLeaderLength));
+        text.size() >= statedLength)
+      frame = record_framing::FrameRecord(text.substr(0, statedLength), false);
+    if (frame.kind != Frame::Kind::kRecord || frame.end != statedLength) {
+      // Any other record is found by its text.
+      const std::string_view text = Input->Peek(kSearchWindow);
+      if (text.size() < kSearchWindow && Input->Error() != 0)
+        return EndOfInput(sRecord, false);
+      frame = record_framing::FrameRecord(text, text.size() < kSearchWindow);
     }
-
-    // Any other record is found by its text. The leader is looked at before the rest is read.
-    const std::string_view leader = Input->Peek(kLeaderLength);
-    const std::int64_t base =
-        leader.size() < kLeaderLength
-            ? 0
-            : record_text::NumberIn(leader.substr(kBaseAddressAt, kLengthFieldSize));
-    if (leader.size() == kLeaderLength && base < 1) {
-      PassOver(at, kNoLeader);
-      continue;
-    }
-    const std::string_view text = Input->Peek(kSearchWindow);
-    if (text.size() < kSearchWindow && Input->Error() != 0)
-      return EndOfInput(sRecord, false);
-    const Start start = StartAt(text, 0);
-    // A leader or a directory that the end of the file cuts is the end inside a record, unless a
-    // record starts soundly after it: the digits were then no record's.
-    const bool cut = start == Start::kCutLeader || start == Start::kCutDirectory;
-    if (cut && FindRecordStart(text, 1, text.size(), text.size()) == std::string_view::npos)
+    switch (frame.kind) {
+    case Frame::Kind::kRecord:
+      return TakeRecord(sRecord, at, frame.end);
+    case Frame::Kind::kCut:
       return EndInsideRecord(sRecord, at);
-    // A record that starts soundly inside what would be this one's leader and directory shows that
-    // the field terminator at its base address was another record's.
-    if (start != Start::kWell ||
-        FindRecordStart(text, 1, static_cast<std::size_t>(base), static_cast<std::size_t>(base)) !=
-            std::string_view::npos) {
+    case Frame::Kind::kNoLeader:
       PassOver(at, kNoLeader);
-      continue;
-    }
-    std::size_t end = RecordEnd(text, statedLength);
-    if (end == std::string_view::npos) {
+      break;
+    case Frame::Kind::kTooLong:
       PassOver(at, kNoTerminatorWithinLongest);
-      continue;
+      break;
     }
-    // A record that ends at no terminator leaves the filler after it to the space between records.
-    if (text[end - 1] != kEndOfRecord) {
-      while (end > 1 && IsFiller(text[end - 1]))
-        --end;
-    }
-    return TakeRecord(sRecord, at, end);
   }
 }
 
 bool Utf8MarcFileClass::TakeRecord(std::string &sRecord, std::int64_t start, std::size_t length) {
   Input->Read(length, sRecord);
   RecordOctetsValue = {start, start + static_cast<std::int64_t>(length) - 1};
+  ReturnWholeText(sRecord);
   CountRecordReturned();
   return true;
 }
 
+void Utf8MarcFileClass::ReturnWholeText(std::string &sRecord) {
+  std::string mended;
+  if (record_framing::MendRecordText(sRecord, mended, MendedValue) ==
+      record_framing::TextState::kMended)
+    sRecord = std::move(mended);
+  else
+    MendedValue.clear();
+}
+
 void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason) {
-  // The search goes on from the octet after the first digit, a window at a time.
+  // The search goes on from the octet after the first, a window at a time; the stretch ends at
+  // its last octet that is no filler.
   Input->Skip(1);
-  bool structured = false;
+  std::int64_t last = start;
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
-    const std::size_t end = PassOverEnd(text, 0, kMaxRecordLength, structured);
-    if (end != std::string_view::npos) {
-      Input->Skip(end);
-      NoteSkipped(start, Input->Position() - 1, reason);
+    const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
+    std::size_t end = record_framing::DamageEnd(text, 0, scanned);
+    const bool found = end != std::string_view::npos;
+    if (!found)
+      end = scanned;
+    std::size_t lastHere = end;
+    while (lastHere > 0 && IsFiller(text[lastHere - 1]))
+      --lastHere;
+    if (lastHere > 0)
+      last = Input->Position() + static_cast<std::int64_t>(lastHere) - 1;
+    Input->Skip(end);
+    if (found || text.size() <= kMaxRecordLength) {
+      NoteSkipped(start, last, reason);
       return;
     }
-    if (text.size() <= kMaxRecordLength) {
-      Input->SkipToEnd();
-      NoteSkipped(start, -1, reason);
-      return;
-    }
-    Input->Skip(kMaxRecordLength);
   }
 }
 
@@ -619,75 +545,146 @@ void Utf8MarcFileClass::NoteSkipped(std::int64_t first, std::int64_t last,
     SkippedValue.first = first;
     SkippedValue.reason = reason;
   }
-  SkippedValue.toEndOfFile = last < 0;
-  SkippedValue.last = last < 0 ? Input->Position() - 1 : last;
+  SkippedValue.toEndOfFile = !Input || Input->Peek(1).empty();
+  SkippedValue.last = last;
+}
+
+void Utf8MarcFileClass::PassOverSegments(std::int64_t start, std::string_view reason) {
+  // From the octet after the first on, up to the next segment that begins a record, a window at
+  // a time.
+  Input->Skip(1);
+  std::int64_t last = start;
+  for (;;) {
+    const std::string_view text = Input->Peek(kSearchWindow);
+    const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
+    std::size_t end = 0;
+    while (end < scanned && !SegmentBeginsRecordAt(text, end, text.size() < kSearchWindow))
+      ++end;
+    std::size_t lastHere = end;
+    while (lastHere > 0 && IsFiller(text[lastHere - 1]))
+      --lastHere;
+    if (lastHere > 0)
+      last = Input->Position() + static_cast<std::int64_t>(lastHere) - 1;
+    Input->Skip(end);
+    if (end < scanned || text.size() <= kMaxRecordLength) {
+      NoteSkipped(start, last, reason);
+      return;
+    }
+  }
 }
 
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
+  // A record's segments are read in a window and taken from the input only once they hold a
+  // record: segments out of step are passed over from the octet after the first of them.
   for (;;) {
+    const std::string_view text = Input->Peek(kSearchWindow);
+    const bool reachesEnd = text.size() < kSearchWindow;
+    if (reachesEnd && Input->Error() != 0)
+      return EndOfInput(sRecord, false);
+    const std::int64_t origin = Input->Position();
     std::string gathered;
-    // Whether a segment that begins or goes on with a record has been read and its record not
-    // yet ended: the file may not end then.
+    // Whether a segment that begins a record has been read and its record not yet ended: the
+    // file may not end then.
     bool recordOpen = false;
-    // Where the first segment of the gathered text begins.
-    std::int64_t recordStart = 0;
+    std::size_t recordAt = 0; // where the first segment of the gathered text begins
+    std::size_t at = 0;
+    const auto endInside = [&](std::size_t from) {
+      Input->SkipToEnd();
+      if (Input->Error() != 0)
+        return EndOfInput(sRecord, false);
+      RecordOctetsValue = {origin + static_cast<std::int64_t>(from), Input->Position() - 1};
+      return EndOfInput(sRecord, true);
+    };
+    const auto passOverFrom = [&](std::size_t from, std::string_view reason) {
+      Input->Skip(from);
+      PassOverSegments(origin + static_cast<std::int64_t>(from), reason);
+    };
     for (;;) {
-      char code;
-      do {
-        if (!Input->Get(code)) {
-          if (recordOpen)
-            RecordOctetsValue = {recordStart, Input->Position() - 1};
-          return EndOfInput(sRecord, recordOpen);
+      // Filler between segments belongs to none.
+      while (at < text.size() && IsFiller(text[at]))
+        ++at;
+      if (at == text.size()) {
+        if (!recordOpen) {
+          Input->Skip(at);
+          return EndOfInput(sRecord, false);
         }
-      } while (code == ' ');
-
-      // A control word cut short is taken for filler at the end of the file unless it begins
-      // with a digit or a record is open.
-      const int codeValue = IsAsciiDigit(code) ? code - '0' : 0;
-      if (codeValue == 0 || codeValue == 1 || !recordOpen)
-        recordStart = Input->Position() - 1;
-      std::string segmentLength;
-      if (!Input->Read(kSegmentLengthSize, segmentLength)) {
-        const bool inside = recordOpen || IsAsciiDigit(code);
-        if (inside)
-          RecordOctetsValue = {recordStart, Input->Position() - 1};
-        return EndOfInput(sRecord, inside);
+        if (reachesEnd)
+          return endInside(recordAt);
+        // A record of more segments than the window holds is out of step.
+        passOverFrom(recordAt, kNoLeader);
+        break;
       }
+      const std::string_view word = text.substr(at, kSegmentControlWordSize);
+      // A control word cut short is the end inside a record when it begins with a digit or a
+      // record is open; otherwise it is filler at the end of the file.
+      if (word.size() < kSegmentControlWordSize) {
+        if (recordOpen || IsAsciiDigit(word[0]))
+          return endInside(recordOpen ? recordAt : at);
+        Input->SkipToEnd();
+        return EndOfInput(sRecord, false);
+      }
+      // A code that is not a digit reads as 0: it begins and ends a record.
+      const int code = IsAsciiDigit(word[0]) ? word[0] - '0' : 0;
+      const bool begins = code == 0 || code == 1;
+      if (begins && recordOpen) {
+        // A record begins before the one gathered has its last segment: that one is named, and
+        // the next record is looked for from its first segment on, as its control words may
+        // have been out of step.
+        passOverFrom(recordAt, kNoLastSegment);
+        break;
+      }
+      if (!begins && !recordOpen) {
+        // A segment that goes on with a record where none is open: out of step.
+        passOverFrom(at, kNoSegmentStart);
+        break;
+      }
+      if (begins)
+        recordAt = at;
       // The segment length counts its own control word; one that is too small or not a number
       // carries no data.
-      const bool numeric = AllDigits(segmentLength);
-      const std::size_t total = numeric ? LeadingNumber(segmentLength) : 0;
-      const std::size_t dataLength = total > kLengthFieldSize ? total - kLengthFieldSize : 0;
-
-      if (codeValue == 0 || codeValue == 1)
-        gathered.clear();
-      // Nothing past the longest length a record can state survives the final cut, so it is not
-      // kept; a long run of continuation segments cannot fill the memory.
-      const std::size_t keep = std::min(dataLength, kMaxRecordLength - gathered.size());
-      if (!Input->Read(keep, gathered) || !Input->Skip(dataLength - keep)) {
-        RecordOctetsValue = {recordStart, Input->Position() - 1};
-        return EndOfInput(sRecord, true);
-      }
-      if (codeValue == 0 || codeValue == 3)
+      const std::string_view segmentLength = word.substr(1);
+      const std::size_t total = AllDigits(segmentLength) ? LeadingNumber(segmentLength) : 0;
+      const std::size_t dataLength =
+          total > kSegmentControlWordSize ? total - kSegmentControlWordSize : 0;
+      at += kSegmentControlWordSize;
+      if (dataLength > text.size() - at) {
+        // The file ends inside the record, unless a segment that begins a record stands inside
+        // what would be its data: the control word was out of step.
+        std::size_t inside = recordAt + 1;
+        while (inside < text.size() && !SegmentBeginsRecordAt(text, inside, reachesEnd))
+          ++inside;
+        if (reachesEnd && inside == text.size())
+          return endInside(recordAt);
+        passOverFrom(recordAt, kOutOfStep);
         break;
+      }
+      // Nothing past the longest length a record can state survives the final cut, so it is not
+      // kept.
+      gathered.append(text.substr(at, std::min(dataLength, kMaxRecordLength - gathered.size())));
+      at += dataLength;
+      // The first segment's data begins with a record length, or the segments are out of step.
+      if (begins && (gathered.empty() ||
+                     !AllDigits(std::string_view(gathered).substr(0, kLengthFieldSize)))) {
+        passOverFrom(recordAt, kSegmentsWithoutLength);
+        break;
+      }
       recordOpen = true;
+      if (code != 0 && code != 3)
+        continue;
+      // The record is framed in the text its segments gathered, as a plain record is.
+      const Frame frame = record_framing::FrameRecord(gathered, true);
+      if (frame.kind != Frame::Kind::kRecord) {
+        passOverFrom(recordAt, kNoLeader);
+        break;
+      }
+      Input->Skip(at);
+      gathered.resize(frame.end);
+      sRecord = std::move(gathered);
+      RecordOctetsValue = {origin + static_cast<std::int64_t>(recordAt), Input->Position() - 1};
+      ReturnWholeText(sRecord);
+      CountRecordReturned();
+      return true;
     }
-
-    bool hasDigits = false;
-    const std::size_t statedLength =
-        LeadingNumber(std::string_view(gathered).substr(0, kLengthFieldSize), &hasDigits);
-    // Segments whose data begins with no record length hold no record.
-    if (!hasDigits) {
-      NoteSkipped(recordStart, Input->Position() - 1, "its segments begin with no record length");
-      continue;
-    }
-    if (gathered.size() > statedLength)
-      gathered.resize(statedLength);
-
-    sRecord = std::move(gathered);
-    RecordOctetsValue = {recordStart, Input->Position() - 1};
-    CountRecordReturned();
-    return true;
   }
 }
 
@@ -755,6 +752,8 @@ bool Utf8MarcFileClass::EndedInsideRecord() const { return EndedInsideRecordValu
 const OctetSpan &Utf8MarcFileClass::RecordOctets() const { return RecordOctetsValue; }
 
 const SkippedStretch &Utf8MarcFileClass::Skipped() const { return SkippedValue; }
+
+const std::string &Utf8MarcFileClass::Mended() const { return MendedValue; }
 
 int Utf8MarcFileClass::ReadError() const { return ReadErrorValue; }
 

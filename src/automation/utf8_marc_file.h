@@ -80,6 +80,12 @@ public:
   // up to the next record. An empty reason: nothing was passed over. Cleared at the next OpenFile
   // or ReadNextRecord.
   const SkippedStretch &Skipped() const;
+  // What the last ReadNextRecord mended of the record text it returned, in words ("record text
+  // mended: ..."): a record found by its text whose stated length, record terminator or last field
+  // terminator was wrong or missing, or that held octets after its last field, comes back whole
+  // with its length rewritten and its terminators in place. Empty when it returned the text as
+  // the file holds it. Cleared at the next OpenFile or ReadNextRecord.
+  const std::string &Mended() const;
   // The system's error number when reading the file failed (0 when no read failed): the read
   // that met the failure returned False and closed the file, as at its end, and whatever text it
   // held is dropped. It holds until the next OpenFile.
@@ -94,11 +100,14 @@ private:
   bool ReadNextPlainRecord(std::string &sRecord);
   // Takes the first `length` octets of the input, which begin at `start`, as the record returned.
   bool TakeRecord(std::string &sRecord, std::int64_t start, std::size_t length);
-  // Passes over a text that begins with a record length but is no record that can be read (no
-  // leader starts there, or no record terminator and no start of another record comes within the
-  // longest length a record can state), up to the next record that starts soundly (its length
-  // ends on a record terminator) or past the next terminator, as a stretch skipped.
+  // Makes the record text about to be returned whole, when it can be, and notes the repair.
+  void ReturnWholeText(std::string &sRecord);
+  // Passes over damage that begins at the input's front (`start`) up to where a record starts
+  // inside damage or past the next record terminator, as a stretch skipped.
   void PassOver(std::int64_t start, std::string_view reason);
+  // Passes over segments out of step that begin at the input's front (`start`) up to the next
+  // segment that begins a record, as a stretch skipped.
+  void PassOverSegments(std::int64_t start, std::string_view reason);
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
@@ -117,6 +126,7 @@ private:
   bool EndedInsideRecordValue = false;
   OctetSpan RecordOctetsValue;
   SkippedStretch SkippedValue;
+  std::string MendedValue;
   int ReadErrorValue = 0;
   std::int64_t RecordIndexValue = 0;
   std::unique_ptr<Utf8MarcRecordClass> RecordObjectValue; // created at its first use

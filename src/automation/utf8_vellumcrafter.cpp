@@ -111,6 +111,9 @@ bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
 SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
   return MarcFile ? MarcFile->Skipped() : SkippedStretch{};
 }
+std::string Utf8Vellumcrafter::FileRecordMended() const {
+  return MarcFile ? MarcFile->Mended() : std::string();
+}
 OctetSpan Utf8Vellumcrafter::FileRecordOctets() const {
   return MarcFile ? MarcFile->RecordOctets() : OctetSpan{};
 }

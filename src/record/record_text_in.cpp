@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "record/octets.h"
+#include "record/record_framing.h"
 #include "record/record_text_format.h"
 #include "record/utf8_marc_record.h"
 
@@ -25,14 +26,17 @@ namespace {
 using octets::kDelimiter;
 using octets::kEndOfField;
 using octets::kEndOfRecord;
-using record_text::kBaseAddressAt;
+using record_framing::EndsOnItsTerminator;
+using record_framing::FieldEnd;
+using record_framing::FieldExtent;
+using record_framing::FieldExtentAgainstItsLength;
+using record_framing::FieldExtentOf;
+using record_framing::FieldStarts;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
-using record_text::kLengthDigits;
 using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;
 using record_text::Slice;
-using record_text::WriteDigits;
 
 // The 1-based position that the entry map's "45" has in a sound leader.
 constexpr std::size_t kEntryMapPosition = 21;
@@ -54,42 +58,6 @@ std::string WithEntryMapInPlace(const std::string &text) {
       .append(kEntryMapPosition - 1 - found, ' ')
       .append(text, found, std::string::npos);
   return repaired;
-}
-
-bool StatesLengthInDigits(std::string_view text) {
-  if (text.size() < kLeaderLength)
-    return false;
-  for (std::size_t i = 0; i < kLengthDigits; ++i) {
-    if (!octets::IsAsciiDigit(text[i]))
-      return false;
-  }
-  return true;
-}
-
-// The note of a record text whose stated length or terminator was made right.
-std::string RecordTextMended(std::string_view statedLength, std::string_view mendedLength,
-                             bool terminatorAdded, std::size_t octetsLeftOut) {
-  std::string message = "record text mended:";
-  const char *separator = " ";
-  if (statedLength != mendedLength) {
-    message.append(separator)
-        .append("the length its leader states, ")
-        .append(statedLength)
-        .append(", made ")
-        .append(mendedLength);
-    separator = ", ";
-  }
-  if (octetsLeftOut > 0) {
-    message.append(separator)
-        .append("the ")
-        .append(std::to_string(octetsLeftOut))
-        .append(octetsLeftOut == 1 ? " octet" : " octets")
-        .append(" after its last field left out");
-    separator = ", ";
-  }
-  if (terminatorAdded)
-    message.append(separator).append("the record terminator it lacked added");
-  return message;
 }
 
 // Notes "field TAG left out: REASON".
@@ -114,107 +82,6 @@ std::size_t TextLengthOf008(const FieldEntry *field) {
 // "1 octet", "N octets".
 std::string OctetCount(std::size_t count) {
   return std::to_string(count).append(count == 1 ? " octet" : " octets");
-}
-
-// The starting positions of a directory's fields in data order, gathered at the first question:
-// nearly every record asks none. An entry that gives no field (a length of one octet or less)
-// starts none, and neither does a partial entry at the end.
-class FieldStarts {
-public:
-  explicit FieldStarts(std::string_view directory) : directory_(directory) {}
-
-  // The first start at or after `at`; npos when no field starts there or later.
-  std::size_t FirstFrom(std::size_t at) {
-    if (!gathered_)
-      Gather();
-    const auto found = std::lower_bound(starts_.begin(), starts_.end(), at);
-    return found == starts_.end() ? std::string_view::npos : *found;
-  }
-
-private:
-  [[gnu::cold]] void Gather() {
-    gathered_ = true;
-    for (std::size_t at = 0; at + kDirectoryEntryLength <= directory_.size();
-         at += kDirectoryEntryLength) {
-      const std::string_view entry = directory_.substr(at, kDirectoryEntryLength);
-      if (NumberIn(entry.substr(3, 4)) > 1)
-        starts_.push_back(static_cast<std::size_t>(NumberIn(entry.substr(7, 5))));
-    }
-    std::sort(starts_.begin(), starts_.end());
-  }
-
-  std::string_view directory_;
-  std::vector<std::size_t> starts_;
-  bool gathered_ = false;
-};
-
-// How the length a directory entry gives meets the field's terminator in the data.
-enum class FieldEnd : std::uint8_t {
-  kOnItsTerminator,  // the length ends on it, as nearly every one does
-  kReadOn,           // the length ends short of it: the field is read on to it
-  kEndsEarlier,      // the length runs past it: the field ends there
-  kTerminatorInside, // the length ends on it, and another stands inside the field's text
-  kUnterminated,     // the length ends on none, and none stands after it before the next field
-};
-
-// The octets of the data that one field takes, from its entry's start: its text runs to textEnd,
-// and its own terminator stands at `terminator` (npos when it has none).
-struct FieldExtent {
-  std::size_t textEnd = 0;
-  std::size_t terminator = std::string_view::npos;
-  FieldEnd end = FieldEnd::kOnItsTerminator;
-};
-
-// Whether a field's length, which puts its terminator at `stated`, ends on the field's only
-// terminator, as nearly every one does.
-[[gnu::always_inline]] inline bool EndsOnItsTerminator(std::string_view data, std::size_t start,
-                                                       std::size_t stated) {
-  return stated < data.size() && data[stated] == kEndOfField &&
-         std::memchr(data.data() + start, kEndOfField, stated - start) == nullptr;
-}
-
-// The octets that the field of an entry takes, from its start (inside the data) when its length,
-// which puts its terminator at `stated`, does not end on its only terminator. A field ends at its
-// own terminator, whatever its length says: the first one before the length's end, unless that
-// stands inside the field's text; else, for a length that ends short of any, the next one after
-// it, as long as no other field's text lies between.
-[[gnu::cold]] FieldExtent FieldExtentAgainstItsLength(std::string_view data, std::size_t start,
-                                                      std::size_t stated, FieldStarts &starts) {
-  const std::size_t inside =
-      data.substr(start, std::min(stated, data.size()) - start).find(kEndOfField);
-  if (inside == std::string_view::npos) {
-    if (stated >= data.size()) // only data that ends inside the field
-      return {data.size(), std::string_view::npos, FieldEnd::kUnterminated};
-    // Read on to the terminator, which may stand where the next field starts (that field then
-    // holds nothing of its own), but not into that field's text.
-    const std::size_t next = starts.FirstFrom(stated);
-    const std::size_t limit =
-        next == std::string_view::npos ? data.size() : std::min(next + 1, data.size());
-    const std::size_t found = stated + 1 < limit
-                                  ? data.substr(stated + 1, limit - stated - 1).find(kEndOfField)
-                                  : std::string_view::npos;
-    if (found == std::string_view::npos)
-      return {stated, std::string_view::npos, FieldEnd::kUnterminated};
-    return {stated + 1 + found, stated + 1 + found, FieldEnd::kReadOn};
-  }
-  // A terminator before the one the length ends on is the field's own when a field starts after
-  // it; where none does, the octets up to the length's end are no other field's, and it stands
-  // inside this field's text.
-  const std::size_t first = start + inside;
-  if (stated < data.size() && data[stated] == kEndOfField && starts.FirstFrom(first + 1) > stated)
-    return {first, stated, FieldEnd::kTerminatorInside};
-  return {first, first, FieldEnd::kEndsEarlier};
-}
-
-// The octets that the field of an entry takes, from its start (inside the data) for its length
-// (two octets or more, the terminator included): FieldExtentAgainstItsLength when the length
-// does not end on the field's only terminator.
-FieldExtent FieldExtentOf(std::string_view data, std::size_t start, std::size_t length,
-                          FieldStarts &starts) {
-  const std::size_t stated = start + length - 1;
-  if (EndsOnItsTerminator(data, start, stated))
-    return {stated, stated, FieldEnd::kOnItsTerminator};
-  return FieldExtentAgainstItsLength(data, start, stated, starts);
 }
 
 // What the load met as it stored one field of the directory: whether the store made a field of
@@ -469,15 +336,11 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
   // A text that passes as it is stays as it is, even when a "45" stands early in its leader; only
   // a length stated short of the text (IsMarc takes a longer text) is made right.
   if (IsMarc(sText)) {
-    const std::string_view stated = std::string_view(sText).substr(0, kLengthDigits);
-    if (static_cast<std::size_t>(NumberIn(stated)) == sText.size() ||
-        sText.size() > record_text::kLongestRecord)
+    std::string message;
+    if (record_framing::MendRecordText(sText, sRepaired, message) !=
+        record_framing::TextState::kMended)
       return &sText;
-    sRepaired = sText;
-    WriteDigits(sRepaired, 0, sRepaired.size(), kLengthDigits);
-    NoteLoad(
-        LoadNote::Kind::kRecordTextMended, "",
-        RecordTextMended(stated, std::string_view(sRepaired).substr(0, kLengthDigits), false, 0));
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
     return &sRepaired;
   }
   const std::string asGivenMessage = IsMarcMessage;
@@ -489,93 +352,22 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
 }
 
 bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string &sMended) {
-  const std::string_view text = sText;
-  if (!StatesLengthInDigits(text))
+  std::string message;
+  switch (record_framing::MendRecordText(sText, sMended, message)) {
+  case record_framing::TextState::kMended:
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
+    return true;
+  case record_framing::TextState::kCutInDirectory:
+    IsMarcMessage = "Record cut short: its text ends inside its directory";
     return false;
-  const std::int64_t base = NumberIn(text.substr(kBaseAddressAt, kLengthDigits));
-  if (base <= static_cast<std::int64_t>(kLeaderLength))
-    return false;
-  const auto dataStart = static_cast<std::size_t>(base);
-  if (dataStart > text.size()) {
-    // Only a text that ends before its directory's terminator ends inside its directory; any
-    // other has a base address that is wrong.
-    if (text.find(kEndOfField, kLeaderLength) == std::string_view::npos)
-      IsMarcMessage = "Record cut short: its text ends inside its directory";
-    return false;
-  }
-  if (text[dataStart - 1] != kEndOfField)
-    return false;
-  // The data runs to the record terminator that ends the text, or to the end of the text.
-  const bool terminated = text.back() == kEndOfRecord;
-  std::string_view data = text.substr(dataStart, text.size() - dataStart - (terminated ? 1 : 0));
-  const std::string_view directory = text.substr(kLeaderLength, dataStart - 1 - kLeaderLength);
-  // The text is cut short when it ends inside a field or where a field would begin: when a field
-  // that its terminator does not end before the text does (FieldExtentOf) runs past it. A field
-  // whose length alone runs past the text ends on its own terminator inside it, which the load
-  // reads; one whose terminator alone stands where the record terminator does is whole but for
-  // it, and no text to mend.
-  const bool endsOnField = !data.empty() && data.back() == kEndOfField;
-  const std::size_t reach = data.size() + (terminated ? 1 : 0);
-  FieldStarts starts(directory);
-  bool cutShort = false;
-  bool runsPast = false;
-  std::size_t fieldsEnd = 0; // the end of the last field that lies in the data
-  for (std::size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-       at += kDirectoryEntryLength) {
-    const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
-    const std::int64_t length = NumberIn(entry.substr(3, 4));
-    const std::int64_t start = NumberIn(entry.substr(7, 5));
-    if (length <= 1 || start > static_cast<std::int64_t>(data.size()))
-      continue;
-    const auto from = static_cast<std::size_t>(start);
-    if (from == data.size()) {
-      cutShort = true;
-      break;
-    }
-    const FieldExtent extent = FieldExtentOf(data, from, static_cast<std::size_t>(length), starts);
-    if (extent.terminator != std::string_view::npos) {
-      fieldsEnd = std::max(fieldsEnd, extent.terminator + 1);
-      continue;
-    }
-    const std::size_t end = from + static_cast<std::size_t>(length);
-    if (end > reach) {
-      cutShort = true;
-      break;
-    }
-    if (end > data.size())
-      runsPast = true;
-    else
-      fieldsEnd = std::max(fieldsEnd, end);
-  }
-  if (cutShort) {
+  case record_framing::TextState::kCutShort:
     IsMarcMessage = "Record cut short: its text ends before the data its directory describes";
     return false;
+  case record_framing::TextState::kWhole:
+  case record_framing::TextState::kNotMendable:
+    break;
   }
-  // Octets after the last field that are no field are left out.
-  std::size_t octetsLeftOut = 0;
-  if (!endsOnField) {
-    if (runsPast || fieldsEnd == 0 || data[fieldsEnd - 1] != kEndOfField)
-      return false;
-    octetsLeftOut = data.size() - fieldsEnd;
-    data = data.substr(0, fieldsEnd);
-  }
-  const std::size_t mendedLength = dataStart + data.size() + 1;
-  if (mendedLength > record_text::kLongestRecord)
-    return false;
-  sMended.reserve(mendedLength);
-  sMended.assign(text.substr(0, dataStart + data.size()));
-  sMended += kEndOfRecord;
-  WriteDigits(sMended, 0, sMended.size(), kLengthDigits);
-  const std::string asGivenMessage = IsMarcMessage;
-  if (!IsMarc(sMended)) {
-    IsMarcMessage = asGivenMessage;
-    return false;
-  }
-  NoteLoad(LoadNote::Kind::kRecordTextMended, "",
-           RecordTextMended(text.substr(0, kLengthDigits),
-                            std::string_view(sMended).substr(0, kLengthDigits), !terminated,
-                            octetsLeftOut));
-  return true;
+  return false;
 }
 
 void Utf8MarcRecordClass::NoteLoad(LoadNote::Kind kind, std::string_view tag, std::string message) {

@@ -172,9 +172,9 @@ TEST_F(Utf8MarcFileTest, EndInsideRecordHoldsUntilTheNextReadOrOpen) {
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
-// A record whose terminator comes before its stated length ends at that terminator, its text as
-// it stands (the load judges its length); what followed begins the next record, whatever its
-// length and with filler before it passed over.
+// A record whose terminator comes before its stated length ends at that terminator, handed out
+// whole: its length rewritten, the repair named; what followed begins the next record, whatever
+// its length and with filler before it passed over.
 TEST_F(Utf8MarcFileTest, EarlyTerminatorEndsTheRecord) {
   const std::string first = Rec(100, 'a');
   const std::string second = Rec(300, 'b');
@@ -196,7 +196,14 @@ TEST_F(Utf8MarcFileTest, EarlyTerminatorEndsTheRecord) {
     lying.replace(0, 5, Digits(first.size() + c.overshoot, 5));
     Utf8MarcFileClass reader;
     reader.OpenFile(Write("carry.mrc", lying + c.between + second + third));
-    EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{lying, second, third}));
+    std::string record;
+    ASSERT_TRUE(reader.ReadNextRecord(record));
+    EXPECT_EQ(record, first);
+    EXPECT_EQ(reader.Mended(), "record text mended: the length its leader states, " +
+                                   lying.substr(0, 5) + ", made 00100");
+    EXPECT_EQ(reader.RecordOctets().last, 99);
+    EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{second, third}));
+    EXPECT_EQ(reader.Mended(), "");
     EXPECT_EQ(reader.Skipped().reason, "");
   }
 }
@@ -216,18 +223,18 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
     std::string content;
     std::vector<std::string> expected;
   } cases[] = {
-      {"the only record", stating(first, 300), {stating(first, 300)}},
-      {"one record after it", stating(first, 300) + second, {stating(first, 300), second}},
+      {"the only record", stating(first, 300), {first}},
+      {"one record after it", stating(first, 300) + second, {first, second}},
       {"two records after it, a line end between",
        stating(first, 99999) + "\r\n" + second + third,
-       {stating(first, 99999), second, third}},
+       {first, second, third}},
       {"a wrong length after a wrong length",
        stating(first, 400) + stating(second, 500) + third,
-       {stating(first, 400), stating(second, 500), third}},
+       {first, second, third}},
       {"a record after it that the end of the file cuts",
        stating(first, 300) + second.substr(0, 80),
-       {stating(first, 300), second.substr(0, 80)}},
-      {"a length short of the record's own", digitsLeft + second, {digitsLeft, second}},
+       {first, second.substr(0, 80)}},
+      {"a length short of the record's own", digitsLeft + second, {Rec(100, '7'), second}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,7 +253,7 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
                                              Segment('3', lying.substr(40)) +
                                              Segment('0', second)));
   ASSERT_TRUE(reader.FileIsSegmented());
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{lying, second}));
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{first, second}));
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
@@ -269,10 +276,11 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
   std::string statusDigit = b;
   statusDigit[5] = '4';
   struct Read {
-    std::string text;
-    std::int64_t first; // its octets
+    std::string text;   // whole: a record the reader mends comes back mended
+    std::int64_t first; // its octets in the file, as many as the text has unless `found` says
     std::string skipped = "";
     std::int64_t skippedFirst = 0, skippedLast = 0;
+    std::size_t found = 0;
   };
   const auto at = [](const std::string &before) {
     return static_cast<std::int64_t>(before.size());
@@ -288,19 +296,19 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
   } cases[] = {
       {"no terminator and a length past the next records",
        stating(without(a), 99999) + b + c,
-       {{stating(without(a), 99999), 0}, {b, 57}, {c, 57 + 58}}},
+       {{a, 0, "", 0, 0, 57}, {b, 57}, {c, 57 + 58}}},
       {"a long record cut short before a short one",
        big.substr(0, 800) + b,
        {{big.substr(0, 800), 0}, {b, 800}}},
       {"a blank for the terminator, the next length one too long",
        blankForItsTerminator + stating(b, 59),
-       {{without(a), 0}, {stating(b, 59), 58}}},
+       {{a, 0, "", 0, 0, 57}, {b, 58}}},
       {"lengths one and forty short",
        stating(a, 57) + stating(big, 960) + c,
-       {{stating(a, 57), 0}, {stating(big, 960), 58}, {c, 1058}}},
+       {{a, 0}, {big, 58}, {c, 1058}}},
       {"the last record without its terminator, a line end after it",
        a + without(b) + "\r\n",
-       {{a, 0}, {without(b), 58}}},
+       {{a, 0}, {b, 58, "", 0, 0, 57}}},
       {"a stray terminator in a field, a record after it",
        strayTerminator + a,
        {{strayTerminator, 0}, {a, 90}}},
@@ -309,19 +317,19 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
        {{a, 0}, {strayTerminator, 58}}},
       {"a digit in leader/05 after a record without its terminator",
        without(a) + statusDigit,
-       {{without(a), 0}, {statusDigit, 57}}},
+       {{a, 0, "", 0, 0, 57}, {statusDigit, 57}}},
       {"a stray digit between two records", a + "7" + b, {{a, 0}, {b, 59, noLeader, 58, 58}}},
-      // Damage after a false start is passed over no further than the next leader that starts
-      // well: that record is found whatever its length or terminator say.
+      // Damage ends only where a record starts soundly, or firmly right after a field's end: a
+      // record whose own length or terminator is off after a false start is part of the stretch.
       {"a stray digit before a record whose length is short",
        a + "7" + stating(b, 57) + c,
-       {{a, 0}, {stating(b, 57), 59, noLeader, 58, 58}, {c, 59 + 58}}},
+       {{a, 0}, {c, 59 + 58, noLeader, 58, 58 + 58}}},
       {"a stray digit before a record without its terminator",
        "1" + without(a) + b,
-       {{without(a), 1, noLeader, 0, 0}, {b, 58}}},
+       {{b, 58, noLeader, 0, 57}}},
       {"digits before a record without its terminator",
        a + "12345678901234567890" + without(b) + c,
-       {{a, 0}, {without(b), 78, noLeader, 58, 77}, {c, 78 + 57}}},
+       {{a, 0}, {c, 78 + 57, noLeader, 58, 78 + 56}}},
       {"a header line before the first record",
        exported + a + b,
        {{a, at(exported), noLength, 0, 18}, {b, at(exported) + 58}}},
@@ -347,8 +355,11 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
       ASSERT_TRUE(reader.ReadNextRecord(record));
       EXPECT_EQ(record, expected.text);
       EXPECT_EQ(reader.RecordOctets().first, expected.first);
-      EXPECT_EQ(reader.RecordOctets().last,
-                expected.first + static_cast<std::int64_t>(expected.text.size()) - 1);
+      EXPECT_EQ(
+          reader.RecordOctets().last,
+          expected.first +
+              static_cast<std::int64_t>(expected.found ? expected.found : expected.text.size()) -
+              1);
       EXPECT_EQ(reader.Skipped().reason, expected.skipped);
       if (!expected.skipped.empty()) {
         EXPECT_EQ(reader.Skipped().first, expected.skippedFirst);
@@ -358,6 +369,115 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
     }
     EXPECT_FALSE(reader.ReadNextRecord(record));
     EXPECT_EQ(reader.Skipped().reason, "");
+    EXPECT_FALSE(reader.EndedInsideRecord());
+  }
+}
+
+// Records with directories, damaged as files from other systems bring them: damage makes up no
+// record (digits of a damaged record's own leader or directory are part of its stretch), a
+// record never takes in another that starts well, and a record whose directory and fields are
+// whole comes back whole, its repair named.
+TEST_F(Utf8MarcFileTest, DamageMakesUpNoRecordAndLosesNoneThatIsWhole) {
+  using test_support::BuildRecordText;
+  using test_support::kBookLeader;
+  using test_support::kSf;
+  const auto stating = test_support::StatingLength;
+  const auto without = test_support::WithoutTerminator;
+  const std::string x = test_support::SmallBookRecord();
+  const std::string y = BuildRecordText(
+      kBookLeader, {{"001", "ocm00000002"},
+                    {"245", "10" + kSf + "aA second title, 00045 a 45000003703000003 /"},
+                    {"520", "  " + kSf + "a12345 67890 00100nam  2200037   4500."}});
+  const std::string z = BuildRecordText(kBookLeader, {{"001", "ocm00000003"}});
+  const std::size_t base = 24 + 3 * 12 + 1;
+  const auto at = [&y](std::size_t i, const std::string &octets) {
+    std::string damaged = y;
+    return damaged.replace(i, 1, octets);
+  };
+  // Without the terminators of its last field and of itself.
+  const auto stripped = [](const std::string &record) {
+    return record.substr(0, record.size() - 2);
+  };
+  // A record longer than five digits can state: its length states the last five of six.
+  std::string tooLong;
+  {
+    std::vector<test_support::RawField> fields = {{"001", "ocm00000004"}};
+    for (int i = 0; i < 12; ++i)
+      fields.push_back({"500", "  " + kSf + "a" + std::string(8500, 'q')});
+    tooLong = BuildRecordText(kBookLeader, fields);
+  }
+  // A stray record terminator in the 520's text.
+  const std::string strayTerminator = at(y.size() - 10, kRt);
+  const std::string noLength = "it begins with no record length";
+  const std::string noLeader =
+      "no leader starts there: its base address of data does not follow a field terminator";
+  const struct {
+    const char *name;
+    std::string damaged; // stands between x and z
+    std::vector<std::string> records;
+    std::string skipped; // the reason of the one stretch, "" for none
+    std::size_t mended;  // how many reads name a repair
+  } cases[] = {
+      {"a blank in the length", at(2, " "), {x, z}, noLength, 0},
+      {"a letter in the length", at(3, "o"), {x, z}, noLength, 0},
+      {"a directory without its terminator", at(base - 1, ""), {x, z}, noLeader, 0},
+      {"a directory one octet too long", at(base - 1, "0" + kFt), {x, z}, noLeader, 0},
+      {"a record longer than five digits can state",
+       tooLong,
+       {x, z},
+       "no record terminator and no record start within the 99999 octets a record can hold",
+       0},
+      {"its length ends on the next record's terminator",
+       stating(without(y), y.size() - 1 + z.size()),
+       {x, y, z},
+       "",
+       1},
+      {"cut short, a record without its terminator after it",
+       y.substr(0, y.size() - 20) + without(x),
+       {x, y.substr(0, y.size() - 20), x, z},
+       "",
+       1},
+      {"cut short, a record 5 short after it",
+       y.substr(0, y.size() - 20) + stating(x, x.size() - 5),
+       {x, y.substr(0, y.size() - 20), x, z},
+       "",
+       1},
+      {"three records without their last terminators",
+       stripped(y) + stripped(x) + stripped(y),
+       {x, y, x, y, z},
+       "",
+       3},
+      {"a stray terminator in a field, the length 5 short",
+       stating(strayTerminator, y.size() - 5),
+       {x, strayTerminator, z},
+       "",
+       1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("damage.mrc", x + c.damaged + z));
+    std::vector<std::string> records;
+    std::string skipped;
+    std::size_t mended = 0;
+    std::string record;
+    for (;;) {
+      const bool more = reader.ReadNextRecord(record);
+      if (!reader.Skipped().reason.empty()) {
+        EXPECT_EQ(skipped, "") << "a second stretch";
+        skipped = reader.Skipped().reason;
+        EXPECT_EQ(reader.Skipped().first, static_cast<std::int64_t>(x.size()));
+        EXPECT_EQ(reader.Skipped().last,
+                  static_cast<std::int64_t>(x.size() + c.damaged.size() - 1));
+      }
+      if (!more)
+        break;
+      mended += reader.Mended().empty() ? 0 : 1;
+      records.push_back(record);
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(skipped, c.skipped);
+    EXPECT_EQ(mended, c.mended);
     EXPECT_FALSE(reader.EndedInsideRecord());
   }
 }
@@ -480,8 +600,10 @@ TEST_F(Utf8MarcFileTest, OpeningAnotherFileStartsAfresh) {
   reader.OpenFile(Write("one.mrc", lying + "0012"));
   std::string record;
   ASSERT_TRUE(reader.ReadNextRecord(record));
-  EXPECT_EQ(record, lying);
+  EXPECT_EQ(record, first); // handed out whole
+  EXPECT_NE(reader.Mended(), "");
   reader.OpenFile(Write("two.mrc", other));
+  EXPECT_EQ(reader.Mended(), "");
   EXPECT_EQ(reader.RecordIndex(), 0);
   EXPECT_EQ(ReadAll(reader), std::vector<std::string>{other});
 }
@@ -594,11 +716,12 @@ TEST_F(Utf8MarcFileTest, SegmentedFileJoinsSegments) {
   EXPECT_EQ(reader.RecordIndex(), 2);
 
   // A first record without its terminator keeps the layout: no record starts soundly after the
-  // control word, as one would behind a damaged leader that repeats its length.
+  // control word, as one would behind a damaged leader that repeats its length. It is handed out
+  // mended.
   const std::string unterminated = test_support::WithoutTerminator(one);
   reader.OpenFile(Write("unterminated.mrc", Segment('0', unterminated) + Segment('0', two)));
   EXPECT_TRUE(reader.FileIsSegmented());
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{unterminated, two}));
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two}));
 }
 
 TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
@@ -665,6 +788,83 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
   }
 }
 
+// Filler between segments is passed over as between records; a record whose last segment never
+// comes is named with its octets; after a damaged segment the reader finds the next segment that
+// begins a record, so that one fault costs at most one record.
+TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
+  std::vector<std::string> records;
+  std::vector<std::string> segments; // each record's segments
+  for (std::size_t i = 0; i < 11; ++i) {
+    records.push_back(Rec(60 + 7 * i, static_cast<char>('a' + i)));
+    const std::string &r = records.back();
+    segments.push_back(i % 2 == 0 ? Segment('0', r)
+                                  : Segment('1', r.substr(0, 30)) + Segment('3', r.substr(30)));
+  }
+  const auto file = [&](std::size_t damagedAt, const std::string &damaged) {
+    std::string content;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+      content += i == damagedAt ? damaged : segments[i];
+    return content;
+  };
+  const auto allBut = [&records](std::size_t lost) {
+    std::vector<std::string> kept = records;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(lost));
+    return kept;
+  };
+  // The first of record 3's two segments states a length two octets too long.
+  std::string twoTooLong = segments[3];
+  twoTooLong.replace(1, 4, Digits(30 + 5 + 2, 4));
+  const struct {
+    const char *name;
+    std::string content;
+    std::vector<std::string> expected;
+    bool stretch;
+  } cases[] = {
+      {"line ends between segments", file(3, "\r\n" + segments[3] + "\r\n"), records, false},
+      {"NUL and blanks inside a record's segments",
+       file(3, Segment('1', records[3].substr(0, 30)) + std::string(3, '\0') + " \n" +
+                   Segment('3', records[3].substr(30))),
+       records, false},
+      {"one stray octet before a control word", file(4, "x" + segments[4]), records, true},
+      {"one stray octet inside a segment",
+       file(4, segments[4].substr(0, 20) + "#" + segments[4].substr(20)), allBut(4), true},
+      {"a segment length two too long", file(3, twoTooLong), allBut(3), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("segments.mrc", c.content));
+    ASSERT_TRUE(reader.FileIsSegmented());
+    std::vector<std::string> read;
+    std::string record;
+    std::size_t stretches = 0;
+    for (;;) {
+      const bool more = reader.ReadNextRecord(record);
+      stretches += reader.Skipped().reason.empty() ? 0 : 1;
+      if (!more)
+        break;
+      read.push_back(record);
+    }
+    EXPECT_EQ(read, c.expected);
+    EXPECT_EQ(stretches, c.stretch ? 1u : 0u);
+    EXPECT_FALSE(reader.EndedInsideRecord());
+  }
+
+  // A record whose last segment never comes, another beginning: named with its octets.
+  const std::string open = Segment('1', records[1].substr(0, 30)) + "\r\n";
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("unclosed.mrc", segments[0] + open + segments[2]));
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, records[2]);
+  EXPECT_EQ(reader.Skipped().reason,
+            "a record whose last segment never comes: a segment that begins a record follows");
+  EXPECT_EQ(reader.Skipped().first, static_cast<std::int64_t>(segments[0].size()));
+  EXPECT_EQ(reader.Skipped().last, static_cast<std::int64_t>(segments[0].size() + 34));
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+}
+
 TEST_F(Utf8MarcFileTest, FileCharacterSetFromRecordVerdicts) {
   const std::string m = RecWith("plain");
   const std::string v = RecWith("\xA0");     // a variant code
@@ -712,9 +912,9 @@ TEST_F(Utf8MarcFileTest, FileCharacterSetKeepsThePosition) {
     records.push_back(Rec(40 + i * 10, static_cast<char>('a' + i)));
     content += records.back() + "\r\n";
   }
-  // An early terminator in the second record: what follows it must be found again too.
+  // An early terminator in the second record (handed out whole): what follows it must be found
+  // again too.
   content.replace(records[0].size() + 2, 5, Digits(records[1].size() + 4, 5));
-  records[1].replace(0, 5, Digits(records[1].size() + 4, 5));
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("position.mrc", content));
   EXPECT_EQ(reader.CharacterizeCharacterSet(), "M");

@@ -33,11 +33,10 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   for (const MemberSpec &m : MemberTable())
     tableNames.insert(std::string(m.name));
   const std::set<std::string> notMembers = {
-      "Utf8Vellumcrafter",  "HasRecordObject",       "HasFileReader",
-      "IsMarcErrorText",    "FileEndedInsideRecord", "FileSkippedStretch",
-      "FileRecordOctets",   "FileReadError",         "MarcRecordOutInPlace",
-      "LoadNotes",          "HoldsRecordInSetRead",  "FileOpenStandardInput",
-      "XmlCollectionFrame", "XmlRecordElement",      "operator"};
+      "Utf8Vellumcrafter",     "HasRecordObject",      "HasFileReader",    "IsMarcErrorText",
+      "FileEndedInsideRecord", "FileSkippedStretch",   "FileRecordMended", "FileRecordOctets",
+      "FileReadError",         "MarcRecordOutInPlace", "LoadNotes",        "HoldsRecordInSetRead",
+      "FileOpenStandardInput", "XmlCollectionFrame",   "XmlRecordElement", "operator"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/convert_fixture.h"
@@ -169,6 +170,203 @@ TEST_F(ConvertDamageCorpusTest, EveryRecordTheDamageDoesNotTouchIsWritten) {
         for (const std::string &line : unmatched) {
           // Only the rejected record's own warnings may be missing.
           EXPECT_FALSE(damage.damagedKept) << line;
+          EXPECT_TRUE(line.starts_with(damagedRecord + ":")) << line;
+        }
+      }
+    }
+  }
+}
+
+// Damage of more kinds, at the first, a middle and the last record of three files, in plain
+// files and in segmented ones: no record is made up, none that the damage does not touch is lost
+// or changed, and each fault is named once.
+enum class Harm {
+  kBlankInLength,      // a blank among the length's digits
+  kLetterInLength,     // a letter among them
+  kDirectoryUnended,   // the directory's field terminator missing
+  kDirectoryLong,      // an octet too many at the directory's end
+  kStripped,           // the last field terminator and the record terminator missing
+  kSwallowing,         // no terminator, its length ending on the next record's terminator
+  kStrayTerminator,    // a record terminator in a field, the length five short
+  kSegmentStrayOctet,  // an octet before the record's first segment
+  kSegmentTwoTooLong,  // its first segment's length two octets too long
+  kSegmentLineEnds,    // line ends between its segments
+  kSegmentNeverClosed, // its last segment missing
+};
+
+enum class Fate { kKept, kLost, kChanged };
+
+struct HarmCase {
+  const char *name;
+  Harm harm;
+  Fate fate;
+  std::size_t faults; // the lines that name it
+  bool segmented;
+};
+
+constexpr HarmCase kHarms[] = {
+    {"blank in the length", Harm::kBlankInLength, Fate::kLost, 1, false},
+    {"letter in the length", Harm::kLetterInLength, Fate::kLost, 1, false},
+    {"directory without its terminator", Harm::kDirectoryUnended, Fate::kLost, 1, false},
+    {"directory one octet long", Harm::kDirectoryLong, Fate::kLost, 1, false},
+    {"terminators stripped", Harm::kStripped, Fate::kKept, 1, false},
+    {"length on the next terminator", Harm::kSwallowing, Fate::kKept, 1, false},
+    {"stray terminator, length short", Harm::kStrayTerminator, Fate::kChanged, 2, false},
+    {"segments: a stray octet", Harm::kSegmentStrayOctet, Fate::kKept, 1, true},
+    {"segments: a length two too long", Harm::kSegmentTwoTooLong, Fate::kLost, 1, true},
+    {"segments: line ends between", Harm::kSegmentLineEnds, Fate::kKept, 0, true},
+    {"segments: the last never comes", Harm::kSegmentNeverClosed, Fate::kLost, 1, true},
+};
+
+// A record's segments of at most 200 octets of data each.
+std::string Segmented(const std::string &record, const std::string &between = "") {
+  constexpr std::size_t kData = 200;
+  std::string text;
+  for (std::size_t at = 0; at < record.size(); at += kData) {
+    const bool first = at == 0;
+    const bool last = at + kData >= record.size();
+    const char code = first ? (last ? '0' : '1') : (last ? '3' : '2');
+    text += (first ? "" : between) + test_support::Segment(code, record.substr(at, kData));
+  }
+  return text;
+}
+
+std::string Harmed(const std::vector<std::string> &records, std::size_t at, Harm harm,
+                   bool segmented) {
+  std::string text;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string record = records[i];
+    if (i != at) {
+      text += segmented ? Segmented(record) : record;
+      continue;
+    }
+    const std::size_t base = std::stoul(record.substr(12, 5));
+    switch (harm) {
+    case Harm::kBlankInLength:
+      record[1] = ' ';
+      break;
+    case Harm::kLetterInLength:
+      record[2] = 'O';
+      break;
+    case Harm::kDirectoryUnended:
+      record.erase(base - 1, 1);
+      break;
+    case Harm::kDirectoryLong:
+      record.insert(base - 1, "0");
+      break;
+    case Harm::kStripped:
+      record.resize(record.size() - 2);
+      break;
+    case Harm::kSwallowing: {
+      const std::size_t next = i + 1 < records.size() ? records[i + 1].size() : 0;
+      record.pop_back();
+      record.replace(0, 5, Digits(record.size() + next, 5));
+      break;
+    }
+    case Harm::kStrayTerminator:
+      record[record.size() - 4] = '\x1D';
+      record.replace(0, 5, Digits(record.size() - 5, 5));
+      break;
+    case Harm::kSegmentStrayOctet:
+      record = "#" + Segmented(record);
+      break;
+    case Harm::kSegmentTwoTooLong:
+      record = Segmented(record);
+      record.replace(1, 4, Digits(std::stoul(record.substr(1, 4)) + 2, 4));
+      break;
+    case Harm::kSegmentLineEnds:
+      record = "\r\n" + Segmented(record, "\r\n") + "\r\n";
+      break;
+    case Harm::kSegmentNeverClosed: {
+      // Every segment but the last.
+      const std::string segments = Segmented(record);
+      std::size_t last = 0;
+      for (std::size_t s = 0; s < segments.size(); s += std::stoul(segments.substr(s + 1, 4)))
+        last = s;
+      record = segments.substr(0, last);
+      break;
+    }
+    }
+    text += record;
+  }
+  return text;
+}
+
+TEST_F(ConvertDamageCorpusTest, EveryKindOfDamageAtThreePositionsPlainAndSegmented) {
+  const std::string corpus = std::string(VELLUM_CORPUS_DIR) + "/records/";
+  for (const char *file :
+       {"file_marc/camel.mrc", "evergreen/hebrew.marc", "traject/test_data.utf8.mrc"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(corpus + file, std::ios::binary);
+    ASSERT_TRUE(in) << "missing corpus file " << corpus + file;
+    const std::string soundText((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+    const std::vector<std::string> records = SplitRecords(soundText);
+    ASSERT_GE(records.size(), 3u);
+    const std::string soundPath = Write("sound.mrc", soundText);
+    const Outcome sound = Convert({soundPath}, "marc");
+    const std::vector<std::string> written = SplitRecords(sound.out);
+    ASSERT_EQ(written.size(), records.size()) << sound.err;
+    const std::string damagedPath = (folder_ / "damaged.mrc").string();
+    // The sound file's lines that name a record, by its number.
+    std::vector<std::pair<std::size_t, std::string>> soundLines;
+    const std::string named = soundPath + ": record ";
+    for (const std::string &line : Lines(sound.err)) {
+      if (!line.starts_with(named))
+        continue;
+      const std::size_t digits = line.find_first_not_of("0123456789", named.size());
+      soundLines.emplace_back(std::stoul(line.substr(named.size(), digits - named.size())),
+                              line.substr(digits));
+    }
+    for (const HarmCase &harm : kHarms) {
+      for (const std::size_t at : {std::size_t{0}, records.size() / 2, records.size() - 1}) {
+        SCOPED_TRACE(std::string(harm.name) + " at record " + std::to_string(at + 1));
+        Write("damaged.mrc", Harmed(records, at, harm.harm, harm.segmented));
+        const Outcome result = Convert({damagedPath}, "marc");
+        std::string before, after;
+        for (std::size_t i = 0; i < written.size(); ++i)
+          (i < at ? before : after) += i == at ? "" : written[i];
+        if (harm.fate == Fate::kKept) {
+          EXPECT_EQ(result.out, before + written[at] + after);
+        } else if (harm.fate == Fate::kLost) {
+          EXPECT_EQ(result.out, before + after);
+        } else {
+          // One record in the damaged one's place, whatever the load kept of it.
+          const bool placed = result.out.size() > before.size() + after.size() &&
+                              result.out.starts_with(before) && result.out.ends_with(after);
+          EXPECT_TRUE(placed);
+          if (placed) {
+            EXPECT_EQ(
+                SplitRecords(result.out.substr(before.size(),
+                                               result.out.size() - before.size() - after.size()))
+                    .size(),
+                1u);
+          }
+        }
+        // Every line but the summary is one of the sound file's or names the fault; the sound
+        // file's lines of the records kept are all there, a lost record's number taken by the
+        // record after it.
+        const std::string damagedRecord = damagedPath + ": record " + std::to_string(at + 1);
+        std::multiset<std::string> unmatched;
+        for (const auto &[number, rest] : soundLines) {
+          const std::size_t shifted =
+              harm.fate == Fate::kLost && number > at + 1 ? number - 1 : number;
+          if (harm.fate != Fate::kLost || number != at + 1)
+            unmatched.insert(damagedPath + ": record " + std::to_string(shifted) + rest);
+        }
+        std::vector<std::string> faults;
+        for (const std::string &line : Lines(result.err)) {
+          if (line.starts_with("vellumcrafter convert: "))
+            continue;
+          if (const auto found = unmatched.find(line); found != unmatched.end())
+            unmatched.erase(found);
+          else
+            faults.push_back(line);
+        }
+        EXPECT_EQ(faults.size(), harm.faults) << result.err;
+        for (const std::string &line : unmatched) {
+          // Only the changed record's own warnings may be missing.
+          EXPECT_EQ(harm.fate, Fate::kChanged) << line;
           EXPECT_TRUE(line.starts_with(damagedRecord + ":")) << line;
         }
       }

@@ -1,0 +1,228 @@
+// Where record text begins and ends in a stream of octets, and what of it is whole: the one set of
+// rules by which the file reader finds records and the load judges and mends the text it is given.
+//
+// A leader at a place is one of four things (ClassifyLeader). It "starts well" when it holds five
+// digits of record length and a base address of data (leader/12-16, read as the load reads it)
+// that stands just past a field terminator, as it does at the end of a directory; it "starts
+// soundly" when it starts well and its stated length ends on a record terminator. A leader that
+// starts well and whose directory entries are whole (twelve octets each, their numbers digits)
+// "starts firmly": digits of a field seldom look like that.
+//
+// Where the record that starts at the front of a text ends is decided once (FrameRecord), and
+// where the next one starts depends on where the search stands (Context): between records a leader
+// that starts well begins one; inside a record's text only one that starts soundly or firmly does,
+// so that a record never takes in another; inside damage only one that starts soundly, or firmly
+// right after the end of a field, so that digits of a damaged record's own leader or directory make
+// up no record.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record/octets.h"
+#include "record/record_text_format.h"
+
+namespace vellum::record_framing {
+
+// The longest text a record's length can state.
+inline constexpr std::size_t kLongestRecord = record_text::kLongestRecord;
+
+enum class LeaderAt {
+  kNot,     // no record starts there
+  kWell,    // five digits of length and a base address of data just past a field terminator
+  kSoundly, // starts well, and its stated length ends on a record terminator
+  kCut,     // the text ends inside the length, the leader or the directory it describes
+};
+
+// What kind of leader stands at text[at].
+LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
+
+// One entry of a directory: its tag, and its field's length and start as the load reads them
+// (NumberIn); `digits` tells whether both numbers are all digits.
+struct DirectoryEntry {
+  std::string_view tag;
+  std::int64_t length = 0;
+  std::int64_t start = 0;
+  bool digits = false;
+};
+
+// Calls visit(entry) for each whole entry of a directory (the text between the leader and the
+// field terminator that ends the directory), in order; returns the number of octets of a partial
+// entry left at its end.
+template <typename Visit> std::size_t WalkDirectory(std::string_view directory, Visit &&visit) {
+  constexpr std::size_t kEntry = record_text::kDirectoryEntryLength;
+  std::size_t at = 0;
+  for (; at + kEntry <= directory.size(); at += kEntry) {
+    const std::string_view entry = directory.substr(at, kEntry);
+    // Nearly every entry is all digits: both numbers are read in one pass, and only an entry
+    // that is not is read again as the load reads it.
+    std::int64_t length = 0;
+    std::int64_t start = 0;
+    unsigned nonDigits = 0;
+    for (std::size_t i = 3; i < 7; ++i) {
+      const unsigned digit = static_cast<unsigned char>(entry[i]) - unsigned{'0'};
+      nonDigits |= digit > 9 ? 1u : 0u;
+      length = length * 10 + digit;
+    }
+    for (std::size_t i = 7; i < kEntry; ++i) {
+      const unsigned digit = static_cast<unsigned char>(entry[i]) - unsigned{'0'};
+      nonDigits |= digit > 9 ? 1u : 0u;
+      start = start * 10 + digit;
+    }
+    if (nonDigits != 0) [[unlikely]] {
+      length = record_text::NumberIn(entry.substr(3, 4));
+      start = record_text::NumberIn(entry.substr(7, 5));
+    }
+    visit(DirectoryEntry{entry.substr(0, 3), length, start, nonDigits == 0});
+  }
+  return directory.size() - at;
+}
+
+// What the directory of a record that starts well at the front of a text tells of it.
+struct DirectoryShape {
+  std::size_t base = 0; // its base address of data
+  // The end of the data its directory describes: past the base address, the farthest end of a
+  // field that an entry of digits gives.
+  std::size_t describedEnd = 0;
+  bool entriesWhole = false; // twelve octets each, and every entry's numbers are digits
+};
+DirectoryShape ShapeOf(std::string_view text);
+
+// Where a search for the start of a record stands.
+enum class Context {
+  kBetweenRecords, // at the top of the file or after a record: a leader that starts well
+  kInsideRecord,   // inside a record's text: a leader that starts soundly or firmly
+  kInsideDamage,   // inside damage: one that starts soundly, or firmly right after a field's end
+};
+
+// Whether a record starts at text[at] in the given context.
+bool RecordStartsAt(std::string_view text, std::size_t at, Context context);
+
+// The first place in text[from, to) where a record starts inside damage, or just past the first
+// record terminator there, whichever comes first; npos when there is neither.
+std::size_t DamageEnd(std::string_view text, std::size_t from, std::size_t to);
+
+// The decision on the text at the front of `text`, which begins with five digits, between records.
+struct Frame {
+  enum class Kind {
+    kRecord,   // a record: text[0, end)
+    kNoLeader, // no record starts there: its octets are damage
+    kTooLong,  // no record terminator and no record start within the longest record there is
+    kCut,      // the end of the file cuts its leader or its directory
+  };
+  Kind kind = Kind::kNoLeader;
+  std::size_t end = 0;
+};
+// `reachesEnd`: the text runs to the end of the file (else it holds at least three times the
+// longest record).
+Frame FrameRecord(std::string_view text, bool reachesEnd);
+
+// Octets that stand between records without belonging to any: line ends, blanks, tabs, NUL filler
+// and the DOS end-of-file mark.
+constexpr bool IsFiller(char octet) {
+  return octet == '\0' || octet == '\r' || octet == '\n' || octet == ' ' || octet == '\t' ||
+         octet == '\x1A';
+}
+
+// The message of the first structural test of record text that the text fails, or nullptr when
+// it passes them all.
+const char *FirstFailedTest(std::string_view text);
+
+// What MendRecordText found of a record text.
+enum class TextState {
+  kWhole,          // it passes the structural test and states its own length
+  kMended,         // made whole: its length rewritten, its terminators added, octets left out
+  kCutInDirectory, // it ends before its directory's field terminator
+  kCutShort,       // it ends before the data its directory describes
+  kNotMendable,    // none of these: it fails the structural test as it stands
+};
+
+// The record text made whole, into `mended` with the words of the repair in `message`, when its
+// directory and fields are whole but for its stated length, its record terminator and the field
+// terminator of its last field, or octets after its last field.
+TextState MendRecordText(std::string_view text, std::string &mended, std::string &message);
+
+// The starting positions of a directory's fields in data order, gathered at the first question:
+// nearly every record asks none. An entry that gives no field (a length of one octet or less)
+// starts none, and neither does a partial entry at the end.
+class FieldStarts {
+public:
+  explicit FieldStarts(std::string_view directory) : directory_(directory) {}
+
+  // The first start at or after `at`; npos when no field starts there or later.
+  std::size_t FirstFrom(std::size_t at) {
+    if (!gathered_)
+      Gather();
+    const auto found = std::lower_bound(starts_.begin(), starts_.end(), at);
+    return found == starts_.end() ? std::string_view::npos : *found;
+  }
+
+private:
+  [[gnu::cold]] void Gather() {
+    constexpr std::size_t kDirectoryEntryLength = record_text::kDirectoryEntryLength;
+    using record_text::NumberIn;
+    gathered_ = true;
+    for (std::size_t at = 0; at + kDirectoryEntryLength <= directory_.size();
+         at += kDirectoryEntryLength) {
+      const std::string_view entry = directory_.substr(at, kDirectoryEntryLength);
+      if (NumberIn(entry.substr(3, 4)) > 1)
+        starts_.push_back(static_cast<std::size_t>(NumberIn(entry.substr(7, 5))));
+    }
+    std::sort(starts_.begin(), starts_.end());
+  }
+
+  std::string_view directory_;
+  std::vector<std::size_t> starts_;
+  bool gathered_ = false;
+};
+
+// How the length a directory entry gives meets the field's terminator in the data.
+enum class FieldEnd : std::uint8_t {
+  kOnItsTerminator,  // the length ends on it, as nearly every one does
+  kReadOn,           // the length ends short of it: the field is read on to it
+  kEndsEarlier,      // the length runs past it: the field ends there
+  kTerminatorInside, // the length ends on it, and another stands inside the field's text
+  kUnterminated,     // the length ends on none, and none stands after it before the next field
+};
+
+// The octets of the data that one field takes, from its entry's start: its text runs to textEnd,
+// and its own terminator stands at `terminator` (npos when it has none).
+struct FieldExtent {
+  std::size_t textEnd = 0;
+  std::size_t terminator = std::string_view::npos;
+  FieldEnd end = FieldEnd::kOnItsTerminator;
+};
+
+// Whether a field's length, which puts its terminator at `stated`, ends on the field's only
+// terminator, as nearly every one does.
+[[gnu::always_inline]] inline bool EndsOnItsTerminator(std::string_view data, std::size_t start,
+                                                       std::size_t stated) {
+  return stated < data.size() && data[stated] == octets::kEndOfField &&
+         std::memchr(data.data() + start, octets::kEndOfField, stated - start) == nullptr;
+}
+
+// The octets that the field of an entry takes, from its start (inside the data) when its length,
+// which puts its terminator at `stated`, does not end on its only terminator. A field ends at its
+// own terminator, whatever its length says: the first one before the length's end, unless that
+// stands inside the field's text; else, for a length that ends short of any, the next one after
+// it, as long as no other field's text lies between.
+FieldExtent FieldExtentAgainstItsLength(std::string_view data, std::size_t start,
+                                        std::size_t stated, FieldStarts &starts);
+
+// The octets that the field of an entry takes, from its start (inside the data) for its length
+// (two octets or more, the terminator included): FieldExtentAgainstItsLength when the length
+// does not end on the field's only terminator.
+inline FieldExtent FieldExtentOf(std::string_view data, std::size_t start, std::size_t length,
+                                 FieldStarts &starts) {
+  const std::size_t stated = start + length - 1;
+  if (EndsOnItsTerminator(data, start, stated))
+    return {stated, stated, FieldEnd::kOnItsTerminator};
+  return FieldExtentAgainstItsLength(data, start, stated, starts);
+}
+
+} // namespace vellum::record_framing

@@ -1,0 +1,277 @@
+#include "record/record_framing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/record_builders.h"
+
+namespace vellum::record_framing {
+namespace {
+
+using namespace test_support;
+
+// A record with a directory of four entries, and a smaller one.
+std::string A() { return SmallBookRecord(); }
+std::string B() {
+  return BuildRecordText(kBookLeader, {{"001", "ocm00000002"}, {"245", "10" + kSf + "aB title."}});
+}
+// A record whose directory is empty: its data describes nothing.
+std::string E(std::size_t fill = 40) {
+  return BuildRecordTextWithDirectory(kBookLeader, "", std::string(fill, 'x') + kFt);
+}
+// The record with a directory entry's length written with a letter.
+std::string WithLetterInEntry(std::string record) {
+  record[24 + 4] = 'o';
+  return record;
+}
+// The record with one octet of its 245's text (the last field) replaced.
+std::string WithInLastField(std::string record, char octet) {
+  record[record.size() - 6] = octet;
+  return record;
+}
+// The record without the terminators of its last field and of itself.
+std::string Stripped(std::string record) { return record.substr(0, record.size() - 2); }
+std::size_t Size(const std::string &text) { return text.size(); }
+
+TEST(RecordFramingTest, ClassifiesTheLeaderAtAPlace) {
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t at;
+    LeaderAt expected;
+  } cases[] = {
+      {"a record whose length ends on its terminator", A(), 0, LeaderAt::kSoundly},
+      {"its length one short", StatingLength(A(), Size(A()) - 1), 0, LeaderAt::kWell},
+      {"a blank in the length", A().replace(2, 1, " "), 0, LeaderAt::kNot},
+      {"a letter in the length", A().replace(4, 1, "x"), 0, LeaderAt::kNot},
+      {"the text ends inside the length", "001", 0, LeaderAt::kCut},
+      {"the text ends inside the leader", A().substr(0, 20), 0, LeaderAt::kCut},
+      {"the text ends inside the directory", A().substr(0, 40), 0, LeaderAt::kCut},
+      {"a base address of no digits", A().replace(12, 5, "abcde"), 0, LeaderAt::kNot},
+      {"a base address not after a field terminator", A().replace(12, 5, "00030"), 0,
+       LeaderAt::kNot},
+      {"a place inside the record", A(), 1, LeaderAt::kNot},
+      {"a place past the end", A(), Size(A()), LeaderAt::kCut},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ClassifyLeader(c.text, c.at), c.expected);
+  }
+}
+
+TEST(RecordFramingTest, DirectoryShape) {
+  const DirectoryShape sound = ShapeOf(A());
+  EXPECT_EQ(sound.base, 73u);
+  EXPECT_EQ(sound.describedEnd, Size(A()) - 1);
+  EXPECT_TRUE(sound.entriesWhole);
+  // An entry whose numbers are not digits describes nothing and leaves the entries unwhole.
+  const DirectoryShape letter = ShapeOf(WithLetterInEntry(A()));
+  EXPECT_EQ(letter.describedEnd, Size(A()) - 1);
+  EXPECT_FALSE(letter.entriesWhole);
+  // A directory of no entries describes no data past the base address.
+  const DirectoryShape empty = ShapeOf(E());
+  EXPECT_EQ(empty.describedEnd, 25u);
+  EXPECT_TRUE(empty.entriesWhole);
+  // A partial entry at its end.
+  std::string partial =
+      BuildRecordTextWithDirectory(kBookLeader, "00100050000012345", "abcd" + kFt);
+  EXPECT_FALSE(ShapeOf(partial).entriesWhole);
+  // The walk reads the numbers as the load does and tells a partial entry's octets.
+  std::size_t entries = 0;
+  EXPECT_EQ(WalkDirectory("0010005000000245 0050000x",
+                          [&](const DirectoryEntry &entry) {
+                            ++entries;
+                            EXPECT_EQ(entry.digits, entry.tag == "001");
+                          }),
+            1u);
+  EXPECT_EQ(entries, 2u);
+}
+
+TEST(RecordFramingTest, WhereARecordStartsDependsOnTheContext) {
+  const std::string longer = StatingLength(A(), Size(A()) + 1); // starts well, not soundly
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t at;
+    bool between, insideRecord, insideDamage;
+  } cases[] = {
+      {"starts soundly", "xy" + A(), 2, true, true, true},
+      {"starts well after a letter", "xy" + longer + "z", 2, true, true, false},
+      {"starts well after a field's end", "x" + kFt + longer + "z", 2, true, true, true},
+      {"starts well after a field's end and a line end", kFt + "\r\n" + longer + "z", 3, true, true,
+       true},
+      {"starts well, an entry unwhole, after a field's end", kFt + WithLetterInEntry(longer) + "z",
+       1, true, false, false},
+      {"starts soundly, an entry unwhole", WithLetterInEntry(A()), 0, true, true, true},
+      {"no leader", "x" + A(), 0, false, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecordStartsAt(c.text, c.at, Context::kBetweenRecords), c.between);
+    EXPECT_EQ(RecordStartsAt(c.text, c.at, Context::kInsideRecord), c.insideRecord);
+    EXPECT_EQ(RecordStartsAt(c.text, c.at, Context::kInsideDamage), c.insideDamage);
+  }
+}
+
+TEST(RecordFramingTest, DamageEndsAtARecordStartOrPastATerminator) {
+  const std::string longer = StatingLength(A(), Size(A()) + 1);
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t expected;
+  } cases[] = {
+      {"a record that starts soundly", "x 12" + A(), 4},
+      {"a record terminator", "x 12" + kRt + "abc", 5},
+      {"a record that starts well is passed over up to its terminator", "xy" + longer + "zz",
+       2 + Size(A())},
+      {"one that starts well after a field's end", "xy" + kFt + longer + "zz", 3},
+      {"digits of a damaged leader and directory make up no record",
+       A().replace(2, 1, " ").substr(1), Size(A()) - 1},
+      {"nothing", "abc def", std::string_view::npos},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DamageEnd(c.text, 0, c.text.size()), c.expected);
+  }
+}
+
+// Every rule of the decision where the record at the front of a text ends.
+TEST(RecordFramingTest, WhereTheRecordEnds) {
+  const std::size_t a = Size(A());
+  const std::size_t b = Size(B());
+  const std::size_t e = Size(E());
+  // A text longer than a record can state, without a terminator.
+  const std::string oversized = "99999nam  2200025   4500" + kFt + std::string(110000, 'x') + kFt;
+  // A record longer than five digits can state, its directory and fields whole.
+  std::vector<RawField> fields = {{"001", "ocm00000004"}};
+  for (int i = 0; i < 12; ++i)
+    fields.push_back({"500", "  " + kSf + "a" + std::string(8500, 'q')});
+  const std::string tooLong = BuildRecordText(kBookLeader, fields);
+  // A leader whose base address stands at the end of the directory of the record after it.
+  const std::string leaderBefore = "00300nam  22" + Digits(24 + 73, 5) + "   4500" + A();
+  // A stray record terminator in the last field.
+  const std::string strayTerminator = WithInLastField(A(), kRt[0]);
+  using K = Frame::Kind;
+  const struct {
+    const char *name;
+    std::string text;
+    bool reachesEnd;
+    K kind;
+    std::size_t end;
+  } cases[] = {
+      {"the common case: the length ends on the only terminator", A() + B(), true, K::kRecord, a},
+      {"the common case, a record without terminator before the next one's: its directory's "
+       "data ends where the next starts",
+       StatingLength(WithoutTerminator(A()), a - 1 + b) + B(), true, K::kRecord, a - 1},
+      {"the common case, a record of no entries before the next one's terminator",
+       StatingLength(WithoutTerminator(E()), e - 1 + b) + B(), true, K::kRecord, e - 1},
+      {"the common case, octets after the data that start no record",
+       StatingLength(WithoutTerminator(A()) + "zz" + kRt, a + 2) + B(), true, K::kRecord, a + 2},
+      {"a leader cut by the end of the text", A().substr(0, 20), true, K::kCut, 0},
+      {"a directory cut by the end of the text", A().substr(0, 40), true, K::kCut, 0},
+      {"a cut leader before a record: its digits are no record's", "00100nam  2209999   4500" + B(),
+       true, K::kNoLeader, 0},
+      {"the common case, its base address wrong: the load judges it",
+       A().replace(12, 5, "00030") + B(), true, K::kRecord, a},
+      {"the common case, its base address past its end", A().replace(12, 5, "00999") + B(), true,
+       K::kRecord, a},
+      {"no leader", StatingLength(A().replace(12, 5, "00030"), a + 1) + B(), true, K::kNoLeader, 0},
+      {"a record that starts soundly inside the leader and directory", leaderBefore, true,
+       K::kNoLeader, 0},
+      {"no terminator: its directory's data ends where the next record starts",
+       WithoutTerminator(A()) + B(), true, K::kRecord, a - 1},
+      {"a length 5 short and a stray terminator in a field: the directory's data and its "
+       "terminator",
+       StatingLength(strayTerminator, a - 5) + B(), true, K::kRecord, a},
+      {"a length too long: the directory's data and its terminator",
+       StatingLength(A(), a + 5) + "\r\n" + B(), true, K::kRecord, a},
+      {"no terminator, a record that starts well but not firmly after it",
+       WithoutTerminator(A()) + StatingLength(WithLetterInEntry(B()), b + 1), true, K::kRecord,
+       a - 1},
+      {"a stray terminator in a field, the length too long, a record the end of the file cuts "
+       "after it",
+       StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), true, K::kRecord, a},
+      {"a cut record whose directory's data would end on the next record's terminator",
+       StatingLength(A(), a + 1).substr(0, a - b) + B() + B(), true, K::kRecord, a - b},
+      {"the last field's terminator and the record's missing, a record that starts well but "
+       "not firmly after it",
+       Stripped(A()) + StatingLength(WithLetterInEntry(B()), b + 1), true, K::kRecord, a - 2},
+      {"the last field's terminator and the record's missing, a record after it",
+       Stripped(A()) + B(), true, K::kRecord, a - 2},
+      {"two such records in a row", Stripped(A()) + Stripped(A()) + B(), true, K::kRecord, a - 2},
+      {"such a record at the end of the file", Stripped(A()), true, K::kRecord, a - 2},
+      {"a stray terminator before the one the length ends on, a record after it",
+       WithInLastField(E(), kRt[0]) + B(), true, K::kRecord, e},
+      {"a stray terminator before the one the length ends on, octets of no record after it",
+       WithInLastField(E(), kRt[0]) + "zzz", true, K::kRecord, e - 5},
+      {"the first terminator when the length ends on none", StatingLength(E(), e + 3) + B(), true,
+       K::kRecord, e},
+      {"a cut record ends where a record inside it starts firmly",
+       A().substr(0, a - 20) + WithoutTerminator(B()) + A(), true, K::kRecord, a - 20},
+      {"but not where one starts well with an entry unwhole",
+       A().substr(0, a - 20) + WithoutTerminator(WithLetterInEntry(B())) + "z" + kRt, true,
+       K::kRecord, a - 20 + b + 1},
+      {"no terminator up to the end of the file", WithoutTerminator(E()) + "zz", true, K::kRecord,
+       e + 1},
+      {"no terminator within the longest record", oversized, true, K::kTooLong, 0},
+      {"a directory whose data runs past the longest record", tooLong + B(), true, K::kTooLong, 0},
+      {"no terminator in a window that does not reach the end", WithoutTerminator(E()) + "zz",
+       false, K::kTooLong, 0},
+      {"no terminator, its data ending where such a window ends", WithoutTerminator(A()), false,
+       K::kTooLong, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Frame frame = FrameRecord(c.text, c.reachesEnd);
+    EXPECT_EQ(frame.kind, c.kind);
+    if (c.kind == K::kRecord) {
+      EXPECT_EQ(frame.end, c.end);
+    }
+  }
+}
+
+TEST(RecordFramingTest, RecordTextIsMadeWhole) {
+  const std::size_t a = Size(A());
+  const struct {
+    const char *name;
+    std::string text;
+    TextState state;
+    std::string mended;
+    std::string message;
+  } cases[] = {
+      {"whole", A(), TextState::kWhole, "", ""},
+      {"a length short of the text", StatingLength(A(), a - 3), TextState::kMended, A(),
+       "record text mended: the length its leader states, " + Digits(a - 3, 5) + ", made " +
+           Digits(a, 5)},
+      {"a length too long", StatingLength(A(), a + 3), TextState::kMended, A(),
+       "record text mended: the length its leader states, " + Digits(a + 3, 5) + ", made " +
+           Digits(a, 5)},
+      {"no record terminator", WithoutTerminator(A()), TextState::kMended, A(),
+       "record text mended: the record terminator it lacked added"},
+      {"the last field's terminator and the record's missing", Stripped(A()), TextState::kMended,
+       A(),
+       "record text mended: the field terminator of its last field and the record terminator it "
+       "lacked added"},
+      {"octets after the last field", WithoutTerminator(A()) + "zz", TextState::kMended, A(),
+       "record text mended: the 2 octets after its last field left out, the record terminator it "
+       "lacked added"},
+      {"cut inside its directory", A().substr(0, 40), TextState::kCutInDirectory, "", ""},
+      {"cut inside a field", A().substr(0, a - 10), TextState::kCutShort, "", ""},
+      {"no field terminator at its base address", A().replace(12, 5, "00030"),
+       TextState::kNotMendable, "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string mended, message;
+    EXPECT_EQ(MendRecordText(c.text, mended, message), c.state);
+    if (c.state == TextState::kMended) {
+      EXPECT_EQ(mended, c.mended);
+      EXPECT_EQ(message, c.message);
+    }
+  }
+}
+
+} // namespace
+} // namespace vellum::record_framing
