@@ -355,6 +355,8 @@ bool Utf8MarcRecordClass::MendedRecordText(const std::string &sText, std::string
   std::string message;
   switch (record_framing::MendRecordText(sText, sMended, message)) {
   case record_framing::TextState::kMended:
+    // The mended text passes the structural test: the load says nothing against it.
+    IsMarcMessage.clear();
     NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
     return true;
   case record_framing::TextState::kCutInDirectory:

@@ -327,16 +327,23 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   // field of " \xC3\xA1" holds its indicators alone, which record text and MARCXML cannot carry
   // and the displays show, and so does one whose entry runs past its terminator; an overlong form
   // is two characters and leaves text.
+  // An entry that runs past its field's terminator is also named as mended, in every form.
+  const std::string mended = ": record 1: warning: field 500 mended: its directory entry gives the "
+                             "length 0008, which runs 3 octets past the field's terminator; the "
+                             "field is kept up to its terminator\n";
   const struct {
     const char *name;
     std::string data; // the 500 first: "id" follows at the octet the 001's entry gives
     std::string directory;
     bool named;
+    bool lengthMended;
   } bare[] = {
-      {"a two-octet indicator", " \xC3\xA1" + kFt + "id" + kFt, "500000400000001000300004", true},
+      {"a two-octet indicator", " \xC3\xA1" + kFt + "id" + kFt, "500000400000001000300004", true,
+       false},
       {"an entry past the terminator", "\xC3\xA9\xC3\xA9" + kFt + "id" + kFt,
-       "500000800000001000300005", true},
-      {"overlong octets", "\xC0\x80\xC0\x80" + kFt + "id" + kFt, "500000500000001000300005", false},
+       "500000800000001000300005", true, true},
+      {"overlong octets", "\xC0\x80\xC0\x80" + kFt + "id" + kFt, "500000500000001000300005", false,
+       false},
   };
   for (const auto &c : bare) {
     SCOPED_TRACE(c.name);
@@ -347,9 +354,10 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
       const bool named = c.named && (std::string(form) == "marc" || std::string(form) == "marcxml");
       EXPECT_EQ(
           RunTool("convert --to " + std::string(form) + " " + path + " 2>&1 >/dev/null", status),
-          named ? path + ": record 1: warning: field 500 left out: it holds nothing but its "
-                         "indicators\n"
-                : "");
+          (c.lengthMended ? path + mended : std::string()) +
+              (named ? path + ": record 1: warning: field 500 left out: it holds nothing but its "
+                              "indicators\n"
+                     : ""));
     }
   }
   // A UTF-8 record whose 066 names a set MARC-8 has no escape for: the translation into MARC-8
