@@ -22,7 +22,6 @@ constexpr std::size_t kShortestOpenableFile = 24;
 using record_text::kBaseAddressAt;
 using record_text::kLeaderLength;
 constexpr std::size_t kLengthFieldSize = record_text::kLengthDigits;
-constexpr std::size_t kSegmentLengthSize = 4;
 constexpr std::size_t kSegmentControlWordSize = 5;
 constexpr std::size_t kMaxRecordLength = record_text::kLongestRecord; // what five digits state
 // A record found by its text is looked for within the longest record there is; whether a record
