@@ -504,18 +504,27 @@ void Utf8MarcFileClass::ReturnWholeText(std::string &sRecord) {
     MendedValue.clear();
 }
 
-void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason) {
-  // The search goes on from the octet after the first, a window at a time; the stretch ends at
-  // its last octet that is no filler.
+void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented) {
+  // The search goes on from the octet after the first, a window at a time, up to the next record
+  // (in a segmented file, the next segment that begins one); the stretch ends at its last octet
+  // that is no filler.
   Input->Skip(1);
   std::int64_t last = start;
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end = record_framing::DamageEnd(text, 0, scanned);
-    const bool found = end != std::string_view::npos;
-    if (!found)
-      end = scanned;
+    std::size_t end = 0;
+    bool found = false;
+    if (segmented) {
+      while (end < scanned && !SegmentBeginsRecordAt(text, end, text.size() < kSearchWindow))
+        ++end;
+      found = end < scanned;
+    } else {
+      end = record_framing::DamageEnd(text, 0, scanned);
+      found = end != std::string_view::npos;
+      if (!found)
+        end = scanned;
+    }
     std::size_t lastHere = end;
     while (lastHere > 0 && IsFiller(text[lastHere - 1]))
       --lastHere;
@@ -548,30 +557,6 @@ void Utf8MarcFileClass::NoteSkipped(std::int64_t first, std::int64_t last,
   SkippedValue.last = last;
 }
 
-void Utf8MarcFileClass::PassOverSegments(std::int64_t start, std::string_view reason) {
-  // From the octet after the first on, up to the next segment that begins a record, a window at
-  // a time.
-  Input->Skip(1);
-  std::int64_t last = start;
-  for (;;) {
-    const std::string_view text = Input->Peek(kSearchWindow);
-    const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end = 0;
-    while (end < scanned && !SegmentBeginsRecordAt(text, end, text.size() < kSearchWindow))
-      ++end;
-    std::size_t lastHere = end;
-    while (lastHere > 0 && IsFiller(text[lastHere - 1]))
-      --lastHere;
-    if (lastHere > 0)
-      last = Input->Position() + static_cast<std::int64_t>(lastHere) - 1;
-    Input->Skip(end);
-    if (end < scanned || text.size() <= kMaxRecordLength) {
-      NoteSkipped(start, last, reason);
-      return;
-    }
-  }
-}
-
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
   // A record's segments are read in a window and taken from the input only once they hold a
   // record: segments out of step are passed over from the octet after the first of them.
@@ -596,7 +581,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     };
     const auto passOverFrom = [&](std::size_t from, std::string_view reason) {
       Input->Skip(from);
-      PassOverSegments(origin + static_cast<std::int64_t>(from), reason);
+      PassOver(origin + static_cast<std::int64_t>(from), reason, true);
     };
     for (;;) {
       // Filler between segments belongs to none.

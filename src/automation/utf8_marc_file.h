@@ -102,12 +102,10 @@ private:
   bool TakeRecord(std::string &sRecord, std::int64_t start, std::size_t length);
   // Makes the record text about to be returned whole, when it can be, and notes the repair.
   void ReturnWholeText(std::string &sRecord);
-  // Passes over damage that begins at the input's front (`start`) up to where a record starts
-  // inside damage or past the next record terminator, as a stretch skipped.
-  void PassOver(std::int64_t start, std::string_view reason);
-  // Passes over segments out of step that begin at the input's front (`start`) up to the next
-  // segment that begins a record, as a stretch skipped.
-  void PassOverSegments(std::int64_t start, std::string_view reason);
+  // Passes over damage that begins at the input's front (`start`), as a stretch skipped: up to
+  // where a record starts inside damage or past the next record terminator, or, in a segmented
+  // file, over segments out of step up to the next segment that begins a record.
+  void PassOver(std::int64_t start, std::string_view reason, bool segmented = false);
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
