@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "call_steps.h"
 #include "platform/ini_profile.h"
+#include "platform/input_file.h"
 #include "platform/user_preferences.h"
 #include "vellumcrafter/automation_types.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -193,19 +193,6 @@ std::string NoDocumentReason(const CollectionForm &form, Utf8Vellumcrafter &obje
   return "it cannot be written as " + what;
 }
 
-// Why the path cannot be read as a file of records, or "" when it can. The reader is silent
-// about a path it cannot open, and it "opens" a folder as a file with nothing in it.
-std::string UnreadableReason(const std::string &path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    return "is a folder, not a file";
-  std::FILE *probe = std::fopen(path.c_str(), "rb");
-  if (!probe)
-    return std::string("cannot open file: ") + std::strerror(errno);
-  std::fclose(probe);
-  return "";
-}
-
 // Gathers record texts and writes them in large pieces: a file stream hands any write of a
 // kilobyte or more straight to the system, and a record is about that long. Whatever is gathered
 // is written when the writer goes, also when an error ends the run. A write that fails is kept
@@ -314,23 +301,22 @@ std::string InputName(const std::string &given) {
   return given == kStandardStream ? "(standard input)" : given;
 }
 
-// Why the file of the run cannot be read as a file of records, or "" when it can: for "-", the
-// standard input the tool was given, as it stands.
-std::string InputReason(const std::string &given) {
-  if (given != kStandardStream)
-    return UnreadableReason(given);
-  struct stat status {};
-  if (::fstat(STDIN_FILENO, &status) != 0)
-    return std::string("cannot open file: ") + std::strerror(errno);
-  return S_ISDIR(status.st_mode) ? "is a folder, not a file" : "";
+// Why the input cannot be read as a file of records, or "" when it can: told by the descriptor
+// opened for it (the reader is silent about a file it cannot open, and it reads a folder as a
+// file with nothing in it).
+std::string InputReason(const platform::InputFile &input) {
+  if (input.Error() != 0)
+    return std::string("cannot open file: ") + std::strerror(input.Error());
+  return input.IsFolder() ? "is a folder, not a file" : "";
 }
 
-// Opens the file of the run for reading: "-" is the standard input, read on from where it stands.
-void OpenInput(Utf8Vellumcrafter &object, const std::string &given) {
-  if (given == kStandardStream)
+// Opens the input of the run for reading from the descriptor opened for it: standard input is read
+// on from where it stands.
+void OpenInput(Utf8Vellumcrafter &object, platform::InputFile &input) {
+  if (input.IsStandardInput())
     object.FileOpenStandardInput();
   else
-    object.FileOpen(given);
+    object.FileOpenDescriptor(input.Take());
 }
 
 // Why the order folder cannot be read, or "" when it can (or none is named).
@@ -350,16 +336,62 @@ bool SameFile(const struct stat &a, const struct stat &b) {
 // The names of the files in the order folder that the record object reads its order rules from.
 constexpr const char *kOrderFileNames[] = {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"};
 
-// The files of the order folder that the run reads its order rules from, as the record object
-// finds them.
-std::vector<std::string> OrderFiles(const std::string &folder) {
-  if (folder.empty())
-    return {};
-  std::vector<std::string> files;
-  for (const char *name : kOrderFileNames)
-    files.push_back(platform::FindProfileFile(folder, name));
-  return files;
+// A folder as the record object and the profile reader take it: one separator at its end or none
+// are the same folder.
+std::string_view WithoutEndSeparator(std::string_view folder) {
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+    folder.remove_suffix(1);
+  return folder;
 }
+
+// The sections of the order files that the record object reads.
+constexpr const char *kOrderSections[] = {"ExtendedFieldOrder", "FieldOrder", "SubfieldOrder"};
+
+// Names the sections of an order file that are longer than the record object reads, once for the
+// file.
+void WarnOfCutSections(const platform::ProfileFileText &file, std::ostream &err) {
+  std::vector<std::string> cut;
+  for (const char *section : kOrderSections) {
+    if (platform::ProfileSectionOf(file.content, section).cut)
+      cut.emplace_back(section);
+  }
+  if (cut.empty())
+    return;
+  err << file.path << ": warning: " << (cut.size() == 1 ? "the section " : "the sections ");
+  for (std::size_t i = 0; i < cut.size(); ++i)
+    err << (i == 0 ? "" : i + 1 == cut.size() ? " and " : ", ") << cut[i];
+  err << (cut.size() == 1 ? " is" : " are") << " longer than " << platform::kProfileSectionLimit
+      << " characters: only the first " << platform::kProfileSectionLimit << " are read\n";
+}
+
+// While it lives, the record objects of the calling thread take the order folder's files from the
+// texts the run read before it opened its output, and read none of them again; any other folder
+// is left to the file system.
+class OrderFilesHandedOver {
+public:
+  OrderFilesHandedOver(const std::string &folder,
+                       const std::vector<platform::ProfileFileText> &files)
+      : previous_(platform::SetProfileFileHandler({})) {
+    platform::SetProfileFileHandler(
+        [&folder, &files, previous = previous_](
+            const std::string &sFolder,
+            const std::string &sFileName) -> std::optional<platform::ProfileFileText> {
+          if (WithoutEndSeparator(sFolder) == WithoutEndSeparator(folder)) {
+            for (std::size_t i = 0; i < std::size(kOrderFileNames) && i < files.size(); ++i) {
+              if (sFileName == kOrderFileNames[i])
+                return files[i];
+            }
+          }
+          return previous ? previous(sFolder, sFileName) : std::nullopt;
+        });
+  }
+  ~OrderFilesHandedOver() { platform::SetProfileFileHandler(std::move(previous_)); }
+  OrderFilesHandedOver(const OrderFilesHandedOver &) = delete;
+  OrderFilesHandedOver &operator=(const OrderFilesHandedOver &) = delete;
+
+private:
+  platform::ProfileFileHandler previous_;
+};
 
 // The order file that the record object would read at the output path, whether or not a file
 // stands there yet: one in the order folder (by device and inode, whatever the folder's
@@ -400,34 +432,42 @@ std::string CharacterSetRefusal(const std::string &option, const std::string &co
 
 } // namespace
 
-bool InputsReadable(const ConvertOptions &options, std::ostream &err) {
+int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err) {
   bool readable = true;
   if (const std::string reason = OrderFolderReason(options.orderFolder); !reason.empty()) {
     err << options.orderFolder << ": " << reason << "\n";
     readable = false;
   }
+  // Every input is held open until its turn comes.
+  platform::AllowOpenDescriptors(options.files.size());
+  inputs.files.clear();
   for (const std::string &given : options.files) {
-    if (const std::string reason = InputReason(given); !reason.empty()) {
+    inputs.files.push_back(given == kStandardStream ? platform::InputFile::StandardInput()
+                                                    : platform::InputFile::Open(given));
+    if (const std::string reason = InputReason(inputs.files.back()); !reason.empty()) {
       err << InputName(given) << ": " << reason << "\n";
       readable = false;
     }
   }
-  return readable;
-}
-
-bool OrderFilesReadable(const ConvertOptions &options, std::ostream &err) {
-  bool readable = true;
-  for (const std::string &file : OrderFiles(options.orderFolder)) {
-    std::string content;
-    if (const int error = platform::ReadProfileFile(file, content); error != 0 && error != ENOENT) {
-      err << file << ": cannot read the order rules: " << std::strerror(error) << "\n";
+  if (!readable)
+    return 2;
+  // The order rules are read whole, once: the record objects take these texts.
+  inputs.orderFiles.clear();
+  if (options.orderFolder.empty())
+    return 0;
+  for (const char *name : kOrderFileNames) {
+    platform::ProfileFileText file = platform::ReadProfileFileInFolder(options.orderFolder, name);
+    if (file.error != 0 && file.error != ENOENT) {
+      err << file.path << ": cannot read the order rules: " << std::strerror(file.error) << "\n";
       readable = false;
     }
+    WarnOfCutSections(file, err);
+    inputs.orderFiles.push_back(std::move(file));
   }
-  return readable;
+  return readable ? 0 : 1;
 }
 
-std::string InputAtOutput(const ConvertOptions &options) {
+std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &inputs) {
   if (std::string file = OrderFileAtOutputPath(options); !file.empty())
     return file;
   // Only a regular file is truncated or grown as it is written: a device (/dev/null, a terminal)
@@ -438,17 +478,14 @@ std::string InputAtOutput(const ConvertOptions &options) {
                          : ::stat(options.outputPath.c_str(), &output) == 0;
   if (!found || !S_ISREG(output.st_mode))
     return "";
-  for (const std::string &file : options.files) {
-    struct stat input {};
-    const bool standardInput = file == kStandardStream;
-    if ((standardInput ? ::fstat(STDIN_FILENO, &input) : ::stat(file.c_str(), &input)) == 0 &&
-        SameFile(input, output))
-      return InputName(file);
+  for (std::size_t i = 0; i < inputs.files.size() && i < options.files.size(); ++i) {
+    if (inputs.files[i].Error() == 0 && SameFile(inputs.files[i].Status(), output))
+      return InputName(options.files[i]);
   }
-  for (const std::string &file : OrderFiles(options.orderFolder)) {
+  for (const platform::ProfileFileText &file : inputs.orderFiles) {
     struct stat input {};
-    if (::stat(file.c_str(), &input) == 0 && SameFile(input, output))
-      return file;
+    if (::stat(file.path.c_str(), &input) == 0 && SameFile(input, output))
+      return file.path;
   }
   return "";
 }
@@ -547,10 +584,16 @@ bool ParseConvertArguments(const std::vector<std::string> &args, ConvertOptions 
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress) {
   // Every input is looked at before a word of output: a usage error writes nothing.
-  if (!InputsReadable(options, err))
-    return 2;
-  if (!OrderFilesReadable(options, err))
-    return 1;
+  ConvertInputs inputs;
+  if (const int status = OpenInputs(options, inputs, err); status != 0)
+    return status;
+  return RunConvert(options, inputs, out, err, showProgress);
+}
+
+int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &out,
+               std::ostream &err, bool showProgress) {
+  // The order rules were read before the output was opened; nothing reads them again.
+  const OrderFilesHandedOver rules(options.orderFolder, inputs.orderFiles);
   Utf8Vellumcrafter object;
   try {
     ApplySettings(options, object);
@@ -587,14 +630,17 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   if (collection != nullptr)
     frame = FrameOf(*collection);
   writer.Write(frame.head);
-  for (const std::string &given : options.files) {
-    const std::string name = InputName(given);
-    if (const std::string reason = InputReason(given); !reason.empty()) {
+  for (std::size_t file = 0; file < options.files.size(); ++file) {
+    const std::string name = InputName(options.files[file]);
+    // An input OpenInputs did not open (none is given) cannot be read either.
+    platform::InputFile none;
+    platform::InputFile &input = file < inputs.files.size() ? inputs.files[file] : none;
+    if (const std::string reason = InputReason(input); !reason.empty()) {
       err << name << ": " << reason << "\n";
       unopened = true;
       continue;
     }
-    OpenInput(object, given);
+    OpenInput(object, input);
     long number = 0;
     while (object.FileReadNextRecord(record)) {
       ++number;

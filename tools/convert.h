@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_profile.h"
+#include "platform/input_file.h"
+
 namespace vellum::cli {
 
 struct ConvertOptions {
@@ -47,39 +50,51 @@ bool WritesStandardOutput(const ConvertOptions &options);
 // The output's name in messages: its path, or "(standard output)".
 std::string OutputName(const ConvertOptions &options);
 
-// Names on `err` each input that cannot be read as a file of records (a folder, a file that
-// cannot be opened) and an order folder that is none; false when there is any, a usage error that
-// the run finds before it opens or writes anything.
-bool InputsReadable(const ConvertOptions &options, std::ostream &err);
+// What the run reads before it opens its output: every input opened once, in the order of the
+// files (the descriptor that is read later), and the order folder's files (bibsup.cfg,
+// holdsup.cfg, authsup.cfg, as found), read whole, once.
+struct ConvertInputs {
+  std::vector<platform::InputFile> files;
+  std::vector<platform::ProfileFileText> orderFiles;
+};
 
-// Names on `err` each file of the order folder that the record object would read its order rules
-// from but that cannot be read (a folder of that name, a file it may not open, a read that
-// fails), with the system's reason; false when there is any. A file that is not there is none:
-// the built-in rules stand for it.
-bool OrderFilesReadable(const ConvertOptions &options, std::ostream &err);
+// Opens every input once and reads the order folder's files, before anything is written. Names on
+// `err` each input that cannot be read as a file of records (a folder, a file that cannot be
+// opened) and an order folder that is none, and gives 2, a usage error; else names each file of
+// the order folder that is there but cannot be read (a folder of that name, a file it may not
+// open, a read that fails) with the system's reason and gives 1; else 0. A file of the order folder
+// that is not there is none: the built-in rules stand for it. A section of an order file longer
+// than the record object reads (kProfileSectionLimit) is named once for the file, as a warning.
+// Opening waits for nothing: a named pipe is waited for when its turn to be read comes.
+int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err);
 
 // The input that the output already is (the same device and inode, so that a hard or symbolic link
 // to an input counts), named as in messages, or "" when none is: writing would truncate it before
-// it is read, or grow it while it is read. Standard input and standard output count as the files
-// they stand for, and the order folder's files as inputs; an output that is no regular file (a
-// device, a terminal, a pipe) is never one. An output path in the order folder whose name is an
-// order file's name, without regard to case, is that order file whether or not it exists yet:
-// the record object would read it as its rules.
-std::string InputAtOutput(const ConvertOptions &options);
+// it is read, or grow it while it is read. The inputs are told by the descriptors opened for them,
+// standard input and standard output count as the files they stand for, and the order folder's
+// files as inputs; an output that is no regular file (a device, a terminal, a pipe) is never one.
+// An output path in the order folder whose name is an order file's name, without regard to case,
+// is that order file whether or not it exists yet: the record object would read it as its rules.
+std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &inputs);
 
-// Runs the conversion. Without `charsetOut`, record text and the displays are written in the set
-// each record was read in, so that no translation changes an octet, and the XML forms are written
-// from records held in UTF-8 ("U"); the collection is written whole, empty when no record is.
-// Records written in UTF-8 keep every character as it came: the run answers the preference
-// BypassAutoDecompose itself. What the load notes it left out, wrote over or mended (LoadNotes) is
-// named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
-// record the end of its file cuts short before any record terminator among them, or a record the
-// form does not describe) or a file holds no record, and, before anything is written, when a file
-// of the order folder cannot be read (OrderFilesReadable); 2 for a usage error: an input that is a
-// folder or cannot be opened, or an order folder that is none (InputsReadable, looked at before
-// anything is written). Every write is checked: one that fails (a full disk) names the
-// output and the system's reason, ends the run and gives 1; a reader that went away (a closed
-// pipe) ends it without a word.
+// Runs the conversion on the inputs OpenInputs opened: each is read once, from its descriptor, and
+// the record objects take the order rules from the texts read there. Without `charsetOut`, record
+// text and the displays are written in the set each record was read in, so that no translation
+// changes an octet, and the XML forms are written from records held in UTF-8 ("U"); the collection
+// is written whole, empty when no record is. Records written in UTF-8 keep every character as it
+// came: the run answers the preference BypassAutoDecompose itself. What the load notes it left out,
+// wrote over or mended (LoadNotes) is named as a warning. Exit status: 0 when every record was
+// written; 1 when some were rejected (a record the end of its file cuts short before any record
+// terminator among them, or a record the form does not describe) or a file holds no record, and,
+// before anything is written, when a file of the order folder cannot be read (OpenInputs); 2 for a
+// usage error: an input that is a folder or cannot be opened, or an order folder that is none
+// (OpenInputs, looked at before anything is written). Every write is checked: one that fails (a
+// full disk) names the output and the system's reason, ends the run and gives 1; a reader that went
+// away (a closed pipe) ends it without a word.
+int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &out,
+               std::ostream &err, bool showProgress);
+
+// OpenInputs, then the conversion when it gave 0; else its status.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 

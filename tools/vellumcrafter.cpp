@@ -93,15 +93,14 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   if (options.help)
     return WriteStandardOutput("vellumcrafter convert", kConvertUsage);
   // The output is opened last, once nothing can refuse the run: a usage error leaves it as it was.
-  if (!vellum::cli::InputsReadable(options, std::cerr))
-    return 2;
-  // The order rules are read before the output is opened, so that one that cannot be read leaves
-  // the output as it was.
-  if (!vellum::cli::OrderFilesReadable(options, std::cerr))
-    return 1;
+  // Every input is opened here, once, and the order rules are read whole, so that one that cannot
+  // be read leaves the output as it was.
+  vellum::cli::ConvertInputs inputs;
+  if (const int status = vellum::cli::OpenInputs(options, inputs, std::cerr); status != 0)
+    return status;
   // Opening the output truncates it, and writing grows it: an output that is one of the inputs
   // would be lost unread, or read without end.
-  if (const std::string input = vellum::cli::InputAtOutput(options); !input.empty()) {
+  if (const std::string input = vellum::cli::InputAtOutput(options, inputs); !input.empty()) {
     std::cerr << "vellumcrafter convert: the output " << vellum::cli::OutputName(options)
               << " is the input " << input << ": refusing to write over it\n";
     return 2;
@@ -117,7 +116,7 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
     }
   }
   std::ostream &out = toStandardOutput ? std::cout : file;
-  const int status = vellum::cli::RunConvert(options, out, std::cerr, isatty(2) != 0);
+  const int status = vellum::cli::RunConvert(options, inputs, out, std::cerr, isatty(2) != 0);
   // A write that failed was named already; closing can fail too (on a network file system, what
   // the system held back is written then).
   const bool named = out.bad();

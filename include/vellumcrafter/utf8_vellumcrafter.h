@@ -426,6 +426,10 @@ public:
   // descriptor 0), read on from where it stands without opening it again: a pipe, a socket or a
   // file partly read already. It is left open when the reader closes; FileName becomes "".
   void FileOpenStandardInput();
+  // Not offered late bound: as FileOpenStandardInput, on a descriptor the host opened for reading
+  // (a file, a named pipe, a socket, a device), read from where it stands without opening anything
+  // again; the reader takes it over and closes it when it closes. FileName becomes "".
+  void FileOpenDescriptor(int iDescriptor);
   // Not offered late bound: whether each MarcRecordIn holds the record in the set the load
   // settles for it (UTF-8 for leader/09 "a", else CharacterSetIn, detected when that is "U"), so
   // that CharacterSetOut then gives that set and nothing is translated, instead of the set

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "record/octets.h"
 #include "record/record_framing.h"
@@ -183,29 +186,57 @@ void FailFileReadsAfter(std::int64_t octets, int error) {
 
 // Octets of one file through one buffer refilled a chunk at a time, so no octet costs a system
 // call. A read that fails ends the input as its end does, and keeps the system's error number.
+// The input is a descriptor read once, from where it stood when it was handed over; a second
+// reading of the same octets (Replay) reads a regular file again from there by position, and
+// keeps any other (a pipe, a socket, a terminal) in memory.
 class Utf8MarcFileClass::BufferedInput {
 public:
   static std::unique_ptr<BufferedInput> Open(const std::string &path) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    int descriptor = -1;
+    do {
+      descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
       return nullptr;
-    std::setvbuf(file, nullptr, _IONBF, 0); // the chunks are buffered here already
-    return std::unique_ptr<BufferedInput>(new BufferedInput(file, true));
+    return OnDescriptor(descriptor, true);
   }
 
-  // The standard input as the process has it, read on from where it stands (a pipe, a socket, a
-  // file partly read already) and left open at the end.
-  static std::unique_ptr<BufferedInput> OpenStandardInput() {
-    std::clearerr(stdin); // an end met before is no end of what comes now
-    return std::unique_ptr<BufferedInput>(new BufferedInput(stdin, false));
+  // The descriptor as it stands (a pipe, a socket, a file partly read already), closed at the end
+  // when `closeAtEnd` says so.
+  static std::unique_ptr<BufferedInput> OnDescriptor(int descriptor, bool closeAtEnd) {
+    std::unique_ptr<BufferedInput> input(new BufferedInput(descriptor, closeAtEnd));
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+      input->origin_ = ::lseek(descriptor, 0, SEEK_CUR);
+    return input;
   }
 
   ~BufferedInput() {
     if (closeAtEnd_)
-      std::fclose(file_);
+      ::close(descriptor_);
   }
   BufferedInput(const BufferedInput &) = delete;
   BufferedInput &operator=(const BufferedInput &) = delete;
+
+  // A second input that reads the octets of this one from where it was handed over, or from the
+  // front of what is unread when those are gone (an input that cannot be read again by position,
+  // which is then read to its end and kept); this input reads on as before.
+  std::unique_ptr<BufferedInput> Replay() {
+    std::unique_ptr<BufferedInput> replay(new BufferedInput(descriptor_, false));
+    if (origin_ >= 0) {
+      replay->origin_ = origin_;
+      replay->byPosition_ = true;
+      return replay;
+    }
+    while (!atEnd_)
+      Peek(Available() + kChunkSize);
+    replay->buffer_.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+                           buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
+    replay->end_ = replay->buffer_.size();
+    replay->atEnd_ = true;
+    replay->error_ = error_;
+    return replay;
+  }
 
   // Up to n octets from the front of the input, left unread; fewer only when the file ends (or a
   // read fails). The view stands until the input is used again.
@@ -266,8 +297,8 @@ public:
   }
 
 private:
-  BufferedInput(std::FILE *file, bool closeAtEnd)
-      : file_(file), closeAtEnd_(closeAtEnd), buffer_(kChunkSize) {}
+  BufferedInput(int descriptor, bool closeAtEnd)
+      : descriptor_(descriptor), closeAtEnd_(closeAtEnd), buffer_(kChunkSize) {}
 
   std::size_t Available() const { return end_ - begin_; }
 
@@ -305,19 +336,27 @@ private:
       }
       n = std::min(n, static_cast<std::size_t>(allowed));
     }
-    errno = 0;
-    const std::size_t got = std::fread(into, 1, n, file_);
-    if (got == 0) {
-      if (std::ferror(file_))
+    ssize_t got = 0;
+    do {
+      got = byPosition_ ? ::pread(descriptor_, into, n, origin_ + fromFile_)
+                        : ::read(descriptor_, into, n);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      if (got < 0)
         error_ = errno != 0 ? errno : EIO;
       atEnd_ = true;
+      return 0;
     }
-    fromFile_ += static_cast<std::int64_t>(got);
-    return got;
+    fromFile_ += got;
+    return static_cast<std::size_t>(got);
   }
 
-  std::FILE *file_;
+  int descriptor_;
   bool closeAtEnd_;
+  // Where a regular file stood when it was handed over; -1 for an input that cannot be read again
+  // by position.
+  off_t origin_ = -1;
+  bool byPosition_ = false; // read by position from origin_, leaving the descriptor's own alone
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -346,9 +385,13 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   StartInput();
 }
 
-void Utf8MarcFileClass::OpenStandardInput() {
+void Utf8MarcFileClass::OpenStandardInput() { OpenDescriptor(STDIN_FILENO, false); }
+
+void Utf8MarcFileClass::OpenDescriptor(int iDescriptor, bool bCloseAtEnd) {
   OpenFile("");
-  Input = BufferedInput::OpenStandardInput();
+  if (iDescriptor < 0)
+    return;
+  Input = BufferedInput::OnDescriptor(iDescriptor, bCloseAtEnd);
   StartInput();
 }
 
@@ -693,29 +736,20 @@ void Utf8MarcFileClass::CountRecordReturned() {
 std::string Utf8MarcFileClass::CharacterizeCharacterSet() {
   if (!Input)
     return "M";
-  const std::int64_t noted = RecordIndexValue;
-
-  OpenFile(MarcFileNameValue);
+  // A second reader over the same input looks at the records; this one reads on where it was.
+  Utf8MarcFileClass look;
+  look.Input = Input->Replay();
+  look.StartInput();
   std::string record;
-  std::string code;
   CollectedVerdicts collected;
-  while (ReadNextRecord(record)) {
+  while (look.ReadNextRecord(record)) {
     const std::string verdict = RecordObject().CharacterizeCharacterSet(record);
     const char letter = verdict.empty() ? '\0' : verdict[0];
-    if (letter == 'U') {
-      code = "U";
-      break;
-    }
+    if (letter == 'U')
+      return "U";
     collected.Add(letter);
   }
-  if (code.empty())
-    code = collected.Fold();
-
-  // Back to where the caller was.
-  OpenFile(MarcFileNameValue);
-  while (RecordIndexValue < noted && ReadNextRecord(record)) {
-  }
-  return code;
+  return collected.Fold();
 }
 
 std::string Utf8MarcFileClass::MarcFileName() const { return MarcFileNameValue; }

@@ -42,15 +42,22 @@ public:
   void OpenFile(const std::string &sMarcFileName);
   // As OpenFile, on the standard input the process inherited, from where it stands now, without
   // opening it again (so a pipe, a socket or a file partly read serve as well); it is left open
-  // at the end. MarcFileName becomes "", so CharacterizeCharacterSet, which reads the file again
-  // from its start by name, does not serve it.
+  // at the end. MarcFileName becomes "".
   void OpenStandardInput();
+  // As OpenStandardInput, on a descriptor the caller opened for reading (a file, a named pipe, a
+  // socket, a device), read from where it stands; the reader closes it when it closes the file if
+  // bCloseAtEnd says so (also when the input is too short to open). A negative descriptor opens
+  // nothing.
+  void OpenDescriptor(int iDescriptor, bool bCloseAtEnd);
   // True with the next record text in sRecord; False with sRecord "" when no file is open or no
   // further record can be read, which also closes the file. bDebug changes nothing.
   bool ReadNextRecord(std::string &sRecord, bool bDebug = false);
   void CloseFile();
   // The character-set code of the whole file: "M", "O", "V" or "U"; "M" with no file open. The
-  // reader is left where it was: the next read returns the record it would have returned.
+  // input the reader holds is read, not a file of its name: a regular file (also one given as a
+  // descriptor or as standard input) from where it was opened, any other input (a pipe, a
+  // socket) from the record the next read returns, the rest of it then kept in memory. The reader
+  // is left where it was: the next read returns the record it would have returned.
   std::string CharacterizeCharacterSet();
 
   // The path last given to OpenFile; it stays after CloseFile and after a failed open. Setting

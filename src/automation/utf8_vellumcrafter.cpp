@@ -118,6 +118,9 @@ OctetSpan Utf8Vellumcrafter::FileRecordOctets() const {
   return MarcFile ? MarcFile->RecordOctets() : OctetSpan{};
 }
 void Utf8Vellumcrafter::FileOpenStandardInput() { File().OpenStandardInput(); }
+void Utf8Vellumcrafter::FileOpenDescriptor(int iDescriptor) {
+  File().OpenDescriptor(iDescriptor, true);
+}
 int Utf8Vellumcrafter::FileReadError() const { return MarcFile ? MarcFile->ReadError() : 0; }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 std::vector<LoadNote> Utf8Vellumcrafter::LoadNotes() { return Record().LoadNotes(); }

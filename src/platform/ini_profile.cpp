@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace vellum::platform {
 
@@ -51,6 +53,25 @@ std::string TidyKeyValueLine(std::string_view line) {
   return tidy;
 }
 
+// Whether a section goes on with another line after `rest` begins: a line that is neither empty
+// nor the next header.
+bool SectionGoesOn(std::string_view rest) {
+  while (!rest.empty()) {
+    const auto newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    line = TrimBlanksAndTabs(line);
+    if (line.empty())
+      continue;
+    return line.front() != '[';
+  }
+  return false;
+}
+
+thread_local ProfileFileHandler installedHandler;
+
 } // namespace
 
 int ReadProfileFile(const std::string &sFilePath, std::string &content) {
@@ -71,18 +92,15 @@ int ReadProfileFile(const std::string &sFilePath, std::string &content) {
   return error;
 }
 
-std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
-                                            const std::string &sSectionName) {
-  std::vector<std::string> lines;
-  std::string content;
-  if (ReadProfileFile(sFilePath, content) != 0)
-    return lines;
-
+ProfileSection ProfileSectionOf(std::string_view content, std::string_view sectionName) {
+  ProfileSection section;
   std::string_view rest(content);
   if (rest.starts_with("\xEF\xBB\xBF"))
     rest.remove_prefix(3);
-  const std::string_view wanted = TrimBlanksAndTabs(sSectionName);
+  const std::string_view wanted = TrimBlanksAndTabs(sectionName);
 
+  // What is left of the bound: each line takes its length and one octet that ends it.
+  std::size_t room = kProfileSectionLimit;
   bool inSection = false;
   while (!rest.empty()) {
     const auto newline = rest.find('\n');
@@ -100,10 +118,52 @@ std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
       inSection = EqualIgnoringAsciiCase(name, wanted);
       continue;
     }
-    if (inSection && !line.empty())
-      lines.push_back(TidyKeyValueLine(line));
+    if (!inSection || line.empty())
+      continue;
+    std::string tidy = TidyKeyValueLine(line);
+    if (tidy.size() > room) {
+      // The line the bound falls in is cut there; none after it is read.
+      tidy.resize(room);
+      if (!tidy.empty())
+        section.lines.push_back(std::move(tidy));
+      section.cut = true;
+      break;
+    }
+    room -= std::min(room, tidy.size() + 1);
+    section.lines.push_back(std::move(tidy));
+    if (room == 0) {
+      section.cut = SectionGoesOn(rest);
+      break;
+    }
   }
-  return lines;
+  return section;
+}
+
+std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
+                                            const std::string &sSectionName) {
+  std::string content;
+  if (ReadProfileFile(sFilePath, content) != 0)
+    return {};
+  return ProfileSectionOf(content, sSectionName).lines;
+}
+
+ProfileFileText ReadProfileFileInFolder(const std::string &sFolder, const std::string &sFileName) {
+  if (installedHandler) {
+    // A copy: the handler may install another while it answers.
+    const ProfileFileHandler handler = installedHandler;
+    if (std::optional<ProfileFileText> held = handler(sFolder, sFileName))
+      return std::move(*held);
+  }
+  ProfileFileText file;
+  file.path = FindProfileFile(sFolder, sFileName);
+  file.error = ReadProfileFile(file.path, file.content);
+  return file;
+}
+
+ProfileFileHandler SetProfileFileHandler(ProfileFileHandler handler) {
+  ProfileFileHandler previous = std::move(installedHandler);
+  installedHandler = std::move(handler);
+  return previous;
 }
 
 bool IsProfileFileName(const std::string &sName, const std::string &sFileName) {

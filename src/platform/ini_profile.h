@@ -2,7 +2,11 @@
 // for: a profile file holds "[Section]" headers, each followed by "key=value" lines.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vellum::platform {
@@ -13,10 +17,25 @@ namespace vellum::platform {
 // both ends removed and, in a key=value line, those around the first "=" as well ("245 = ab"
 // gives "245=ab"). Empty lines are left out; every other line (comments and repeated keys
 // included) is given as it stands, so the caller's own line rules decide. A missing file or
-// section gives no lines, and so does a file that cannot be read (ReadProfileFile). The section
-// is read whole, however long it is.
+// section gives no lines, and so does a file that cannot be read (ReadProfileFile). A section
+// longer than kProfileSectionLimit is cut there (ProfileSectionOf).
 std::vector<std::string> ReadProfileSection(const std::string &sFilePath,
                                             const std::string &sSectionName);
+
+// The most of a section that is read: its lines as ReadProfileSection gives them, one octet
+// standing between each two, hold at most this many characters, as the profile reader of the
+// platform the order files were written for fills its buffer of 32001 characters (the last one
+// ends the list). The rest of a longer section is left out, and the line the bound falls in is
+// cut there.
+inline constexpr std::size_t kProfileSectionLimit = 32000;
+
+struct ProfileSection {
+  std::vector<std::string> lines;
+  bool cut = false; // the section holds more than kProfileSectionLimit characters
+};
+
+// The section of a profile file's text, as ReadProfileSection reads it from the file.
+ProfileSection ProfileSectionOf(std::string_view content, std::string_view sectionName);
 
 // The whole content of a profile file, as ReadProfileSection reads it: 0 when it was read, else
 // the system's error number, with `content` empty: ENOENT for a missing file, and the reason a
@@ -34,5 +53,29 @@ bool IsProfileFileName(const std::string &sName, const std::string &sFileName);
 // that sorts first is taken. Without a match the exact path is returned (reading it then gives
 // nothing).
 std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName);
+
+// A profile file of a folder as it was read: the path it was found at (FindProfileFile), and its
+// text, or the system's reason it could not be read (ReadProfileFile: ENOENT when it is not
+// there).
+struct ProfileFileText {
+  std::string path;
+  int error = 0;
+  std::string content;
+};
+
+// Finds the file named sFileName in sFolder and reads it whole, once: the installed handler's
+// answer when it gives one, else the file system's.
+ProfileFileText ReadProfileFileInFolder(const std::string &sFolder, const std::string &sFileName);
+
+// A host that has read the profile files already (before it opened its output, say) hands their
+// texts over, so that nothing reads them again: it answers for a folder (as given, with or
+// without a separator at its end) and a file name, or gives std::nullopt to leave that file to
+// the file system.
+using ProfileFileHandler = std::function<std::optional<ProfileFileText>(
+    const std::string &sFolder, const std::string &sFileName)>;
+
+// Installs the handler for the calling thread (objects are used on the thread that created them).
+// Pass an empty function to go back to the file system alone. Returns the previous handler.
+ProfileFileHandler SetProfileFileHandler(ProfileFileHandler handler);
 
 } // namespace vellum::platform

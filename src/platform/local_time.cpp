@@ -1,6 +1,22 @@
 #include "platform/local_time.h"
 
+#include <utility>
+
 namespace vellum::platform {
+
+namespace {
+
+thread_local Clock installedClock;
+
+} // namespace
+
+Clock SetClock(Clock clock) {
+  Clock previous = std::move(installedClock);
+  installedClock = std::move(clock);
+  return previous;
+}
+
+std::time_t Now() { return installedClock ? installedClock() : std::time(nullptr); }
 
 std::string LocalTimeText(const char *format, std::size_t length, std::time_t instant) {
   std::tm local{};
@@ -13,7 +29,7 @@ std::string LocalTimeText(const char *format, std::size_t length, std::time_t in
 }
 
 std::string LocalTimeText(const char *format, std::size_t length) {
-  return LocalTimeText(format, length, std::time(nullptr));
+  return LocalTimeText(format, length, Now());
 }
 
 } // namespace vellum::platform

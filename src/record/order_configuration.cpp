@@ -9,11 +9,11 @@ namespace vellum {
 
 namespace {
 
-// The lines of a section as the loaders take them: a TAB inside a line ends it too, so each part
-// between TABs counts as a line of its own.
-std::vector<std::string> SectionLines(const std::string &sFilePath, const std::string &sSection) {
+// The lines of a section of a configuration file's text as the loaders take them: a TAB inside a
+// line ends it too, so each part between TABs counts as a line of its own.
+std::vector<std::string> SectionLines(const std::string &sFileText, const std::string &sSection) {
   std::vector<std::string> lines;
-  for (std::string text : platform::ReadProfileSection(sFilePath, sSection)) {
+  for (std::string text : platform::ProfileSectionOf(sFileText, sSection).lines) {
     while (!text.empty()) {
       std::string line;
       SplitAtDelimiter(text, line, "\t");
@@ -43,9 +43,9 @@ constexpr ConfigurationFile kConfigurationFiles[] = {
 } // namespace
 
 void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string &sMarcFormat,
-                                                 const std::string &sFilePath) {
+                                                 const std::string &sFileText) {
   ClearFldOrder(sMarcFormat);
-  const std::vector<std::string> extended = SectionLines(sFilePath, "ExtendedFieldOrder");
+  const std::vector<std::string> extended = SectionLines(sFileText, "ExtendedFieldOrder");
   if (!extended.empty()) {
     // key=range method: "600-699 TAG", "880 PAIRED"; the key is only a label.
     for (const std::string &line : extended) {
@@ -63,7 +63,7 @@ void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string &sMarcFormat,
     }
   } else {
     // d=method: the tags d00-d99 by the method; 0 also orders the control fields by tag.
-    for (const std::string &line : SectionLines(sFilePath, "FieldOrder")) {
+    for (const std::string &line : SectionLines(sFileText, "FieldOrder")) {
       Integer equals = 0;
       if (!KeyValueLine(line, equals))
         continue;
@@ -81,12 +81,12 @@ void Utf8MarcRecordClass::LoadFldOrderFromConfig(const std::string &sMarcFormat,
 }
 
 void Utf8MarcRecordClass::LoadSfdOrderFromConfig(const std::string &sMarcFormat,
-                                                 const std::string &sFilePath) {
+                                                 const std::string &sFileText) {
   SubfieldOrderTable &table = SfdOrderTableToChange(FormatGroupOf(sMarcFormat));
   table.Count = 0;
   table.EntryOfNumericTag.clear();
   // tag=instruction; only a key of exactly three characters names a tag.
-  for (const std::string &line : SectionLines(sFilePath, "SubfieldOrder")) {
+  for (const std::string &line : SectionLines(sFileText, "SubfieldOrder")) {
     Integer equals = 0;
     if (!KeyValueLine(line, equals) || equals != 4)
       continue;
@@ -118,12 +118,13 @@ void Utf8MarcRecordClass::FldOrderFolder(const std::string &vNewValue) {
 
   OrderRulesDirty.MarkAll();
   FieldOrderFolder = folder;
+  // Each file is read once, whole; a file that is not there or cannot be read holds no section.
   for (const ConfigurationFile &file : kConfigurationFiles) {
-    const std::string path = platform::FindProfileFile(folder, file.fileName);
+    const std::string text = platform::ReadProfileFileInFolder(folder, file.fileName).content;
     ClearFldOrder(file.formatLetter);
-    LoadFldOrderFromConfig(file.formatLetter, path);
+    LoadFldOrderFromConfig(file.formatLetter, text);
     ClearSfdOrder(file.formatLetter);
-    LoadSfdOrderFromConfig(file.formatLetter, path);
+    LoadSfdOrderFromConfig(file.formatLetter, text);
   }
 }
 

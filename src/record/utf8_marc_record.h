@@ -237,9 +237,10 @@ public:
   // Completion that a load applies to the rules of the record's group.
   static void EnsureGenericFldOrderEntry(FieldOrderTable &table);
   static void CompleteSfdOrderTable(SubfieldOrderTable &table);
-  // The configuration loaders, the keyword table of the sort methods and the instruction parser.
-  void LoadFldOrderFromConfig(const std::string &sMarcFormat, const std::string &sFilePath);
-  void LoadSfdOrderFromConfig(const std::string &sMarcFormat, const std::string &sFilePath);
+  // The configuration loaders (each given the text of a configuration file, read once), the
+  // keyword table of the sort methods and the instruction parser.
+  void LoadFldOrderFromConfig(const std::string &sMarcFormat, const std::string &sFileText);
+  void LoadSfdOrderFromConfig(const std::string &sMarcFormat, const std::string &sFileText);
   static Integer ParseFldSortMethod(const std::string &sKeyword);
   static std::string SummarizeFldOrderTable(const FieldOrderTable &table);
   static void ParseSfdOrderInstruction(SubfieldOrderTable &table, const std::string &sTag,

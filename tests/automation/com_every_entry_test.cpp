@@ -12,6 +12,7 @@
 #include "automation/parameter_values.h"
 #include "platform/message_box.h"
 #include "support/com_objects.h"
+#include "support/fixed_clock.h"
 #include "vellumcrafter/dispatch.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 #include "vellumcrafter/vellumcrafter_com.h"
@@ -99,6 +100,8 @@ TEST(ComEveryEntry, TableHoldsEachMemberOnceInInterfaceOrder) {
 }
 
 TEST(ComEveryEntry, EachEntryDoesWhatItsMemberDoesLateBound) {
+  // NewRecord stamps its 005 with the present moment to the second: both twins read one moment.
+  test_support::FixedClock clock;
   const platform::MessageBoxHandler previous = platform::SetMessageBoxHandler(
       [](const std::string &, std::int32_t, const std::string &) { return platform::kButtonNo; });
   for (std::size_t i = 0; i < std::size(kEntries); ++i) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "support/record_builders.h"
 #include "support/scratch_folder.h"
 
@@ -934,6 +937,78 @@ TEST_F(Utf8MarcFileTest, FileCharacterSetKeepsThePosition) {
   EXPECT_EQ(reader.CharacterizeCharacterSet(), "M"); // the file is closed by now
   EXPECT_TRUE(reader.EndOfFile());
   EXPECT_EQ(reader.RecordIndex(), 5);
+}
+
+// On an input given as a descriptor, the character set is worked out from the input the reader
+// holds, never from a file of its name (it has none): a regular file from where it stood when it
+// was handed over, a pipe from the record the next read returns. Either way every record is still
+// read after it, in order.
+TEST_F(Utf8MarcFileTest, FileCharacterSetOfADescriptorReadsTheInputItHolds) {
+  const std::string m = RecWith("plain");
+  const std::string v = RecWith("\xA0");
+  const std::string u = Rec(40, 'x', 'a');
+  const std::string skippedBeforeHandOver = u; // read by someone else before the reader came
+  const std::vector<std::string> records = {m, v, m, v};
+  std::string content;
+  for (const std::string &record : records)
+    content += record;
+  const std::string path = Write("records.mrc", skippedBeforeHandOver + content);
+
+  // A regular file partly read already: from the hand-over on, so the U record before it is not
+  // looked at; looked at again after every read.
+  {
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(lseek(descriptor, static_cast<off_t>(skippedBeforeHandOver.size()), SEEK_SET),
+              static_cast<off_t>(skippedBeforeHandOver.size()));
+    Utf8MarcFileClass reader;
+    reader.OpenDescriptor(descriptor, true);
+    std::vector<std::string> read;
+    std::string record;
+    for (;;) {
+      EXPECT_EQ(reader.CharacterizeCharacterSet(), "V") << "after " << read.size() << " records";
+      if (!reader.ReadNextRecord(record))
+        break;
+      read.push_back(record);
+    }
+    EXPECT_EQ(read, records);
+    EXPECT_EQ(reader.MarcFileName(), "");
+  }
+
+  // A pipe: the records still to come are looked at, kept, and read after it; those read before
+  // are gone from the pipe and no longer count.
+  const struct {
+    const char *name;
+    std::vector<std::string> records;
+    std::size_t readBefore;
+    const char *code;
+  } cases[] = {
+      {"from the first record", {m, v, u}, 0, "U"},
+      {"after a record", {u, m, v}, 1, "V"},
+      {"after every record", {m, v}, 2, "M"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string written;
+    for (const std::string &record : c.records)
+      written += record;
+    ASSERT_LT(written.size(), 4096u) << "the test writes the pipe whole before reading it";
+    ASSERT_EQ(write(ends[1], written.data(), written.size()), static_cast<ssize_t>(written.size()));
+    close(ends[1]);
+    Utf8MarcFileClass reader;
+    reader.OpenDescriptor(ends[0], true);
+    std::string record;
+    for (std::size_t i = 0; i < c.readBefore; ++i)
+      ASSERT_TRUE(reader.ReadNextRecord(record));
+    EXPECT_EQ(reader.CharacterizeCharacterSet(), c.code);
+    EXPECT_EQ(reader.RecordIndex(), static_cast<Long>(c.readBefore));
+    const std::vector<std::string> rest = ReadAll(reader);
+    EXPECT_EQ(rest,
+              std::vector<std::string>(
+                  c.records.begin() + static_cast<std::ptrdiff_t>(c.readBefore), c.records.end()));
+  }
 }
 
 // Real files written by others. The corpus must be there: a missing folder fails the test.

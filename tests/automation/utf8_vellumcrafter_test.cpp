@@ -36,7 +36,8 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
       "Utf8Vellumcrafter",     "HasRecordObject",      "HasFileReader",    "IsMarcErrorText",
       "FileEndedInsideRecord", "FileSkippedStretch",   "FileRecordMended", "FileRecordOctets",
       "FileReadError",         "MarcRecordOutInPlace", "LoadNotes",        "HoldsRecordInSetRead",
-      "FileOpenStandardInput", "XmlCollectionFrame",   "XmlRecordElement", "operator"};
+      "FileOpenStandardInput", "XmlCollectionFrame",   "XmlRecordElement", "operator",
+      "FileOpenDescriptor"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {

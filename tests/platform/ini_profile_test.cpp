@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,18 +112,70 @@ TEST_F(IniProfileTest, OnlyTheFirstSectionOfANameCounts) {
   EXPECT_EQ(ReadProfileSection(path, "S"), Lines{"a=1"});
 }
 
-TEST_F(IniProfileTest, ReadsALongSectionWhole) {
-  // Far beyond the 32,000 characters that a fixed buffer would hold.
-  std::string content = "[SubfieldOrder]\n";
-  Lines expected;
-  for (int i = 0; i < 3000; ++i) {
-    std::string line = std::to_string(100 + i % 900) + "=" + std::string(20, 'a');
-    content += line + "\n";
-    expected.push_back(line);
+// A section is read up to 32,000 characters, its lines counted with one octet between each two:
+// a longer one is cut there, inside the line the bound falls in, and says so.
+TEST_F(IniProfileTest, CutsASectionAt32000Characters) {
+  // Lines of 99 characters and one octet between each two: 320 of them hold 31,999 characters.
+  const std::string line99 = "245=" + std::string(95, 'a');
+  const auto longerLast = [&](std::size_t more) {
+    Lines lines(320, line99);
+    lines.back() += std::string(more, 'b');
+    return lines;
+  };
+  const auto section = [](const std::vector<std::string> &lines) {
+    std::string text = "[SubfieldOrder]\n";
+    for (const std::string &line : lines)
+      text += line + "\r\n";
+    return text + "[Other]\nx=1\n";
+  };
+  const struct {
+    const char *name;
+    Lines lines;
+    Lines read;
+    bool cut;
+  } cases[] = {
+      {"31,999 characters", Lines(320, line99), Lines(320, line99), false},
+      {"32,000 characters", longerLast(1), longerLast(1), false},
+      {"32,001 characters", longerLast(2), longerLast(1), true},
+      {"a line more", Lines(321, line99), Lines(320, line99), true},
+      {"one line of 40,000 characters", Lines{"245=" + std::string(39996, 'z')},
+       Lines{"245=" + std::string(31996, 'z')}, true},
+      {"one line of 32,000 characters", Lines{"245=" + std::string(31996, 'z')},
+       Lines{"245=" + std::string(31996, 'z')}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = section(c.lines);
+    const ProfileSection read = ProfileSectionOf(text, "SubfieldOrder");
+    EXPECT_EQ(read.lines, c.read);
+    EXPECT_EQ(read.cut, c.cut);
+    EXPECT_EQ(ReadProfileSection(Write("long.cfg", text), "SubfieldOrder"), c.read);
+    // The bound is the section's own: the next one is read as always.
+    EXPECT_EQ(ProfileSectionOf(text, "Other").lines, Lines{"x=1"});
   }
-  const std::string path = Write("long.cfg", content);
-  EXPECT_GT(content.size(), 60000u);
-  EXPECT_EQ(ReadProfileSection(path, "SubfieldOrder"), expected);
+}
+
+// A host that read the files already hands their texts over: nothing is found or read on the
+// file system for a file it answers, and every other file is left to the file system.
+TEST_F(IniProfileTest, AHandlerHandsOverFilesItReadAlready) {
+  const std::string onDisk = Write("bibsup.cfg", "[FieldOrder]\n1=TAG\n");
+  ReadProfileFileInFolder(folder_.string(), "bibsup.cfg");
+  const ProfileFileHandler previous = SetProfileFileHandler(
+      [this](const std::string &folder, const std::string &name) -> std::optional<ProfileFileText> {
+        if (folder == folder_.string() && name == "holdsup.cfg")
+          return ProfileFileText{"held/holdsup.cfg", 0, "[FieldOrder]\n8=TAG\n"};
+        return std::nullopt;
+      });
+  const ProfileFileText held = ReadProfileFileInFolder(folder_.string(), "holdsup.cfg");
+  EXPECT_EQ(held.path, "held/holdsup.cfg");
+  EXPECT_EQ(held.content, "[FieldOrder]\n8=TAG\n");
+  const ProfileFileText read = ReadProfileFileInFolder(folder_.string(), "bibsup.cfg");
+  EXPECT_EQ(read.path, onDisk);
+  EXPECT_EQ(read.error, 0);
+  EXPECT_EQ(read.content, "[FieldOrder]\n1=TAG\n");
+  EXPECT_EQ(ReadProfileFileInFolder(folder_.string(), "authsup.cfg").error, ENOENT);
+  SetProfileFileHandler(previous);
+  EXPECT_EQ(ReadProfileFileInFolder(folder_.string(), "holdsup.cfg").error, ENOENT);
 }
 
 TEST_F(IniProfileTest, FindsProfileFilesWithoutRegardToCase) {

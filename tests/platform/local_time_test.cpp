@@ -5,21 +5,13 @@
 #include <ctime>
 #include <string>
 
+#include "support/fixed_clock.h"
+
 namespace vellum::platform {
 namespace {
 
-// The instant of a local date and time, whatever the zone the test runs in.
-std::time_t LocalInstant(int year, int month, int day, int hour, int minute, int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
+using test_support::FixedClock;
+using test_support::LocalInstant;
 
 TEST(LocalTimeTest, WritesTheLocalTimeOfAnInstant) {
   const std::time_t instant = LocalInstant(2024, 2, 29, 13, 5, 7);
@@ -44,11 +36,21 @@ TEST(LocalTimeTest, WritesTheLocalTimeOfAnInstant) {
   }
 }
 
-TEST(LocalTimeTest, ThePresentMomentHasTheWidthAskedFor) {
-  const std::string stamp = LocalTimeText("%Y%m%d%H%M%S", 14);
-  ASSERT_EQ(stamp.size(), 14u);
-  EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);
-  EXPECT_NE(stamp, std::string(14, '0'));
+// The present moment is the installed clock's, and a clock installed inside another gives the
+// outer one back when it goes.
+TEST(LocalTimeTest, ThePresentMomentIsTheInstalledClocks) {
+  const std::time_t outer = LocalInstant(1999, 12, 31, 23, 59, 59);
+  const std::time_t inner = LocalInstant(2024, 2, 29, 13, 5, 7);
+  ASSERT_NE(outer, static_cast<std::time_t>(-1));
+  FixedClock outerClock(outer);
+  EXPECT_EQ(Now(), outer);
+  {
+    FixedClock innerClock(inner);
+    EXPECT_EQ(Now(), inner);
+    EXPECT_EQ(LocalTimeText("%Y%m%d%H%M%S", 14), "20240229130507");
+  }
+  EXPECT_EQ(LocalTimeText("%Y%m%d%H%M%S", 14), "19991231235959");
+  EXPECT_EQ(LocalTimeText("%Y%m%d", 6), "000000");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/fixed_clock.h"
 #include "support/record_setup.h"
 #include "support/store_helpers.h"
 #include "vellumcrafter/automation_types.h"
@@ -22,21 +22,8 @@ using test_support::kSf;
 const std::string kBooks008 = "0123456789abcdefghijABCDEFGHIJklmnopqrst";
 const std::string kHoldings008 = "0123456789abcdefghijABCDEFGHIJkl"; // 32 characters
 
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[8] = {};
-  std::strftime(text, sizeof text, "%y%m%d", &local);
-  return text;
-}
-
-// True when the date is today's (either side of a midnight passed during the test).
-::testing::AssertionResult IsToday(const std::string &date, const std::string &before) {
-  if (date == before || date == Today())
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << date << " is not " << before;
-}
+// The date every test here runs on: 29 February 2024.
+constexpr const char *kToday = "240229";
 
 // 001, 008, 245; the cursor on the 245's second subfield.
 struct Record008 {
@@ -264,13 +251,13 @@ TEST(ChangeFixedFieldTest, AnEmpty006Or008StartsFromItsPattern) {
     test_support::OfFormat(record, c.format);
     AppendField(record, {c.tag, "", {}});
     record.FldPointer(0);
-    const std::string before = Today();
+    test_support::FixedClock clock;
     record.ChangeFixedField(6, 1, "s");
     const std::string text = record.FldText();
     ASSERT_EQ(text.size(), c.length);
     EXPECT_EQ(text[6], 's');
     if (std::string(c.tag) == "008") {
-      EXPECT_TRUE(IsToday(text.substr(0, 6), before));
+      EXPECT_EQ(text.substr(0, 6), kToday);
       EXPECT_EQ(text.substr(7), std::string(c.length - 7, ' '));
     } else {
       EXPECT_EQ(text, std::string(6, ' ') + "s" + std::string(11, ' '));
@@ -355,10 +342,10 @@ TEST(Default008Test, OtherLettersAndDates) {
   EXPECT_EQ(record.Default008("b", "240229"), "");
   EXPECT_EQ(record.Default008("", "240229"), "");
   for (const char *date : {"24022", "20240229", ""}) {
-    const std::string before = Today();
+    test_support::FixedClock clock;
     const std::string text = record.Default008("B", date);
     ASSERT_EQ(text.size(), 40U) << date;
-    EXPECT_TRUE(IsToday(text.substr(0, 6), before)) << date;
+    EXPECT_EQ(text.substr(0, 6), kToday) << date;
   }
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <ctime>
 #include <string>
-#include <vector>
 
 #include "record/utf8_marc_record.h"
+#include "support/fixed_clock.h"
 #include "support/record_builders.h"
 #include "support/record_state.h"
 
@@ -74,20 +73,12 @@ TEST(NewRecordTest, DefaultLevelAndAuthority008) {
 }
 
 TEST(NewRecordTest, DateAndTimeAreLocal) {
-  const std::time_t before = std::time(nullptr);
+  FixedClock clock(LocalInstant(2024, 2, 29, 13, 5, 7));
   Utf8MarcRecordClass record;
   record.NewRecord("a");
-  const std::string f005 = FieldsOf(record).f005;
-  const std::time_t after = std::time(nullptr);
-  std::vector<std::string> accepted;
-  for (const std::time_t t : {before, after}) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
-    accepted.push_back(std::string(text) + ".0");
-  }
-  EXPECT_TRUE(f005 >= accepted[0] && f005 <= accepted[1]) << f005;
+  const NewRecordFields fields = FieldsOf(record);
+  EXPECT_EQ(fields.f005, "20240229130507.0");
+  EXPECT_EQ(fields.f008.substr(0, 6), "240229");
 }
 
 TEST(NewRecordTest, Utf8OutputWritesCodingSchemeA) {

@@ -1,0 +1,151 @@
+// Runs of the command-line tool that cannot hang a test: the tool and any writer feeding it through
+// a named pipe run as child processes, each given a deadline, and one still running at its
+// deadline is killed and reported as such.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vellum::test_support {
+
+// The time any one child is given before it counts as hung.
+inline constexpr std::chrono::milliseconds kChildDeadline{20000};
+
+// Waits for the child until the deadline and kills it past it: its exit status, or -1 when it
+// did not end by itself (or ended by a signal).
+inline int AwaitChild(pid_t child, std::chrono::steady_clock::time_point deadline) {
+  int wait = 0;
+  for (;;) {
+    const pid_t ended = waitpid(child, &wait, WNOHANG);
+    if (ended == child)
+      return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    if (ended < 0 && errno != EINTR)
+      return -1;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &wait, 0);
+      return -1;
+    }
+    const timespec pause{0, 2'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+// A writer that opens a named pipe (blocking, as a shell's "> fifo" does), writes the octets once
+// and closes it, in a child process of its own.
+class PipeWriter {
+public:
+  PipeWriter(const std::string &path, std::string octets) : octets_(std::move(octets)) {
+    child_ = fork();
+    if (child_ == 0) {
+      const int pipe = open(path.c_str(), O_WRONLY);
+      std::size_t written = 0;
+      while (pipe >= 0 && written < octets_.size()) {
+        const ssize_t n = write(pipe, octets_.data() + written, octets_.size() - written);
+        if (n <= 0)
+          _exit(1);
+        written += static_cast<std::size_t>(n);
+      }
+      _exit(pipe >= 0 ? 0 : 1);
+    }
+  }
+  ~PipeWriter() {
+    if (child_ > 0)
+      Finish();
+  }
+  PipeWriter(const PipeWriter &) = delete;
+  PipeWriter &operator=(const PipeWriter &) = delete;
+
+  // 0 when the writer wrote everything; -1 when it was still waiting or writing at its deadline
+  // (no reader took it all), or could not run.
+  int Finish() {
+    if (child_ <= 0)
+      return -1;
+    const int status = AwaitChild(child_, std::chrono::steady_clock::now() + kChildDeadline);
+    child_ = 0;
+    return status;
+  }
+
+private:
+  std::string octets_;
+  pid_t child_ = -1;
+};
+
+struct BoundedOutcome {
+  int status = -1; // -1: killed at the deadline (it hung) or could not run
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with the arguments (each as it stands, no shell), with `input` as its standard
+// input (/dev/null when negative), reading its two streams as they come, all within the deadline.
+inline BoundedOutcome RunToolBounded(const std::vector<std::string> &arguments, int input = -1) {
+  BoundedOutcome outcome;
+  int out[2];
+  int errors[2];
+  if (pipe2(out, O_CLOEXEC) != 0)
+    return outcome;
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return outcome;
+  }
+  const int nothing = input < 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input < 0 ? nothing : input, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  std::vector<std::string> words{VELLUM_TOOL_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char *> argv;
+  for (std::string &word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, VELLUM_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(errors[1]);
+  if (nothing >= 0)
+    close(nothing);
+  const auto deadline = std::chrono::steady_clock::now() + kChildDeadline;
+  std::array<pollfd, 2> streams{pollfd{out[0], POLLIN, 0}, pollfd{errors[0], POLLIN, 0}};
+  std::array<std::string *, 2> texts{&outcome.out, &outcome.err};
+  int open = spawned == 0 ? 2 : 0;
+  while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (poll(streams.data(), streams.size(), 50) <= 0)
+      continue;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      if (streams[i].fd < 0 || streams[i].revents == 0)
+        continue;
+      std::array<char, 4096> buffer{};
+      const ssize_t n = read(streams[i].fd, buffer.data(), buffer.size());
+      if (n > 0) {
+        texts[i]->append(buffer.data(), static_cast<std::size_t>(n));
+      } else {
+        streams[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  close(out[0]);
+  close(errors[0]);
+  outcome.status = spawned == 0 ? AwaitChild(child, deadline) : -1;
+  return outcome;
+}
+
+} // namespace vellum::test_support
