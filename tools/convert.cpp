@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -432,7 +433,17 @@ std::string CharacterSetRefusal(const std::string &option, const std::string &co
 
 } // namespace
 
-int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err) {
+struct ConvertInputs::Held {
+  std::vector<platform::InputFile> files;
+  std::vector<platform::ProfileFileText> orderFiles;
+};
+
+ConvertInputs::ConvertInputs() : held_(std::make_unique<Held>()) {}
+
+ConvertInputs::~ConvertInputs() = default;
+
+int OpenInputs(const ConvertOptions &options, ConvertInputs &given, std::ostream &err) {
+  ConvertInputs::Held &inputs = given.held();
   bool readable = true;
   if (const std::string reason = OrderFolderReason(options.orderFolder); !reason.empty()) {
     err << options.orderFolder << ": " << reason << "\n";
@@ -467,7 +478,8 @@ int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostrea
   return readable ? 0 : 1;
 }
 
-std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &inputs) {
+std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &given) {
+  const ConvertInputs::Held &inputs = given.held();
   if (std::string file = OrderFileAtOutputPath(options); !file.empty())
     return file;
   // Only a regular file is truncated or grown as it is written: a device (/dev/null, a terminal)
@@ -590,8 +602,9 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   return RunConvert(options, inputs, out, err, showProgress);
 }
 
-int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &out,
+int RunConvert(const ConvertOptions &options, ConvertInputs &given, std::ostream &out,
                std::ostream &err, bool showProgress) {
+  ConvertInputs::Held &inputs = given.held();
   // The order rules were read before the output was opened; nothing reads them again.
   const OrderFilesHandedOver rules(options.orderFolder, inputs.orderFiles);
   Utf8Vellumcrafter object;

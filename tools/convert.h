@@ -9,12 +9,10 @@
 // error stream.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "platform/ini_profile.h"
-#include "platform/input_file.h"
 
 namespace vellum::cli {
 
@@ -52,10 +50,20 @@ std::string OutputName(const ConvertOptions &options);
 
 // What the run reads before it opens its output: every input opened once, in the order of the
 // files (the descriptor that is read later), and the order folder's files (bibsup.cfg,
-// holdsup.cfg, authsup.cfg, as found), read whole, once.
-struct ConvertInputs {
-  std::vector<platform::InputFile> files;
-  std::vector<platform::ProfileFileText> orderFiles;
+// holdsup.cfg, authsup.cfg, as found), read whole, once. What it holds is the tool's own.
+class ConvertInputs {
+public:
+  ConvertInputs();
+  ~ConvertInputs(); // closes every input not read
+  ConvertInputs(const ConvertInputs &) = delete;
+  ConvertInputs &operator=(const ConvertInputs &) = delete;
+
+  struct Held;
+  Held &held() { return *held_; }
+  const Held &held() const { return *held_; }
+
+private:
+  std::unique_ptr<Held> held_;
 };
 
 // Opens every input once and reads the order folder's files, before anything is written. Names on

@@ -42,14 +42,23 @@ bool SectionHeaderName(std::string_view line, std::string_view &name) {
   return true;
 }
 
-// "key = value" becomes "key=value"; other lines stay as they are.
-std::string TidyKeyValueLine(std::string_view line) {
+// "key = value" becomes "key=value"; other lines stay as they are. At most `most` characters of
+// it are made, and `whole` says whether that is all of it.
+std::string TidyKeyValueLine(std::string_view line, std::size_t most, bool &whole) {
   const auto equals = line.find('=');
-  if (equals == std::string_view::npos)
-    return std::string(line);
-  std::string tidy(TrimBlanksAndTabs(line.substr(0, equals)));
-  tidy += '=';
-  tidy += TrimBlanksAndTabs(line.substr(equals + 1));
+  std::string_view key = line;
+  std::string_view value;
+  if (equals != std::string_view::npos) {
+    key = TrimBlanksAndTabs(line.substr(0, equals));
+    value = TrimBlanksAndTabs(line.substr(equals + 1));
+  }
+  const std::size_t length = key.size() + (equals != std::string_view::npos ? 1 + value.size() : 0);
+  whole = length <= most;
+  std::string tidy(key.substr(0, most));
+  if (equals != std::string_view::npos && tidy.size() < most) {
+    tidy += '=';
+    tidy += value.substr(0, most - tidy.size());
+  }
   return tidy;
 }
 
@@ -120,10 +129,10 @@ ProfileSection ProfileSectionOf(std::string_view content, std::string_view secti
     }
     if (!inSection || line.empty())
       continue;
-    std::string tidy = TidyKeyValueLine(line);
-    if (tidy.size() > room) {
+    bool whole = true;
+    std::string tidy = TidyKeyValueLine(line, room, whole);
+    if (!whole) {
       // The line the bound falls in is cut there; none after it is read.
-      tidy.resize(room);
       if (!tidy.empty())
         section.lines.push_back(std::move(tidy));
       section.cut = true;

@@ -183,20 +183,27 @@ TEST_F(ConvertInputsTest, ARuleLongerThanTheSectionBoundIsCutAndNamedOnce) {
 }
 
 // The character set of the file read through standard input (a pipe) is worked out from what the
-// pipe holds, and every record is still read after it.
+// pipe holds, UTF-8 records here, and every record is still read after it.
 TEST_F(ConvertInputsTest, FileCharacterSetOnStandardInputKeepsTheRecords) {
-  const std::string records = Books(2);
+  std::string leader = test_support::kBookLeader;
+  leader[9] = 'a';
+  const std::string record = BuildRecordText(leader, {{"001", "ocm1"}});
+  const std::string records = record + record;
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   ASSERT_EQ(write(ends[1], records.data(), records.size()), static_cast<ssize_t>(records.size()));
   close(ends[1]);
-  const BoundedOutcome run = RunToolBounded(
-      {"call", "FileOpen /dev/stdin", "FileCharacterizeCharacterSet", "FileReadNextRecord \"\"",
-       "FileReadNextRecord \"\"", "FileReadNextRecord \"\"", "FileRecordIndex"},
-      ends[0]);
+  const BoundedOutcome run =
+      RunToolBounded({"call", "FileOpen /dev/stdin", "FileCharacterizeCharacterSet",
+                      "FileRecordIndex", "FileReadNextRecord \"\"", "FileReadNextRecord \"\"",
+                      "FileReadNextRecord \"\"", "FileRecordIndex"},
+                     ends[0]);
   close(ends[0]);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "");
+  const std::string read = "True\n  sRecord = \"" + record.substr(0, 24);
+  EXPECT_TRUE(run.out.starts_with("\n\"U\"\n0\n" + read)) << run.out;
+  EXPECT_NE(run.out.find(read, run.out.find(read) + 1), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with("False\n  sRecord = \"\"\n2\n")) << run.out;
 }
 
 } // namespace
