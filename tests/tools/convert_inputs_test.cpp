@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "record/utf8_marc_record.h"
 #include "support/bounded_run.h"
 #include "support/record_builders.h"
 #include "support/scratch_folder.h"
@@ -36,6 +35,13 @@ std::string Book(int number) {
                           {"008", test_support::Book008()},
                           {"245", "10" + kSf + "aTitle number " + std::to_string(number) + " /" +
                                       kSf + "cby someone."}});
+}
+
+// The data of a book's 245 as written, with $c or $a first.
+std::string Title245(int number, const std::string &first) {
+  const std::string a = kSf + "aTitle number " + std::to_string(number) + " /";
+  const std::string c = kSf + "cby someone.";
+  return "10" + (first == "c" ? c + a : a + c) + test_support::kFt;
 }
 
 // Books 1 to count, one after another.
@@ -64,7 +70,7 @@ protected:
 // is there before the tool or not, with more than a pipe holds at once, and with two pipes fed one
 // after the other by one writer (the second is not waited for while the first is read).
 TEST_F(ConvertInputsTest, ANamedPipeIsReadWholeOnce) {
-  const std::string records = Books(600); // several times what a pipe holds
+  const std::string records = Books(1600); // several times what a pipe holds
   ASSERT_GT(records.size(), std::size_t{1} << 17);
   const std::string file = (folder_ / "records.mrc").string();
   std::ofstream(file, std::ios::binary) << records;
@@ -91,13 +97,13 @@ TEST_F(ConvertInputsTest, ANamedPipeIsReadWholeOnce) {
   if (writer == 0) {
     PipeWriter one(first, records);
     const int wroteFirst = one.Finish();
-    PipeWriter two(second, Book(601));
+    PipeWriter two(second, Book(1601));
     _exit(wroteFirst == 0 && two.Finish() == 0 ? 0 : 1);
   }
   const BoundedOutcome both = RunToolBounded({"convert", first, second});
   EXPECT_EQ(both.status, 0) << both.err;
   const std::string last = (folder_ / "last.mrc").string();
-  std::ofstream(last, std::ios::binary) << Book(601);
+  std::ofstream(last, std::ios::binary) << Book(1601);
   const BoundedOutcome expected = RunToolBounded({"convert", file, last});
   EXPECT_TRUE(both.out == expected.out) << both.out.size() << " octets written";
   EXPECT_EQ(test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
@@ -119,10 +125,7 @@ TEST_F(ConvertInputsTest, ARulesFileThatIsANamedPipeIsReadOnceBeforeTheOutput) {
       {"convert", "--order-folder", (folder_ / "file").string(), "-o", expectedOutput, input});
   ASSERT_EQ(expected.status, 0) << expected.err;
   // The rules put $c first.
-  Utf8MarcRecordClass record;
-  record.MarcRecordIn(Contents(expectedOutput).substr(0, Book(1).size()));
-  ASSERT_TRUE(record.FldFindFirst("245"));
-  ASSERT_EQ(record.FldText(), kSf + "cby someone." + kSf + "aTitle number 1 /");
+  ASSERT_NE(Contents(expectedOutput).find(Title245(1, "c")), std::string::npos);
 
   std::filesystem::create_directory(folder_ / "pipe");
   const std::string pipe = MakePipe("pipe/bibsup.cfg");
@@ -154,9 +157,9 @@ TEST_F(ConvertInputsTest, ARuleLongerThanTheSectionBoundIsCutAndNamedOnce) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.ruleLength);
-    // A group of one code repeated, then "ca": $c first, unless the bound cuts "ca" off.
+    // A group of one code repeated, then "c": $c first, unless the bound cuts the "c" off.
     const std::string rule =
-        "245={#" + std::string(c.ruleLength - std::string("245={#}ca").size(), 'z') + "}ca";
+        "245={#" + std::string(c.ruleLength - std::string("245={#}c").size(), 'z') + "}c";
     ASSERT_EQ(rule.size(), c.ruleLength);
     const std::filesystem::path rules = folder_ / ("rules" + std::to_string(c.ruleLength));
     std::filesystem::create_directory(rules);
@@ -168,16 +171,9 @@ TEST_F(ConvertInputsTest, ARuleLongerThanTheSectionBoundIsCutAndNamedOnce) {
         cfg + ": warning: the section SubfieldOrder is longer than 32000 characters: only the "
               "first 32000 are read\n";
     EXPECT_EQ(run.err, c.named ? warning : "");
-    std::size_t at = 0;
     for (int number = 1; number <= 3; ++number) {
       SCOPED_TRACE(number);
-      ASSERT_LT(at + 5, run.out.size());
-      const std::size_t length = std::stoul(run.out.substr(at, 5));
-      Utf8MarcRecordClass record;
-      record.MarcRecordIn(run.out.substr(at, length));
-      at += length;
-      ASSERT_TRUE(record.FldFindFirst("245"));
-      EXPECT_EQ(record.FldText().substr(0, 2), kSf + c.first);
+      EXPECT_NE(run.out.find(Title245(number, c.first)), std::string::npos) << run.out;
     }
   }
 }
