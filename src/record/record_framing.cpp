@@ -33,8 +33,11 @@ std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
   return value;
 }
 
-// The base address of data that the leader at text[at] (whole) states, read as the load reads it.
+// The base address of data that the leader at text[at] (whole) states, read as the load reads it:
+// five digits straight, anything else as NumberIn reads it.
 std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
+  if (const std::size_t base = StatedLengthAt(text, at + kBaseAddressAt); base != npos)
+    return static_cast<std::int64_t>(base);
   return NumberIn(text.substr(at + kBaseAddressAt, kLengthDigits));
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/convert_fixture.h"
@@ -94,9 +95,17 @@ TEST_F(ConvertCutRecordsTest, ARecordCutWhereAFieldEndsIsNamedAsCutShort) {
         const Outcome result = Convert({cutPath}, "marc");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, expected);
-        const std::string last = std::to_string(first + ends[field] + cut.past - 1);
+        // A record that ends at no terminator leaves the filler it ends with to the space
+        // between records.
+        std::size_t end = ends[field] + cut.past;
+        while (cut.past == 0 &&
+               std::string_view(" \r\n\t").find(records[at][end - 1]) != std::string_view::npos)
+          --end;
+        const std::string last = std::to_string(first + end - 1);
         std::size_t named = 0;
         for (const std::string &line : Lines(result.err)) {
+          if (line.starts_with("vellumcrafter convert: "))
+            continue;
           if (line.find("rejected") != std::string::npos) {
             ++named;
             EXPECT_EQ(line, cutPath + ": record " + std::to_string(at + 1) + " (octets " +
