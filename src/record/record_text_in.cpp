@@ -480,38 +480,11 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
   }
 }
 
-void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
-  FirstFieldIndex = -1;
-  LastFieldIndex = -1;
-  EmptyFieldStore();
-  FieldSlotCount = 0;
-
-  const std::string_view directory = RecordDirectory;
-  const std::string_view data = RecordData;
-  // Room for every entry at once; adding a field then never moves the store.
-  Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
-
-  // Nearly every record's data holds no record terminator (the one that ends the text is not part
-  // of it); then no field can, and each is searched for its field terminator alone.
-  const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
-  FieldStarts starts(directory);
-  const std::size_t partial =
-      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
-        std::string_view field;
-        LoadedFieldRead read;
-        bool faulty = false;
-        if (ReadFieldText(entry, data, starts, dataHoldsRecordEnd, field, read, faulty,
-                          LastLoad.Notes))
-          StoreLoadedField(entry.text, field, read, faulty);
-      });
-  // A partial entry at the end of the directory is not read.
-  if (partial > 0)
-    NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),
-                     "its directory entry is cut short");
-}
-
-void Utf8MarcRecordClass::StoreLoadedField(std::string_view entry, std::string_view field,
-                                           LoadedFieldRead &read, bool faulty) {
+// Inlined into the directory loop, its one caller.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::StoreLoadedField(std::string_view entry,
+                                                                         std::string_view field,
+                                                                         LoadedFieldRead &read,
+                                                                         bool faulty) {
   const std::string_view tag = entry.substr(0, 3);
   const int slotsBefore = FieldSlotCount;
   // The field is passed as views into the record text, which the store copies from.
@@ -545,6 +518,36 @@ void Utf8MarcRecordClass::StoreLoadedField(std::string_view entry, std::string_v
     Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
   if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
     NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
+}
+
+void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
+  FirstFieldIndex = -1;
+  LastFieldIndex = -1;
+  EmptyFieldStore();
+  FieldSlotCount = 0;
+
+  const std::string_view directory = RecordDirectory;
+  const std::string_view data = RecordData;
+  // Room for every entry at once; adding a field then never moves the store.
+  Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
+
+  // Nearly every record's data holds no record terminator (the one that ends the text is not part
+  // of it); then no field can, and each is searched for its field terminator alone.
+  const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  FieldStarts starts(directory);
+  const std::size_t partial =
+      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+        std::string_view field;
+        LoadedFieldRead read;
+        bool faulty = false;
+        if (ReadFieldText(entry, data, starts, dataHoldsRecordEnd, field, read, faulty,
+                          LastLoad.Notes))
+          StoreLoadedField(entry.text, field, read, faulty);
+      });
+  // A partial entry at the end of the directory is not read.
+  if (partial > 0)
+    NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),
+                     "its directory entry is cut short");
 }
 
 void Utf8MarcRecordClass::FlagModifiedIfResequenced() {
