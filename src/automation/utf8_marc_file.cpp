@@ -73,7 +73,7 @@ bool AllDigits(std::string_view text) {
 }
 
 bool StartsWell(LeaderAt leader) {
-  return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
+  return leader == LeaderAt::kDirectoryEndsAtBase || leader == LeaderAt::kEndsAtItsLength;
 }
 
 // Whether text[at] holds a segment control word: a digit for its code and four digits of a
@@ -461,7 +461,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   const bool terminated = end > 0 && data[end - 1] == kEndOfRecord;
   FileIsSegmentedValue =
       !whole || terminated ||
-      ClassifyLeader(head, firstWordAt + kSegmentControlWordSize) != LeaderAt::kSoundly;
+      ClassifyLeader(head, firstWordAt + kSegmentControlWordSize) != LeaderAt::kEndsAtItsLength;
 }
 
 void Utf8MarcFileClass::CloseFile() {

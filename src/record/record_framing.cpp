@@ -18,16 +18,27 @@ using record_text::NumberIn;
 constexpr std::size_t kShortestRecord = 50;
 constexpr std::size_t npos = std::string_view::npos;
 
-// The record length that five digits at text[at] state; the caller knows they are digits.
-std::size_t StatedLength(std::string_view text, std::size_t at) {
+// The one reading of a leader's numbers. The record length that five digits at text[at] state;
+// npos when the text ends inside them or one is not a digit.
+std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
+  if (at > text.size() || text.size() - at < kLengthDigits)
+    return npos;
   std::size_t value = 0;
-  for (std::size_t i = 0; i < kLengthDigits; ++i)
-    value = value * 10 + static_cast<std::size_t>(text[at + i] - '0');
+  for (std::size_t i = 0; i < kLengthDigits; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[at + i]) - unsigned{'0'};
+    if (digit > 9)
+      return npos;
+    value = value * 10 + digit;
+  }
   return value;
 }
 
-bool StartsWell(LeaderAt leader) {
-  return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
+// The base address of data that the leader at text[at] (whole) states, read as the load reads it:
+// five digits straight, anything else as NumberIn reads it.
+std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
+  if (const std::size_t base = StatedLengthAt(text, at + kBaseAddressAt); base != npos)
+    return static_cast<std::int64_t>(base);
+  return NumberIn(text.substr(at + kBaseAddressAt, kLengthDigits));
 }
 
 // Whether text[at] follows the end of a field, filler aside.
@@ -35,16 +46,6 @@ bool FollowsFieldEnd(std::string_view text, std::size_t at) {
   while (at > 0 && IsFiller(text[at - 1]))
     --at;
   return at > 0 && text[at - 1] == kEndOfField;
-}
-
-// The first place in text[from, to) where a record starts in the context; npos when none does.
-std::size_t FindStart(std::string_view text, std::size_t from, std::size_t to, Context context) {
-  to = std::min(to, text.size());
-  for (std::size_t at = from; at < to; ++at) {
-    if (IsAsciiDigit(text[at]) && RecordStartsAt(text, at, context))
-      return at;
-  }
-  return npos;
 }
 
 // Whether what follows text[end] past filler lets a record end there: the end of the file, or a
@@ -56,7 +57,7 @@ bool EndsBeforeNext(std::string_view text, std::size_t end, bool reachesEnd) {
   if (next == text.size())
     return reachesEnd;
   const LeaderAt leader = ClassifyLeader(text, next);
-  return StartsWell(leader) || (leader == LeaderAt::kCut && reachesEnd);
+  return DirectoryEndsAtBase(leader) || (leader == LeaderAt::kCut && reachesEnd);
 }
 
 // Where the record at the front of `text` ends by its directory, when a record or the end of the
@@ -82,7 +83,7 @@ std::size_t EndByDirectory(std::string_view text, const DirectoryShape &shape, b
     const std::size_t end = ends[i];
     if (end >= limit || end > kLongestRecord || !EndsBeforeNext(text, end, reachesEnd))
       continue;
-    if (FindStart(text, shape.base, end, Context::kInsideRecord) == npos)
+    if (NextStart(text, shape.base, end, Context::kInsideRecord) == npos)
       return end;
   }
   return npos;
@@ -92,25 +93,24 @@ std::size_t EndByDirectory(std::string_view text, const DirectoryShape &shape, b
 // record ends there unless its directory's data ends before it and a record starts there; npos
 // when it is not the common case.
 std::size_t CommonEnd(std::string_view text, LeaderAt leader) {
-  if (text.size() < kLengthDigits ||
-      !std::all_of(text.begin(), text.begin() + kLengthDigits, IsAsciiDigit))
+  const std::size_t length = StatedLengthAt(text, 0);
+  if (length == npos || length <= kLengthDigits || length > text.size() ||
+      text[length - 1] != kEndOfRecord || text.find(kEndOfRecord) != length - 1)
     return npos;
-  const std::size_t length = StatedLength(text, 0);
-  if (length <= kLengthDigits || length > text.size() || text[length - 1] != kEndOfRecord ||
-      text.find(kEndOfRecord) != length - 1)
-    return npos;
-  // Nothing more is asked of a leader that does not start well: the load judges it.
-  if (!StartsWell(leader))
+  // Nothing more is asked of a leader whose directory does not end at its base address: the load
+  // judges it.
+  if (!DirectoryEndsAtBase(leader))
     return length;
-  // A directory that describes data past the stated length is judged with the rest.
+  // A directory that describes data past the stated length is judged with the rest; one whose
+  // data ends at the record terminator, as nearly every one does, is the record.
   const DirectoryShape shape = ShapeOf(text);
-  if (shape.describedEnd + 1 > length)
-    return npos;
+  if (shape.describedEnd + 1 >= length)
+    return shape.describedEnd + 1 == length ? length : npos;
   if (const std::size_t end = EndByDirectory(text, shape, false, length); end != npos)
     return end;
   // Past the data its directory describes, a record that starts inside it ends it: not the
   // common case.
-  return FindStart(text, shape.describedEnd, length, Context::kInsideRecord) == npos ? length
+  return NextStart(text, shape.describedEnd, length, Context::kInsideRecord) == npos ? length
                                                                                      : npos;
 }
 
@@ -144,113 +144,148 @@ std::string RecordTextMended(std::string_view statedLength, std::string_view men
   return message;
 }
 
-// The mend of a text that fails the structural test (MendRecordText).
-TextState MendStructure(std::string_view text, std::string &mended, std::string &message) {
-  if (text.size() < kLeaderLength ||
-      !std::all_of(text.begin(), text.begin() + kLengthDigits, IsAsciiDigit))
+// A text whose leader and directory are whole, split at its base address.
+struct TextParts {
+  std::size_t dataStart = 0;
+  std::string_view directory; // without its field terminator
+  std::string_view data;      // up to the record terminator that ends the text, or to its end
+  bool terminated = false;    // the text ends on a record terminator
+};
+
+// The text split at its base address: kWhole when its leader and directory are whole,
+// kCutInDirectory when it ends before its directory's field terminator, kNotMendable otherwise.
+TextState SplitAtBase(std::string_view text, TextParts &parts) {
+  if (text.size() < kLeaderLength || StatedLengthAt(text, 0) == npos)
     return TextState::kNotMendable;
-  const std::int64_t base = NumberIn(text.substr(kBaseAddressAt, kLengthDigits));
+  const std::int64_t base = BaseAddressAt(text, 0);
   if (base <= static_cast<std::int64_t>(kLeaderLength))
     return TextState::kNotMendable;
-  const auto dataStart = static_cast<std::size_t>(base);
-  if (dataStart > text.size()) {
+  parts.dataStart = static_cast<std::size_t>(base);
+  if (parts.dataStart > text.size()) {
     // Only a text that ends before its directory's terminator ends inside its directory; any
     // other has a base address that is wrong.
     return text.find(kEndOfField, kLeaderLength) == npos ? TextState::kCutInDirectory
                                                          : TextState::kNotMendable;
   }
-  if (text[dataStart - 1] != kEndOfField)
+  if (text[parts.dataStart - 1] != kEndOfField)
     return TextState::kNotMendable;
-  // The data runs to the record terminator that ends the text, or to the end of the text.
-  const bool terminated = text.back() == kEndOfRecord;
-  std::string_view data = text.substr(dataStart, text.size() - dataStart - (terminated ? 1 : 0));
-  // The text is cut short when it ends inside a field or where a field would begin. A field that
-  // runs past a text that ends on a field terminator only has a length too long, which the load
-  // mends as it reads it; one whose terminator alone stands where the record terminator does is
-  // whole but for it, and no text to mend. A text without a record terminator whose last field
-  // lacks only its field terminator lost both (as stripping the text of trailing control
-  // characters leaves it).
+  parts.directory = text.substr(kLeaderLength, parts.dataStart - 1 - kLeaderLength);
+  parts.terminated = text.back() == kEndOfRecord;
+  parts.data =
+      text.substr(parts.dataStart, text.size() - parts.dataStart - (parts.terminated ? 1 : 0));
+  return TextState::kWhole;
+}
+
+// What the fields that a text's directory describes show of where the text ends.
+struct FieldEnds {
+  bool cutShort = false;      // the text ends before the data its directory describes
+  bool lacksFieldEnd = false; // the field that ends where the text ends lacks only its terminator
+  bool runsPast = false;      // a field that no terminator ends runs past the text
+  std::size_t fieldsEnd = 0;  // the end of the last field that lies in the data
+};
+
+// Each field ends at its own terminator whatever its length says (FieldExtentOf); only a field
+// that no terminator ends before the text does can run past it. The text is cut short when a
+// field starts where it ends or past that, or when it ends inside a field. A field that runs past
+// a text that ends on a field terminator only has a length too long, which the load mends as it
+// reads it; one whose terminator alone stands where the record terminator does is whole but for
+// it, and no text to mend. A text without a record terminator whose last field lacks only its
+// field terminator lost both (as stripping the text of trailing control characters leaves it):
+// its directory's data ends where the text ends, one octet on.
+FieldEnds ReadFieldEnds(const TextParts &parts) {
+  const std::string_view data = parts.data;
   const bool endsOnField = !data.empty() && data.back() == kEndOfField;
-  const std::size_t reach = data.size() + (terminated ? 1 : 0);
-  bool cutShort = false;
-  bool runsPast = false;
-  bool lacksFieldEnd = false;
-  std::size_t fieldsEnd = 0; // the end of the last field that lies in the data
-  const std::string_view directory = text.substr(kLeaderLength, dataStart - 1 - kLeaderLength);
-  FieldStarts starts(directory);
-  // Each field ends at its own terminator whatever its length says (FieldExtentOf); only a field
-  // that no terminator ends before the text does can run past it.
-  WalkDirectory(directory, [&](const DirectoryEntry &entry) {
-    if (cutShort || entry.length <= 1 || entry.start > static_cast<std::int64_t>(data.size()))
-      return;
-    const auto from = static_cast<std::size_t>(entry.start);
-    if (from == data.size()) {
-      cutShort = true;
-      return;
+  const std::size_t reach = data.size() + (parts.terminated ? 1 : 0);
+  FieldStarts starts(parts.directory);
+  FieldEnds ends;
+  WalkDirectory(parts.directory, [&](const DirectoryEntry &entry) {
+    if (entry.length <= 1) // no field
+      return true;
+    if (entry.start >= static_cast<std::int64_t>(data.size())) {
+      ends.cutShort = true;
+      return false;
     }
+    const auto from = static_cast<std::size_t>(entry.start);
     const FieldExtent extent =
         FieldExtentOf(data, from, static_cast<std::size_t>(entry.length), starts);
     if (extent.terminator != npos) {
-      fieldsEnd = std::max(fieldsEnd, extent.terminator + 1);
-      return;
+      ends.fieldsEnd = std::max(ends.fieldsEnd, extent.terminator + 1);
+      return true;
     }
     const auto end = static_cast<std::size_t>(entry.start + entry.length);
-    if (!terminated && !endsOnField && end == data.size() + 1) {
-      lacksFieldEnd = true;
-      return;
+    if (!parts.terminated && !endsOnField && end == data.size() + 1) {
+      ends.lacksFieldEnd = true;
+    } else if (end > reach && !endsOnField) {
+      ends.cutShort = true;
+      return false;
+    } else if (end > data.size()) {
+      ends.runsPast = true;
+    } else {
+      ends.fieldsEnd = std::max(ends.fieldsEnd, end);
     }
-    if (end > reach && !endsOnField) {
-      cutShort = true;
-      return;
-    }
-    if (end > data.size())
-      runsPast = true;
-    else
-      fieldsEnd = std::max(fieldsEnd, end);
+    return true;
   });
-  if (cutShort)
+  return ends;
+}
+
+// How many octets of the data a mend keeps: all of them when the text ends on a field
+// terminator or its last field lacks only its terminator, else those up to the end of its last
+// field, the octets after it left out; npos when the fields allow no mend.
+std::size_t DataKept(std::string_view data, const FieldEnds &ends) {
+  if (!data.empty() && data.back() == kEndOfField)
+    return data.size();
+  if (ends.runsPast)
+    return npos;
+  if (ends.lacksFieldEnd)
+    return data.size();
+  if (ends.fieldsEnd == 0 || data[ends.fieldsEnd - 1] != kEndOfField)
+    return npos;
+  return ends.fieldsEnd;
+}
+
+// The mend of a text that fails the structural test (MendRecordText): split at its base address,
+// its fields read for where the text ends, the data kept, and the text written whole.
+TextState MendStructure(std::string_view text, std::string &mended, std::string &message) {
+  TextParts parts;
+  if (const TextState split = SplitAtBase(text, parts); split != TextState::kWhole)
+    return split;
+  const FieldEnds ends = ReadFieldEnds(parts);
+  if (ends.cutShort)
     return TextState::kCutShort;
-  // Octets after the last field that are no field are left out.
-  std::size_t octetsLeftOut = 0;
-  if (lacksFieldEnd) {
-    if (runsPast)
-      return TextState::kNotMendable;
-  } else if (!endsOnField) {
-    if (runsPast || fieldsEnd == 0 || data[fieldsEnd - 1] != kEndOfField)
-      return TextState::kNotMendable;
-    octetsLeftOut = data.size() - fieldsEnd;
-    data = data.substr(0, fieldsEnd);
-  }
-  const std::size_t mendedLength = dataStart + data.size() + (lacksFieldEnd ? 2 : 1);
+  const std::size_t kept = DataKept(parts.data, ends);
+  if (kept == npos)
+    return TextState::kNotMendable;
+  const std::size_t mendedLength = parts.dataStart + kept + (ends.lacksFieldEnd ? 2 : 1);
   if (mendedLength > kLongestRecord)
     return TextState::kNotMendable;
   mended.reserve(mendedLength);
-  mended.assign(text.substr(0, dataStart + data.size()));
-  if (lacksFieldEnd)
+  mended.assign(text.substr(0, parts.dataStart + kept));
+  if (ends.lacksFieldEnd)
     mended += kEndOfField;
   mended += kEndOfRecord;
   record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
   if (FirstFailedTest(mended) != nullptr)
     return TextState::kNotMendable;
   message = RecordTextMended(text.substr(0, kLengthDigits),
-                             std::string_view(mended).substr(0, kLengthDigits), lacksFieldEnd,
-                             !terminated, octetsLeftOut);
+                             std::string_view(mended).substr(0, kLengthDigits), ends.lacksFieldEnd,
+                             !parts.terminated, parts.data.size() - kept);
   return TextState::kMended;
 }
 
 } // namespace
 
 LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
-  const std::string_view leader = record_text::Slice(text, at, kLeaderLength);
-  for (std::size_t i = 0; i < kLengthDigits; ++i) {
-    if (i >= leader.size())
-      return LeaderAt::kCut;
-    if (!IsAsciiDigit(leader[i]))
-      return LeaderAt::kNot;
+  const std::size_t length = StatedLengthAt(text, at);
+  if (length == npos) {
+    // Cut when the text ends inside digits of the length.
+    const std::string_view rest = record_text::Slice(text, at, kLengthDigits);
+    return rest.size() < kLengthDigits && std::all_of(rest.begin(), rest.end(), IsAsciiDigit)
+               ? LeaderAt::kCut
+               : LeaderAt::kNot;
   }
-  if (leader.size() < kLeaderLength)
+  if (text.size() - at < kLeaderLength)
     return LeaderAt::kCut;
-  const std::int64_t base = NumberIn(leader.substr(kBaseAddressAt, kLengthDigits));
+  const std::int64_t base = BaseAddressAt(text, at);
   if (base < 1)
     return LeaderAt::kNot;
   const std::size_t directoryEnd = at + static_cast<std::size_t>(base) - 1;
@@ -258,53 +293,62 @@ LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
     return LeaderAt::kCut;
   if (text[directoryEnd] != kEndOfField)
     return LeaderAt::kNot;
-  const std::size_t length = StatedLength(text, at);
   return length > kLengthDigits && length <= text.size() - at &&
                  text[at + length - 1] == kEndOfRecord
-             ? LeaderAt::kSoundly
-             : LeaderAt::kWell;
+             ? LeaderAt::kEndsAtItsLength
+             : LeaderAt::kDirectoryEndsAtBase;
 }
 
 DirectoryShape ShapeOf(std::string_view text) {
   DirectoryShape shape;
-  shape.base = static_cast<std::size_t>(NumberIn(text.substr(kBaseAddressAt, kLengthDigits)));
+  shape.base = static_cast<std::size_t>(BaseAddressAt(text, 0));
   shape.describedEnd = shape.base;
   if (shape.base <= kLeaderLength)
     return shape;
   const std::string_view directory = text.substr(kLeaderLength, shape.base - 1 - kLeaderLength);
   bool digits = true;
+  std::int64_t farthest = 0; // past the base address
   const std::size_t partial = WalkDirectory(directory, [&](const DirectoryEntry &entry) {
     digits = digits && entry.digits;
     if (entry.digits)
-      shape.describedEnd = std::max(
-          shape.describedEnd, shape.base + static_cast<std::size_t>(entry.start + entry.length));
+      farthest = std::max(farthest, entry.start + entry.length);
   });
+  shape.describedEnd += static_cast<std::size_t>(farthest);
   shape.entriesWhole = digits && partial == 0;
   return shape;
+}
+
+bool EntriesWhole(std::string_view text, std::size_t at) {
+  const auto base = static_cast<std::size_t>(BaseAddressAt(text, at));
+  if (base <= kLeaderLength)
+    return false;
+  const std::string_view directory = text.substr(at + kLeaderLength, base - 1 - kLeaderLength);
+  return WalkDirectory(directory, [](const DirectoryEntry &entry) { return entry.digits; }) == 0;
 }
 
 bool RecordStartsAt(std::string_view text, std::size_t at, Context context) {
   const LeaderAt leader = ClassifyLeader(text, at);
   switch (context) {
   case Context::kBetweenRecords:
-    return StartsWell(leader);
+    return DirectoryEndsAtBase(leader);
   case Context::kInsideRecord:
-    return leader == LeaderAt::kSoundly ||
-           (leader == LeaderAt::kWell && ShapeOf(text.substr(at)).entriesWhole);
+    return leader == LeaderAt::kEndsAtItsLength ||
+           (leader == LeaderAt::kDirectoryEndsAtBase && EntriesWhole(text, at));
   case Context::kInsideDamage:
-    return leader == LeaderAt::kSoundly ||
-           (leader == LeaderAt::kWell && FollowsFieldEnd(text, at) &&
-            ShapeOf(text.substr(at)).entriesWhole);
+    return leader == LeaderAt::kEndsAtItsLength ||
+           (leader == LeaderAt::kDirectoryEndsAtBase && FollowsFieldEnd(text, at) &&
+            EntriesWhole(text, at));
   }
   return false;
 }
 
-std::size_t DamageEnd(std::string_view text, std::size_t from, std::size_t to) {
+std::size_t NextStart(std::string_view text, std::size_t from, std::size_t to, Context context,
+                      bool pastTerminator) {
   to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
-    if (text[at] == kEndOfRecord)
+    if (pastTerminator && text[at] == kEndOfRecord)
       return at + 1;
-    if (IsAsciiDigit(text[at]) && RecordStartsAt(text, at, Context::kInsideDamage))
+    if (IsAsciiDigit(text[at]) && RecordStartsAt(text, at, context))
       return at;
   }
   return npos;
@@ -317,7 +361,7 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   // A leader or a directory that the end of the file cuts is the end inside a record, unless a
   // record starts after it: the digits were then no record's.
   if (leader == LeaderAt::kCut)
-    return FindStart(text, 1, text.size(), Context::kInsideDamage) == npos
+    return NextStart(text, 1, text.size(), Context::kInsideDamage) == npos
                ? Frame{Frame::Kind::kCut, 0}
                : Frame{Frame::Kind::kNoLeader, 0};
   if (leader == LeaderAt::kNot)
@@ -326,7 +370,7 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   // A record that starts soundly inside what would be this one's leader and directory shows that
   // the field terminator at its base address was another record's.
   for (std::size_t at = 1; at < shape.base; ++at) {
-    if (IsAsciiDigit(text[at]) && ClassifyLeader(text, at) == LeaderAt::kSoundly)
+    if (IsAsciiDigit(text[at]) && ClassifyLeader(text, at) == LeaderAt::kEndsAtItsLength)
       return {Frame::Kind::kNoLeader, 0};
   }
   if (const std::size_t end = EndByDirectory(text, shape, reachesEnd, npos); end != npos)
@@ -334,15 +378,15 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   // A stated length that ends on a terminator, another terminator before it: the record is the
   // whole of it when no record starts inside it and the end of the file or a record follows; the
   // terminator before strayed into a field.
-  const std::size_t length = StatedLength(text, 0);
+  const std::size_t length = StatedLengthAt(text, 0);
   if (length > kLengthDigits && length <= text.size() && text[length - 1] == kEndOfRecord &&
       EndsBeforeNext(text, length, reachesEnd) &&
-      FindStart(text, shape.base, length, Context::kInsideRecord) == npos)
+      NextStart(text, shape.base, length, Context::kInsideRecord) == npos)
     return {Frame::Kind::kRecord, length};
   // Otherwise the record ends at its first terminator or where a record starts inside it.
   const std::size_t searched = std::min(text.size(), kLongestRecord);
   const std::size_t terminator = text.substr(0, searched).find(kEndOfRecord);
-  const std::size_t next = FindStart(text, shape.base, terminator == npos ? searched : terminator,
+  const std::size_t next = NextStart(text, shape.base, terminator == npos ? searched : terminator,
                                      Context::kInsideRecord);
   if (terminator != npos && next == npos)
     return {Frame::Kind::kRecord, terminator + 1};

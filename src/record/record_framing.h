@@ -1,27 +1,30 @@
 // Where record text begins and ends in a stream of octets, and what of it is whole: the one set of
 // rules by which the file reader finds records and the load judges and mends the text it is given.
 //
-// A leader at a place is one of four things (ClassifyLeader). It "starts well" when it holds five
-// digits of record length and a base address of data (leader/12-16, read as the load reads it)
-// that stands just past a field terminator, as it does at the end of a directory; it "starts
-// soundly" when it starts well and its stated length ends on a record terminator. A leader that
-// starts well and whose directory entries are whole (twelve octets each, their numbers digits)
-// "starts firmly": digits of a field seldom look like that.
+// A leader at a place is one of four things (ClassifyLeader), each named for what it checks: no
+// leader; one whose directory ends at its base address (five digits of record length, and a base
+// address of data, leader/12-16 read as the load reads it, that stands just past a field
+// terminator, as it does at the end of a directory); one that also ends at its length (its stated
+// length ends on a record terminator); one that the end of the text cuts. Whether the directory
+// entries of a leader are whole (twelve octets each, their numbers digits) is a test of its own
+// (EntriesWhole): digits of a field seldom pass it.
 //
 // Where the record that starts at the front of a text ends is decided once (FrameRecord), and
 // where the next one starts depends on where the search stands (Context): between records a leader
-// that starts well begins one; inside a record's text only one that starts soundly or firmly does,
-// so that a record never takes in another; inside damage only one that starts soundly, or firmly
-// right after the end of a field, so that digits of a damaged record's own leader or directory make
-// up no record.
+// whose directory ends at its base address begins one; inside a record's text only one that also
+// ends at its length, or whose entries are whole, does, so that a record never takes in another;
+// inside damage only one that ends at its length, or whose entries are whole right after the end
+// of a field, so that digits of a damaged record's own leader or directory make up no record.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "record/octets.h"
@@ -33,57 +36,79 @@ namespace vellum::record_framing {
 inline constexpr std::size_t kLongestRecord = record_text::kLongestRecord;
 
 enum class LeaderAt {
-  kNot,     // no record starts there
-  kWell,    // five digits of length and a base address of data just past a field terminator
-  kSoundly, // starts well, and its stated length ends on a record terminator
-  kCut,     // the text ends inside the length, the leader or the directory it describes
+  kNot,                 // no record starts there
+  kDirectoryEndsAtBase, // five digits of length, and a base address of data just past a field
+                        // terminator
+  kEndsAtItsLength,     // its directory ends at its base address, and its stated length ends on
+                        // a record terminator
+  kCut,                 // the text ends inside the length, the leader or the directory it describes
 };
 
 // What kind of leader stands at text[at].
 LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
 
-// One entry of a directory: its tag, and its field's length and start as the load reads them
-// (NumberIn); `digits` tells whether both numbers are all digits.
+// Whether the leader's directory ends at its base address (ends at its length or not).
+constexpr bool DirectoryEndsAtBase(LeaderAt leader) {
+  return leader == LeaderAt::kDirectoryEndsAtBase || leader == LeaderAt::kEndsAtItsLength;
+}
+
+// One entry of a directory: its twelve octets, its tag, and its field's length (the field
+// terminator included) and start as the load reads them (NumberIn); `digits` tells whether both
+// numbers are all digits.
 struct DirectoryEntry {
+  std::string_view text;
   std::string_view tag;
   std::int64_t length = 0;
   std::int64_t start = 0;
   bool digits = false;
 };
 
+// The one reading of a directory entry (twelve octets). Nearly every entry is all digits: its nine
+// digits of numbers are read at once, eight of them in one word, and only an entry that is not
+// all digits is read again as the load reads it.
+[[gnu::always_inline]] inline DirectoryEntry ReadEntry(std::string_view entry) {
+  std::uint64_t word = 0; // entry[3, 11): the length's four digits and the start's first four
+  std::memcpy(&word, entry.data() + 3, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap64(word);
+  const unsigned last = static_cast<unsigned char>(entry[11]) - unsigned{'0'};
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t kZeros = 0x3030303030303030;
+  const bool digits =
+      (word & kHigh) == kZeros && ((word + 0x0606060606060606) & kHigh) == kZeros && last <= 9;
+  if (!digits) [[unlikely]]
+    return {entry, entry.substr(0, 3), record_text::NumberIn(entry.substr(3, 4)),
+            record_text::NumberIn(entry.substr(7, 5)), false};
+  // Pairs of digits, then fours: the low half holds the length, the high half the start's first
+  // four digits.
+  word = ((word & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  const auto length = static_cast<std::int64_t>(word & 0xFFFF);
+  const auto start = static_cast<std::int64_t>(((word >> 32) & 0xFFFF) * 10 + last);
+  return {entry, entry.substr(0, 3), length, start, true};
+}
+
 // Calls visit(entry) for each whole entry of a directory (the text between the leader and the
-// field terminator that ends the directory), in order; returns the number of octets of a partial
-// entry left at its end.
+// field terminator that ends the directory), in order, for as long as visit returns true (a visit
+// that returns nothing goes through them all); returns the number of octets of a partial entry
+// left at its end, or the octets from the entry at which the walk stopped.
 template <typename Visit> std::size_t WalkDirectory(std::string_view directory, Visit &&visit) {
   constexpr std::size_t kEntry = record_text::kDirectoryEntryLength;
   std::size_t at = 0;
   for (; at + kEntry <= directory.size(); at += kEntry) {
-    const std::string_view entry = directory.substr(at, kEntry);
-    // Nearly every entry is all digits: both numbers are read in one pass, and only an entry
-    // that is not is read again as the load reads it.
-    std::int64_t length = 0;
-    std::int64_t start = 0;
-    unsigned nonDigits = 0;
-    for (std::size_t i = 3; i < 7; ++i) {
-      const unsigned digit = static_cast<unsigned char>(entry[i]) - unsigned{'0'};
-      nonDigits |= digit > 9 ? 1u : 0u;
-      length = length * 10 + digit;
+    const DirectoryEntry entry = ReadEntry(directory.substr(at, kEntry));
+    if constexpr (std::is_same_v<decltype(visit(entry)), bool>) {
+      if (!visit(entry))
+        break;
+    } else {
+      visit(entry);
     }
-    for (std::size_t i = 7; i < kEntry; ++i) {
-      const unsigned digit = static_cast<unsigned char>(entry[i]) - unsigned{'0'};
-      nonDigits |= digit > 9 ? 1u : 0u;
-      start = start * 10 + digit;
-    }
-    if (nonDigits != 0) [[unlikely]] {
-      length = record_text::NumberIn(entry.substr(3, 4));
-      start = record_text::NumberIn(entry.substr(7, 5));
-    }
-    visit(DirectoryEntry{entry.substr(0, 3), length, start, nonDigits == 0});
   }
   return directory.size() - at;
 }
 
-// What the directory of a record that starts well at the front of a text tells of it.
+// What the directory of a record whose directory ends at its base address, at the front of a
+// text, tells of it.
 struct DirectoryShape {
   std::size_t base = 0; // its base address of data
   // The end of the data its directory describes: past the base address, the farthest end of a
@@ -93,19 +118,36 @@ struct DirectoryShape {
 };
 DirectoryShape ShapeOf(std::string_view text);
 
+// Whether the directory entries of the leader at text[at], whose directory ends at its base
+// address, are whole: twelve octets each, every entry's numbers digits. The test stops at the
+// first entry that is not.
+bool EntriesWhole(std::string_view text, std::size_t at);
+
 // Where a search for the start of a record stands.
 enum class Context {
-  kBetweenRecords, // at the top of the file or after a record: a leader that starts well
-  kInsideRecord,   // inside a record's text: a leader that starts soundly or firmly
-  kInsideDamage,   // inside damage: one that starts soundly, or firmly right after a field's end
+  kBetweenRecords, // at the top of the file or after a record: a leader whose directory ends at
+                   // its base address
+  kInsideRecord,   // inside a record's text: one that also ends at its length, or whose entries
+                   // are whole
+  kInsideDamage,   // inside damage: one that ends at its length, or whose entries are whole
+                   // right after a field's end
 };
 
 // Whether a record starts at text[at] in the given context.
 bool RecordStartsAt(std::string_view text, std::size_t at, Context context);
 
-// The first place in text[from, to) where a record starts inside damage, or just past the first
-// record terminator there, whichever comes first; npos when there is neither.
-std::size_t DamageEnd(std::string_view text, std::size_t from, std::size_t to);
+// The first place in text[from, to) where a record starts in the context; npos when none does.
+// With `pastTerminator`, the search also ends just past the first record terminator it meets,
+// and gives that place.
+std::size_t NextStart(std::string_view text, std::size_t from, std::size_t to, Context context,
+                      bool pastTerminator = false);
+
+// Where damage that begins at text[from] ends, up to `to`: the first place where a record starts
+// inside damage, or just past the first record terminator, whichever comes first; npos when
+// there is neither.
+inline std::size_t DamageEnd(std::string_view text, std::size_t from, std::size_t to) {
+  return NextStart(text, from, to, Context::kInsideDamage, true);
+}
 
 // The decision on the text at the front of `text`, which begins with five digits, between records.
 struct Frame {
@@ -164,15 +206,11 @@ public:
 
 private:
   [[gnu::cold]] void Gather() {
-    constexpr std::size_t kDirectoryEntryLength = record_text::kDirectoryEntryLength;
-    using record_text::NumberIn;
     gathered_ = true;
-    for (std::size_t at = 0; at + kDirectoryEntryLength <= directory_.size();
-         at += kDirectoryEntryLength) {
-      const std::string_view entry = directory_.substr(at, kDirectoryEntryLength);
-      if (NumberIn(entry.substr(3, 4)) > 1)
-        starts_.push_back(static_cast<std::size_t>(NumberIn(entry.substr(7, 5))));
-    }
+    WalkDirectory(directory_, [this](const DirectoryEntry &entry) {
+      if (entry.length > 1)
+        starts_.push_back(static_cast<std::size_t>(entry.start));
+    });
     std::sort(starts_.begin(), starts_.end());
   }
 

@@ -21,6 +21,26 @@
 
 namespace vellum {
 
+// The length of the text of the record's 008 when there is none (LoadedFieldRead).
+constexpr std::size_t kNo008 = static_cast<std::size_t>(-1);
+
+// What the load met as it stored one field of the directory: whether the store made a field of
+// it; a subfield delimiter among its indicators; a field kept without text; how its entry's
+// length met its terminator, and by how many octets it missed it; the terminator (field or
+// record terminator) that stands inside it, the octets before it kept and those after it left out;
+// the length of the first 008's text when the field is an 008 (kNo008 when there was no 008
+// before it).
+struct LoadedFieldRead {
+  bool made = false;
+  bool indicatorsMended = false;
+  bool keptEmpty = false;
+  record_framing::FieldEnd end = record_framing::FieldEnd::kOnItsTerminator;
+  std::size_t lengthMissedBy = 0;
+  char cutBy = 0;
+  std::size_t cutOff = 0;
+  std::size_t first008Length = kNo008;
+};
+
 namespace {
 
 using octets::kDelimiter;
@@ -69,7 +89,6 @@ std::string WithEntryMapInPlace(const std::string &text) {
 }
 
 // The length of the text of the record's 008 (nullptr for none): kNo008 when there is none.
-constexpr std::size_t kNo008 = static_cast<std::size_t>(-1);
 std::size_t TextLengthOf008(const FieldEntry *field) {
   if (field == nullptr)
     return kNo008;
@@ -84,28 +103,11 @@ std::string OctetCount(std::size_t count) {
   return std::to_string(count).append(count == 1 ? " octet" : " octets");
 }
 
-// What the load met as it stored one field of the directory: whether the store made a field of
-// it; a subfield delimiter among its indicators; a field kept without text; how its entry's
-// length met its terminator, and by how many octets it missed it; the terminator (field or
-// record terminator) that stands inside it, the octets before it kept and those after it left out;
-// the length of the first 008's text when the field is an 008 (kNo008 when there was no 008
-// before it).
-struct FieldRead {
-  bool made = false;
-  bool indicatorsMended = false;
-  bool keptEmpty = false;
-  FieldEnd end = FieldEnd::kOnItsTerminator;
-  std::size_t lengthMissedBy = 0;
-  char cutBy = 0;
-  std::size_t cutOff = 0;
-  std::size_t first008Length = kNo008;
-};
-
 // The text of a field whose length does not end on its only terminator, from `from` in the data
 // (FieldExtentAgainstItsLength), and what the load notes of it.
 struct FaultyFieldRead {
   std::string_view field;
-  FieldRead read;
+  LoadedFieldRead read;
 };
 
 [[gnu::cold]] FaultyFieldRead ReadFaultyField(std::string_view data, std::size_t from,
@@ -126,7 +128,7 @@ struct FaultyFieldRead {
 
 // Notes how a field's length met its terminator when it did not end on it.
 [[gnu::cold]] void NoteFieldEnd(std::vector<LoadNote> &notes, std::string_view tag,
-                                std::string_view statedLength, const FieldRead read) {
+                                std::string_view statedLength, const LoadedFieldRead read) {
   std::string message = std::string("field ").append(tag);
   LoadNote::Kind kind = LoadNote::Kind::kLengthMended;
   switch (read.end) {
@@ -156,7 +158,7 @@ struct FaultyFieldRead {
 // octets long; called only when there is something to note.
 [[gnu::cold]] void NoteFieldRead(std::vector<LoadNote> &notes, std::string_view tag,
                                  std::string_view statedLength, std::size_t textLength,
-                                 const FieldRead read) {
+                                 const LoadedFieldRead read) {
   if (!read.made) {
     if (read.first008Length == kNo008) {
       NoteEntryLeftOut(notes, tag, "its tag is not three digits");
@@ -217,19 +219,67 @@ struct FaultyFieldRead {
   }
 }
 
-// NumberIn of a directory entry's number, read straight when it is all digits, as nearly every one
-// is: the digits are taken all at once and tested together.
-template <std::size_t Digits> std::int64_t EntryNumber(std::string_view entry, std::size_t at) {
-  const auto digit = [&entry, at](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(entry[at + i])) - unsigned{'0'};
-  };
-  static_assert(Digits == 4 || Digits == 5);
-  const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2), d3 = digit(3);
-  const unsigned d4 = Digits == 5 ? digit(4) : 0;
-  if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9 || d4 > 9)
-    return NumberIn(entry.substr(at, Digits));
-  const unsigned four = ((d0 * 10 + d1) * 10 + d2) * 10 + d3;
-  return Digits == 5 ? four * 10 + d4 : four;
+// The text of the field an entry gives, from the record's data, and what the load met as it read
+// it; false, with the entry noted as left out, when nothing of the data is the field's own.
+//
+// A field ends at its own terminator whatever its entry says (FieldExtentOf): a longer length
+// would take the terminator and the fields after it into this one, a shorter one would lose its
+// last octets. An entry that meets a terminator before its length is out, and keeps no text short
+// of it, points into another field's end: nothing of it is its own, and record text could not
+// carry it back. A terminator inside a field's text ends it too, a record terminator as a field
+// terminator: the store holds no terminator, and what follows it is left out. `faulty` tells
+// whether the field's length or a terminator inside it is to be noted.
+[[gnu::always_inline]] inline bool ReadFieldText(const record_framing::DirectoryEntry &entry,
+                                                 std::string_view data, FieldStarts &starts,
+                                                 bool dataHoldsRecordEnd, std::string_view &field,
+                                                 LoadedFieldRead &read, bool &faulty,
+                                                 std::vector<LoadNote> &notes) {
+  const std::string_view tag = entry.tag;
+  if (entry.length <= 1) {
+    NoteEntryLeftOut(
+        notes, tag,
+        std::string("its directory entry gives the length ").append(entry.text.substr(3, 4)));
+    return false;
+  }
+  if (entry.start >= static_cast<std::int64_t>(data.size())) {
+    // Nothing of it is in the data.
+    NoteEntryLeftOut(notes, tag,
+                     std::string("its directory entry starts at ")
+                         .append(entry.text.substr(7, 5))
+                         .append(", past the data"));
+    return false;
+  }
+  const auto from = static_cast<std::size_t>(entry.start);
+  const std::size_t terminatorAt = from + static_cast<std::size_t>(entry.length) - 1;
+  faulty = false;
+  if (EndsOnItsTerminator(data, from, terminatorAt)) [[likely]] {
+    field = std::string_view(data.data() + from, terminatorAt - from);
+  } else {
+    faulty = true;
+    const FaultyFieldRead faultyRead = ReadFaultyField(data, from, terminatorAt, starts);
+    field = faultyRead.field;
+    read = faultyRead.read;
+  }
+  if (dataHoldsRecordEnd) {
+    const std::size_t recordEnd = field.find(kEndOfRecord);
+    if (recordEnd != std::string_view::npos) {
+      // What it cuts off runs to the field's end, a field terminator inside it included.
+      read.cutOff = field.size() + (read.cutBy == kEndOfField ? read.cutOff : 0) - recordEnd;
+      read.cutBy = kEndOfRecord;
+      field = field.substr(0, recordEnd);
+      faulty = true;
+    }
+  }
+  if (faulty && (read.cutBy != 0 || read.end == FieldEnd::kEndsEarlier) &&
+      field.size() <= (tag.starts_with("00") ? 0 : kIndicatorLength)) {
+    NoteEntryLeftOut(
+        notes, tag,
+        read.cutBy == kEndOfRecord  ? "a record terminator stands in it before any text of its own"
+        : read.cutBy == kEndOfField ? "a field terminator stands in it before any text of its own"
+                                    : "its directory entry points into the end of another field");
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -430,6 +480,46 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
   }
 }
 
+// Inlined into the directory loop, its one caller.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::StoreLoadedField(std::string_view entry,
+                                                                         std::string_view field,
+                                                                         LoadedFieldRead &read,
+                                                                         bool faulty) {
+  const std::string_view tag = entry.substr(0, 3);
+  const int slotsBefore = FieldSlotCount;
+  // The field is passed as views into the record text, which the store copies from.
+  if (!tag.starts_with("00")) {
+    // The indicators are whole characters: in a UTF-8 record one may take several octets. A
+    // subfield delimiter is never one: the subfields begin at it, and the indicators before it
+    // are filled out with blanks as the store fills any that are missing.
+    std::size_t indicators = octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
+    for (std::size_t i = 0; i < indicators; ++i) {
+      if (field[i] == kDelimiter) {
+        indicators = i;
+        read.indicatorsMended = true;
+        break;
+      }
+    }
+    read.keptEmpty = indicators == field.size();
+    AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
+  } else {
+    // A second 008 is written into the first: the first one's text is what it writes over.
+    if (tag == "008") {
+      read.first008Length = TextLengthOf008(Live008Field());
+      Field008Length = static_cast<Integer>(field.size());
+    }
+    // A control field's text loses a leading delimiter and its code.
+    read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
+    AddTerminatorFreeField(tag, std::string_view(), field, false);
+  }
+  read.made = FieldSlotCount > slotsBefore;
+  // No field is made for a tag that is not three digits, nor for a second 008.
+  if (read.made)
+    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
+  if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
+    NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
+}
+
 void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   FirstFieldIndex = -1;
   LastFieldIndex = -1;
@@ -445,104 +535,19 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
   FieldStarts starts(directory);
-
-  std::size_t at = 0;
-  for (; at + kDirectoryEntryLength <= directory.size(); at += kDirectoryEntryLength) {
-    const std::string_view entry = directory.substr(at, kDirectoryEntryLength);
-    const std::string_view tag = entry.substr(0, 3);
-    const std::int64_t length = EntryNumber<4>(entry, 3) - 1; // less the field terminator
-    if (length <= 0) {
-      NoteEntryLeftOut(
-          LastLoad.Notes, tag,
-          std::string("its directory entry gives the length ").append(entry.substr(3, 4)));
-      continue;
-    }
-    const std::int64_t start = EntryNumber<5>(entry, 7);
-    if (start >= static_cast<std::int64_t>(data.size())) {
-      // Nothing of it is in the data.
-      NoteEntryLeftOut(LastLoad.Notes, tag,
-                       std::string("its directory entry starts at ")
-                           .append(entry.substr(7, 5))
-                           .append(", past the data"));
-      continue;
-    }
-    const bool control = tag.starts_with("00");
-    // A field ends at its own terminator whatever its entry says (FieldExtentOf): a longer length
-    // would take the terminator and the fields after it into this one, a shorter one would lose
-    // its last octets. An entry that meets a terminator before its length is out, and keeps no
-    // text short of it, points into another field's end: nothing of it is its own, and record
-    // text could not carry it back. A terminator inside a field's text ends it too, a record
-    // terminator as a field terminator: the store holds no terminator, and what follows it is
-    // left out.
-    const auto from = static_cast<std::size_t>(start);
-    const std::size_t stated = from + static_cast<std::size_t>(length);
-    std::string_view field;
-    FieldRead read;
-    bool faulty = false; // the field's length or a terminator inside it is to be noted
-    if (EndsOnItsTerminator(data, from, stated)) [[likely]] {
-      field = std::string_view(data.data() + from, static_cast<std::size_t>(length));
-    } else {
-      faulty = true;
-      const FaultyFieldRead faultyRead = ReadFaultyField(data, from, stated, starts);
-      field = faultyRead.field;
-      read = faultyRead.read;
-    }
-    if (dataHoldsRecordEnd) {
-      const std::size_t recordEnd = field.find(kEndOfRecord);
-      if (recordEnd != std::string_view::npos) {
-        // What it cuts off runs to the field's end, a field terminator inside it included.
-        read.cutOff = field.size() + (read.cutBy == kEndOfField ? read.cutOff : 0) - recordEnd;
-        read.cutBy = kEndOfRecord;
-        field = field.substr(0, recordEnd);
-        faulty = true;
-      }
-    }
-    if (faulty && (read.cutBy != 0 || read.end == FieldEnd::kEndsEarlier) &&
-        field.size() <= (control ? 0 : kIndicatorLength)) {
-      NoteEntryLeftOut(
-          LastLoad.Notes, tag,
-          read.cutBy == kEndOfRecord ? "a record terminator stands in it before any text of its own"
-          : read.cutBy == kEndOfField ? "a field terminator stands in it before any text of its own"
-                                      : "its directory entry points into the end of another field");
-      continue;
-    }
-
-    const int slotsBefore = FieldSlotCount;
-    // The field is passed as views into the record text, which the store copies from.
-    if (!control) {
-      // The indicators are whole characters: in a UTF-8 record one may take several octets. A
-      // subfield delimiter is never one: the subfields begin at it, and the indicators before it
-      // are filled out with blanks as the store fills any that are missing.
-      std::size_t indicators = octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
-      for (std::size_t i = 0; i < indicators; ++i) {
-        if (field[i] == kDelimiter) {
-          indicators = i;
-          read.indicatorsMended = true;
-          break;
-        }
-      }
-      read.keptEmpty = indicators == field.size();
-      AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
-    } else {
-      // A second 008 is written into the first: the first one's text is what it writes over.
-      if (tag == "008") {
-        read.first008Length = TextLengthOf008(Live008Field());
-        Field008Length = static_cast<Integer>(field.size());
-      }
-      // A control field's text loses a leading delimiter and its code.
-      read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
-      AddTerminatorFreeField(tag, std::string_view(), field, false);
-    }
-    read.made = FieldSlotCount > slotsBefore;
-    // No field is made for a tag that is not three digits, nor for a second 008.
-    if (read.made)
-      Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
-    if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
-      NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
-  }
+  const std::size_t partial =
+      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+        std::string_view field;
+        LoadedFieldRead read;
+        bool faulty = false;
+        if (ReadFieldText(entry, data, starts, dataHoldsRecordEnd, field, read, faulty,
+                          LastLoad.Notes))
+          StoreLoadedField(entry.text, field, read, faulty);
+      });
   // A partial entry at the end of the directory is not read.
-  if (at < directory.size())
-    NoteEntryLeftOut(LastLoad.Notes, directory.substr(at, 3), "its directory entry is cut short");
+  if (partial > 0)
+    NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),
+                     "its directory entry is cut short");
 }
 
 void Utf8MarcRecordClass::FlagModifiedIfResequenced() {

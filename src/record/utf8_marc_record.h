@@ -19,6 +19,9 @@
 
 namespace vellum {
 
+// What the load met as it read one field of a record text (record_text_in.cpp).
+struct LoadedFieldRead;
+
 // The record object. Its state is held in the parts of record/record_parts.h, inherited privately:
 // the operations reach their members by name, and nothing outside the object can. The parts stand
 // in the order their members had when they were declared here, a layout the placement of fields
@@ -567,6 +570,10 @@ public:
 
 private:
   void LoadFieldsFromDirectory();
+  // Stores the field one directory entry gives, its text cut from the record's data, and notes
+  // what the load met as it read it.
+  void StoreLoadedField(std::string_view entry, std::string_view field, LoadedFieldRead &read,
+                        bool faulty);
   // FldAdd of a text already known to hold no terminator, as a field cut from record text.
   void AddTerminatorFreeField(std::string_view sNewTag, std::string_view sNewIndicators,
                               std::string_view sNewFieldText, bool bForceToFirstPosition);

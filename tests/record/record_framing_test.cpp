@@ -34,6 +34,37 @@ std::string WithInLastField(std::string record, char octet) {
 // The record without the terminators of its last field and of itself.
 std::string Stripped(std::string record) { return record.substr(0, record.size() - 2); }
 std::size_t Size(const std::string &text) { return text.size(); }
+// Where the terminator of the record's field `n` (0 for the first in the data) stands.
+std::size_t FieldTerminator(const std::string &record, std::size_t n) {
+  std::size_t at = std::stoul(record.substr(12, 5)) - 1;
+  for (std::size_t i = 0; i <= n; ++i)
+    at = record.find(kFt, at + 1);
+  return at;
+}
+
+// Every entry is read as the load reads its numbers (NumberIn), whether or not it is all digits.
+TEST(RecordFramingTest, ReadsADirectoryEntry) {
+  const struct {
+    const char *entry;
+    std::int64_t length, start;
+    bool digits;
+  } cases[] = {
+      {"245001200034", 12, 34, true},  {"001987654321", 9876, 54321, true},
+      {"100000000000", 0, 0, true},    {"650999999999", 9999, 99999, true},
+      {"245 012 0034", 12, 34, false}, {"2450o1200034", 0, 34, false},
+      {"24500120003x", 12, 3, false},  {"245:01200034", 0, 34, false},
+      {"245001/00034", 1, 34, false},  {"24500120003\xFF", 12, 3, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string entry = c.entry;
+    const DirectoryEntry read = ReadEntry(entry);
+    EXPECT_EQ(read.tag, entry.substr(0, 3));
+    EXPECT_EQ(read.length, c.length);
+    EXPECT_EQ(read.start, c.start);
+    EXPECT_EQ(read.digits, c.digits);
+  }
+}
 
 TEST(RecordFramingTest, ClassifiesTheLeaderAtAPlace) {
   const struct {
@@ -42,8 +73,9 @@ TEST(RecordFramingTest, ClassifiesTheLeaderAtAPlace) {
     std::size_t at;
     LeaderAt expected;
   } cases[] = {
-      {"a record whose length ends on its terminator", A(), 0, LeaderAt::kSoundly},
-      {"its length one short", StatingLength(A(), Size(A()) - 1), 0, LeaderAt::kWell},
+      {"a record whose length ends on its terminator", A(), 0, LeaderAt::kEndsAtItsLength},
+      {"its length one short", StatingLength(A(), Size(A()) - 1), 0,
+       LeaderAt::kDirectoryEndsAtBase},
       {"a blank in the length", A().replace(2, 1, " "), 0, LeaderAt::kNot},
       {"a letter in the length", A().replace(4, 1, "x"), 0, LeaderAt::kNot},
       {"the text ends inside the length", "001", 0, LeaderAt::kCut},
@@ -106,6 +138,8 @@ TEST(RecordFramingTest, WhereARecordStartsDependsOnTheContext) {
        1, true, false, false},
       {"starts soundly, an entry unwhole", WithLetterInEntry(A()), 0, true, true, true},
       {"no leader", "x" + A(), 0, false, false, false},
+      {"a base address inside its own leader, after a field's end",
+       kFt + std::string("00100nam ") + kFt + "2200010   4500zzz", 1, true, false, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +293,14 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
        "lacked added"},
       {"cut inside its directory", A().substr(0, 40), TextState::kCutInDirectory, "", ""},
       {"cut inside a field", A().substr(0, a - 10), TextState::kCutShort, "", ""},
+      {"cut where a field's text ends, before its terminator",
+       A().substr(0, FieldTerminator(A(), 1)), TextState::kCutShort, "", ""},
+      {"cut where a field's text ends, a record terminator after it",
+       A().substr(0, FieldTerminator(A(), 1)) + kRt, TextState::kCutShort, "", ""},
+      {"cut just after a field's terminator", A().substr(0, FieldTerminator(A(), 1) + 1),
+       TextState::kCutShort, "", ""},
+      {"cut after a blank inside a field",
+       A().substr(0, A().find(' ', FieldTerminator(A(), 2)) + 1), TextState::kCutShort, "", ""},
       {"no field terminator at its base address", A().replace(12, 5, "00030"),
        TextState::kNotMendable, "", ""},
   };

@@ -927,7 +927,8 @@ TEST(LoadNotesTest, AWholeRecordIsKeptWithItsLengthAndTerminatorMended) {
 }
 
 // A record text that ends before the data its directory describes is cut short: it is rejected
-// as such, whether it ends inside a field, where a field would begin or inside the directory. A
+// as such, whether it ends inside a field, where a field's text ends (before its terminator or
+// after it), where a field would begin or inside the directory. A
 // text that only lacks its last field's terminator, or whose base address is wrong, is not cut
 // short, and is rejected as the structural test rejects it.
 TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
@@ -939,6 +940,7 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
   baseTooFar.replace(12, 5, "99999");
   const std::size_t base = std::stoul(sound.substr(12, 5));
   const std::size_t lastField = sound.rfind(kFt, sound.size() - 3) + 1; // the 245's first octet
+  const std::size_t firstFieldEnd = sound.find(kFt, base);              // the 001's terminator
   const std::string beforeData = "Record cut short: its text ends before the data its directory "
                                  "describes";
   const struct {
@@ -950,6 +952,11 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
       {"inside the last field, a terminator after it", sound.substr(0, sound.size() - 10) + kRt,
        beforeData},
       {"where the last field begins", sound.substr(0, lastField), beforeData},
+      {"where a field's text ends, before its terminator", sound.substr(0, firstFieldEnd),
+       beforeData},
+      {"where a field's text ends, a terminator after it", sound.substr(0, firstFieldEnd) + kRt,
+       beforeData},
+      {"just after a field's terminator", sound.substr(0, firstFieldEnd + 1), beforeData},
       {"inside the directory", sound.substr(0, base - 5),
        "Record cut short: its text ends inside its directory"},
       {"no terminator of the last field", lastFieldUnended,
