@@ -448,22 +448,26 @@ private:
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
-// TrimBlanks of a piece of field text, but in MARC-8, which writes a combining mark before its
-// base, a blank right after a mark is the mark's base: it is text, not a trailing blank, and the
-// blanks after it are.
-std::string_view TrimBlanksKeepingMarkedBlank(std::string_view text, bool marc8) {
-  const std::string_view trimmed = TrimBlanks(text);
-  if (!marc8 || trimmed.empty() || trimmed.size() == text.size()) {
-    return trimmed;
-  }
-  const std::size_t end = static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size();
+// The trimmed text with the blank after it when that blank carries a mark: in MARC-8, which writes
+// a combining mark before its base, a blank right after a mark is the mark's base, text and not a
+// trailing blank (the blanks after it are). A blank follows `trimmed` in the text it was cut from.
+[[gnu::cold]] std::string_view WithMarkedBlank(std::string_view trimmed) {
   const char last = trimmed.back();
-  if (end == text.size() || text[end] != ' ' ||
-      (combining_marks::kMarc8Above.View().find(last) == std::string_view::npos &&
-       combining_marks::kMarc8Below.View().find(last) == std::string_view::npos)) {
+  if (combining_marks::kMarc8Above.View().find(last) == std::string_view::npos &&
+      combining_marks::kMarc8Below.View().find(last) == std::string_view::npos) {
     return trimmed;
   }
   return {trimmed.data(), trimmed.size() + 1};
+}
+
+// TrimBlanks of a piece of field text, keeping in MARC-8 a blank that carries a mark.
+[[gnu::always_inline]] inline std::string_view TrimBlanksKeepingMarkedBlank(std::string_view text,
+                                                                            bool marc8) {
+  const std::string_view trimmed = TrimBlanks(text);
+  if (marc8 && !trimmed.empty() && trimmed.data() + trimmed.size() != text.data() + text.size()) {
+    return WithMarkedBlank(trimmed);
+  }
+  return trimmed;
 }
 
 } // namespace
