@@ -25,6 +25,10 @@ struct Word {
   const char *what;
   std::string text;  // as the UTF-8 record holds it, in canonical decomposition
   std::string marc8; // the octets of the subfield in MARC-8
+  // What MARC::Charset reads where it reads otherwise: it puts a mark on a blank onto the letter
+  // after the blank, and at a subfield's end, with no letter after it, drops it. (yaz and our
+  // reader keep it on the blank.)
+  std::string byMarcCharset = {};
 };
 
 const std::string kAcute = Utf8Of(0x301);
@@ -51,7 +55,7 @@ const std::vector<Word> kWords = {
      "caf\xE2"
      "e"},
     // A blank that carries a mark at the subfield's end: the mark, then the blank.
-    {"spacing tilde at the end", "space " + kTilde, "space\xE4 "},
+    {"spacing tilde at the end", "space " + kTilde, "space\xE4 ", "space "},
 };
 
 constexpr const char *kAfter = "x";
@@ -112,11 +116,14 @@ protected:
   void Check(const Read &read, const std::vector<std::string> &composed, const std::string &who) {
     ASSERT_EQ(read.codes.size(), 2 * kWords.size()) << who;
     ASSERT_EQ(composed.size(), 3 * kWords.size()) << who;
+    const bool byMarcCharset = who == "MARC::Charset";
     const std::vector<std::string> wanted =
-        ReadAndCompose("my $t = decode(\"UTF-8\", $octets);", [] {
+        ReadAndCompose("my $t = decode(\"UTF-8\", $octets);", [byMarcCharset] {
           std::vector<std::string> texts;
           for (const Word &word : kWords) {
-            texts.insert(texts.end(), {word.text, kAfter, word.text});
+            const std::string &text =
+                byMarcCharset && !word.byMarcCharset.empty() ? word.byMarcCharset : word.text;
+            texts.insert(texts.end(), {text, kAfter, text});
           }
           return texts;
         }());
@@ -168,9 +175,11 @@ TEST_F(ConvertMarc8OutPeerTest, LettersMarc8LacksComeBackFromEveryReader) {
 }
 
 // MARC-8 that MARC::Charset writes for a blank with a mark at a subfield's end, and at the field's
-// end: the mark before the blank. Read as that blank with the mark, as MARC::Charset reads it.
+// end: the mark before the blank. Read as that blank with the mark, as yaz reads it (MARC::Charset
+// puts a mark on a blank onto the letter after it, and with none drops it).
 TEST_F(ConvertMarc8OutPeerTest, AMarkBeforeABlankAtASubfieldsEndStaysOnTheBlank) {
   VELLUM_NEED_PERL_MODULE("MARC::Charset", "libmarc-charset-perl");
+  VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
   const std::vector<std::string> texts = {"space " + kTilde, "a " + Utf8Of(0x308) + " "};
   const std::vector<std::string> marc8 = PerlOverTexts(
       "require MARC::Charset; $_ = MARC::Charset::utf8_to_marc8(decode(\"UTF-8\", $octets));",
@@ -183,10 +192,16 @@ TEST_F(ConvertMarc8OutPeerTest, AMarkBeforeABlankAtASubfieldsEndStaysOnTheBlank)
                                           {"245", "10" + kSf + "a" + text + kSf + "c" + kAfter},
                                           {"500", "  " + kSf + "a" + text}});
   }
-  const Outcome read = Convert({Write("marc8.mrc", file)}, "marc", "U", "M");
+  const std::string path = Write("marc8.mrc", file);
+  const Outcome read = Convert({path}, "marc", "U", "M");
   ASSERT_EQ(read.status, 0) << read.err;
   const Read byUs = ReadRecords(read.out);
   ASSERT_EQ(byUs.texts.size(), 3 * texts.size());
+  int status = -1;
+  const Read byYaz = ReadRecords(
+      CommandOutput("yaz-marcdump -f MARC-8 -t UTF-8 -o marc '" + path + "' 2>/dev/null", status));
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(byYaz.texts.size(), 3 * texts.size());
   const std::vector<std::string> byMarcCharset = PerlOverTexts(
       "require MARC::Charset; $_ = encode(\"UTF-8\", MARC::Charset::marc8_to_utf8($octets));",
       marc8);
@@ -195,10 +210,20 @@ TEST_F(ConvertMarc8OutPeerTest, AMarkBeforeABlankAtASubfieldsEndStaysOnTheBlank)
     // The blank after the one with the mark is a trailing blank, as in any subfield.
     const std::string carried =
         texts[i].ends_with(" ") ? texts[i].substr(0, texts[i].size() - 1) : texts[i];
-    EXPECT_EQ(Shown(byUs.texts[3 * i]), Shown(carried));
+    for (const std::size_t j : {0u, 2u}) {
+      EXPECT_EQ(Shown(byUs.texts[3 * i + j]), Shown(carried)) << j;
+      // yaz trims no blank.
+      EXPECT_EQ(Shown(byYaz.texts[3 * i + j]), Shown(texts[i])) << j;
+    }
     EXPECT_EQ(byUs.texts[3 * i + 1], kAfter);
-    EXPECT_EQ(Shown(byUs.texts[3 * i + 2]), Shown(carried));
-    EXPECT_EQ(Shown(byMarcCharset[i]), Shown(texts[i]));
+    // MARC::Charset keeps the blank, and drops the mark it finds no letter after.
+    std::string dropped = texts[i];
+    for (const std::string &mark : {kTilde, Utf8Of(0x308)}) {
+      if (const std::size_t at = dropped.find(mark); at != std::string::npos) {
+        dropped.erase(at, mark.size());
+      }
+    }
+    EXPECT_EQ(Shown(byMarcCharset[i]), Shown(dropped));
   }
 }
 

@@ -391,8 +391,8 @@ std::vector<char32_t> ReplaceableCharacters() {
 TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
   Utf8CharClass charObj;
   const std::vector<char32_t> codes = ReplaceableCharacters();
-  // U+0080-01FF less the 72 and 93 rows left unchanged, 15 rows of U+2000-20FF, the table.
-  EXPECT_EQ(codes.size(), (0x180u - 72 - 93) + 15 + 230);
+  // U+0080-01FF less the 72 and 101 rows left unchanged, 15 rows of U+2000-20FF, the table.
+  EXPECT_EQ(codes.size(), (0x180u - 72 - 101) + 15 + 230);
   for (char32_t code : codes) {
     SCOPED_TRACE(CodeName(code));
     std::string replacement;
