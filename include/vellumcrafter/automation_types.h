@@ -74,6 +74,8 @@ struct LoadNote {
                        // field is read up to its terminator
     kUnterminated,     // no terminator at the end of an entry's length nor after it before the
                        // next field: the field is kept as the entry gives it
+    kMarc8Unread,      // the translation into UTF-8 could not read all of a field's MARC-8: the
+                       // octets it could not read are kept as "[MARC+...]"
   };
   Kind kind = Kind::kEntryLeftOut;
   std::string tag;

@@ -501,6 +501,8 @@ struct OrderState {
 //   (no direction before the first); PendingMarks holds combining marks back until their base
 //   character is written.
 // - The auto-decompose flags read the user's preference once per object.
+// - UnreadMarc8 names the fields whose MARC-8 the last translation into UTF-8 could not all read,
+//   one load note each, for the load to take into its notes.
 struct CharacterSetState {
   std::string CharacterSetInSetting = "V";
   std::string RecordCharacterSet;
@@ -517,6 +519,7 @@ struct CharacterSetState {
   combining_marks::MarkQueue PendingMarks;
   std::string Utf8RightHalfRing = "\xCA\xBE";
   std::string Utf8ModifierApostrophe = "\xCA\xBC";
+  std::vector<LoadNote> UnreadMarc8;
 };
 
 // The normalization scheme (src/normalize/normalization_scheme.cpp): "V" or "P", the form that

@@ -374,8 +374,11 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   LoadFieldsFromDirectory();
   if (RecordCharacterSet == "U")
     AutoDecomposeRecord();
+  UnreadMarc8.clear();
   if (!HoldInSetRead && saved != CharacterSetOut())
     CharacterSetOut(saved);
+  // What the translation into UTF-8 could not read is named with the load's repairs.
+  LastLoad.Notes.insert(LastLoad.Notes.end(), UnreadMarc8.begin(), UnreadMarc8.end());
   FlagModifiedIfResequenced();
   FldMoveFirst(true);
   FldChangedClearAll();

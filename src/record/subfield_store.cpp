@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "record/combining_mark_lists.h"
 #include "record/octets.h"
 #include "record/raise.h"
 #include "record/string_utilities.h"
@@ -447,6 +448,28 @@ private:
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
+// The trimmed text with the blank after it when that blank carries a mark: in MARC-8, which writes
+// a combining mark before its base, a blank right after a mark is the mark's base, text and not a
+// trailing blank (the blanks after it are). A blank follows `trimmed` in the text it was cut from.
+[[gnu::cold]] std::string_view WithMarkedBlank(std::string_view trimmed) {
+  const char last = trimmed.back();
+  if (combining_marks::kMarc8Above.View().find(last) == std::string_view::npos &&
+      combining_marks::kMarc8Below.View().find(last) == std::string_view::npos) {
+    return trimmed;
+  }
+  return {trimmed.data(), trimmed.size() + 1};
+}
+
+// TrimBlanks of a piece of field text, keeping in MARC-8 a blank that carries a mark.
+[[gnu::always_inline]] inline std::string_view TrimBlanksKeepingMarkedBlank(std::string_view text,
+                                                                            bool marc8) {
+  const std::string_view trimmed = TrimBlanks(text);
+  if (marc8 && !trimmed.empty() && trimmed.data() + trimmed.size() != text.data() + text.size()) {
+    return WithMarkedBlank(trimmed);
+  }
+  return trimmed;
+}
+
 } // namespace
 
 // ---- Building from field text ----
@@ -521,8 +544,10 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   // Text before the first delimiter belongs to no subfield and is dropped.
   std::string_view code = From(rest, first + 1).substr(0, 1);
   rest = From(rest, first + 2);
+  // In MARC-8 a blank that carries a mark stays at the end of a subfield.
+  const bool marc8 = !Utf8Mode;
   if (trim)
-    rest = TrimBlanks(rest);
+    rest = TrimBlanksKeepingMarkedBlank(rest, marc8);
 
   std::string_view text;
   std::string_view nextCode;
@@ -537,9 +562,9 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       std::string_view following = From(rest, next + 1).substr(0, 1);
       rest = From(rest, next + 2);
       if (trim) {
-        part = TrimBlanks(part);
+        part = TrimBlanksKeepingMarkedBlank(part, marc8);
         following = TrimBlanks(following);
-        rest = TrimBlanks(rest);
+        rest = TrimBlanksKeepingMarkedBlank(rest, marc8);
       }
       text = part;
       nextCode = following;

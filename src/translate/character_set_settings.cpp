@@ -281,6 +281,25 @@ void VisitTranslatableFields(Utf8MarcRecordClass &record, Visit visit, Keeps kee
   }
 }
 
+// Names a field whose MARC-8 could not all be read, with the octets it kept as "[MARC+...]"
+// in the translated text, as they stand there (markers side by side run together).
+[[gnu::cold]] LoadNote UnreadMarc8Note(const std::string &tag, std::string_view translated) {
+  std::string message = "field " + tag + " holds MARC-8 that cannot be read, kept as ";
+  std::size_t lastEnd = std::string_view::npos;
+  for (std::size_t at = translated.find("[MARC+"); at != std::string_view::npos;
+       at = translated.find("[MARC+", at)) {
+    const std::size_t close = translated.find(']', at);
+    const std::size_t end = close == std::string_view::npos ? translated.size() : close + 1;
+    if (lastEnd != std::string_view::npos && lastEnd != at) {
+      message += ", ";
+    }
+    message.append(translated.substr(at, end - at));
+    lastEnd = end;
+    at = end;
+  }
+  return {LoadNote::Kind::kMarc8Unread, tag, std::move(message)};
+}
+
 } // namespace
 
 // Lambdas overloaded into one callable.
@@ -314,11 +333,15 @@ template <class Convert> void Utf8MarcRecordClass::TranslateFieldsIntoUtf8(Conve
 
 void Utf8MarcRecordClass::TranslateRecordToUtf8() {
   const std::string format = MarcRecordFormat();
+  UnreadMarc8.clear();
   TranslateFieldsIntoUtf8(Overloaded{
       [&](const std::string &tag, std::string &indicators, std::string &text) {
         bool changed = false;
         bool error = false;
         TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+        if (error) {
+          UnreadMarc8.push_back(UnreadMarc8Note(tag, text));
+        }
         return changed;
       },
       [&](const FieldEntry &field) {

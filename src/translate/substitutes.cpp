@@ -40,9 +40,7 @@ constexpr const CanonicalDecomposition *DecompositionOf(char16_t codePoint) {
 // The marks and the middle dot that the replacements written here use, as the named characters
 // give them.
 constexpr std::string_view Named(NamedCharacterId id) { return NamedCharacterRow(id).utf8.View(); }
-constexpr std::string_view kUnderscoreDouble = Named(NamedCharacterId::kUnderscoreDouble);
 constexpr std::string_view kDotMiddle = Named(NamedCharacterId::kDotMiddle);
-constexpr std::string_view kDelimiter{&octets::kDelimiter, 1};
 
 enum class RowKind : std::uint8_t {
   kUnchanged,  // the character stays as it is
@@ -108,18 +106,18 @@ constexpr Rule kBlock01Rules[] = {
     // ring and acute; ae and o with stroke with acute or macron.
     Decomposed(0x01CD, 0x01DC), Decomposed(0x01DE, 0x01E3), Decomposed(0x01E6, 0x01ED),
     Decomposed(0x01F0), Decomposed(0x01F4, 0x01F5), Decomposed(0x01F8, 0x01FF),
-    // Rows of their own.
-    Gives(0x0126, "H", kUnderscoreDouble), Gives(0x0127, "h", kUnderscoreDouble),
-    Gives(0x014A, "N", kUnderscoreDouble), Gives(0x014B, "n", kUnderscoreDouble),
-    Gives(0x0166, "T", kUnderscoreDouble), Gives(0x0167, "t", kUnderscoreDouble),
-    Gives(0x0132, "IJ"), Gives(0x0133, "ij"), Gives(0x0138, "k"), Gives(0x013F, "L", kDotMiddle),
+    // Rows of their own: the ligatures and compatibility letters, written as the letters they
+    // are made of.
+    Gives(0x0132, "IJ"), Gives(0x0133, "ij"), Gives(0x013F, "L", kDotMiddle),
     Gives(0x0140, "l", kDotMiddle), Gives(0x0149, "'n"), Gives(0x017F, "s"),
-    // The subfield-delimiter look-alike.
-    Gives(0x01C2, kDelimiter),
     // Left unchanged: letters that MARC-8 holds as they are, and letters whose base it lacks
-    // (the ezh of U+01EE and U+01EF among them).
-    Unchanged(0x0110), Unchanged(0x0111), Unchanged(0x0131), Unchanged(0x0141), Unchanged(0x0142),
-    Unchanged(0x0152), Unchanged(0x0153), Unchanged(0x0180, 0x01C1), Unchanged(0x01C3, 0x01CC),
+    // (the ezh of U+01EE and U+01EF among them). H, N and T with stroke or as eng, and kra, are
+    // letters of their own, which no base with a mark and no other letter stands for; the click
+    // letter U+01C2 is text, never a subfield delimiter. The writer of MARC-8 gives each as its
+    // reference.
+    Unchanged(0x0110), Unchanged(0x0111), Unchanged(0x0126, 0x0127), Unchanged(0x0131),
+    Unchanged(0x0138), Unchanged(0x0141), Unchanged(0x0142), Unchanged(0x014A, 0x014B),
+    Unchanged(0x0152), Unchanged(0x0153), Unchanged(0x0166, 0x0167), Unchanged(0x0180, 0x01CC),
     Unchanged(0x01DD), Unchanged(0x01E4, 0x01E5), Unchanged(0x01EE, 0x01EF),
     Unchanged(0x01F1, 0x01F3), Unchanged(0x01F6, 0x01F7)};
 

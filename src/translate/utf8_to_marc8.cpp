@@ -84,6 +84,7 @@ public:
     reversed_.reserve(text.size() + 16);
     current_ = 0;
     held_.Clear();
+    heldCodePoints_.clear();
     std::vector<Character> &characters = characters_;
     characters.clear();
     for (std::size_t at = 0; at < text.size();) {
@@ -119,6 +120,7 @@ private:
 
   struct Pieces {
     std::array<Encoded, kMostPieces> items;
+    std::array<char32_t, kMostPieces> codePoints;
     std::size_t size = 0;
   };
 
@@ -148,7 +150,7 @@ private:
                                 ? EncodeCharacter(character.octets, context_.output)
                                 : Encoded{.error = true};
     if (!encoded.error) {
-      TakeEncoded(encoded);
+      TakeEncoded(encoded, character.codePoint);
       return;
     }
     if (character.wellFormed) {
@@ -158,21 +160,38 @@ private:
       Pieces pieces;
       if (context_.decompose && AddMappedPieces(character.codePoint, pieces)) {
         for (std::size_t i = pieces.size; i-- > 0;) {
-          TakeEncoded(pieces.items[i]);
+          TakeEncoded(pieces.items[i], pieces.codePoints[i]);
         }
         return;
       }
     }
-    // Written in ASCII, so that it reads back as a reference whatever run it stands in. The
-    // reference is the base of the marks that wait for one, which a reader of references puts
-    // back on it; a mark's reference is not, and they go on waiting for the base in front.
+    // Written in ASCII, so that it reads back as a reference whatever run it stands in. A mark's
+    // reference is no base: the marks that wait go on waiting for the base in front.
     error_ = true;
     const std::string reference = CharacterReference(character.codePoint);
     if (character.wellFormed && IsMark(character.codePoint)) {
       PlaceText('1', reference);
     } else {
-      PlaceBase('1', reference);
+      PlaceReferenceBase(reference);
     }
+  }
+
+  // A base that MARC-8 lacks, as its reference. A MARC-8 mark written before it would stand on
+  // the reference's "&" for every reader that does not know references, so the marks that wait
+  // for it go out as their own references right after it, in the order of the text; every
+  // reader then gives the letter and its marks back.
+  void PlaceReferenceBase(std::string_view reference) {
+    if (!held_.Empty()) {
+      held_.Clear();
+      // Held last first: the first in the text was held last.
+      std::string references;
+      for (const char32_t mark : heldCodePoints_) {
+        references.insert(0, CharacterReference(mark));
+      }
+      heldCodePoints_.clear();
+      PlaceText('1', references);
+    }
+    PlaceText('1', reference);
   }
 
   // Whether a character is a combining mark: of a combining class, or of a category of marks
@@ -238,7 +257,7 @@ private:
       List(rightHalf.set);
     }
     PlaceText(rightHalf.set, rightHalf.View());
-    TakeEncoded(leftHalf);
+    TakeEncoded(leftHalf, left);
     return true;
   }
 
@@ -311,6 +330,7 @@ private:
       if (pieces.size == pieces.items.size()) {
         return false;
       }
+      pieces.codePoints[pieces.size] = codePoint;
       pieces.items[pieces.size++] = encoded;
       return true;
     }
@@ -325,7 +345,8 @@ private:
            (mapping->second == 0 || AddPieces(mapping->second, pieces));
   }
 
-  void TakeEncoded(const Encoded &encoded) {
+  // Takes the MARC-8 form of a character (or of a piece of one), whose code point is given.
+  void TakeEncoded(const Encoded &encoded, char32_t codePoint) {
     if (encoded.size == 0) {
       return; // a directional mark: MARC-8 leaves the direction to the script
     }
@@ -342,12 +363,14 @@ private:
     // A mark waits for its base, and is written in front of it in its own set.
     if (encoded.scriptMarkClass != 0) {
       held_.PushEarlier(written, encoded.scriptMarkClass, static_cast<std::uint8_t>(encoded.set));
+      heldCodePoints_.push_back(codePoint);
       return;
     }
     if (IsLatinMark(encoded)) {
       held_.PushEarlier(
           written, combining_marks::ClassInList(written, combining_marks::kMarc8Classes.View()),
           static_cast<std::uint8_t>('1'));
+      heldCodePoints_.push_back(codePoint);
       return;
     }
     PlaceBase(encoded.set, written);
@@ -376,6 +399,7 @@ private:
     if (held_.Empty()) {
       return;
     }
+    heldCodePoints_.clear();
     held_.FlushLastFirst([this](std::string_view mark, std::uint8_t tag) {
       const char set = static_cast<char>(tag);
       if (current_ == 0) {
@@ -411,7 +435,8 @@ private:
   bool &error_;
   std::string reversed_;
   std::vector<Character> characters_;
-  combining_marks::MarkQueue held_; // marks met before their base, in output order, by set
+  combining_marks::MarkQueue held_;      // marks met before their base, in output order, by set
+  std::vector<char32_t> heldCodePoints_; // the held marks' code points, as they were met
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
   char lastListed_ = 0;
   std::size_t composedAt_ = kNone; // the base still to come that is written composed

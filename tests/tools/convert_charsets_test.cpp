@@ -178,11 +178,11 @@ TEST_F(ConvertCharsetsTest, LettersMarc8HoldsLeaveInMarc8Form) {
 
 // Into MARC-8 no letter is lost and no mark lands on another letter: Hangul given as conjoining
 // jamo leaves as the EACC syllables they compose; the double marks of romanization as the halves
-// MARC-8 holds, one before each letter; a mark on a letter no set holds directly before that
-// letter's reference; and every character MARC-8 cannot hold, the no-break space and soft hyphen
-// among them, as its reference, while the typographic characters keep their ASCII substitutes.
-// Read back, every character is there, on its own letter. Where the user keeps text as it came,
-// the same holds.
+// MARC-8 holds, one before each letter; a mark on a letter no set holds as its own reference
+// right after that letter's; and every character MARC-8 cannot hold, the no-break space and soft
+// hyphen among them, as its reference, while the typographic characters keep their ASCII
+// substitutes. Read back, every character is there, on its own letter. Where the user keeps text as
+// it came, the same holds.
 TEST_F(ConvertCharsetsTest, NoLetterIsLostOrPutOnAnotherBaseOnTheWayIntoMarc8) {
   const struct {
     const char *name;
@@ -198,9 +198,7 @@ TEST_F(ConvertCharsetsTest, NoLetterIsLostOrPutOnAnotherBaseOnTheWayIntoMarc8) {
        "I" + Utf8Of(0xFE20) + "U" + Utf8Of(0xFE21) + "rii" + Utf8Of(0x306)},
       {"a double tilde", "n" + Utf8Of(0x360) + "g", "\xFAn\xFBg",
        "n" + Utf8Of(0xFE22) + "g" + Utf8Of(0xFE23)},
-      {"an acute on open o", "Ak" + Utf8Of(0x254) + Utf8Of(0x301),
-       "Ak\xE2"
-       "&#x0254;",
+      {"an acute on open o", "Ak" + Utf8Of(0x254) + Utf8Of(0x301), "Ak&#x0254;&#x0301;",
        "Ak" + Utf8Of(0x254) + Utf8Of(0x301)},
       {"the no-break space, soft hyphen, broken bar, spacing acute and cedilla, a C1 control",
        "a" + Utf8Of(0xA0) + "b" + Utf8Of(0xAD) + "c" + Utf8Of(0xA6) + "d" + Utf8Of(0xB4) + "e" +

@@ -41,7 +41,7 @@ const std::string kGrave = U(0x0300), kAcute = U(0x0301), kCircumflex = U(0x0302
 const std::string kTilde = U(0x0303), kMacron = U(0x0304), kBreve = U(0x0306);
 const std::string kDotAbove = U(0x0307), kUmlaut = U(0x0308), kRing = U(0x030A);
 const std::string kDoubleAcute = U(0x030B), kCaron = U(0x030C), kCedilla = U(0x0327);
-const std::string kOgonek = U(0x0328), kDoubleLow = U(0x0333), kMiddleDot = U(0x00B7);
+const std::string kOgonek = U(0x0328), kMiddleDot = U(0x00B7);
 
 // A character and its replacement; "" when its row leaves it unchanged.
 struct RowCase {
@@ -120,8 +120,8 @@ const RowCase kRowCases[] = {
     {0x0118, "E" + kOgonek},
     {0x011C, "G" + kCircumflex},
     {0x0125, "h" + kCircumflex},
-    {0x0126, "H" + kDoubleLow},
-    {0x0127, "h" + kDoubleLow},
+    {0x0126, ""},
+    {0x0127, ""},
     {0x0128, "I" + kTilde},
     {0x012D, "i" + kBreve},
     {0x0130, "I" + kDotAbove},
@@ -130,7 +130,7 @@ const RowCase kRowCases[] = {
     {0x0133, "ij"},
     {0x0134, "J" + kCircumflex},
     {0x0137, "k" + kCedilla},
-    {0x0138, "k"},
+    {0x0138, ""},
     {0x0139, "L" + kAcute},
     {0x013E, "l" + kCaron},
     {0x013F, "L" + kMiddleDot},
@@ -140,16 +140,16 @@ const RowCase kRowCases[] = {
     {0x0143, "N" + kAcute},
     {0x0148, "n" + kCaron},
     {0x0149, "'n"},
-    {0x014A, "N" + kDoubleLow},
-    {0x014B, "n" + kDoubleLow},
+    {0x014A, ""},
+    {0x014B, ""},
     {0x014C, "O" + kMacron},
     {0x0151, "o" + kDoubleAcute},
     {0x0152, ""},
     {0x0153, ""},
     {0x0154, "R" + kAcute},
     {0x0165, "t" + kCaron},
-    {0x0166, "T" + kDoubleLow},
-    {0x0167, "t" + kDoubleLow},
+    {0x0166, ""},
+    {0x0167, ""},
     {0x0168, "U" + kTilde},
     {0x016F, "u" + kRing},
     {0x017E, "z" + kCaron},
@@ -164,7 +164,7 @@ const RowCase kRowCases[] = {
     {0x01B0, ""},
     {0x01B1, ""},
     {0x01C1, ""},
-    {0x01C2, "\x1F"},
+    {0x01C2, ""},
     {0x01C3, ""},
     {0x01CC, ""},
     {0x01CD, "A" + kCaron},
@@ -391,8 +391,8 @@ std::vector<char32_t> ReplaceableCharacters() {
 TEST(SubstitutesTest, NoReplacementHoldsAReplaceableCharacter) {
   Utf8CharClass charObj;
   const std::vector<char32_t> codes = ReplaceableCharacters();
-  // U+0080-01FF less the 72 and 93 rows left unchanged, 15 rows of U+2000-20FF, the table.
-  EXPECT_EQ(codes.size(), (0x180u - 72 - 93) + 15 + 230);
+  // U+0080-01FF less the 72 and 101 rows left unchanged, 15 rows of U+2000-20FF, the table.
+  EXPECT_EQ(codes.size(), (0x180u - 72 - 101) + 15 + 230);
   for (char32_t code : codes) {
     SCOPED_TRACE(CodeName(code));
     std::string replacement;
@@ -455,9 +455,8 @@ const DecomposeCase kDecomposeCases[] = {
     {"first and last characters", U(0x01DC) + "x" + U(0x0149), "u" + kUmlaut + kGrave + "x'n"},
     {"unchanged among replaced", U(0x00C6) + U(0x00E9) + U(0x2122) + U(0xE930) + U(0xC782),
      U(0x00C6) + "e" + kAcute + U(0x2122) + U(0x4E99) + U(0xC782)},
-    {"delimiter look-alike", "a" + U(0x01C2) + "b",
-     "a\x1F"
-     "b"},
+    {"click letter and letters of their own kept", "a" + U(0x01C2) + "b" + U(0x0127) + U(0x014B),
+     "a" + U(0x01C2) + "b" + U(0x0127) + U(0x014B)},
     {"four-octet character", U(0x1F600) + U(0x00E0), U(0x1F600) + "a" + kGrave},
     // Text that is not well formed: an octet that starts no character stays as it is and never
     // takes in the octets after it.

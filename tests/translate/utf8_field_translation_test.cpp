@@ -133,11 +133,8 @@ TEST(Utf8FieldTranslationTest, MarksGoInFrontOfTheirBaseInTheStandardOrder) {
            "b" +
            kSf + "c\xE8",
        false},
-      {"a mark on a character no set holds stands before its reference", "500",
-       "x" + Utf8Of(0x2603) + Utf8Of(0x301),
-       "x\xE2"
-       "&#x2603;",
-       true},
+      {"a mark on a character no set holds follows its reference as its own", "500",
+       "x" + Utf8Of(0x2603) + Utf8Of(0x301), "x&#x2603;&#x0301;", true},
       // Extended Cyrillic letters at E0-F8 are letters, not accents.
       {"an Extended Cyrillic letter is no mark", "500", "a" + Utf8Of(0x402),
        "a" + kEsc + "(Qa" + kEsc + "(B", false},
@@ -355,30 +352,29 @@ TEST(Utf8FieldTranslationTest, MarksNoSetHoldsComposeWithTheirBase) {
   });
 }
 
-// A mark whose own letter no set holds is written directly before that letter's reference, where
-// a reader that knows references puts it back on its letter. (Only a mark's reference lets the
-// marks in front of it wait on for the letter before, as a case above shows.)
-TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsStandBeforeTheirReference) {
+// A mark whose own letter no set holds is written as its own reference right after that letter's,
+// so that a reader that does not know references reads no mark onto the reference's "&". (Only a
+// mark's reference lets the marks in front of it wait on for the letter before, as a case above
+// shows.)
+TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsFollowTheirReference) {
   const std::string openO = Utf8Of(0x254);
   const std::string schwa = Utf8Of(0x259);
   const std::vector<FieldCase> cases = {
-      {"Twi open o with acute", "500", "Ak" + openO + Utf8Of(0x301),
-       "Ak\xE2"
-       "&#x0254;",
-       true},
+      {"Twi open o with acute", "500", "Ak" + openO + Utf8Of(0x301), "Ak&#x0254;&#x0301;", true},
       {"schwa with acute, and without", "500", "t" + schwa + Utf8Of(0x301) + "l" + schwa + "x",
-       "t\xE2"
-       "&#x0259;l&#x0259;x",
-       true},
+       "t&#x0259;&#x0301;l&#x0259;x", true},
       {"alpha with tilde among IPA letters", "500",
        "[f" + Utf8Of(0x281) + Utf8Of(0x251) + Utf8Of(0x303) + "s" + Utf8Of(0x25B) + "]",
-       "[f&#x0281;\xE4"
-       "&#x0251;s&#x025b;]",
-       true},
+       "[f&#x0281;&#x0251;&#x0303;s&#x025b;]", true},
       {"two marks on one such letter keep their order", "500",
-       "e" + openO + Utf8Of(0x323) + Utf8Of(0x301), "e\xF2\xE2&#x0254;", true},
-      {"after a Cyrillic letter the mark stands in Latin", "500",
-       Utf8Of(0x430) + openO + Utf8Of(0x301), kEsc + "(NA" + kEsc + "(B\xE2&#x0254;", true},
+       "e" + openO + Utf8Of(0x323) + Utf8Of(0x301), "e&#x0254;&#x0323;&#x0301;", true},
+      {"after a Cyrillic letter the marks stand in ASCII", "500",
+       Utf8Of(0x430) + openO + Utf8Of(0x301), kEsc + "(NA" + kEsc + "(B&#x0254;&#x0301;", true},
+      {"the mark of a letter before it stays a mark of MARC-8", "500",
+       "e" + Utf8Of(0x301) + openO + Utf8Of(0x301),
+       "\xE2"
+       "e&#x0254;&#x0301;",
+       true},
   };
   RunCases(cases);
   // Our reader puts every mark back on its own letter.

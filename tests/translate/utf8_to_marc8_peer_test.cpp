@@ -107,10 +107,11 @@ bool Held(char32_t codePoint) {
 bool IsDoubleMark(char32_t codePoint) { return codePoint == 0x0360 || codePoint == 0x0361; }
 
 // The text as the peers show it: every character that MARC-8 does not hold in its reference form
-// (those characters are added to `notHeld`), the marks MARC-8 holds on such a character, which
-// stand directly before its reference, on the reference's "&" (neither peer knows references),
-// and the halves of a double mark as the peers read them.
-std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
+// (those characters are added to `notHeld`), the marks on such a character as their own
+// references after its reference (those MARC-8 holds are added to `heldOnNotHeld`), and the
+// halves of a double mark as the peers read them.
+std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld,
+                        std::set<char32_t> &heldOnNotHeld) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     const octets::Utf8Read read = octets::ReadUtf8(text, at);
@@ -130,23 +131,17 @@ std::string AsPeersShow(const std::string &text, std::set<char32_t> &notHeld) {
       out += reference;
       continue;
     }
-    // The marks of the character: those MARC-8 holds on its "&", the others' references behind.
-    std::string held = "&";
-    std::string after = reference.substr(1);
+    // The marks of the character, each as its reference after the character's.
+    out += reference;
     while (at < text.size()) {
       const octets::Utf8Read mark = octets::ReadUtf8(text, at);
       if (canonical::CombiningClass(mark.codePoint) == 0) {
         break;
       }
-      if (Held(mark.codePoint) || IsDoubleMark(mark.codePoint)) {
-        held.append(text, at, mark.length);
-      } else {
-        notHeld.insert(mark.codePoint);
-        after += marc8::CharacterReference(mark.codePoint);
-      }
+      (Held(mark.codePoint) ? heldOnNotHeld : notHeld).insert(mark.codePoint);
+      out += marc8::CharacterReference(mark.codePoint);
       at += mark.length;
     }
-    out += held + after;
   }
   return test_support::WithDoubleMarkHalvesJoined(out);
 }
@@ -318,6 +313,7 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   const std::vector<std::string> nfc = InNfc(texts);
   ASSERT_EQ(nfc.size(), texts.size());
   std::set<char32_t> notHeld;
+  std::set<char32_t> heldOnNotHeld; // marks MARC-8 holds, written as references on such letters
   std::size_t differences = 0;
   std::size_t halves = 0;      // double marks that our reader gives back as their halves
   std::size_t markOnBlank = 0; // read otherwise by MARC::Charset alone
@@ -335,7 +331,7 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
     Texts held, shown, byMarcCharset, yaz, ours;
     for (std::size_t i = recordStarts[r]; i < recordStarts[r + 1]; ++i) {
       held.emplace_back(loaded[i].where, WithoutDirectionMarks(nfc[4 * i]));
-      shown.emplace_back(loaded[i].where, AsPeersShow(nfc[4 * i], notHeld));
+      shown.emplace_back(loaded[i].where, AsPeersShow(nfc[4 * i], notHeld, heldOnNotHeld));
       byMarcCharset.emplace_back(marc8[i].where, nfc[4 * i + 1]);
       yaz.emplace_back(marc8[i].where, nfc[4 * i + 2]);
       // Our reader gives EB EC and FA FB back as U+FE20 U+FE21 and U+FE22 U+FE23.
@@ -382,6 +378,11 @@ TEST(Utf8ToMarc8PeerTest, PeersReadEveryLetterOfTheCorpusBack) {
   }
   RecordProperty("not_held", listedNotHeld);
   std::printf("characters no MARC-8 set holds: %s\n", listedNotHeld.c_str());
+  std::string listedMarks;
+  for (const char32_t c : heldOnNotHeld) {
+    listedMarks += marc8::CharacterReference(c);
+  }
+  std::printf("marks written as references on them: %s\n", listedMarks.c_str());
 }
 
 } // namespace
