@@ -26,10 +26,6 @@ std::size_t StatedLength(std::string_view text, std::size_t at) {
   return value;
 }
 
-bool StartsWell(LeaderAt leader) {
-  return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
-}
-
 // Whether text[at] follows the end of a field, filler aside.
 bool FollowsFieldEnd(std::string_view text, std::size_t at) {
   while (at > 0 && IsFiller(text[at - 1]))

@@ -42,6 +42,11 @@ enum class LeaderAt {
 // What kind of leader stands at text[at].
 LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
 
+// Whether a leader of that kind starts well (it may start soundly too).
+constexpr bool StartsWell(LeaderAt leader) {
+  return leader == LeaderAt::kWell || leader == LeaderAt::kSoundly;
+}
+
 // One entry of a directory: its tag, and its field's length and start as the load reads them
 // (NumberIn); `digits` tells whether both numbers are all digits.
 struct DirectoryEntry {
@@ -127,6 +132,13 @@ Frame FrameRecord(std::string_view text, bool reachesEnd);
 constexpr bool IsFiller(char octet) {
   return octet == '\0' || octet == '\r' || octet == '\n' || octet == ' ' || octet == '\t' ||
          octet == '\x1A';
+}
+
+// Where the filler that ends text[from, end) begins: `end` when none ends it.
+constexpr std::size_t FillerStart(std::string_view text, std::size_t from, std::size_t end) {
+  while (end > from && IsFiller(text[end - 1]))
+    --end;
+  return end;
 }
 
 // The message of the first structural test of record text that the text fails, or nullptr when

@@ -1,0 +1,315 @@
+#include "record/segment_framing.h"
+
+#include <algorithm>
+
+#include "record/octets.h"
+#include "record/record_framing.h"
+#include "record/record_text_format.h"
+
+namespace vellum::segment_framing {
+
+namespace {
+
+using octets::IsAsciiDigit;
+using record_framing::ClassifyLeader;
+using record_framing::IsFiller;
+using record_framing::LeaderAt;
+using record_text::kLengthDigits;
+using record_text::kLongestRecord;
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t PastFiller(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsFiller(text[at]))
+    ++at;
+  return at;
+}
+
+bool DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
+  const std::string_view digits = record_text::Slice(text, at, count);
+  return digits.size() == count && std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
+}
+
+// The record length that five digits at the front of `data` state; the caller knows they are.
+std::size_t StatedLength(std::string_view data) {
+  return static_cast<std::size_t>(record_text::NumberIn(data.substr(0, kLengthDigits)));
+}
+
+// What a run of records of one layout, from its first, shows of a file's head.
+struct Run {
+  std::size_t records = 0;
+  bool meetsNoDamage = false; // it reaches the end of the head, or what the head cannot tell
+};
+
+// Plain records that start soundly in place, one after another from head[at].
+Run PlainRun(std::string_view head, std::size_t at, bool reachesEnd) {
+  Run run;
+  for (;;) {
+    const LeaderAt leader = ClassifyLeader(head, at);
+    if (leader != LeaderAt::kSoundly) {
+      // A record the head's end cuts may be whole in the file.
+      run.meetsNoDamage =
+          !reachesEnd &&
+          (leader == LeaderAt::kCut ||
+           (leader == LeaderAt::kWell && at + StatedLength(head.substr(at)) > head.size()));
+      return run;
+    }
+    ++run.records;
+    at = PastFiller(head, at + StatedLength(head.substr(at)));
+    if (at == head.size()) {
+      run.meetsNoDamage = true;
+      return run;
+    }
+  }
+}
+
+// Where the segments of a record that holds exactly its stated length end, when one begins at a
+// control word of digits at head[at]; npos otherwise. `cutByHead`: the head ends inside them.
+std::size_t SoundRecordEnd(std::string_view head, std::size_t at, bool &cutByHead) {
+  cutByHead = false;
+  const std::optional<ControlWord> word = ControlWordAt(head, at);
+  if (!word || !word->allDigits || !word->BeginsRecord() ||
+      !DigitsAt(head, at + kControlWordLength, kLengthDigits))
+    return npos;
+  std::string data;
+  const Gathering gathering = GatherSegments(head, at, data);
+  cutByHead = gathering.stop == Gathering::Stop::kTextEnds;
+  return gathering.stop == Gathering::Stop::kLastSegment &&
+                 FaultOfGathered(head, data, gathering, true) == Fault::kNone
+             ? gathering.end
+             : npos;
+}
+
+// Records gathered from segments that hold exactly their stated length, one after another from
+// head[at].
+Run SegmentedRun(std::string_view head, std::size_t at, bool reachesEnd) {
+  Run run;
+  for (;;) {
+    bool cutByHead = false;
+    const std::size_t end = SoundRecordEnd(head, at, cutByHead);
+    if (end == npos) {
+      run.meetsNoDamage = cutByHead && !reachesEnd;
+      return run;
+    }
+    ++run.records;
+    at = PastFiller(head, end);
+    if (at == head.size()) {
+      run.meetsNoDamage = true;
+      return run;
+    }
+  }
+}
+
+// Whether the data of the segment whose control word stands at text[at] begins as a leader: a
+// record length and a base address of data that follows a field terminator (or lies past the
+// segment). kNone when it does.
+Fault FirstSegmentFault(std::string_view text, std::size_t at, const ControlWord &word) {
+  const std::string_view data =
+      record_text::Slice(text, at + kControlWordLength, word.DataLength());
+  if (!DigitsAt(data, 0, kLengthDigits))
+    return Fault::kSegmentsWithoutLength;
+  return ClassifyLeader(data, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
+}
+
+} // namespace
+
+std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {
+  const std::string_view octets = record_text::Slice(text, at, kControlWordLength);
+  if (octets.size() < kControlWordLength)
+    return std::nullopt;
+  ControlWord word;
+  word.code = octets[0];
+  const bool lengthDigits = std::all_of(octets.begin() + 1, octets.end(), IsAsciiDigit);
+  if (lengthDigits)
+    word.length = static_cast<std::size_t>(record_text::NumberIn(octets.substr(1)));
+  word.allDigits = lengthDigits && IsAsciiDigit(word.code);
+  return word;
+}
+
+Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data) {
+  data.clear();
+  Gathering gathering;
+  for (;;) {
+    const std::optional<ControlWord> word = ControlWordAt(text, at);
+    if (!word) {
+      gathering.stop = Gathering::Stop::kTextEnds;
+      gathering.end = text.size();
+      return gathering;
+    }
+    if (gathering.segments > 0 && word->BeginsRecord()) {
+      gathering.stop = Gathering::Stop::kRecordBegins;
+      gathering.end = at;
+      return gathering;
+    }
+    ++gathering.segments;
+    const std::size_t dataAt = at + kControlWordLength;
+    const std::size_t length = word->DataLength();
+    if (length > text.size() - dataAt) {
+      // What the text holds of it tells whether a record began.
+      data.append(text.substr(dataAt, std::min(text.size() - dataAt, kLongestRecord)));
+      gathering.stop = Gathering::Stop::kTextEnds;
+      gathering.end = text.size();
+      return gathering;
+    }
+    if (length > 0) {
+      // No stated length ends past the longest record there is.
+      if (data.size() >= kLongestRecord) {
+        gathering.stop = Gathering::Stop::kTooLong;
+        gathering.end = dataAt;
+        return gathering;
+      }
+      gathering.lastSegmentAt = data.size();
+      gathering.lastDataAt = dataAt;
+      data.append(text.substr(dataAt, std::min(length, kLongestRecord - data.size())));
+    }
+    at = dataAt + length;
+    if (word->EndsRecord()) {
+      gathering.stop = Gathering::Stop::kLastSegment;
+      gathering.end = at;
+      return gathering;
+    }
+    // A segment that goes on with a record ends before the length its leader states.
+    if (DigitsAt(data, 0, kLengthDigits) && data.size() >= StatedLength(data)) {
+      gathering.stop = Gathering::Stop::kPastItsLength;
+      gathering.end = at;
+      return gathering;
+    }
+    at = PastFiller(text, at);
+  }
+}
+
+Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
+                      bool exactly) {
+  if (!DigitsAt(data, 0, kLengthDigits))
+    return Fault::kSegmentsWithoutLength;
+  const LeaderAt leader = ClassifyLeader(data, 0);
+  if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
+    return Fault::kNoLeader;
+  if (leader != LeaderAt::kSoundly)
+    return Fault::kOtherLength;
+  const std::size_t stated = StatedLength(data);
+  if (exactly || gathering.segments == 1)
+    return stated == data.size() ? Fault::kNone : Fault::kOtherLength;
+  if (stated <= gathering.lastSegmentAt)
+    return Fault::kOtherLength;
+  // Octets of its last segment past its stated length take in no record.
+  const std::size_t pastLength = gathering.lastDataAt + (stated - gathering.lastSegmentAt);
+  return NextSegmentStart(text, pastLength, gathering.end, false) == npos ? Fault::kNone
+                                                                          : Fault::kOtherLength;
+}
+
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
+  const std::optional<ControlWord> word = ControlWordAt(text, at);
+  if (!word || !word->allDigits || !word->BeginsRecord() ||
+      FirstSegmentFault(text, at, *word) != Fault::kNone)
+    return false;
+  // A record of one segment is told without gathering it.
+  if (word->Code() == 0) {
+    const std::string_view data =
+        record_text::Slice(text, at + kControlWordLength, word->DataLength());
+    if (data.size() < word->DataLength())
+      return !reachesEnd;
+    return ClassifyLeader(data, 0) == LeaderAt::kSoundly && StatedLength(data) == data.size();
+  }
+  std::string data;
+  const Gathering gathering = GatherSegments(text, at, data);
+  switch (gathering.stop) {
+  case Gathering::Stop::kLastSegment:
+    return FaultOfGathered(text, data, gathering, false) == Fault::kNone;
+  case Gathering::Stop::kTextEnds:
+    return !reachesEnd; // what follows is beyond what can be told here
+  case Gathering::Stop::kRecordBegins:
+  case Gathering::Stop::kPastItsLength:
+  case Gathering::Stop::kTooLong:
+    break;
+  }
+  return false;
+}
+
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd) {
+  to = std::min(to, text.size());
+  for (std::size_t at = from; at < to; ++at) {
+    if ((text[at] == '0' || text[at] == '1') && SegmentBeginsRecordAt(text, at, reachesEnd))
+      return at;
+  }
+  return npos;
+}
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record) {
+  using Kind = SegmentedFrame::Kind;
+  record.clear();
+  const std::size_t at = PastFiller(text, 0);
+  if (at == text.size())
+    return {Kind::kFiller, at, at, Fault::kNone};
+  const std::optional<ControlWord> word = ControlWordAt(text, at);
+  // Octets too few for a control word end the file: a digit begins a record the end cuts, any
+  // other octet is damage.
+  if (!word)
+    return IsAsciiDigit(text[at]) ? SegmentedFrame{Kind::kCut, at, text.size(), Fault::kNone}
+                                  : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
+  if (!word->BeginsRecord())
+    return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
+  // Only a first segment whose data begins as a leader opens a record.
+  if (const Fault fault = FirstSegmentFault(text, at, *word); fault != Fault::kNone)
+    return {Kind::kDamage, at, npos, fault};
+  const Gathering gathering = GatherSegments(text, at, record);
+  switch (gathering.stop) {
+  case Gathering::Stop::kRecordBegins:
+    // The open record ends where the next begins: its octets, and none of the next, are damage.
+    // A control word that begins no record there shows its segments out of step.
+    return {Kind::kDamage, at,
+            SegmentBeginsRecordAt(text, gathering.end, reachesEnd) ? gathering.end : npos,
+            Fault::kNoLastSegment};
+  case Gathering::Stop::kPastItsLength:
+    return {Kind::kDamage, at, npos, Fault::kOtherLength};
+  case Gathering::Stop::kTooLong:
+    return {Kind::kDamage, at, npos, Fault::kNoLeader};
+  case Gathering::Stop::kTextEnds:
+    // A record of more segments than the text holds is out of step; the end of the file inside a
+    // record is a cut, unless a segment that begins a record stands inside what would be its data.
+    // Data that begins with no leader began no record.
+    if (!reachesEnd)
+      return {Kind::kDamage, at, npos, Fault::kNoLeader};
+    if (!DigitsAt(record, 0, kLengthDigits))
+      return {Kind::kDamage, at, npos, Fault::kSegmentsWithoutLength};
+    if (ClassifyLeader(record, 0) == LeaderAt::kNot)
+      return {Kind::kDamage, at, npos, Fault::kNoLeader};
+    if (NextSegmentStart(text, at + 1, text.size(), true) == npos)
+      return {Kind::kCut, at, text.size(), Fault::kNone};
+    return {Kind::kDamage, at, npos, Fault::kOutOfStep};
+  case Gathering::Stop::kLastSegment:
+    break;
+  }
+  if (const Fault fault = FaultOfGathered(text, record, gathering, false); fault != Fault::kNone)
+    return {Kind::kDamage, at, npos, fault};
+  record.resize(StatedLength(record));
+  return {Kind::kRecord, at, gathering.end, Fault::kNone};
+}
+
+bool IsSegmented(std::string_view head, bool reachesEnd) {
+  const std::size_t start = PastFiller(head, 0);
+  const std::size_t limit = std::min(head.size(), start + kLongestRecord);
+  std::size_t plainAt = npos;
+  for (std::size_t at = start; at < limit && plainAt == npos; ++at) {
+    if (IsAsciiDigit(head[at]) && ClassifyLeader(head, at) == LeaderAt::kSoundly)
+      plainAt = at;
+  }
+  std::size_t segmentAt = npos;
+  for (std::size_t at = start; at < limit && segmentAt == npos; ++at) {
+    bool cutByHead = false;
+    if ((head[at] == '0' || head[at] == '1') && SoundRecordEnd(head, at, cutByHead) != npos)
+      segmentAt = at;
+  }
+  if (segmentAt == npos || plainAt == npos)
+    return segmentAt != npos;
+  const Run plain = PlainRun(head, plainAt, reachesEnd);
+  const Run segmented = SegmentedRun(head, segmentAt, reachesEnd);
+  if (plain.records != segmented.records)
+    return segmented.records > plain.records;
+  if (plain.meetsNoDamage != segmented.meetsNoDamage)
+    return segmented.meetsNoDamage;
+  return segmentAt < plainAt;
+}
+
+} // namespace vellum::segment_framing
