@@ -344,7 +344,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     Input.reset();
     return;
   }
-  FileIsSegmentedValue = segment_framing::IsSegmented(head, head.size() < kSniffWindow);
+  FileIsSegmentedValue = segment_framing::IsSegmented(head);
 }
 
 void Utf8MarcFileClass::CloseFile() {

@@ -38,42 +38,32 @@ std::size_t StatedLength(std::string_view data) {
 // What a run of records of one layout, from its first, shows of a file's head.
 struct Run {
   std::size_t records = 0;
-  bool meetsNoDamage = false; // it reaches the end of the head, or what the head cannot tell
+  bool meetsNoDamage = false; // it runs to the end of the head
 };
 
 // Plain records that start soundly in place, one after another from head[at].
-Run PlainRun(std::string_view head, std::size_t at, bool reachesEnd) {
+Run PlainRun(std::string_view head, std::size_t at) {
   Run run;
-  for (;;) {
-    const LeaderAt leader = ClassifyLeader(head, at);
-    if (leader != LeaderAt::kSoundly) {
-      // A record the head's end cuts may be whole in the file.
-      run.meetsNoDamage =
-          !reachesEnd &&
-          (leader == LeaderAt::kCut ||
-           (leader == LeaderAt::kWell && at + StatedLength(head.substr(at)) > head.size()));
-      return run;
-    }
+  while (ClassifyLeader(head, at) == LeaderAt::kSoundly) {
     ++run.records;
     at = PastFiller(head, at + StatedLength(head.substr(at)));
     if (at == head.size()) {
       run.meetsNoDamage = true;
-      return run;
+      break;
     }
   }
+  return run;
 }
 
 // Where the segments of a record that holds exactly its stated length end, when one begins at a
-// control word of digits at head[at]; npos otherwise. `cutByHead`: the head ends inside them.
-std::size_t SoundRecordEnd(std::string_view head, std::size_t at, bool &cutByHead) {
-  cutByHead = false;
+// control word of digits at head[at]; npos otherwise.
+std::size_t SoundRecordEnd(std::string_view head, std::size_t at) {
   const std::optional<ControlWord> word = ControlWordAt(head, at);
   if (!word || !word->allDigits || !word->BeginsRecord() ||
       !DigitsAt(head, at + kControlWordLength, kLengthDigits))
     return npos;
   std::string data;
   const Gathering gathering = GatherSegments(head, at, data);
-  cutByHead = gathering.stop == Gathering::Stop::kTextEnds;
   return gathering.stop == Gathering::Stop::kLastSegment &&
                  FaultOfGathered(head, data, gathering, true) == Fault::kNone
              ? gathering.end
@@ -82,22 +72,17 @@ std::size_t SoundRecordEnd(std::string_view head, std::size_t at, bool &cutByHea
 
 // Records gathered from segments that hold exactly their stated length, one after another from
 // head[at].
-Run SegmentedRun(std::string_view head, std::size_t at, bool reachesEnd) {
+Run SegmentedRun(std::string_view head, std::size_t at) {
   Run run;
-  for (;;) {
-    bool cutByHead = false;
-    const std::size_t end = SoundRecordEnd(head, at, cutByHead);
-    if (end == npos) {
-      run.meetsNoDamage = cutByHead && !reachesEnd;
-      return run;
-    }
+  for (std::size_t end = SoundRecordEnd(head, at); end != npos; end = SoundRecordEnd(head, at)) {
     ++run.records;
     at = PastFiller(head, end);
     if (at == head.size()) {
       run.meetsNoDamage = true;
-      return run;
+      break;
     }
   }
+  return run;
 }
 
 // Whether the data of the segment whose control word stands at text[at] begins as a leader: a
@@ -146,21 +131,15 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     const std::size_t length = word->DataLength();
     if (length > text.size() - dataAt) {
       // What the text holds of it tells whether a record began.
-      data.append(text.substr(dataAt, std::min(text.size() - dataAt, kLongestRecord)));
+      data.append(text.substr(dataAt));
       gathering.stop = Gathering::Stop::kTextEnds;
       gathering.end = text.size();
       return gathering;
     }
     if (length > 0) {
-      // No stated length ends past the longest record there is.
-      if (data.size() >= kLongestRecord) {
-        gathering.stop = Gathering::Stop::kTooLong;
-        gathering.end = dataAt;
-        return gathering;
-      }
       gathering.lastSegmentAt = data.size();
       gathering.lastDataAt = dataAt;
-      data.append(text.substr(dataAt, std::min(length, kLongestRecord - data.size())));
+      data.append(text.substr(dataAt, length));
     }
     at = dataAt + length;
     if (word->EndsRecord()) {
@@ -168,8 +147,9 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
       gathering.end = at;
       return gathering;
     }
-    // A segment that goes on with a record ends before the length its leader states.
-    if (DigitsAt(data, 0, kLengthDigits) && data.size() >= StatedLength(data)) {
+    // A segment that goes on with a record ends before the length its leader states (or, when
+    // it states none, the longest there is).
+    if (data.size() >= (DigitsAt(data, 0, kLengthDigits) ? StatedLength(data) : kLongestRecord)) {
       gathering.stop = Gathering::Stop::kPastItsLength;
       gathering.end = at;
       return gathering;
@@ -190,9 +170,8 @@ Fault FaultOfGathered(std::string_view text, std::string_view data, const Gather
   const std::size_t stated = StatedLength(data);
   if (exactly || gathering.segments == 1)
     return stated == data.size() ? Fault::kNone : Fault::kOtherLength;
-  if (stated <= gathering.lastSegmentAt)
-    return Fault::kOtherLength;
-  // Octets of its last segment past its stated length take in no record.
+  // Segments that go on end before the stated length (GatherSegments); octets of the last segment
+  // past it take in no record.
   const std::size_t pastLength = gathering.lastDataAt + (stated - gathering.lastSegmentAt);
   return NextSegmentStart(text, pastLength, gathering.end, false) == npos ? Fault::kNone
                                                                           : Fault::kOtherLength;
@@ -220,7 +199,6 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
     return !reachesEnd; // what follows is beyond what can be told here
   case Gathering::Stop::kRecordBegins:
   case Gathering::Stop::kPastItsLength:
-  case Gathering::Stop::kTooLong:
     break;
   }
   return false;
@@ -263,16 +241,12 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
             Fault::kNoLastSegment};
   case Gathering::Stop::kPastItsLength:
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
-  case Gathering::Stop::kTooLong:
-    return {Kind::kDamage, at, npos, Fault::kNoLeader};
   case Gathering::Stop::kTextEnds:
     // A record of more segments than the text holds is out of step; the end of the file inside a
     // record is a cut, unless a segment that begins a record stands inside what would be its data.
     // Data that begins with no leader began no record.
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kNoLeader};
-    if (!DigitsAt(record, 0, kLengthDigits))
-      return {Kind::kDamage, at, npos, Fault::kSegmentsWithoutLength};
     if (ClassifyLeader(record, 0) == LeaderAt::kNot)
       return {Kind::kDamage, at, npos, Fault::kNoLeader};
     if (NextSegmentStart(text, at + 1, text.size(), true) == npos)
@@ -287,7 +261,7 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   return {Kind::kRecord, at, gathering.end, Fault::kNone};
 }
 
-bool IsSegmented(std::string_view head, bool reachesEnd) {
+bool IsSegmented(std::string_view head) {
   const std::size_t start = PastFiller(head, 0);
   const std::size_t limit = std::min(head.size(), start + kLongestRecord);
   std::size_t plainAt = npos;
@@ -297,14 +271,13 @@ bool IsSegmented(std::string_view head, bool reachesEnd) {
   }
   std::size_t segmentAt = npos;
   for (std::size_t at = start; at < limit && segmentAt == npos; ++at) {
-    bool cutByHead = false;
-    if ((head[at] == '0' || head[at] == '1') && SoundRecordEnd(head, at, cutByHead) != npos)
+    if ((head[at] == '0' || head[at] == '1') && SoundRecordEnd(head, at) != npos)
       segmentAt = at;
   }
   if (segmentAt == npos || plainAt == npos)
     return segmentAt != npos;
-  const Run plain = PlainRun(head, plainAt, reachesEnd);
-  const Run segmented = SegmentedRun(head, segmentAt, reachesEnd);
+  const Run plain = PlainRun(head, plainAt);
+  const Run segmented = SegmentedRun(head, segmentAt);
   if (plain.records != segmented.records)
     return segmented.records > plain.records;
   if (plain.meetsNoDamage != segmented.meetsNoDamage)

@@ -42,13 +42,13 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at);
 // Why no record begins where damage begins.
 enum class Fault {
   kNone,
-  kNoRecordLength,        // octets too few for a control word, or a first segment without data
+  kNoRecordLength,        // octets too few for a control word, at the end of the file
   kNoSegmentStart,        // a segment that goes on with a record where none is open
   kNoLastSegment,         // a segment that begins a record comes before the open one's last segment
   kOutOfStep,             // the end of the file cuts a segment inside which a record begins
   kSegmentsWithoutLength, // the data of its segments begins with no record length
   kNoLeader,    // its base address of data does not follow a field terminator, or its segments
-                // run past what a record can hold
+                // run past the text at hand
   kOtherLength, // its segments do not add up to the length its leader states
 };
 
@@ -59,7 +59,6 @@ struct Gathering {
     kRecordBegins,  // a control word that begins a record stands at `end`, before its last segment
     kTextEnds,      // the text ends inside a control word or a segment's data
     kPastItsLength, // a segment that goes on with it ends at or past the length its leader states
-    kTooLong,       // its segments hold more than the longest record there is
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -111,9 +110,9 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments that start soundly and hold exactly their stated length, against plain records
 // that start soundly in place. Each kind of evidence counts the records that follow one another
-// from its first one; the longer run wins, then the one that meets no damage within the head,
-// then the one that starts first (a control word comes before the leader it wraps). No evidence
-// of either kind reads as plain. `reachesEnd`: the head is the whole file.
-bool IsSegmented(std::string_view head, bool reachesEnd);
+// from its first one; the longer run wins, then the one that runs to the end of the head, then
+// the one that starts first (a control word comes before the leader it wraps). No evidence of
+// either kind reads as plain.
+bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing
