@@ -35,18 +35,31 @@ std::size_t StatedLength(std::string_view data) {
   return static_cast<std::size_t>(record_text::NumberIn(data.substr(0, kLengthDigits)));
 }
 
-// What a run of records of one layout, from its first, shows of a file's head.
+// Whether the data of the segment whose control word stands at text[at] begins as a leader: a
+// record length and a base address of data that follows a field terminator (or lies past the
+// segment). kNone when it does.
+Fault FirstSegmentFault(std::string_view text, std::size_t at, const ControlWord &word) {
+  const std::string_view data =
+      record_text::Slice(text, at + kControlWordLength, word.DataLength());
+  if (!DigitsAt(data, 0, kLengthDigits))
+    return Fault::kSegmentsWithoutLength;
+  return ClassifyLeader(data, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
+}
+
+// A run of records of one layout, one after another in a file's head.
 struct Run {
+  std::size_t first = npos; // where its first record begins
+  std::size_t end = 0;      // past its last record and the filler after it
   std::size_t records = 0;
   bool meetsNoDamage = false; // it runs to the end of the head
 };
 
 // Plain records that start soundly in place, one after another from head[at].
 Run PlainRun(std::string_view head, std::size_t at) {
-  Run run;
+  Run run{at, at};
   while (ClassifyLeader(head, at) == LeaderAt::kSoundly) {
     ++run.records;
-    at = PastFiller(head, at + StatedLength(head.substr(at)));
+    at = run.end = PastFiller(head, at + StatedLength(head.substr(at)));
     if (at == head.size()) {
       run.meetsNoDamage = true;
       break;
@@ -60,7 +73,7 @@ Run PlainRun(std::string_view head, std::size_t at) {
 std::size_t SoundRecordEnd(std::string_view head, std::size_t at) {
   const std::optional<ControlWord> word = ControlWordAt(head, at);
   if (!word || !word->allDigits || !word->BeginsRecord() ||
-      !DigitsAt(head, at + kControlWordLength, kLengthDigits))
+      FirstSegmentFault(head, at, *word) != Fault::kNone)
     return npos;
   std::string data;
   const Gathering gathering = GatherSegments(head, at, data);
@@ -73,10 +86,10 @@ std::size_t SoundRecordEnd(std::string_view head, std::size_t at) {
 // Records gathered from segments that hold exactly their stated length, one after another from
 // head[at].
 Run SegmentedRun(std::string_view head, std::size_t at) {
-  Run run;
+  Run run{at, at};
   for (std::size_t end = SoundRecordEnd(head, at); end != npos; end = SoundRecordEnd(head, at)) {
     ++run.records;
-    at = PastFiller(head, end);
+    at = run.end = PastFiller(head, end);
     if (at == head.size()) {
       run.meetsNoDamage = true;
       break;
@@ -85,15 +98,22 @@ Run SegmentedRun(std::string_view head, std::size_t at) {
   return run;
 }
 
-// Whether the data of the segment whose control word stands at text[at] begins as a leader: a
-// record length and a base address of data that follows a field terminator (or lies past the
-// segment). kNone when it does.
-Fault FirstSegmentFault(std::string_view text, std::size_t at, const ControlWord &word) {
-  const std::string_view data =
-      record_text::Slice(text, at + kControlWordLength, word.DataLength());
-  if (!DigitsAt(data, 0, kLengthDigits))
-    return Fault::kSegmentsWithoutLength;
-  return ClassifyLeader(data, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
+// The longest run of records of one layout in the head (the first of the longest); `startsAt`
+// tells whether a record of that layout may start at a place.
+template <typename StartsAt, typename RunFrom>
+Run LongestRun(std::string_view head, StartsAt startsAt, RunFrom runFrom) {
+  Run longest;
+  for (std::size_t at = PastFiller(head, 0); at < head.size();) {
+    const Run run = startsAt(head[at]) ? runFrom(head, at) : Run{};
+    if (run.records == 0) {
+      ++at;
+      continue;
+    }
+    if (run.records > longest.records)
+      longest = run;
+    at = std::max(run.end, at + 1);
+  }
+  return longest;
 }
 
 } // namespace
@@ -262,27 +282,22 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 }
 
 bool IsSegmented(std::string_view head) {
-  const std::size_t start = PastFiller(head, 0);
-  const std::size_t limit = std::min(head.size(), start + kLongestRecord);
-  std::size_t plainAt = npos;
-  for (std::size_t at = start; at < limit && plainAt == npos; ++at) {
-    if (IsAsciiDigit(head[at]) && ClassifyLeader(head, at) == LeaderAt::kSoundly)
-      plainAt = at;
+  const Run plain = LongestRun(head, IsAsciiDigit, PlainRun);
+  const Run segmented = LongestRun(
+      head, [](char octet) { return octet == '0' || octet == '1'; }, SegmentedRun);
+  if (plain.records == 0 && segmented.records == 0) {
+    // No sound record of either layout: a file that begins with the first segment of a record is
+    // read as segmented.
+    const std::size_t start = PastFiller(head, 0);
+    const std::optional<ControlWord> word = ControlWordAt(head, start);
+    return word && word->allDigits && word->BeginsRecord() &&
+           FirstSegmentFault(head, start, *word) == Fault::kNone;
   }
-  std::size_t segmentAt = npos;
-  for (std::size_t at = start; at < limit && segmentAt == npos; ++at) {
-    if ((head[at] == '0' || head[at] == '1') && SoundRecordEnd(head, at) != npos)
-      segmentAt = at;
-  }
-  if (segmentAt == npos || plainAt == npos)
-    return segmentAt != npos;
-  const Run plain = PlainRun(head, plainAt);
-  const Run segmented = SegmentedRun(head, segmentAt);
   if (plain.records != segmented.records)
     return segmented.records > plain.records;
   if (plain.meetsNoDamage != segmented.meetsNoDamage)
     return segmented.meetsNoDamage;
-  return segmentAt < plainAt;
+  return segmented.first < plain.first;
 }
 
 } // namespace vellum::segment_framing

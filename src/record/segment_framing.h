@@ -109,10 +109,10 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments that start soundly and hold exactly their stated length, against plain records
-// that start soundly in place. Each kind of evidence counts the records that follow one another
-// from its first one; the longer run wins, then the one that runs to the end of the head, then
-// the one that starts first (a control word comes before the leader it wraps). No evidence of
-// either kind reads as plain.
+// that start soundly in place. Each layout's evidence is its longest run of such records, one
+// after another; the longer run wins, then the one that runs to the end of the head, then the one
+// that starts first (a control word comes before the leader it wraps). With no evidence of either
+// kind, a file is segmented when it begins with a control word whose data begins as a leader.
 bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing

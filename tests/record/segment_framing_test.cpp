@@ -222,6 +222,9 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
       {"records of several segments", Segments(a, 40) + Segments(b, 40), true},
       {"damage before the first segment", "Exported\r\n" + Segments(a, 40) + Segments(b, 40), true},
       {"plain records, then a record of one segment", a + b + Segment('0', a), false},
+      {"the second record's control word missing: the longest runs decide",
+       Segment('0', a) + b + Segment('0', a) + Segment('0', b) + Segment('0', a), true},
+      {"no sound record, the first segment of one", Segment('1', a.substr(0, 50)) + "20", true},
       {"no record at all", "nothing here looks like a record, not even the digits 12345", false},
       {"a plain file whose first record is cut inside its directory, digits before the next "
        "leader",
