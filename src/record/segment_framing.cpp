@@ -51,21 +51,28 @@ struct Run {
   std::size_t first = npos; // where its first record begins
   std::size_t end = 0;      // past its last record and the filler after it
   std::size_t records = 0;
-  bool meetsNoDamage = false; // it runs to the end of the head
+  bool meetsNoDamage = false; // it runs to the end of the head, or to a record the end cuts
 };
 
 // Plain records that start soundly in place, one after another from head[at].
 Run PlainRun(std::string_view head, std::size_t at) {
   Run run{at, at};
-  while (ClassifyLeader(head, at) == LeaderAt::kSoundly) {
+  for (LeaderAt leader = ClassifyLeader(head, at);; leader = ClassifyLeader(head, at)) {
+    if (leader != LeaderAt::kSoundly) {
+      // A record that the head's end cuts is no damage the head shows.
+      run.meetsNoDamage =
+          run.records > 0 &&
+          (leader == LeaderAt::kCut ||
+           (leader == LeaderAt::kWell && at + StatedLength(head.substr(at)) > head.size()));
+      return run;
+    }
     ++run.records;
     at = run.end = PastFiller(head, at + StatedLength(head.substr(at)));
     if (at == head.size()) {
       run.meetsNoDamage = true;
-      break;
+      return run;
     }
   }
-  return run;
 }
 
 // Where the segments of a record that holds exactly its stated length end, when one begins at a
@@ -92,9 +99,13 @@ Run SegmentedRun(std::string_view head, std::size_t at) {
     at = run.end = PastFiller(head, end);
     if (at == head.size()) {
       run.meetsNoDamage = true;
-      break;
+      return run;
     }
   }
+  // A record whose segments the head's end cuts is no damage the head shows.
+  std::string data;
+  run.meetsNoDamage = run.records > 0 && ControlWordAt(head, at) &&
+                      GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
   return run;
 }
 
@@ -132,49 +143,38 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
 }
 
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data) {
+  using Stop = Gathering::Stop;
   data.clear();
   Gathering gathering;
-  for (;;) {
+  const auto stopped = [&gathering](Stop stop, std::size_t end) {
+    gathering.stop = stop;
+    gathering.end = end;
+    return gathering;
+  };
+  for (;; at = PastFiller(text, at)) {
     const std::optional<ControlWord> word = ControlWordAt(text, at);
-    if (!word) {
-      gathering.stop = Gathering::Stop::kTextEnds;
-      gathering.end = text.size();
-      return gathering;
-    }
-    if (gathering.segments > 0 && word->BeginsRecord()) {
-      gathering.stop = Gathering::Stop::kRecordBegins;
-      gathering.end = at;
-      return gathering;
-    }
+    if (!word)
+      return stopped(Stop::kTextEnds, text.size());
+    if (gathering.segments > 0 && word->BeginsRecord())
+      return stopped(Stop::kRecordBegins, at);
     ++gathering.segments;
     const std::size_t dataAt = at + kControlWordLength;
     const std::size_t length = word->DataLength();
-    if (length > text.size() - dataAt) {
-      // What the text holds of it tells whether a record began.
-      data.append(text.substr(dataAt));
-      gathering.stop = Gathering::Stop::kTextEnds;
-      gathering.end = text.size();
-      return gathering;
-    }
+    // What the text holds of a segment it cuts tells whether a record began.
+    data.append(text.substr(dataAt, length));
+    if (length > text.size() - dataAt)
+      return stopped(Stop::kTextEnds, text.size());
     if (length > 0) {
-      gathering.lastSegmentAt = data.size();
+      gathering.lastSegmentAt = data.size() - length;
       gathering.lastDataAt = dataAt;
-      data.append(text.substr(dataAt, length));
     }
     at = dataAt + length;
-    if (word->EndsRecord()) {
-      gathering.stop = Gathering::Stop::kLastSegment;
-      gathering.end = at;
-      return gathering;
-    }
+    if (word->EndsRecord())
+      return stopped(Stop::kLastSegment, at);
     // A segment that goes on with a record ends before the length its leader states (or, when
     // it states none, the longest there is).
-    if (data.size() >= (DigitsAt(data, 0, kLengthDigits) ? StatedLength(data) : kLongestRecord)) {
-      gathering.stop = Gathering::Stop::kPastItsLength;
-      gathering.end = at;
-      return gathering;
-    }
-    at = PastFiller(text, at);
+    if (data.size() >= (DigitsAt(data, 0, kLengthDigits) ? StatedLength(data) : kLongestRecord))
+      return stopped(Stop::kPastItsLength, at);
   }
 }
 
@@ -282,13 +282,18 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 }
 
 bool IsSegmented(std::string_view head) {
+  // A head that holds records of one layout from its first octet to its end needs no search.
+  const std::size_t start = PastFiller(head, 0);
+  if (PlainRun(head, start).meetsNoDamage)
+    return false;
+  if (SegmentedRun(head, start).meetsNoDamage)
+    return true;
   const Run plain = LongestRun(head, IsAsciiDigit, PlainRun);
   const Run segmented = LongestRun(
       head, [](char octet) { return octet == '0' || octet == '1'; }, SegmentedRun);
   if (plain.records == 0 && segmented.records == 0) {
     // No sound record of either layout: a file that begins with the first segment of a record is
     // read as segmented.
-    const std::size_t start = PastFiller(head, 0);
     const std::optional<ControlWord> word = ControlWordAt(head, start);
     return word && word->allDigits && word->BeginsRecord() &&
            FirstSegmentFault(head, start, *word) == Fault::kNone;

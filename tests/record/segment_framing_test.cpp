@@ -235,6 +235,11 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
       {"the first control word damaged, two records of one segment: the segmented one meets no "
        "damage",
        WithFirstWordDamaged(Segment('0', a)) + Segment('0', b), true},
+      {"the first control word damaged, the head's end cutting the third record",
+       WithFirstWordDamaged(Segment('0', a)) + Segment('0', b) + Segment('0', a).substr(0, 40),
+       true},
+      {"a plain record the head's end cuts after a record of one segment and one in place",
+       Segment('0', a) + b + a.substr(0, 40), false},
       {"the first control word damaged, records of several segments",
        WithFirstWordDamaged(Segments(a, 40)) + Segments(b, 40), true},
       {"a record of one segment after a record's first segment: the control word comes first",
