@@ -104,7 +104,7 @@ Run SegmentedRun(std::string_view head, std::size_t at) {
   }
   // A record whose segments the head's end cuts is no damage the head shows.
   std::string data;
-  run.meetsNoDamage = run.records > 0 && ControlWordAt(head, at) &&
+  run.meetsNoDamage = run.records > 0 && IsAsciiDigit(head[at]) &&
                       GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
   return run;
 }

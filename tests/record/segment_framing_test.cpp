@@ -238,6 +238,8 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
       {"the first control word damaged, the head's end cutting the third record",
        WithFirstWordDamaged(Segment('0', a)) + Segment('0', b) + Segment('0', a).substr(0, 40),
        true},
+      {"a record of one segment, then the end of the file inside a control word",
+       Segment('0', a) + "300", true},
       {"a plain record the head's end cuts after a record of one segment and one in place",
        Segment('0', a) + b + a.substr(0, 40), false},
       {"the first control word damaged, records of several segments",
