@@ -243,6 +243,8 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   const std::optional<ControlWord> word = ControlWordAt(text, at);
   // Octets too few for a control word end the file: a digit begins a record the end cuts, any
   // other octet is damage.
+  if (!word && !reachesEnd) // filler up to the end of the text at hand
+    return {Kind::kFiller, at, at, Fault::kNone};
   if (!word)
     return IsAsciiDigit(text[at]) ? SegmentedFrame{Kind::kCut, at, text.size(), Fault::kNone}
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};

@@ -91,7 +91,7 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
   enum class Kind {
-    kFiller, // nothing but filler, to the end of the text
+    kFiller, // nothing but filler up to `start`, where the text (or what it can tell) ends
     kRecord, // a record, its text in `record`, its segments text[start, end)
     kCut,    // the end of the file cuts the record that begins at `start`
     kDamage, // damage that begins at `start`: up to `end`, or when that is npos, up to the next
