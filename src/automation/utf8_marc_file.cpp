@@ -14,6 +14,7 @@
 #include "record/octets.h"
 #include "record/record_framing.h"
 #include "record/record_text_format.h"
+#include "record/segment_framing.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -25,7 +26,6 @@ constexpr std::size_t kShortestOpenableFile = 24;
 using record_text::kBaseAddressAt;
 using record_text::kLeaderLength;
 constexpr std::size_t kLengthFieldSize = record_text::kLengthDigits;
-constexpr std::size_t kSegmentControlWordSize = 5;
 constexpr std::size_t kMaxRecordLength = record_text::kLongestRecord; // what five digits state
 // A record found by its text is looked for within the longest record there is; whether a record
 // starts well at its last octet is told within as much again, and whether one follows its stated
@@ -50,11 +50,11 @@ constexpr std::string_view kNoLastSegment =
 constexpr std::string_view kOutOfStep =
     "its segments are out of step: a segment that begins a record stands inside them";
 constexpr std::string_view kNoSegmentStart = "no segment that begins a record starts there";
+constexpr std::string_view kOtherLength =
+    "its segments do not add up to the length its leader states";
 
-using record_framing::ClassifyLeader;
 using record_framing::Frame;
 using record_framing::IsFiller;
-using record_framing::LeaderAt;
 
 // The value of the digits that the text begins with; none gives 0. Callers pass at most five
 // characters, so the value fits.
@@ -72,55 +72,28 @@ bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
-bool StartsWell(LeaderAt leader) {
-  return leader == LeaderAt::kDirectoryEndsAtBase || leader == LeaderAt::kEndsAtItsLength;
-}
-
-// Whether text[at] holds a segment control word: a digit for its code and four digits of a
-// segment length that counts at least the control word; the length, or 0 when it is none.
-std::size_t SegmentLengthAt(std::string_view text, std::size_t at) {
-  const std::string_view word = record_text::Slice(text, at, kSegmentControlWordSize);
-  if (word.size() < kSegmentControlWordSize || !AllDigits(word))
-    return 0;
-  const std::size_t length = LeadingNumber(word.substr(1));
-  return length >= kSegmentControlWordSize ? length : 0;
-}
-
-// Whether a segment that begins a record stands at text[at]: code 0 or 1, a segment length that
-// holds more than a record length, data that begins with a leader that starts well (or, in a first
-// segment of several, with one that its segment cuts), and the segments that go on with the record
-// in step up to its last, after which the end of the text or another control word comes. Segments
-// that run past the end of a text that `reachesEnd` of the file begin no record.
-bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
-  const std::size_t length = SegmentLengthAt(text, at);
-  if ((text[at] != '0' && text[at] != '1') || length <= kSegmentControlWordSize + kLengthFieldSize)
-    return false;
-  const std::string_view data =
-      record_text::Slice(text, at + kSegmentControlWordSize, length - kSegmentControlWordSize);
-  const LeaderAt leader = ClassifyLeader(data, 0);
-  if (!StartsWell(leader) && !(leader == LeaderAt::kCut && text[at] == '1' &&
-                               data.size() == length - kSegmentControlWordSize))
-    return false;
-  std::size_t next = at + length;
-  for (char code = text[at]; code != '0' && code != '3';) {
-    while (next < text.size() && IsFiller(text[next]))
-      ++next;
-    const std::size_t segment = SegmentLengthAt(text, next);
-    if (next >= text.size())
-      return !reachesEnd; // what follows is beyond what can be told here
-    if (next - at > kMaxRecordLength)
-      return true;
-    code = text[next];
-    if (segment == 0 || code == '0' || code == '1')
-      return false;
-    next += segment;
+// The words that name why no record begins where damage in a segmented file begins.
+std::string_view SegmentFaultReason(segment_framing::Fault fault) {
+  using segment_framing::Fault;
+  switch (fault) {
+  case Fault::kNone:
+    break;
+  case Fault::kNoRecordLength:
+    return kNoRecordLength;
+  case Fault::kNoSegmentStart:
+    return kNoSegmentStart;
+  case Fault::kNoLastSegment:
+    return kNoLastSegment;
+  case Fault::kOutOfStep:
+    return kOutOfStep;
+  case Fault::kSegmentsWithoutLength:
+    return kSegmentsWithoutLength;
+  case Fault::kNoLeader:
+    return kNoLeader;
+  case Fault::kOtherLength:
+    return kOtherLength;
   }
-  if (next > text.size())
-    return !reachesEnd;
-  while (next < text.size() && IsFiller(text[next]))
-    ++next;
-  return next >= text.size() || SegmentLengthAt(text, next) != 0 ||
-         record_text::Slice(text, next, kSegmentControlWordSize).size() < kSegmentControlWordSize;
+  return {};
 }
 
 // The letters of single-record verdicts met in a file (other than "U", which decides at once).
@@ -404,14 +377,8 @@ void Utf8MarcFileClass::StartInput() {
   EndOfFileValue = false;
 }
 
-// A segmented file begins, past any filler and damage, with a segment control word that begins a
-// record (code 0 or 1, four digits of a segment length that holds data), and the data of the
-// segments that follow it begins with a leader that starts well. Anything else is read as plain: a
-// plain leader there reads as a control word whose data begins with its type of record. So is a
-// damaged leader that repeats its length ("0091400914..."): its first five digits read as the
-// control word of a whole segment that cuts the record before its terminator (where the length it
-// states cuts the data, or where the data ends), while a record starts soundly right after them.
-// The octets are only peeked, so reading starts at the first octet of the file.
+// Plain or segmented is decided on the evidence of the file's first records (IsSegmented). The
+// octets are only peeked, so reading starts at the first octet of the file.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
   const std::string_view head = Input->Peek(kSniffWindow);
@@ -420,48 +387,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     Input.reset();
     return;
   }
-  std::size_t at = 0;
-  while (at < head.size() && IsFiller(head[at]))
-    ++at;
-  // Damage before the first record: the first segment that begins a record or the first plain
-  // leader that starts well, whichever comes first, tells the layout.
-  for (std::size_t next = at; next < head.size() && next < kMaxRecordLength; ++next) {
-    if (SegmentBeginsRecordAt(head, next, head.size() < kSniffWindow)) {
-      at = next;
-      break;
-    }
-    if (StartsWell(ClassifyLeader(head, next)))
-      break;
-  }
-  const std::size_t firstWordAt = at;
-  // The first record's data, gathered from its segments as far as they reach in the window.
-  std::string data;
-  bool whole = false; // the first record's last segment lies in the window
-  for (bool first = true;; first = false) {
-    const std::string_view word = head.substr(std::min(at, head.size()), kSegmentControlWordSize);
-    if (word.size() < kSegmentControlWordSize || !AllDigits(word.substr(1)))
-      break;
-    const char code = word[0];
-    if (first ? code != '0' && code != '1' : !IsAsciiDigit(code) || code == '0' || code == '1')
-      break;
-    const std::size_t length = LeadingNumber(word.substr(1));
-    if (length <= kSegmentControlWordSize)
-      break;
-    data.append(head.substr(at + kSegmentControlWordSize, length - kSegmentControlWordSize));
-    at += length;
-    whole = (code == '0' || code == '3') && at <= head.size();
-    if (code == '0' || code == '3' || at >= head.size())
-      break;
-    while (at < head.size() && IsFiller(head[at]))
-      ++at;
-  }
-  if (!StartsWell(ClassifyLeader(data, 0)))
-    return;
-  const std::size_t end = std::min(data.size(), LeadingNumber(data.substr(0, kLengthFieldSize)));
-  const bool terminated = end > 0 && data[end - 1] == kEndOfRecord;
-  FileIsSegmentedValue =
-      !whole || terminated ||
-      ClassifyLeader(head, firstWordAt + kSegmentControlWordSize) != LeaderAt::kEndsAtItsLength;
+  FileIsSegmentedValue = segment_framing::IsSegmented(head);
 }
 
 void Utf8MarcFileClass::CloseFile() {
@@ -556,21 +482,13 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end = 0;
-    bool found = false;
-    if (segmented) {
-      while (end < scanned && !SegmentBeginsRecordAt(text, end, text.size() < kSearchWindow))
-        ++end;
-      found = end < scanned;
-    } else {
-      end = record_framing::DamageEnd(text, 0, scanned);
-      found = end != std::string_view::npos;
-      if (!found)
-        end = scanned;
-    }
-    std::size_t lastHere = end;
-    while (lastHere > 0 && IsFiller(text[lastHere - 1]))
-      --lastHere;
+    std::size_t end =
+        segmented ? segment_framing::NextSegmentStart(text, 0, scanned, text.size() < kSearchWindow)
+                  : record_framing::DamageEnd(text, 0, scanned);
+    const bool found = end != std::string_view::npos;
+    if (!found)
+      end = scanned;
+    const std::size_t lastHere = record_framing::FillerStart(text, 0, end);
     if (lastHere > 0)
       last = Input->Position() + static_cast<std::int64_t>(lastHere) - 1;
     Input->Skip(end);
@@ -601,116 +519,47 @@ void Utf8MarcFileClass::NoteSkipped(std::int64_t first, std::int64_t last,
 }
 
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
+  using Kind = segment_framing::SegmentedFrame::Kind;
   // A record's segments are read in a window and taken from the input only once they hold a
-  // record: segments out of step are passed over from the octet after the first of them.
+  // record.
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const bool reachesEnd = text.size() < kSearchWindow;
     if (reachesEnd && Input->Error() != 0)
       return EndOfInput(sRecord, false);
     const std::int64_t origin = Input->Position();
-    std::string gathered;
-    // Whether a segment that begins a record has been read and its record not yet ended: the
-    // file may not end then.
-    bool recordOpen = false;
-    std::size_t recordAt = 0; // where the first segment of the gathered text begins
-    std::size_t at = 0;
-    const auto endInside = [&](std::size_t from) {
-      Input->SkipToEnd();
-      if (Input->Error() != 0)
+    const segment_framing::SegmentedFrame frame =
+        segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord);
+    const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
+    switch (frame.kind) {
+    case Kind::kFiller:
+      Input->Skip(frame.start);
+      if (reachesEnd)
         return EndOfInput(sRecord, false);
-      RecordOctetsValue = {origin + static_cast<std::int64_t>(from), Input->Position() - 1};
-      return EndOfInput(sRecord, true);
-    };
-    const auto passOverFrom = [&](std::size_t from, std::string_view reason) {
-      Input->Skip(from);
-      PassOver(origin + static_cast<std::int64_t>(from), reason, true);
-    };
-    for (;;) {
-      // Filler between segments belongs to none.
-      while (at < text.size() && IsFiller(text[at]))
-        ++at;
-      if (at == text.size()) {
-        if (!recordOpen) {
-          Input->Skip(at);
-          return EndOfInput(sRecord, false);
-        }
-        if (reachesEnd)
-          return endInside(recordAt);
-        // A record of more segments than the window holds is out of step.
-        passOverFrom(recordAt, kNoLeader);
-        break;
-      }
-      const std::string_view word = text.substr(at, kSegmentControlWordSize);
-      // A control word cut short is the end inside a record when it begins with a digit or a
-      // record is open; otherwise it is filler at the end of the file.
-      if (word.size() < kSegmentControlWordSize) {
-        if (recordOpen || IsAsciiDigit(word[0]))
-          return endInside(recordOpen ? recordAt : at);
-        Input->SkipToEnd();
-        return EndOfInput(sRecord, false);
-      }
-      // A code that is not a digit reads as 0: it begins and ends a record.
-      const int code = IsAsciiDigit(word[0]) ? word[0] - '0' : 0;
-      const bool begins = code == 0 || code == 1;
-      if (begins && recordOpen) {
-        // A record begins before the one gathered has its last segment: that one is named, and
-        // the next record is looked for from its first segment on, as its control words may
-        // have been out of step.
-        passOverFrom(recordAt, kNoLastSegment);
-        break;
-      }
-      if (!begins && !recordOpen) {
-        // A segment that goes on with a record where none is open: out of step.
-        passOverFrom(at, kNoSegmentStart);
-        break;
-      }
-      if (begins)
-        recordAt = at;
-      // The segment length counts its own control word; one that is too small or not a number
-      // carries no data.
-      const std::string_view segmentLength = word.substr(1);
-      const std::size_t total = AllDigits(segmentLength) ? LeadingNumber(segmentLength) : 0;
-      const std::size_t dataLength =
-          total > kSegmentControlWordSize ? total - kSegmentControlWordSize : 0;
-      at += kSegmentControlWordSize;
-      if (dataLength > text.size() - at) {
-        // The file ends inside the record, unless a segment that begins a record stands inside
-        // what would be its data: the control word was out of step.
-        std::size_t inside = recordAt + 1;
-        while (inside < text.size() && !SegmentBeginsRecordAt(text, inside, reachesEnd))
-          ++inside;
-        if (reachesEnd && inside == text.size())
-          return endInside(recordAt);
-        passOverFrom(recordAt, kOutOfStep);
-        break;
-      }
-      // Nothing past the longest length a record can state survives the final cut, so it is not
-      // kept.
-      gathered.append(text.substr(at, std::min(dataLength, kMaxRecordLength - gathered.size())));
-      at += dataLength;
-      // The first segment's data begins with a record length, or the segments are out of step.
-      if (begins && (gathered.empty() ||
-                     !AllDigits(std::string_view(gathered).substr(0, kLengthFieldSize)))) {
-        passOverFrom(recordAt, kSegmentsWithoutLength);
-        break;
-      }
-      recordOpen = true;
-      if (code != 0 && code != 3)
-        continue;
-      // The record is framed in the text its segments gathered, as a plain record is.
-      const Frame frame = record_framing::FrameRecord(gathered, true);
-      if (frame.kind != Frame::Kind::kRecord) {
-        passOverFrom(recordAt, kNoLeader);
-        break;
-      }
-      Input->Skip(at);
-      gathered.resize(frame.end);
-      sRecord = std::move(gathered);
-      RecordOctetsValue = {origin + static_cast<std::int64_t>(recordAt), Input->Position() - 1};
+      break;
+    case Kind::kRecord:
+      Input->Skip(frame.end);
+      RecordOctetsValue = {start, Input->Position() - 1};
       ReturnWholeText(sRecord);
       CountRecordReturned();
       return true;
+    case Kind::kCut:
+      Input->Skip(frame.start);
+      return EndInsideRecord(sRecord, start);
+    case Kind::kDamage:
+      if (frame.end == std::string_view::npos) {
+        Input->Skip(frame.start);
+        PassOver(start, SegmentFaultReason(frame.fault), true);
+      } else {
+        // Damage whose end is known: up to the control word that begins the next record.
+        const std::int64_t last = origin +
+                                  static_cast<std::int64_t>(record_framing::FillerStart(
+                                      text, frame.start + 1, frame.end)) -
+                                  1;
+        Input->Skip(frame.end);
+        NoteSkipped(start, last, SegmentFaultReason(frame.fault));
+      }
+      break;
     }
   }
 }

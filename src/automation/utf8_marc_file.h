@@ -34,9 +34,9 @@ public:
   Utf8MarcFileClass(const Utf8MarcFileClass &) = delete;
   Utf8MarcFileClass &operator=(const Utf8MarcFileClass &) = delete;
 
-  // Closes any open file, then opens the named one and decides whether it is segmented: only a
-  // file that begins (past any filler) with a segment control word that begins a record, whose
-  // data begins with a leader that starts well. A file that cannot be opened, or is too short to
+  // Closes any open file, then opens the named one and decides whether it is segmented, on the
+  // evidence of its first sound records (segment_framing::IsSegmented). A file that cannot be
+  // opened, or is too short to
   // hold a leader, leaves no file open; nothing is reported but a failed read (ReadError), and
   // the caller sees EndOfFile() still True.
   void OpenFile(const std::string &sMarcFileName);
@@ -83,9 +83,10 @@ public:
   // or before the end of the file: octets that are neither filler between records (line ends,
   // blanks, NUL, the DOS end-of-file mark) nor a record, from the first to the last of them, with
   // the reason its first octets start no record. Such a stretch is no record and is not counted
-  // as one. In a segmented file, segments whose data begins with no record length are passed over
-  // up to the next record. An empty reason: nothing was passed over. Cleared at the next OpenFile
-  // or ReadNextRecord.
+  // as one. In a segmented file, segments that hold no sound record of the length its leader
+  // states are passed over up to the next segment that begins one; a record whose last segment
+  // never comes, up to the control word of the record that begins instead. An empty reason:
+  // nothing was passed over. Cleared at the next OpenFile or ReadNextRecord.
   const SkippedStretch &Skipped() const;
   // What the last ReadNextRecord mended of the record text it returned, in words ("record text
   // mended: ..."): a record found by its text whose stated length, record terminator or last field

@@ -171,6 +171,13 @@ constexpr bool IsFiller(char octet) {
          octet == '\x1A';
 }
 
+// Where the filler that ends text[from, end) begins: `end` when none ends it.
+constexpr std::size_t FillerStart(std::string_view text, std::size_t from, std::size_t end) {
+  while (end > from && IsFiller(text[end - 1]))
+    --end;
+  return end;
+}
+
 // The message of the first structural test of record text that the text fails, or nullptr when
 // it passes them all.
 const char *FirstFailedTest(std::string_view text);

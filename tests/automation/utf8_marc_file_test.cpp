@@ -248,15 +248,21 @@ TEST_F(Utf8MarcFileTest, StatedLengthPastTheEndOfTheFile) {
     EXPECT_TRUE(reader.EndOfFile());
     EXPECT_FALSE(reader.EndedInsideRecord());
   }
-  // A segmented file cuts a record at its stated length and never reads past its segments: a
-  // length past the end of the file loses nothing there either.
+  // A segmented file never reads past a record's segments: segments that hold less than the
+  // length their leader states are named as a stretch, and the record after them is read.
   const std::string lying = stating(first, 300);
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("segmented.mrc", Segment('1', lying.substr(0, 40)) +
                                              Segment('3', lying.substr(40)) +
                                              Segment('0', second)));
   ASSERT_TRUE(reader.FileIsSegmented());
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{first, second}));
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, second);
+  EXPECT_EQ(reader.Skipped().reason, "its segments do not add up to the length its leader states");
+  EXPECT_EQ(reader.Skipped().first, 0);
+  EXPECT_EQ(reader.Skipped().last, 109);
+  EXPECT_FALSE(reader.ReadNextRecord(record));
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
@@ -718,13 +724,17 @@ TEST_F(Utf8MarcFileTest, SegmentedFileJoinsSegments) {
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two}));
   EXPECT_EQ(reader.RecordIndex(), 2);
 
-  // A first record without its terminator keeps the layout: no record starts soundly after the
-  // control word, as one would behind a damaged leader that repeats its length. It is handed out
-  // mended.
+  // A first record without its terminator keeps the layout: the record after it is sound
+  // evidence of segments. Its segment holds one octet less than its leader states, so it is named
+  // as a stretch.
   const std::string unterminated = test_support::WithoutTerminator(one);
   reader.OpenFile(Write("unterminated.mrc", Segment('0', unterminated) + Segment('0', two)));
   EXPECT_TRUE(reader.FileIsSegmented());
-  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two}));
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, two);
+  EXPECT_EQ(reader.Skipped().reason, "its segments do not add up to the length its leader states");
+  EXPECT_EQ(reader.Skipped().last, static_cast<std::int64_t>(unterminated.size() + 4));
 }
 
 TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
@@ -814,9 +824,25 @@ TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
     kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(lost));
     return kept;
   };
-  // The first of record 3's two segments states a length two octets too long.
+  // The first of record 3's two segments states a length two octets too long, or too short.
   std::string twoTooLong = segments[3];
   twoTooLong.replace(1, 4, Digits(30 + 5 + 2, 4));
+  std::string twoTooShort = segments[3];
+  twoTooShort.replace(1, 4, Digits(30 + 5 - 2, 4));
+  // A control word with its length written with a letter, or one octet too long.
+  const auto letterInLength = [](std::string text) { return text.replace(2, 1, "o"); };
+  std::string oneTooLong = segments[4];
+  oneTooLong.replace(1, 4, Digits(records[4].size() + 5 + 1, 4));
+  // A first record of two segments, whose first control word is damaged.
+  std::string severalFirst;
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    severalFirst += i == 0 ? letterInLength(Segment('1', records[0].substr(0, 30))) +
+                                 Segment('3', records[0].substr(30))
+                           : segments[i];
+  // A first segment whose data holds what looks like a record of one segment (within the length
+  // its leader states), and whose last segment never comes: nothing inside it is read as a
+  // record.
+  std::string holdingALookAlike = Segment('1', records[9].substr(0, 30) + segments[2]) + "\r\n";
   const struct {
     const char *name;
     std::string content;
@@ -832,6 +858,18 @@ TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
       {"one stray octet inside a segment",
        file(4, segments[4].substr(0, 20) + "#" + segments[4].substr(20)), allBut(4), true},
       {"a segment length two too long", file(3, twoTooLong), allBut(3), true},
+      {"a first segment two octets short: its segments do not add up to the stated length",
+       file(3, twoTooShort), allBut(3), true},
+      {"a record of one segment whose length is one too long", file(4, oneTooLong), allBut(4),
+       true},
+      {"a letter in a control word's length", file(5, letterInLength(segments[5])), allBut(5),
+       true},
+      {"the first control word damaged, a record of one segment",
+       file(0, letterInLength(segments[0])), allBut(0), true},
+      {"the first control word damaged, a record of two segments", severalFirst, allBut(0), true},
+      {"a first segment holding a look-alike of a record, its last segment missing",
+       file(9, holdingALookAlike), allBut(9), true},
+      {"a stray octet after the last segment", file(10, segments[10] + "x"), records, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

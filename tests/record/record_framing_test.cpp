@@ -315,5 +315,39 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
   }
 }
 
+// Rules of the framing that the tables above do not reach: each row fails when its rule is
+// switched off.
+TEST(RecordFramingTest, RulesAtTheEdges) {
+  const std::size_t a = Size(A());
+  const std::size_t b = Size(B());
+  const std::size_t e = Size(E());
+  // A length of 0 after a record: its stated end would stand before it, on that record's
+  // terminator.
+  EXPECT_EQ(ClassifyLeader(A() + "00000" + A().substr(5), a), LeaderAt::kDirectoryEndsAtBase);
+  // An entry whose start is not all digits describes no data, however long its length.
+  const DirectoryShape unread = ShapeOf(BuildRecordTextWithDirectory(
+      kBookLeader, "001000500000" + std::string("24590000000x"), "abcd" + kFt));
+  EXPECT_EQ(unread.describedEnd, unread.base + 5);
+  using K = Frame::Kind;
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t end;
+  } cases[] = {
+      {"a record that ends at no terminator leaves the filler after it",
+       WithoutTerminator(E()) + "zz\r\n", e + 1},
+      {"filler between a record and the next, which starts well but not firmly",
+       Stripped(A()) + "\r\n" + StatingLength(WithLetterInEntry(B()), b + 1), a - 2},
+      {"a stray terminator in the last field, the end of the file after the stated length",
+       WithInLastField(A(), kRt[0]), a},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Frame frame = FrameRecord(c.text, true);
+    EXPECT_EQ(frame.kind, K::kRecord);
+    EXPECT_EQ(frame.end, c.end);
+  }
+}
+
 } // namespace
 } // namespace vellum::record_framing

@@ -192,6 +192,10 @@ enum class Harm {
   kSegmentTwoTooLong,  // its first segment's length two octets too long
   kSegmentLineEnds,    // line ends between its segments
   kSegmentNeverClosed, // its last segment missing
+  kSegmentFirstWord,   // a letter in its first control word's length
+  kSegmentTwoTooShort, // its first segment's length two octets too short
+  kSegmentWholeLonger, // the record in one segment whose length's first digit is made 9
+  kSegmentStrayAfter,  // an octet after the record's last segment
 };
 
 enum class Fate { kKept, kLost, kChanged };
@@ -216,6 +220,11 @@ constexpr HarmCase kHarms[] = {
     {"segments: a length two too long", Harm::kSegmentTwoTooLong, Fate::kLost, 1, true},
     {"segments: line ends between", Harm::kSegmentLineEnds, Fate::kKept, 0, true},
     {"segments: the last never comes", Harm::kSegmentNeverClosed, Fate::kLost, 1, true},
+    {"segments: the first control word damaged", Harm::kSegmentFirstWord, Fate::kLost, 1, true},
+    {"segments: the first two octets short", Harm::kSegmentTwoTooShort, Fate::kLost, 1, true},
+    {"segments: one segment that states 9 thousand octets more", Harm::kSegmentWholeLonger,
+     Fate::kLost, 1, true},
+    {"segments: a stray octet after", Harm::kSegmentStrayAfter, Fate::kKept, 1, true},
 };
 
 // A record's segments of at most 200 octets of data each.
@@ -286,6 +295,21 @@ std::string Harmed(const std::vector<std::string> &records, std::size_t at, Harm
       record = segments.substr(0, last);
       break;
     }
+    case Harm::kSegmentFirstWord:
+      record = Segmented(record);
+      record[2] = 'o';
+      break;
+    case Harm::kSegmentTwoTooShort:
+      record = Segmented(record);
+      record.replace(1, 4, Digits(std::stoul(record.substr(1, 4)) - 2, 4));
+      break;
+    case Harm::kSegmentWholeLonger:
+      record = test_support::Segment('0', record);
+      record[1] = '9';
+      break;
+    case Harm::kSegmentStrayAfter:
+      record = Segmented(record) + "x";
+      break;
     }
     text += record;
   }
@@ -364,6 +388,10 @@ TEST_F(ConvertDamageCorpusTest, EveryKindOfDamageAtThreePositionsPlainAndSegment
             faults.push_back(line);
         }
         EXPECT_EQ(faults.size(), harm.faults) << result.err;
+        // A lost record or a stretch passed over ends the run with the status 1.
+        if (harm.segmented) {
+          EXPECT_EQ(result.status, harm.faults > 0 ? 1 : 0);
+        }
         for (const std::string &line : unmatched) {
           // Only the changed record's own warnings may be missing.
           EXPECT_EQ(harm.fate, Fate::kChanged) << line;
@@ -371,6 +399,32 @@ TEST_F(ConvertDamageCorpusTest, EveryKindOfDamageAtThreePositionsPlainAndSegment
         }
       }
     }
+  }
+}
+
+// A plain file whose first record is cut inside its directory, where digits of the directory
+// stand before the next record's leader as a control word would: the file stays plain, the cut
+// record is one stretch and every other record is written as from the sound file.
+TEST_F(ConvertDamageCorpusTest, DigitsOfACutFirstRecordMakeNoFileSegmented) {
+  const std::string sound = std::string(VELLUM_CORPUS_DIR) + "/records/marc4j/brkrtest.mrc";
+  std::ifstream in(sound, std::ios::binary);
+  ASSERT_TRUE(in) << "missing corpus file " << sound;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> records = SplitRecords(text);
+  ASSERT_EQ(records.size(), 8u);
+  const std::string rest = text.substr(records[0].size());
+  const Outcome expected = Convert({Write("rest.mrc", rest)}, "marc");
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  for (const std::size_t cut : {46u, 69u, 217u}) {
+    SCOPED_TRACE("cut after octet " + std::to_string(cut));
+    const std::string path = Write("cut.mrc", records[0].substr(0, cut) + rest);
+    const Outcome result = Convert({path}, "marc");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_NE(result.err.find(path + ": octets 0 to "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("7 records written, 0 rejected, 1 damaged stretch skipped"),
+              std::string::npos)
+        << result.err;
   }
 }
 

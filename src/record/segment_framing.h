@@ -1,0 +1,118 @@
+// Where records stand in a segmented file, and whether a file is segmented: the rules by which the
+// file reader gathers a record's text from its segments, beside the rules by which it finds a
+// plain record (record_framing.h).
+//
+// A segment is a control word of five octets, a code and four digits of the segment's length (its
+// control word included), then its data. Codes 0 and 1 begin a record, 0 and 3 end one, every
+// other digit goes on with it. A control word begins a record only where the data of the record's
+// segments starts soundly as a leader (its base address of data past a field terminator, its
+// stated length ending on a record terminator), and the stated length ends inside the record's
+// last segment: exactly at its end for a record of one segment, so that digits of a directory
+// that read as a control word of a whole segment take in no record.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vellum::segment_framing {
+
+inline constexpr std::size_t kControlWordLength = 5;
+
+// A segment control word as it stands in the file: a code that is no digit reads as 0, and a
+// segment length whose four octets are not all digits reads as none (the segment holds no data).
+struct ControlWord {
+  char code = '0';        // the code octet as it stands
+  std::size_t length = 0; // the segment's length, its control word included; 0 when none
+  bool allDigits = false; // the code and the four octets of the length are all digits
+
+  int Code() const { return code >= '0' && code <= '9' ? code - '0' : 0; }
+  bool BeginsRecord() const { return Code() == 0 || Code() == 1; }
+  bool EndsRecord() const { return Code() == 0 || Code() == 3; }
+  // The octets of data that follow the control word.
+  std::size_t DataLength() const {
+    return length > kControlWordLength ? length - kControlWordLength : 0;
+  }
+};
+
+// The control word at text[at]; nothing when the text ends inside it.
+std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at);
+
+// Why no record begins where damage begins.
+enum class Fault {
+  kNone,
+  kNoRecordLength,        // octets too few for a control word, at the end of the file
+  kNoSegmentStart,        // a segment that goes on with a record where none is open
+  kNoLastSegment,         // a segment that begins a record comes before the open one's last segment
+  kOutOfStep,             // the end of the file cuts a segment inside which a record begins
+  kSegmentsWithoutLength, // the data of its segments begins with no record length
+  kNoLeader,    // its base address of data does not follow a field terminator, or its segments
+                // run past the text at hand
+  kOtherLength, // its segments do not add up to the length its leader states
+};
+
+// Where gathering the segments of a record, from its first control word on, stopped.
+struct Gathering {
+  enum class Stop {
+    kLastSegment,   // its last segment was read: its segments end at `end`
+    kRecordBegins,  // a control word that begins a record stands at `end`, before its last segment
+    kTextEnds,      // the text ends inside a control word or a segment's data
+    kPastItsLength, // a segment that goes on with it ends at or past the length its leader states
+  };
+  Stop stop = Stop::kTextEnds;
+  std::size_t end = 0;
+  std::size_t lastSegmentAt = 0; // where in the gathered data its last segment's data begins
+  std::size_t lastDataAt = 0;    // where in the text its last segment's data begins
+  std::size_t segments = 0;      // the segments read
+};
+
+// Gathers into `data` the data of the segments of the record whose first control word stands at
+// text[at]; filler between segments belongs to none.
+Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
+
+// Whether the data gathered from a record's segments in `text` holds a record: its leader starts
+// soundly and its stated length ends inside its last segment, exactly at its end for a record of
+// one segment or when `exactly`, and no segment that begins a record stands after it in that
+// segment. kNone when it does.
+Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
+                      bool exactly);
+
+// Whether a record begins at a control word at text[at] whose code and length are all digits: its
+// segments, read in step, hold a record. Segments that run past the end of a text that
+// `reachesEnd` of the file begin none; otherwise what cannot be told inside the text counts as a
+// record begun.
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd);
+
+// The first place in text[from, to) where a segment begins a record; npos when none does.
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd);
+
+// What the front of a segmented file's text holds, read in step.
+struct SegmentedFrame {
+  enum class Kind {
+    kFiller, // nothing but filler up to `start`, where the text (or what it can tell) ends
+    kRecord, // a record, its text in `record`, its segments text[start, end)
+    kCut,    // the end of the file cuts the record that begins at `start`
+    kDamage, // damage that begins at `start`: up to `end`, or when that is npos, up to the next
+             // segment that begins a record after `start`
+  };
+  Kind kind = Kind::kFiller;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  Fault fault = Fault::kNone; // why damage begins there
+};
+
+// Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
+// text runs to the end of the file.
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record);
+
+// Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
+// from segments that start soundly and hold exactly their stated length, against plain records
+// that start soundly in place. Each layout's evidence is its longest run of such records, one
+// after another; the longer run wins, then the one that runs to the end of the head, then the one
+// that starts first (a control word comes before the leader it wraps). With no evidence of either
+// kind, a file is segmented when it begins with a control word whose data begins as a leader.
+bool IsSegmented(std::string_view head);
+
+} // namespace vellum::segment_framing
