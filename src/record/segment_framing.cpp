@@ -60,10 +60,9 @@ Run PlainRun(std::string_view head, std::size_t at) {
   for (LeaderAt leader = ClassifyLeader(head, at);; leader = ClassifyLeader(head, at)) {
     if (leader != LeaderAt::kEndsAtItsLength) {
       // A record that the head's end cuts is no damage the head shows.
-      run.meetsNoDamage =
-          run.records > 0 &&
-          (leader == LeaderAt::kCut ||
-           (leader == LeaderAt::kDirectoryEndsAtBase && at + StatedLength(head.substr(at)) > head.size()));
+      run.meetsNoDamage = run.records > 0 && (leader == LeaderAt::kCut ||
+                                              (leader == LeaderAt::kDirectoryEndsAtBase &&
+                                               at + StatedLength(head.substr(at)) > head.size()));
       return run;
     }
     ++run.records;
@@ -208,7 +207,8 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
         record_text::Slice(text, at + kControlWordLength, word->DataLength());
     if (data.size() < word->DataLength())
       return !reachesEnd;
-    return ClassifyLeader(data, 0) == LeaderAt::kEndsAtItsLength && StatedLength(data) == data.size();
+    return ClassifyLeader(data, 0) == LeaderAt::kEndsAtItsLength &&
+           StatedLength(data) == data.size();
   }
   std::string data;
   const Gathering gathering = GatherSegments(text, at, data);
