@@ -69,6 +69,18 @@ inline std::vector<std::string_view> RecordsOf(std::string_view file) {
   return records;
 }
 
+// The record texts of a sound ISO 2709 file, one after the other by the lengths their leaders
+// state.
+inline std::vector<std::string> RecordsByLength(const std::string &file) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + 5 <= file.size();) {
+    const std::size_t length = std::stoul(file.substr(at, 5));
+    records.push_back(file.substr(at, length));
+    at += length;
+  }
+  return records;
+}
+
 // A record as a file holds it, without the octets some files put between records (NUL, CR, LF,
 // blank, SUB).
 inline std::string_view WithoutFillerBefore(std::string_view record) {

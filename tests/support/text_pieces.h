@@ -1,12 +1,22 @@
-// Small readings of a text that tests of documents and tool output share: its CR LF lines, and how
-// often a piece stands in it.
+// Small readings of a text that tests of documents and tool output share: its lines (LF or CR LF),
+// and how often a piece stands in it.
 #pragma once
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vellum::test_support {
+
+// The lines of a text split at LF; a last line without its LF is a line too.
+inline std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
 
 // The lines of a text split at CR LF; the text after the last CR LF is the last line.
 inline std::vector<std::string> CrlfLines(const std::string &text) {

@@ -6,34 +6,19 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/convert_fixture.h"
+#include "support/marc_fields.h"
+#include "support/text_pieces.h"
 
 namespace vellum::cli {
 namespace {
 
-// The record texts of a sound file, one after the other by their lengths.
-std::vector<std::string> SplitRecords(const std::string &text) {
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at + 5 <= text.size();) {
-    const std::size_t length = std::stoul(text.substr(at, 5));
-    records.push_back(text.substr(at, length));
-    at += length;
-  }
-  return records;
-}
-
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
+using test_support::Lines;
+using test_support::RecordsByLength;
 
 // Where the record's field terminators stand, its directory's aside.
 std::vector<std::size_t> FieldEnds(const std::string &record) {
@@ -53,12 +38,12 @@ TEST_F(ConvertCutRecordsTest, ARecordCutWhereAFieldEndsIsNamedAsCutShort) {
   ASSERT_TRUE(in);
   const std::string soundText((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-  const std::vector<std::string> records = SplitRecords(soundText);
+  const std::vector<std::string> records = RecordsByLength(soundText);
   ASSERT_GE(records.size(), 3u);
   const std::string soundPath = Write("sound.mrc", soundText);
   const Outcome sound = Convert({soundPath}, "marc");
   ASSERT_EQ(sound.status, 0) << sound.err;
-  const std::vector<std::string> written = SplitRecords(sound.out);
+  const std::vector<std::string> written = RecordsByLength(sound.out);
   ASSERT_EQ(written.size(), records.size());
   const std::string cutPath = (folder_ / "cut.mrc").string();
 

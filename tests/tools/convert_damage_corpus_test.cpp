@@ -8,37 +8,21 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/convert_fixture.h"
+#include "support/marc_fields.h"
 #include "support/record_builders.h"
+#include "support/text_pieces.h"
 
 namespace vellum::cli {
 namespace {
 
 using test_support::Digits;
-
-// The record texts of a sound file, one after the other by their lengths.
-std::vector<std::string> SplitRecords(const std::string &text) {
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at + 5 <= text.size();) {
-    const std::size_t length = std::stoul(text.substr(at, 5));
-    records.push_back(text.substr(at, length));
-    at += length;
-  }
-  return records;
-}
-
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
+using test_support::Lines;
+using test_support::RecordsByLength;
 
 enum class Damage {
   kLengthShort,  // the stated length five octets short
@@ -117,12 +101,12 @@ TEST_F(ConvertDamageCorpusTest, EveryRecordTheDamageDoesNotTouchIsWritten) {
     ASSERT_TRUE(in) << "missing corpus file " << corpus + file;
     const std::string soundText((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-    const std::vector<std::string> records = SplitRecords(soundText);
+    const std::vector<std::string> records = RecordsByLength(soundText);
     ASSERT_GE(records.size(), 8u);
     const std::string soundPath = Write("sound.mrc", soundText);
     const Outcome sound = Convert({soundPath}, "marc");
     ASSERT_EQ(sound.status, 0) << sound.err;
-    const std::vector<std::string> written = SplitRecords(sound.out);
+    const std::vector<std::string> written = RecordsByLength(sound.out);
     ASSERT_EQ(written.size(), records.size());
     // The sound file's messages (warnings), by the record they name.
     const std::string damagedPath = (folder_ / "damaged.mrc").string();
@@ -325,11 +309,11 @@ TEST_F(ConvertDamageCorpusTest, EveryKindOfDamageAtThreePositionsPlainAndSegment
     ASSERT_TRUE(in) << "missing corpus file " << corpus + file;
     const std::string soundText((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
-    const std::vector<std::string> records = SplitRecords(soundText);
+    const std::vector<std::string> records = RecordsByLength(soundText);
     ASSERT_GE(records.size(), 3u);
     const std::string soundPath = Write("sound.mrc", soundText);
     const Outcome sound = Convert({soundPath}, "marc");
-    const std::vector<std::string> written = SplitRecords(sound.out);
+    const std::vector<std::string> written = RecordsByLength(sound.out);
     ASSERT_EQ(written.size(), records.size()) << sound.err;
     const std::string damagedPath = (folder_ / "damaged.mrc").string();
     // The sound file's lines that name a record, by its number.
@@ -361,8 +345,8 @@ TEST_F(ConvertDamageCorpusTest, EveryKindOfDamageAtThreePositionsPlainAndSegment
           EXPECT_TRUE(placed);
           if (placed) {
             EXPECT_EQ(
-                SplitRecords(result.out.substr(before.size(),
-                                               result.out.size() - before.size() - after.size()))
+                RecordsByLength(result.out.substr(before.size(),
+                                                  result.out.size() - before.size() - after.size()))
                     .size(),
                 1u);
           }
@@ -410,7 +394,7 @@ TEST_F(ConvertDamageCorpusTest, DigitsOfACutFirstRecordMakeNoFileSegmented) {
   std::ifstream in(sound, std::ios::binary);
   ASSERT_TRUE(in) << "missing corpus file " << sound;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> records = SplitRecords(text);
+  const std::vector<std::string> records = RecordsByLength(text);
   ASSERT_EQ(records.size(), 8u);
   const std::string rest = text.substr(records[0].size());
   const Outcome expected = Convert({Write("rest.mrc", rest)}, "marc");
