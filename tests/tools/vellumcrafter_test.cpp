@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/bounded_run.h"
 #include "support/convert_fixture.h"
 #include "support/record_builders.h"
 #include "support/run_tool.h"
@@ -161,11 +162,10 @@ TEST_F(CommandLineFileTest, DashReadsStandardInputFromWhereItStands) {
   } cases[] = {{"a file partly read", file}, {"a pipe", pipeEnds[0]}, {"a socket", socketEnds[0]}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    int status = -1;
-    std::string err;
-    EXPECT_EQ(RunToolOn(c.input, {"convert", "-"}, status, err), rest);
-    EXPECT_EQ(err, "");
-    EXPECT_EQ(status, 0);
+    const BoundedOutcome run = RunToolBounded({"convert", "-"}, c.input);
+    EXPECT_EQ(run.out, rest);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
   }
   // The file was read on from where it stood, to its end.
   EXPECT_EQ(::lseek(file, 0, SEEK_CUR), static_cast<off_t>(whole.size()));
