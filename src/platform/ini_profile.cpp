@@ -62,19 +62,24 @@ std::string TidyKeyValueLine(std::string_view line, std::size_t most, bool &whol
   return tidy;
 }
 
+// Takes the next line off `rest` (ended by LF or CR LF, or by the end of the text) and gives it
+// without the blanks and tabs at its ends.
+std::string_view TakeTrimmedLine(std::string_view &rest) {
+  const auto newline = rest.find('\n');
+  std::string_view line = rest.substr(0, newline);
+  rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+  if (line.ends_with('\r'))
+    line.remove_suffix(1);
+  return TrimBlanksAndTabs(line);
+}
+
 // Whether a section goes on with another line after `rest` begins: a line that is neither empty
 // nor the next header.
 bool SectionGoesOn(std::string_view rest) {
   while (!rest.empty()) {
-    const auto newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    line = TrimBlanksAndTabs(line);
-    if (line.empty())
-      continue;
-    return line.front() != '[';
+    const std::string_view line = TakeTrimmedLine(rest);
+    if (!line.empty())
+      return line.front() != '[';
   }
   return false;
 }
@@ -112,13 +117,7 @@ ProfileSection ProfileSectionOf(std::string_view content, std::string_view secti
   std::size_t room = kProfileSectionLimit;
   bool inSection = false;
   while (!rest.empty()) {
-    const auto newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    line = TrimBlanksAndTabs(line);
-
+    const std::string_view line = TakeTrimmedLine(rest);
     std::string_view name;
     if (SectionHeaderName(line, name)) {
       // Only the first section of the name counts; the next header ends it.
