@@ -27,9 +27,9 @@ using record_text::kBaseAddressAt;
 using record_text::kLeaderLength;
 constexpr std::size_t kLengthFieldSize = record_text::kLengthDigits;
 constexpr std::size_t kMaxRecordLength = record_text::kLongestRecord; // what five digits state
-// A record found by its text is looked for within the longest record there is; whether a record
-// starts well at its last octet is told within as much again, and whether one follows its stated
-// length within a third as much.
+// A record found by its text is looked for within the longest record there is; whether a leader
+// at its last octet has a directory that ends at its base address is told within as much again, and
+// whether one follows its stated length within a third as much.
 constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;

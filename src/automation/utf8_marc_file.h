@@ -5,14 +5,14 @@
 //
 // A plain record is found by its own text, not by its length alone. Where five digits state a
 // length that ends on the record's only record terminator, that is the record, read at once: the
-// common case. Any other record starts where a leader starts well: five digits of record length
-// and a base address of data (read as the load reads it) that stands just past a field
-// terminator, as it does at the end of a directory; nothing more is asked of it than the load
-// asks. Such a record ends at its stated length when a record terminator stands there, the text
-// holds no other record that starts well and the end of the file or a record that starts well
-// follows (a terminator that strayed into a field is then part of the record); otherwise at its
-// first record terminator or where the next record that starts well begins, whichever comes
-// first, or at the end of the file. The load then judges the text. Octets that are neither filler
+// common case. Any other record starts where a leader's directory ends at its base address: five
+// digits of record length and a base address of data (read as the load reads it) that stands just
+// past a field terminator, as it does at the end of a directory; nothing more is asked of it than
+// the load asks. Such a record ends at its stated length when a record terminator stands there,
+// the text holds no other such leader and the end of the file or such a leader follows (a
+// terminator that strayed into a field is then part of the record); otherwise at its first record
+// terminator or where the next such leader begins, whichever comes first, or at the end of the
+// file. The load then judges the text. Octets that are neither filler
 // between records nor a record are passed over and named as a stretch, which is no record.
 #pragma once
 
@@ -36,9 +36,8 @@ public:
 
   // Closes any open file, then opens the named one and decides whether it is segmented, on the
   // evidence of its first sound records (segment_framing::IsSegmented). A file that cannot be
-  // opened, or is too short to
-  // hold a leader, leaves no file open; nothing is reported but a failed read (ReadError), and
-  // the caller sees EndOfFile() still True.
+  // opened, or is too short to hold a leader, leaves no file open; nothing is reported but a
+  // failed read (ReadError), and the caller sees EndOfFile() still True.
   void OpenFile(const std::string &sMarcFileName);
   // As OpenFile, on the standard input the process inherited, from where it stands now, without
   // opening it again (so a pipe, a socket or a file partly read serve as well); it is left open

@@ -49,7 +49,7 @@ bool FollowsFieldEnd(std::string_view text, std::size_t at) {
 }
 
 // Whether what follows text[end] past filler lets a record end there: the end of the file, or a
-// record that starts well or that the end of the file cuts.
+// leader whose directory ends at its base address or that the end of the file cuts.
 bool EndsBeforeNext(std::string_view text, std::size_t end, bool reachesEnd) {
   std::size_t next = end;
   while (next < text.size() && IsFiller(text[next]))
@@ -367,8 +367,8 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   if (leader == LeaderAt::kNot)
     return {Frame::Kind::kNoLeader, 0};
   const DirectoryShape shape = ShapeOf(text);
-  // A record that starts soundly inside what would be this one's leader and directory shows that
-  // the field terminator at its base address was another record's.
+  // A leader that ends at its length inside what would be this one's leader and directory shows
+  // that the field terminator at its base address was another record's.
   for (std::size_t at = 1; at < shape.base; ++at) {
     if (IsAsciiDigit(text[at]) && ClassifyLeader(text, at) == LeaderAt::kEndsAtItsLength)
       return {Frame::Kind::kNoLeader, 0};

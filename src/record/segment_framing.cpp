@@ -54,7 +54,7 @@ struct Run {
   bool meetsNoDamage = false; // it runs to the end of the head, or to a record the end cuts
 };
 
-// Plain records that start soundly in place, one after another from head[at].
+// Plain records whose leaders end at their lengths in place, one after another from head[at].
 Run PlainRun(std::string_view head, std::size_t at) {
   Run run{at, at};
   for (LeaderAt leader = ClassifyLeader(head, at);; leader = ClassifyLeader(head, at)) {

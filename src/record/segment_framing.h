@@ -5,10 +5,10 @@
 // A segment is a control word of five octets, a code and four digits of the segment's length (its
 // control word included), then its data. Codes 0 and 1 begin a record, 0 and 3 end one, every
 // other digit goes on with it. A control word begins a record only where the data of the record's
-// segments starts soundly as a leader (its base address of data past a field terminator, its
-// stated length ending on a record terminator), and the stated length ends inside the record's
-// last segment: exactly at its end for a record of one segment, so that digits of a directory
-// that read as a control word of a whole segment take in no record.
+// segments begins with a leader that ends at its length (its base address of data past a field
+// terminator, its stated length ending on a record terminator), and the stated length ends inside
+// the record's last segment: exactly at its end for a record of one segment, so that digits of a
+// directory that read as a control word of a whole segment take in no record.
 #pragma once
 
 #include <cstddef>
@@ -71,8 +71,8 @@ struct Gathering {
 // text[at]; filler between segments belongs to none.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
 
-// Whether the data gathered from a record's segments in `text` holds a record: its leader starts
-// soundly and its stated length ends inside its last segment, exactly at its end for a record of
+// Whether the data gathered from a record's segments in `text` holds a record: its leader ends at
+// its length and its stated length ends inside its last segment, exactly at its end for a record of
 // one segment or when `exactly`, and no segment that begins a record stands after it in that
 // segment. kNone when it does.
 Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
@@ -108,11 +108,12 @@ struct SegmentedFrame {
 SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record);
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
-// from segments that start soundly and hold exactly their stated length, against plain records
-// that start soundly in place. Each layout's evidence is its longest run of such records, one
-// after another; the longer run wins, then the one that runs to the end of the head, then the one
-// that starts first (a control word comes before the leader it wraps). With no evidence of either
-// kind, a file is segmented when it begins with a control word whose data begins as a leader.
+// from segments whose leaders end at their lengths and that hold exactly their stated length,
+// against plain records whose leaders end at their lengths in place. Each layout's evidence is its
+// longest run of such records, one after another; the longer run wins, then the one that runs to
+// the end of the head, then the one that starts first (a control word comes before the leader it
+// wraps). With no evidence of either kind, a file is segmented when it begins with a control word
+// whose data begins as a leader.
 bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing

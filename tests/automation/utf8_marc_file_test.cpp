@@ -109,8 +109,8 @@ TEST_F(Utf8MarcFileTest, LargeFileReadsEveryRecordWhole) {
 
 // A file ending in filler, inside the length field, inside the leader or before the end of the
 // directory its leader describes yields no further record: the last three are ends inside a
-// record, whose octets the reader names. A record that starts well and that the end of the file
-// cuts later is handed out as it stands, for the load to judge.
+// record, whose octets the reader names. A record whose directory ends at its base address and
+// that the end of the file cuts later is handed out as it stands, for the load to judge.
 TEST_F(Utf8MarcFileTest, PlainFileCutOffEndsReading) {
   const std::string first = Rec(40);
   std::string longDirectory = Rec(80);
@@ -328,8 +328,9 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
        without(a) + statusDigit,
        {{a, 0, "", 0, 0, 57}, {statusDigit, 57}}},
       {"a stray digit between two records", a + "7" + b, {{a, 0}, {b, 59, noLeader, 58, 58}}},
-      // Damage ends only where a record starts soundly, or firmly right after a field's end: a
-      // record whose own length or terminator is off after a false start is part of the stretch.
+      // Damage ends only where a record ends at its length, or has whole entries right after a
+      // field's end: a record whose own length or terminator is off after a false start is part
+      // of the stretch.
       {"a stray digit before a record whose length is short",
        a + "7" + stating(b, 57) + c,
        {{a, 0}, {c, 59 + 58, noLeader, 58, 58 + 58}}},
@@ -384,8 +385,8 @@ TEST_F(Utf8MarcFileTest, RecordsAreFoundByTheirText) {
 
 // Records with directories, damaged as files from other systems bring them: damage makes up no
 // record (digits of a damaged record's own leader or directory are part of its stretch), a
-// record never takes in another that starts well, and a record whose directory and fields are
-// whole comes back whole, its repair named.
+// record never takes in another whose directory ends at its base address, and a record whose
+// directory and fields are whole comes back whole, its repair named.
 TEST_F(Utf8MarcFileTest, DamageMakesUpNoRecordAndLosesNoneThatIsWhole) {
   using test_support::BuildRecordText;
   using test_support::kBookLeader;

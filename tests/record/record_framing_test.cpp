@@ -122,21 +122,24 @@ TEST(RecordFramingTest, DirectoryShape) {
 }
 
 TEST(RecordFramingTest, WhereARecordStartsDependsOnTheContext) {
-  const std::string longer = StatingLength(A(), Size(A()) + 1); // starts well, not soundly
+  const std::string longer = StatingLength(
+      A(), Size(A()) + 1); // its directory ends at its base address, not at its length
   const struct {
     const char *name;
     std::string text;
     std::size_t at;
     bool between, insideRecord, insideDamage;
   } cases[] = {
-      {"starts soundly", "xy" + A(), 2, true, true, true},
-      {"starts well after a letter", "xy" + longer + "z", 2, true, true, false},
-      {"starts well after a field's end", "x" + kFt + longer + "z", 2, true, true, true},
-      {"starts well after a field's end and a line end", kFt + "\r\n" + longer + "z", 3, true, true,
-       true},
-      {"starts well, an entry unwhole, after a field's end", kFt + WithLetterInEntry(longer) + "z",
-       1, true, false, false},
-      {"starts soundly, an entry unwhole", WithLetterInEntry(A()), 0, true, true, true},
+      {"ends at its length", "xy" + A(), 2, true, true, true},
+      {"its directory ends at its base address, after a letter", "xy" + longer + "z", 2, true, true,
+       false},
+      {"its directory ends at its base address, after a field's end", "x" + kFt + longer + "z", 2,
+       true, true, true},
+      {"its directory ends at its base address, after a field's end and a line end",
+       kFt + "\r\n" + longer + "z", 3, true, true, true},
+      {"its directory ends at its base address, an entry unwhole, after a field's end",
+       kFt + WithLetterInEntry(longer) + "z", 1, true, false, false},
+      {"ends at its length, an entry unwhole", WithLetterInEntry(A()), 0, true, true, true},
       {"no leader", "x" + A(), 0, false, false, false},
       {"a base address inside its own leader, after a field's end",
        kFt + std::string("00100nam ") + kFt + "2200010   4500zzz", 1, true, false, false},
@@ -156,11 +159,12 @@ TEST(RecordFramingTest, DamageEndsAtARecordStartOrPastATerminator) {
     std::string text;
     std::size_t expected;
   } cases[] = {
-      {"a record that starts soundly", "x 12" + A(), 4},
+      {"a record that ends at its length", "x 12" + A(), 4},
       {"a record terminator", "x 12" + kRt + "abc", 5},
-      {"a record that starts well is passed over up to its terminator", "xy" + longer + "zz",
-       2 + Size(A())},
-      {"one that starts well after a field's end", "xy" + kFt + longer + "zz", 3},
+      {"a record whose directory ends at its base address is passed over up to its terminator",
+       "xy" + longer + "zz", 2 + Size(A())},
+      {"one whose directory ends at its base address, after a field's end",
+       "xy" + kFt + longer + "zz", 3},
       {"digits of a damaged leader and directory make up no record",
        A().replace(2, 1, " ").substr(1), Size(A()) - 1},
       {"nothing", "abc def", std::string_view::npos},
@@ -212,7 +216,7 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
       {"the common case, its base address past its end", A().replace(12, 5, "00999") + B(), true,
        K::kRecord, a},
       {"no leader", StatingLength(A().replace(12, 5, "00030"), a + 1) + B(), true, K::kNoLeader, 0},
-      {"a record that starts soundly inside the leader and directory", leaderBefore, true,
+      {"a leader that ends at its length inside the leader and directory", leaderBefore, true,
        K::kNoLeader, 0},
       {"no terminator: its directory's data ends where the next record starts",
        WithoutTerminator(A()) + B(), true, K::kRecord, a - 1},
@@ -221,7 +225,8 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
        StatingLength(strayTerminator, a - 5) + B(), true, K::kRecord, a},
       {"a length too long: the directory's data and its terminator",
        StatingLength(A(), a + 5) + "\r\n" + B(), true, K::kRecord, a},
-      {"no terminator, a record that starts well but not firmly after it",
+      {"no terminator, after it a record whose directory ends at its base address, an entry "
+       "unwhole",
        WithoutTerminator(A()) + StatingLength(WithLetterInEntry(B()), b + 1), true, K::kRecord,
        a - 1},
       {"a stray terminator in a field, the length too long, a record the end of the file cuts "
@@ -229,8 +234,8 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
        StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), true, K::kRecord, a},
       {"a cut record whose directory's data would end on the next record's terminator",
        StatingLength(A(), a + 1).substr(0, a - b) + B() + B(), true, K::kRecord, a - b},
-      {"the last field's terminator and the record's missing, a record that starts well but "
-       "not firmly after it",
+      {"the last field's terminator and the record's missing, after it a record whose directory "
+       "ends at its base address, an entry unwhole",
        Stripped(A()) + StatingLength(WithLetterInEntry(B()), b + 1), true, K::kRecord, a - 2},
       {"the last field's terminator and the record's missing, a record after it",
        Stripped(A()) + B(), true, K::kRecord, a - 2},
@@ -242,9 +247,9 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
        WithInLastField(E(), kRt[0]) + "zzz", true, K::kRecord, e - 5},
       {"the first terminator when the length ends on none", StatingLength(E(), e + 3) + B(), true,
        K::kRecord, e},
-      {"a cut record ends where a record inside it starts firmly",
+      {"a cut record ends where a record inside it has whole entries",
        A().substr(0, a - 20) + WithoutTerminator(B()) + A(), true, K::kRecord, a - 20},
-      {"but not where one starts well with an entry unwhole",
+      {"but not where one whose directory ends at its base address has an entry unwhole",
        A().substr(0, a - 20) + WithoutTerminator(WithLetterInEntry(B())) + "z" + kRt, true,
        K::kRecord, a - 20 + b + 1},
       {"no terminator up to the end of the file", WithoutTerminator(E()) + "zz", true, K::kRecord,
@@ -336,7 +341,8 @@ TEST(RecordFramingTest, RulesAtTheEdges) {
   } cases[] = {
       {"a record that ends at no terminator leaves the filler after it",
        WithoutTerminator(E()) + "zz\r\n", e + 1},
-      {"filler between a record and the next, which starts well but not firmly",
+      {"filler between a record and the next, whose directory ends at its base address, an entry "
+       "unwhole",
        Stripped(A()) + "\r\n" + StatingLength(WithLetterInEntry(B()), b + 1), a - 2},
       {"a stray terminator in the last field, the end of the file after the stated length",
        WithInLastField(A(), kRt[0]), a},
