@@ -23,7 +23,6 @@ namespace {
 
 // A file shorter than a leader can hold no record, so it is not opened at all.
 constexpr std::size_t kShortestOpenableFile = 24;
-using record_text::kBaseAddressAt;
 using record_text::kLeaderLength;
 constexpr std::size_t kLengthFieldSize = record_text::kLengthDigits;
 constexpr std::size_t kMaxRecordLength = record_text::kLongestRecord; // what five digits state
@@ -36,8 +35,6 @@ constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
 
 using octets::IsAsciiDigit;
-using octets::kEndOfField;
-using octets::kEndOfRecord;
 
 constexpr std::string_view kNoRecordLength = "it begins with no record length";
 constexpr std::string_view kNoLeader =
@@ -55,18 +52,6 @@ constexpr std::string_view kOtherLength =
 
 using record_framing::Frame;
 using record_framing::IsFiller;
-
-// The value of the digits that the text begins with; none gives 0. Callers pass at most five
-// characters, so the value fits.
-std::size_t LeadingNumber(std::string_view text, bool *hasDigits = nullptr) {
-  std::size_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && IsAsciiDigit(text[i]); ++i)
-    value = value * 10 + (text[i] - '0');
-  if (hasDigits)
-    *hasDigits = i > 0;
-  return value;
-}
 
 bool AllDigits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsAsciiDigit);
@@ -429,7 +414,7 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
       continue;
     }
     // The common case is one read: the stated length ends on the record's only terminator.
-    const std::size_t statedLength = LeadingNumber(head);
+    const std::size_t statedLength = record_framing::StatedLengthAt(head, 0);
     Frame frame;
     if (const std::string_view text = Input->Peek(std::max(statedLength, kLeaderLength));
         text.size() >= statedLength)

@@ -18,21 +18,6 @@ using record_text::NumberIn;
 constexpr std::size_t kShortestRecord = 50;
 constexpr std::size_t npos = std::string_view::npos;
 
-// The one reading of a leader's numbers. The record length that five digits at text[at] state;
-// npos when the text ends inside them or one is not a digit.
-std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
-  if (at > text.size() || text.size() - at < kLengthDigits)
-    return npos;
-  std::size_t value = 0;
-  for (std::size_t i = 0; i < kLengthDigits; ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[at + i]) - unsigned{'0'};
-    if (digit > 9)
-      return npos;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
 // The base address of data that the leader at text[at] (whole) states, read as the load reads it:
 // five digits straight, anything else as NumberIn reads it.
 std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
@@ -51,9 +36,7 @@ bool FollowsFieldEnd(std::string_view text, std::size_t at) {
 // Whether what follows text[end] past filler lets a record end there: the end of the file, or a
 // leader whose directory ends at its base address or that the end of the file cuts.
 bool EndsBeforeNext(std::string_view text, std::size_t end, bool reachesEnd) {
-  std::size_t next = end;
-  while (next < text.size() && IsFiller(text[next]))
-    ++next;
+  const std::size_t next = PastFiller(text, end);
   if (next == text.size())
     return reachesEnd;
   const LeaderAt leader = ClassifyLeader(text, next);

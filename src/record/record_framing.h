@@ -44,6 +44,22 @@ enum class LeaderAt {
   kCut,                 // the text ends inside the length, the leader or the directory it describes
 };
 
+// The one reading of a leader's length: the record length that five digits at text[at] state;
+// npos when the text ends inside them or one is not a digit.
+constexpr std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
+  constexpr std::size_t kDigits = record_text::kLengthDigits;
+  if (at > text.size() || text.size() - at < kDigits)
+    return std::string_view::npos;
+  std::size_t value = 0;
+  for (std::size_t i = 0; i < kDigits; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[at + i]) - unsigned{'0'};
+    if (digit > 9)
+      return std::string_view::npos;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 // What kind of leader stands at text[at].
 LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
 
@@ -169,6 +185,13 @@ Frame FrameRecord(std::string_view text, bool reachesEnd);
 constexpr bool IsFiller(char octet) {
   return octet == '\0' || octet == '\r' || octet == '\n' || octet == ' ' || octet == '\t' ||
          octet == '\x1A';
+}
+
+// Where the filler that begins at text[at] ends: `at` when none begins there.
+constexpr std::size_t PastFiller(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsFiller(text[at]))
+    ++at;
+  return at;
 }
 
 // Where the filler that ends text[from, end) begins: `end` when none ends it.

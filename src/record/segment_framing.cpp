@@ -12,28 +12,12 @@ namespace {
 
 using octets::IsAsciiDigit;
 using record_framing::ClassifyLeader;
-using record_framing::IsFiller;
 using record_framing::LeaderAt;
-using record_text::kLengthDigits;
+using record_framing::PastFiller;
+using record_framing::StatedLengthAt;
 using record_text::kLongestRecord;
 
 constexpr std::size_t npos = std::string_view::npos;
-
-std::size_t PastFiller(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsFiller(text[at]))
-    ++at;
-  return at;
-}
-
-bool DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
-  const std::string_view digits = record_text::Slice(text, at, count);
-  return digits.size() == count && std::all_of(digits.begin(), digits.end(), IsAsciiDigit);
-}
-
-// The record length that five digits at the front of `data` state; the caller knows they are.
-std::size_t StatedLength(std::string_view data) {
-  return static_cast<std::size_t>(record_text::NumberIn(data.substr(0, kLengthDigits)));
-}
 
 // Whether the data of the segment whose control word stands at text[at] begins as a leader: a
 // record length and a base address of data that follows a field terminator (or lies past the
@@ -41,7 +25,7 @@ std::size_t StatedLength(std::string_view data) {
 Fault FirstSegmentFault(std::string_view text, std::size_t at, const ControlWord &word) {
   const std::string_view data =
       record_text::Slice(text, at + kControlWordLength, word.DataLength());
-  if (!DigitsAt(data, 0, kLengthDigits))
+  if (StatedLengthAt(data, 0) == npos)
     return Fault::kSegmentsWithoutLength;
   return ClassifyLeader(data, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
 }
@@ -62,11 +46,11 @@ Run PlainRun(std::string_view head, std::size_t at) {
       // A record that the head's end cuts is no damage the head shows.
       run.meetsNoDamage = run.records > 0 && (leader == LeaderAt::kCut ||
                                               (leader == LeaderAt::kDirectoryEndsAtBase &&
-                                               at + StatedLength(head.substr(at)) > head.size()));
+                                               at + StatedLengthAt(head, at) > head.size()));
       return run;
     }
     ++run.records;
-    at = run.end = PastFiller(head, at + StatedLength(head.substr(at)));
+    at = run.end = PastFiller(head, at + StatedLengthAt(head, at));
     if (at == head.size()) {
       run.meetsNoDamage = true;
       return run;
@@ -172,21 +156,22 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
       return stopped(Stop::kLastSegment, at);
     // A segment that goes on with a record ends before the length its leader states (or, when
     // it states none, the longest there is).
-    if (data.size() >= (DigitsAt(data, 0, kLengthDigits) ? StatedLength(data) : kLongestRecord))
+    const std::size_t stated = StatedLengthAt(data, 0);
+    if (data.size() >= (stated != npos ? stated : kLongestRecord))
       return stopped(Stop::kPastItsLength, at);
   }
 }
 
 Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
                       bool exactly) {
-  if (!DigitsAt(data, 0, kLengthDigits))
+  const std::size_t stated = StatedLengthAt(data, 0);
+  if (stated == npos)
     return Fault::kSegmentsWithoutLength;
   const LeaderAt leader = ClassifyLeader(data, 0);
   if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
     return Fault::kNoLeader;
   if (leader != LeaderAt::kEndsAtItsLength)
     return Fault::kOtherLength;
-  const std::size_t stated = StatedLength(data);
   if (exactly || gathering.segments == 1)
     return stated == data.size() ? Fault::kNone : Fault::kOtherLength;
   // Segments that go on end before the stated length (GatherSegments); octets of the last segment
@@ -208,7 +193,7 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
     if (data.size() < word->DataLength())
       return !reachesEnd;
     return ClassifyLeader(data, 0) == LeaderAt::kEndsAtItsLength &&
-           StatedLength(data) == data.size();
+           StatedLengthAt(data, 0) == data.size();
   }
   std::string data;
   const Gathering gathering = GatherSegments(text, at, data);
@@ -279,7 +264,7 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   }
   if (const Fault fault = FaultOfGathered(text, record, gathering, false); fault != Fault::kNone)
     return {Kind::kDamage, at, npos, fault};
-  record.resize(StatedLength(record));
+  record.resize(StatedLengthAt(record, 0));
   return {Kind::kRecord, at, gathering.end, Fault::kNone};
 }
 
