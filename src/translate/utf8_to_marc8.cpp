@@ -185,8 +185,8 @@ private:
       held_.Clear();
       // Held last first: the first in the text was held last.
       std::string references;
-      for (const char32_t mark : heldCodePoints_) {
-        references.insert(0, CharacterReference(mark));
+      for (auto mark = heldCodePoints_.rbegin(); mark != heldCodePoints_.rend(); ++mark) {
+        references += CharacterReference(*mark);
       }
       heldCodePoints_.clear();
       PlaceText('1', references);
