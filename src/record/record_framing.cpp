@@ -28,8 +28,7 @@ std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
 
 // Whether text[at] follows the end of a field, filler aside.
 bool FollowsFieldEnd(std::string_view text, std::size_t at) {
-  while (at > 0 && IsFiller(text[at - 1]))
-    --at;
+  at = FillerStart(text, 0, at);
   return at > 0 && text[at - 1] == kEndOfField;
 }
 
@@ -376,10 +375,7 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   if (next == npos && !(reachesEnd && text.size() <= kLongestRecord))
     return {Frame::Kind::kTooLong, 0};
   // A record that ends at no terminator leaves the filler after it to the space between records.
-  std::size_t end = next == npos ? text.size() : next;
-  while (end > 1 && IsFiller(text[end - 1]))
-    --end;
-  return {Frame::Kind::kRecord, end};
+  return {Frame::Kind::kRecord, FillerStart(text, 1, next == npos ? text.size() : next)};
 }
 
 const char *FirstFailedTest(std::string_view text) {
