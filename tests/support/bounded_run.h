@@ -20,8 +20,9 @@
 
 namespace vellum::test_support {
 
-// The time any one child is given before it counts as hung.
-inline constexpr std::chrono::milliseconds kChildDeadline{20000};
+// The time any one child is given before it counts as hung: a guard against a run that never
+// ends, not a measure of speed, so it lies far beyond what any run takes on a loaded machine.
+inline constexpr std::chrono::milliseconds kChildDeadline{300000};
 
 // Waits for the child until the deadline and kills it past it: its exit status, or -1 when it
 // did not end by itself (or ended by a signal).
