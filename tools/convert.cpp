@@ -53,7 +53,7 @@ bool IsXmlForm(std::string_view form) {
 }
 
 // Settings go to the instance before the first record, exactly as a caller would set them.
-void ApplySettings(const ConvertOptions &options, Utf8Vellumcrafter &object) {
+void SetObjectUp(const ConvertOptions &options, Utf8Vellumcrafter &object) {
   if (!options.orderFolder.empty())
     object.FldOrderFolder(options.orderFolder);
   object.CharacterSetIn(options.charsetIn);
@@ -96,7 +96,8 @@ void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, const st
   for (const LoadNote &note : object.LoadNotes()) {
     if (writesEmptyFields && note.kind == LoadNote::Kind::kKeptEmpty)
       continue;
-    err << name << ": record " << number << ": warning: " << ShownOctets(note.message) << "\n";
+    WriteMessage(err, name + ": record " + std::to_string(number) +
+                          ": warning: " + ShownOctets(note.message) + "\n");
   }
 }
 
@@ -264,8 +265,9 @@ bool ReportSkippedStretch(Utf8Vellumcrafter &object, const std::string &name, st
   const SkippedStretch stretch = object.FileSkippedStretch();
   if (stretch.reason.empty())
     return false;
-  err << name << ": octets " << stretch.first << " to " << stretch.last
-      << " skipped: " << ShownOctets(stretch.reason) << "\n";
+  WriteMessage(err, name + ": octets " + std::to_string(stretch.first) + " to " +
+                        std::to_string(stretch.last) + " skipped: " + ShownOctets(stretch.reason) +
+                        "\n");
   return true;
 }
 
@@ -278,11 +280,6 @@ std::string RecordFound(Utf8Vellumcrafter &object, long number) {
     label +=
         " (octets " + std::to_string(octets.first) + " to " + std::to_string(octets.last) + ")";
   return label;
-}
-
-void ReportProgress(bool showProgress, long written, std::ostream &err) {
-  if (showProgress && written % 1000 == 0)
-    err << "\r" << written << " records" << std::flush;
 }
 
 } // namespace
@@ -302,22 +299,13 @@ std::string InputName(const std::string &given) {
   return given == kStandardStream ? "(standard input)" : given;
 }
 
-// Why the input cannot be read as a file of records, or "" when it can: told by the descriptor
-// opened for it (the reader is silent about a file it cannot open, and it reads a folder as a
-// file with nothing in it).
+// Why the input cannot be read as a file of records, or "" when it can, as it was looked at or
+// opened (the reader is silent about a file it cannot open, and it reads a folder as a file with
+// nothing in it).
 std::string InputReason(const platform::InputFile &input) {
   if (input.Error() != 0)
     return std::string("cannot open file: ") + std::strerror(input.Error());
   return input.IsFolder() ? "is a folder, not a file" : "";
-}
-
-// Opens the input of the run for reading from the descriptor opened for it: standard input is read
-// on from where it stands.
-void OpenInput(Utf8Vellumcrafter &object, platform::InputFile &input) {
-  if (input.IsStandardInput())
-    object.FileOpenStandardInput();
-  else
-    object.FileOpenDescriptor(input.Take());
 }
 
 // Why the order folder cannot be read, or "" when it can (or none is named).
@@ -358,11 +346,26 @@ void WarnOfCutSections(const platform::ProfileFileText &file, std::ostream &err)
   }
   if (cut.empty())
     return;
-  err << file.path << ": warning: " << (cut.size() == 1 ? "the section " : "the sections ");
+  std::string message =
+      file.path + ": warning: " + (cut.size() == 1 ? "the section " : "the sections ");
   for (std::size_t i = 0; i < cut.size(); ++i)
-    err << (i == 0 ? "" : i + 1 == cut.size() ? " and " : ", ") << cut[i];
-  err << (cut.size() == 1 ? " is" : " are") << " longer than " << platform::kProfileSectionLimit
-      << " characters: only the first " << platform::kProfileSectionLimit << " are read\n";
+    message += (i == 0 ? "" : i + 1 == cut.size() ? " and " : ", ") + cut[i];
+  const std::string limit = std::to_string(platform::kProfileSectionLimit);
+  message += (cut.size() == 1 ? " is" : " are") + std::string(" longer than ") + limit +
+             " characters: only the first " + limit + " are read\n";
+  WriteMessage(err, message);
+}
+
+// Names a rules file that is not there by its own name when the order folder could not be
+// listed to look for it without regard to case: one whose name differs by case alone may stand
+// there unseen, and the built-in rules stand for it.
+void WarnOfUnlistedFolder(const platform::ProfileFileText &file, std::ostream &err) {
+  if (file.error != ENOENT || file.listError == 0)
+    return;
+  WriteMessage(err, file.path +
+                        ": warning: not there, and the order folder cannot be listed to look for "
+                        "it without regard to case: " +
+                        std::strerror(file.listError) + "; the built-in rules stand for it\n");
 }
 
 // While it lives, the record objects of the calling thread take the order folder's files from the
@@ -442,40 +445,96 @@ ConvertInputs::ConvertInputs() : held_(std::make_unique<Held>()) {}
 
 ConvertInputs::~ConvertInputs() = default;
 
+namespace {
+
+// Names an input that cannot be read as a file of records; true when it can be.
+bool NameIfUnreadable(const std::string &given, const platform::InputFile &input,
+                      std::ostream &err) {
+  const std::string reason = InputReason(input);
+  if (!reason.empty())
+    WriteMessage(err, InputName(given) + ": " + reason + "\n");
+  return reason.empty();
+}
+
+// Looks at every input without opening it; names each that cannot be read. False when one cannot.
+bool LookAtInputs(const std::vector<std::string> &files, std::vector<platform::InputFile> &inputs,
+                  std::ostream &err) {
+  bool readable = true;
+  inputs.clear();
+  inputs.reserve(files.size());
+  for (const std::string &given : files) {
+    inputs.push_back(given == kStandardStream ? platform::InputFile::StandardInput()
+                                              : platform::InputFile::Look(given));
+    readable = NameIfUnreadable(given, inputs.back(), err) && readable;
+  }
+  return readable;
+}
+
+// Opens every input that loses what it holds when opened twice, to hold it until its turn; the
+// standard input is open already. More than the process may hold at once are named by that
+// limit, once, and none is opened. False when they cannot all be held.
+bool HoldInputsReadOnce(const std::vector<std::string> &files,
+                        std::vector<platform::InputFile> &inputs, std::ostream &err) {
+  std::size_t held = 0;
+  for (const platform::InputFile &input : inputs)
+    held += input.ReadsOnce() && !input.IsStandardInput() ? 1 : 0;
+  if (held == 0)
+    return true;
+  if (!platform::AllowOpenDescriptors(held)) {
+    const std::size_t limit = platform::OpenDescriptorLimit();
+    const std::size_t room = limit > platform::kOpenDescriptorsBesidesInputs
+                                 ? limit - platform::kOpenDescriptorsBesidesInputs
+                                 : 0;
+    WriteMessage(err, "vellumcrafter convert: cannot hold " + std::to_string(held) +
+                          " inputs open at once (named pipes, sockets and devices are opened "
+                          "before the run, as they can be read only once): the limit of " +
+                          std::to_string(limit) + " open files leaves room for " +
+                          std::to_string(room) + "\n");
+    return false;
+  }
+  bool opened = true;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].Hold();
+    opened = NameIfUnreadable(files[i], inputs[i], err) && opened;
+  }
+  return opened;
+}
+
+// Reads the order folder's files whole, once; names each that is there but cannot be read, and
+// gives 1 then, else 0.
+int ReadOrderFiles(const std::string &folder, std::vector<platform::ProfileFileText> &files,
+                   std::ostream &err) {
+  files.clear();
+  if (folder.empty())
+    return 0;
+  int status = 0;
+  for (const char *name : kOrderFileNames) {
+    platform::ProfileFileText file = platform::ReadProfileFileInFolder(folder, name);
+    if (file.error != 0 && file.error != ENOENT) {
+      WriteMessage(err, file.path + ": cannot read the order rules: " + std::strerror(file.error) +
+                            "\n");
+      status = 1;
+    }
+    WarnOfUnlistedFolder(file, err);
+    WarnOfCutSections(file, err);
+    files.push_back(std::move(file));
+  }
+  return status;
+}
+
+} // namespace
+
 int OpenInputs(const ConvertOptions &options, ConvertInputs &given, std::ostream &err) {
   ConvertInputs::Held &inputs = given.held();
   bool readable = true;
   if (const std::string reason = OrderFolderReason(options.orderFolder); !reason.empty()) {
-    err << options.orderFolder << ": " << reason << "\n";
+    WriteMessage(err, options.orderFolder + ": " + reason + "\n");
     readable = false;
   }
-  // Every input is held open until its turn comes.
-  platform::AllowOpenDescriptors(options.files.size());
-  inputs.files.clear();
-  for (const std::string &given : options.files) {
-    inputs.files.push_back(given == kStandardStream ? platform::InputFile::StandardInput()
-                                                    : platform::InputFile::Open(given));
-    if (const std::string reason = InputReason(inputs.files.back()); !reason.empty()) {
-      err << InputName(given) << ": " << reason << "\n";
-      readable = false;
-    }
-  }
-  if (!readable)
+  readable = LookAtInputs(options.files, inputs.files, err) && readable;
+  if (!readable || !HoldInputsReadOnce(options.files, inputs.files, err))
     return 2;
-  // The order rules are read whole, once: the record objects take these texts.
-  inputs.orderFiles.clear();
-  if (options.orderFolder.empty())
-    return 0;
-  for (const char *name : kOrderFileNames) {
-    platform::ProfileFileText file = platform::ReadProfileFileInFolder(options.orderFolder, name);
-    if (file.error != 0 && file.error != ENOENT) {
-      err << file.path << ": cannot read the order rules: " << std::strerror(file.error) << "\n";
-      readable = false;
-    }
-    WarnOfCutSections(file, err);
-    inputs.orderFiles.push_back(std::move(file));
-  }
-  return readable ? 0 : 1;
+  return ReadOrderFiles(options.orderFolder, inputs.orderFiles, err);
 }
 
 std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &given) {
@@ -602,173 +661,266 @@ int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &e
   return RunConvert(options, inputs, out, err, showProgress);
 }
 
+namespace {
+
+// One run of the conversion: the record object set as the options say, the output, and what the
+// run has counted so far. Its steps, in turn: ApplySettings, BeginOutput, ConvertInput for each
+// input, Finish.
+class ConversionRun {
+public:
+  ConversionRun(const ConvertOptions &options, std::ostream &out, std::ostream &err,
+                bool showProgress)
+      : options_(options), err_(err), showProgress_(showProgress),
+        marcXml_(options.to == kMarcXmlForm), collection_(FindCollectionForm(options.to)),
+        writer_(out) {}
+
+  // The settings go to the record object before the first record, exactly as a caller would set
+  // them; 0, or 2 when the object refuses one.
+  int ApplySettings();
+  // The collection is written whole whatever happens to the inputs: its start tag now, its end
+  // tag when the run finishes.
+  void BeginOutput();
+  // Reads every record of the input and writes it; false when the output failed and the run
+  // ends. An input looked at before the run is opened now, and named when it cannot be.
+  bool ConvertInput(const std::string &name, platform::InputFile &input);
+  // Ends the output, names a failed write and what was rejected, and gives the exit status.
+  int Finish();
+
+private:
+  bool OpenInput(const std::string &name, platform::InputFile &input);
+  void ConvertRecord(const std::string &name, long number);
+  std::string WriteRecord();
+  void Reject(const std::string &name, long number, const std::string &reason);
+  void ReportEndOfInput(const std::string &name, long number);
+  void ReportProgress();
+  void Say(const std::string &message) { WriteMessage(err_, message); }
+
+  const ConvertOptions &options_;
+  std::ostream &err_;
+  const bool showProgress_;
+  const bool marcXml_;
+  const CollectionForm *const collection_;
+  Utf8Vellumcrafter object_;
+  std::optional<CharactersKeptAsTheyCome> keep_;
+  BatchedWriter writer_;
+  CollectionFrame frame_;
+  std::string record_;
+  long written_ = 0;
+  long rejected_ = 0;
+  long skipped_ = 0;        // damaged stretches passed over, which are no records
+  bool unreadable_ = false; // an input could not be opened at its turn, or reading it failed
+  bool emptyFile_ = false;
+};
+
+int ConversionRun::ApplySettings() {
+  try {
+    SetObjectUp(options_, object_);
+  } catch (const AutomationError &e) {
+    Say("vellumcrafter convert: " + e.Description() + "\n");
+    return 2;
+  }
+  // Record text and the displays, unless a set is named, write each record in the set the load
+  // reads it in.
+  if (options_.charsetOut.empty() && !IsXmlForm(options_.to))
+    object_.HoldsRecordInSetRead(true);
+  // Records written in UTF-8 keep every character; records turned into MARC-8 from UTF-8 are
+  // decomposed and substituted as the load does it, which is what fits them into MARC-8.
+  if (options_.charsetOut.empty() || object_.CharacterSetOut() == "U")
+    keep_.emplace();
+  return 0;
+}
+
+void ConversionRun::BeginOutput() {
+  if (marcXml_) {
+    Utf8Vellumcrafter empty;
+    frame_ = FrameOf(kMarcXml, empty);
+  }
+  if (collection_ != nullptr)
+    frame_ = FrameOf(*collection_);
+  writer_.Write(frame_.head);
+}
+
+// Hands the input to the reader: standard input is read on from where it stands, any other
+// input from the one descriptor opened for it, held since before the run or opened now.
+bool ConversionRun::OpenInput(const std::string &name, platform::InputFile &input) {
+  if (input.IsStandardInput() && InputReason(input).empty()) {
+    object_.FileOpenStandardInput();
+    return true;
+  }
+  const int descriptor = input.Take();
+  if (descriptor < 0) {
+    // Removed or changed since it was looked at: named now; what was written stays.
+    Say(name + ": " + InputReason(input) + "\n");
+    unreadable_ = true;
+    return false;
+  }
+  object_.FileOpenDescriptor(descriptor);
+  return true;
+}
+
+bool ConversionRun::ConvertInput(const std::string &name, platform::InputFile &input) {
+  if (!OpenInput(name, input))
+    return true;
+  long number = 0;
+  while (!writer_.Failed() && object_.FileReadNextRecord(record_))
+    ConvertRecord(name, ++number);
+  if (writer_.Failed()) {
+    object_.FileClose();
+    return false;
+  }
+  ReportEndOfInput(name, number);
+  object_.FileClose();
+  return true;
+}
+
+void ConversionRun::ConvertRecord(const std::string &name, long number) {
+  if (ReportSkippedStretch(object_, name, err_))
+    ++skipped_;
+  // The reader hands out whole record text; what it mended is named here, once.
+  if (const std::string mended = object_.FileRecordMended(); !mended.empty())
+    Say(name + ": record " + std::to_string(number) + ": warning: " + ShownOctets(mended) + "\n");
+  object_.MarcRecordIn(record_);
+  // A load that rejects the text keeps no text, and only a rejected text leaves a message (an
+  // empty text is rejected without one); asking for the message spares copying the record back
+  // out.
+  if (const std::string reason = object_.IsMarcErrorText(); record_.empty() || !reason.empty()) {
+    Reject(name, number, reason.empty() ? "the record text is empty" : reason);
+    return;
+  }
+  // The warnings come before any rejection of the form.
+  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, name, number, err_);
+  if (const std::string reason = WriteRecord(); !reason.empty()) {
+    Reject(name, number, reason);
+    return;
+  }
+  if (writer_.Failed())
+    return;
+  ++written_;
+  ReportProgress();
+}
+
+// Writes the record the object holds in the run's form; "" when it was written, else why the
+// form has none of it.
+std::string ConversionRun::WriteRecord() {
+  // MARCXML reads the store as the displays do.
+  if (marcXml_) {
+    const std::string element = object_.XmlRecordElement(kMarcXml);
+    if (element.empty())
+      return "it cannot be written as MARCXML";
+    writer_.Write(element);
+    return "";
+  }
+  // MODS and Dublin Core describe bibliographic records, MADS authority records; any other record
+  // is named and left out.
+  if (collection_ != nullptr) {
+    const std::string element = OfTheKindDescribed(*collection_, object_)
+                                    ? object_.XmlRecordElement(collection_->code)
+                                    : std::string();
+    if (element.empty())
+      return NoDocumentReason(*collection_, object_);
+    WriteElement(*collection_, element, writer_);
+    return "";
+  }
+  // The displays read the store, not record text: a store that could not be written back as
+  // record text is still shown.
+  if (options_.to != kMarcForm) {
+    writer_.Write(options_.to == kTextForm ? object_.TextFormatted() : object_.TextRaw());
+    writer_.Write(kDisplaySeparator);
+    return "";
+  }
+  // A store that no reader would read back as it stands gives no record text at all. The text
+  // stands in room the object keeps for the next record.
+  const std::string_view text = object_.MarcRecordOutInPlace();
+  if (text.empty())
+    return "it cannot be written as record text";
+  writer_.Write(text);
+  return "";
+}
+
+void ConversionRun::Reject(const std::string &name, long number, const std::string &reason) {
+  ++rejected_;
+  Say(name + ": " + RecordFound(object_, number) + " rejected: " + reason + "\n");
+}
+
+// Names what the end of the input tells: a stretch passed over before it, a read that failed, a
+// record it cuts short, or no record at all.
+void ConversionRun::ReportEndOfInput(const std::string &name, long number) {
+  if (ReportSkippedStretch(object_, name, err_))
+    ++skipped_;
+  // The reader drops a record that the end of the file cuts short without a word; the tool
+  // counts it with the number it has among the records found. A read that failed is no end.
+  if (const int error = object_.FileReadError(); error != 0) {
+    Say(name + ": cannot read: " + std::strerror(error) + "\n");
+    unreadable_ = true;
+  } else if (object_.FileEndedInsideRecord()) {
+    Reject(name, number + 1, "the file ends inside the record");
+  } else if (number == 0) {
+    Say(name + ": no records\n");
+    emptyFile_ = true;
+  }
+}
+
+void ConversionRun::ReportProgress() {
+  if (showProgress_ && written_ % 1000 == 0)
+    Say("\r" + std::to_string(written_) + " records");
+}
+
+int ConversionRun::Finish() {
+  writer_.Write(frame_.tail);
+  writer_.Finish();
+  // The progress count is cleared from the line before anything more is said.
+  if (showProgress_ && written_ >= 1000)
+    Say("\r");
+  if (writer_.Failed()) {
+    // A reader that went away (a pipe into head) has all it wanted: nothing to tell.
+    if (writer_.Error() != EPIPE)
+      Say("vellumcrafter convert: cannot write " + OutputName(options_) + ": " +
+          std::strerror(writer_.Error()) + "\n");
+    return 1;
+  }
+  if (rejected_ > 0 || skipped_ > 0) {
+    std::string summary = "vellumcrafter convert: " + std::to_string(written_) +
+                          " records written, " + std::to_string(rejected_) + " rejected";
+    if (skipped_ > 0)
+      summary += ", " + std::to_string(skipped_) +
+                 (skipped_ == 1 ? " damaged stretch" : " damaged stretches") + " skipped";
+    Say(summary + "\n");
+  }
+  return rejected_ > 0 || skipped_ > 0 || emptyFile_ || unreadable_ ? 1 : 0;
+}
+
+// The input of the run at the place, as OpenInputs looked at it; one it did not look at (none is
+// given) is looked at now.
+platform::InputFile InputNotLookedAt(const std::string &given) {
+  return given == kStandardStream ? platform::InputFile::StandardInput()
+                                  : platform::InputFile::Look(given);
+}
+
+} // namespace
+
+void WriteMessage(std::ostream &err, std::string_view message) {
+  err.write(message.data(), static_cast<std::streamsize>(message.size()));
+  err.flush();
+}
+
 int RunConvert(const ConvertOptions &options, ConvertInputs &given, std::ostream &out,
                std::ostream &err, bool showProgress) {
   ConvertInputs::Held &inputs = given.held();
   // The order rules were read before the output was opened; nothing reads them again.
   const OrderFilesHandedOver rules(options.orderFolder, inputs.orderFiles);
-  Utf8Vellumcrafter object;
-  try {
-    ApplySettings(options, object);
-  } catch (const AutomationError &e) {
-    err << "vellumcrafter convert: " << e.Description() << "\n";
-    return 2;
-  }
-  // Record text and the displays, unless a set is named, write each record in the set the load
-  // reads it in.
-  if (options.charsetOut.empty() && !IsXmlForm(options.to))
-    object.HoldsRecordInSetRead(true);
-  // Records written in UTF-8 keep every character; records turned into MARC-8 from UTF-8 are
-  // decomposed and substituted as the load does it, which is what fits them into MARC-8.
-  std::optional<CharactersKeptAsTheyCome> keep;
-  if (options.charsetOut.empty() || object.CharacterSetOut() == "U")
-    keep.emplace();
-  long written = 0;
-  long rejected = 0;
-  long skipped = 0; // damaged stretches passed over, which are no records
-  bool unopened = false;
-  bool unreadable = false; // reading a file failed
-  bool emptyFile = false;
-  std::string record;
-  const bool marcXml = options.to == kMarcXmlForm;
-  const CollectionForm *collection = FindCollectionForm(options.to);
-  BatchedWriter writer(out);
-  // The collection is written whole whatever happens to the files: its start tag now, its end
-  // tag after the last file.
-  CollectionFrame frame;
-  if (marcXml) {
-    Utf8Vellumcrafter empty;
-    frame = FrameOf(kMarcXml, empty);
-  }
-  if (collection != nullptr)
-    frame = FrameOf(*collection);
-  writer.Write(frame.head);
+  ConversionRun run(options, out, err, showProgress);
+  if (const int status = run.ApplySettings(); status != 0)
+    return status;
+  run.BeginOutput();
   for (std::size_t file = 0; file < options.files.size(); ++file) {
-    const std::string name = InputName(options.files[file]);
-    // An input OpenInputs did not open (none is given) cannot be read either.
-    platform::InputFile none;
-    platform::InputFile &input = file < inputs.files.size() ? inputs.files[file] : none;
-    if (const std::string reason = InputReason(input); !reason.empty()) {
-      err << name << ": " << reason << "\n";
-      unopened = true;
-      continue;
-    }
-    OpenInput(object, input);
-    long number = 0;
-    while (object.FileReadNextRecord(record)) {
-      ++number;
-      if (ReportSkippedStretch(object, name, err))
-        ++skipped;
-      // The reader hands out whole record text; what it mended is named here, once.
-      if (const std::string mended = object.FileRecordMended(); !mended.empty())
-        err << name << ": record " << number << ": warning: " << ShownOctets(mended) << "\n";
-      object.MarcRecordIn(record);
-      // A load that rejects the text keeps no text, and only a rejected text leaves a message
-      // (an empty text is rejected without one); asking for the message spares copying the
-      // record back out.
-      if (record.empty() || !object.IsMarcErrorText().empty()) {
-        ++rejected;
-        const std::string reason = object.IsMarcErrorText();
-        err << name << ": " << RecordFound(object, number)
-            << " rejected: " << (reason.empty() ? "the record text is empty" : reason) << "\n";
-        continue;
-      }
-      // The warnings come before any rejection of the form.
-      WarnOfLoadNotes(object, !marcXml && options.to != kMarcForm, name, number, err);
-      std::string_view textOut; // stands in room the object keeps for the next record
-      std::string made;         // the element or the display of the other forms
-      if (marcXml)
-        made = object.XmlRecordElement(kMarcXml);
-      else if (collection != nullptr && OfTheKindDescribed(*collection, object))
-        made = object.XmlRecordElement(collection->code);
-      else if (options.to == kTextForm)
-        made = object.TextFormatted();
-      else if (options.to == kRawForm)
-        made = object.TextRaw();
-      else
-        textOut = object.MarcRecordOutInPlace();
-      // MARCXML reads the store as the displays do.
-      if (marcXml) {
-        if (made.empty()) {
-          ++rejected;
-          err << name << ": " << RecordFound(object, number)
-              << " rejected: it cannot be written as MARCXML\n";
-          continue;
-        }
-        writer.Write(made);
-      } else if (collection != nullptr) {
-        // MODS and Dublin Core describe bibliographic records, MADS authority records; any other
-        // record is named and left out.
-        if (made.empty()) {
-          ++rejected;
-          err << name << ": " << RecordFound(object, number)
-              << " rejected: " << NoDocumentReason(*collection, object) << "\n";
-          continue;
-        }
-        WriteElement(*collection, made, writer);
-      } else if (options.to != kMarcForm) {
-        // The displays read the store, not record text: a store that could not be written back
-        // as record text is still shown.
-        writer.Write(made);
-        writer.Write(kDisplaySeparator);
-      } else if (textOut.empty()) {
-        // A store that no reader would read back as it stands gives no record text at all.
-        ++rejected;
-        err << name << ": " << RecordFound(object, number)
-            << " rejected: it cannot be written as record text\n";
-        continue;
-      } else {
-        writer.Write(textOut);
-      }
-      if (writer.Failed())
-        break;
-      ++written;
-      ReportProgress(showProgress, written, err);
-    }
-    if (writer.Failed()) {
-      object.FileClose();
+    platform::InputFile notLookedAt;
+    if (file >= inputs.files.size())
+      notLookedAt = InputNotLookedAt(options.files[file]);
+    platform::InputFile &input = file < inputs.files.size() ? inputs.files[file] : notLookedAt;
+    if (!run.ConvertInput(InputName(options.files[file]), input))
       break;
-    }
-    if (ReportSkippedStretch(object, name, err))
-      ++skipped;
-    // The reader drops a record that the end of the file cuts short without a word; the tool
-    // counts it with the number it has among the records found. A read that failed is no end.
-    if (const int error = object.FileReadError(); error != 0) {
-      err << name << ": cannot read: " << std::strerror(error) << "\n";
-      unreadable = true;
-    } else if (object.FileEndedInsideRecord()) {
-      ++rejected;
-      err << name << ": " << RecordFound(object, number + 1)
-          << " rejected: the file ends inside the record\n";
-    } else if (number == 0) {
-      err << name << ": no records\n";
-      emptyFile = true;
-    }
-    object.FileClose();
   }
-  writer.Write(frame.tail);
-  writer.Finish();
-  if (writer.Failed()) {
-    if (showProgress && written >= 1000)
-      err << "\r";
-    // A reader that went away (a pipe into head) has all it wanted: nothing to tell.
-    if (writer.Error() != EPIPE)
-      err << "vellumcrafter convert: cannot write " << OutputName(options) << ": "
-          << std::strerror(writer.Error()) << "\n";
-    return 1;
-  }
-  if (showProgress && written >= 1000)
-    err << "\r";
-  if (rejected > 0 || skipped > 0) {
-    err << "vellumcrafter convert: " << written << " records written, " << rejected << " rejected";
-    if (skipped > 0)
-      err << ", " << skipped << (skipped == 1 ? " damaged stretch" : " damaged stretches")
-          << " skipped";
-    err << "\n";
-  }
-  if (unopened)
-    return 2;
-  return rejected > 0 || skipped > 0 || emptyFile || unreadable ? 1 : 0;
+  return run.Finish();
 }
 
 } // namespace vellum::cli

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vellum::cli {
@@ -48,9 +49,10 @@ bool WritesStandardOutput(const ConvertOptions &options);
 // The output's name in messages: its path, or "(standard output)".
 std::string OutputName(const ConvertOptions &options);
 
-// What the run reads before it opens its output: every input opened once, in the order of the
-// files (the descriptor that is read later), and the order folder's files (bibsup.cfg,
-// holdsup.cfg, authsup.cfg, as found), read whole, once. What it holds is the tool's own.
+// What the run reads before it opens its output: every input looked at, in the order of the files,
+// those that can be read only once (a named pipe, a socket, a device) opened and held until their
+// turn, and the order folder's files (bibsup.cfg, holdsup.cfg, authsup.cfg, as found), read
+// whole, once. What it holds is the tool's own.
 class ConvertInputs {
 public:
   ConvertInputs();
@@ -66,27 +68,37 @@ private:
   std::unique_ptr<Held> held_;
 };
 
-// Opens every input once and reads the order folder's files, before anything is written. Names on
-// `err` each input that cannot be read as a file of records (a folder, a file that cannot be
-// opened) and an order folder that is none, and gives 2, a usage error; else names each file of
-// the order folder that is there but cannot be read (a folder of that name, a file it may not
-// open, a read that fails) with the system's reason and gives 1; else 0. A file of the order folder
-// that is not there is none: the built-in rules stand for it. A section of an order file longer
-// than the record object reads (kProfileSectionLimit) is named once for the file, as a warning.
-// Opening waits for nothing: a named pipe is waited for when its turn to be read comes.
+// Looks at every input and reads the order folder's files, before anything is written. A file or
+// a folder is looked at by `stat` and `access`, never opened (it is opened when its turn comes),
+// so that any number of them can be read in one run; an input that loses what it holds when
+// opened twice (a named pipe, a socket, a character device) is opened now and held. Names on `err`
+// each input that cannot be read as a file of records (a folder, a file that is not there or may
+// not be read, one that cannot be held open) and an order folder that is none, and gives 2, a
+// usage error; so too, named once by the process's limit of open files, more inputs to hold than
+// that limit leaves room for (none of them is opened then). Else names each file of the order
+// folder that is there but cannot be read (a folder of that name, a file it may not open, a read
+// that fails) with the system's reason and gives 1; else 0. A file of the order folder that is not
+// there is none: the built-in rules stand for it; when the folder could not be listed to look for
+// it without regard to case (one that may be searched but not listed), that is named, as a
+// warning. A section of an order file longer than the record object reads (kProfileSectionLimit)
+// is named once for the file, as a warning. Opening waits for nothing: a named pipe is waited for
+// when its turn to be read comes.
 int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err);
 
 // The input that the output already is (the same device and inode, so that a hard or symbolic link
 // to an input counts), named as in messages, or "" when none is: writing would truncate it before
-// it is read, or grow it while it is read. The inputs are told by the descriptors opened for them,
+// it is read, or grow it while it is read. The inputs are told as OpenInputs looked at them,
 // standard input and standard output count as the files they stand for, and the order folder's
 // files as inputs; an output that is no regular file (a device, a terminal, a pipe) is never one.
 // An output path in the order folder whose name is an order file's name, without regard to case,
 // is that order file whether or not it exists yet: the record object would read it as its rules.
 std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &inputs);
 
-// Runs the conversion on the inputs OpenInputs opened: each is read once, from its descriptor, and
-// the record objects take the order rules from the texts read there. Without `charsetOut`, record
+// Runs the conversion on the inputs OpenInputs looked at: each is opened once, when its turn comes
+// (unless it was held open since), and read from that descriptor; the record objects take the
+// order rules from the texts read there. An input that is gone, may not be read or has become a
+// folder when its turn comes is named then with its reason; the run goes on with the next, and
+// what was written stays. Without `charsetOut`, record
 // text and the displays are written in the set each record was read in, so that no translation
 // changes an octet, and the XML forms are written from records held in UTF-8 ("U"); the collection
 // is written whole, empty when no record is. Records written in UTF-8 keep every character as it
@@ -94,16 +106,22 @@ std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &in
 // wrote over or mended (LoadNotes) is named as a warning. Exit status: 0 when every record was
 // written; 1 when some were rejected (a record the end of its file cuts short before any record
 // terminator among them, or a record the form does not describe) or a file holds no record, and,
-// before anything is written, when a file of the order folder cannot be read (OpenInputs); 2 for a
-// usage error: an input that is a folder or cannot be opened, or an order folder that is none
-// (OpenInputs, looked at before anything is written). Every write is checked: one that fails (a
-// full disk) names the output and the system's reason, ends the run and gives 1; a reader that went
-// away (a closed pipe) ends it without a word.
+// before anything is written, when a file of the order folder cannot be read (OpenInputs), or
+// when an input cannot be opened or read at its turn; 2 for a usage error: an input that is a
+// folder or cannot be read, or an order folder that is none (OpenInputs, looked at before anything
+// is written). Every write is checked: one that fails (a full disk) names the output and the
+// system's reason, ends the run and gives 1; a reader that went away (a closed pipe) ends it
+// without a word.
 int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &out,
                std::ostream &err, bool showProgress);
 
 // OpenInputs, then the conversion when it gave 0; else its status.
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
+
+// Writes a message, whole lines, on the error stream in one write and hands it on at once: a line
+// never reaches a reader in pieces, and a run that is killed has said everything up to its last
+// record. Every message of the tool goes this way.
+void WriteMessage(std::ostream &err, std::string_view message);
 
 } // namespace vellum::cli

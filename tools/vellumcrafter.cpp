@@ -44,6 +44,17 @@ constexpr std::string_view kToolUsage =
 
 bool AsksForHelp(std::string_view argument) { return argument == "--help" || argument == "-h"; }
 
+// The system's reason the last call failed; a failure that set none counts as an input/output
+// error.
+int LastError() { return errno != 0 ? errno : EIO; }
+
+// Names an output the command cannot write, with the system's reason, in one line.
+void NameUnwritable(std::string_view command, std::string_view output, int error) {
+  vellum::cli::WriteMessage(std::cerr, std::string(command) + ": cannot write " +
+                                           std::string(output) + ": " + std::strerror(error) +
+                                           "\n");
+}
+
 // Writes the text on standard output and hands it on at once; 0 when it was written, else 1 with
 // the system's reason named as every other write names it (a reader that went away, a pipe into
 // head, has all it wanted: nothing to tell).
@@ -52,9 +63,7 @@ int WriteStandardOutput(std::string_view command, std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
     return 0;
   if (errno != EPIPE)
-    std::cerr << command
-              << ": cannot write (standard output): " << std::strerror(errno != 0 ? errno : EIO)
-              << "\n";
+    NameUnwritable(command, "(standard output)", LastError());
   return 1;
 }
 
@@ -69,7 +78,8 @@ int RunCall(const std::vector<std::string> &steps) {
   if (!object.Get()) {
     char status[16];
     std::snprintf(status, sizeof status, "0x%08X", static_cast<unsigned>(object.Status()));
-    std::cerr << "vellumcrafter call: cannot create the object (error " << status << ")\n";
+    vellum::cli::WriteMessage(std::cerr, "vellumcrafter call: cannot create the object (error " +
+                                             std::string(status) + ")\n");
     return 1;
   }
   bool anyFailed = false;
@@ -87,22 +97,24 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   vellum::cli::ConvertOptions options;
   std::string error;
   if (!vellum::cli::ParseConvertArguments(arguments, options, error)) {
-    std::cerr << "vellumcrafter convert: " << error << "\n" << kConvertUsage;
+    vellum::cli::WriteMessage(std::cerr, "vellumcrafter convert: " + error + "\n" +
+                                             std::string(kConvertUsage));
     return 2;
   }
   if (options.help)
     return WriteStandardOutput("vellumcrafter convert", kConvertUsage);
   // The output is opened last, once nothing can refuse the run: a usage error leaves it as it was.
-  // Every input is opened here, once, and the order rules are read whole, so that one that cannot
-  // be read leaves the output as it was.
+  // Every input is looked at here (those that can be read only once are opened and held), and the
+  // order rules are read whole, so that one that cannot be read leaves the output as it was.
   vellum::cli::ConvertInputs inputs;
   if (const int status = vellum::cli::OpenInputs(options, inputs, std::cerr); status != 0)
     return status;
   // Opening the output truncates it, and writing grows it: an output that is one of the inputs
   // would be lost unread, or read without end.
   if (const std::string input = vellum::cli::InputAtOutput(options, inputs); !input.empty()) {
-    std::cerr << "vellumcrafter convert: the output " << vellum::cli::OutputName(options)
-              << " is the input " << input << ": refusing to write over it\n";
+    vellum::cli::WriteMessage(std::cerr, "vellumcrafter convert: the output " +
+                                             vellum::cli::OutputName(options) + " is the input " +
+                                             input + ": refusing to write over it\n");
     return 2;
   }
   std::ofstream file;
@@ -110,8 +122,7 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   if (!toStandardOutput) {
     file.open(options.outputPath, std::ios::binary);
     if (!file) {
-      std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << ": "
-                << std::strerror(errno) << "\n";
+      NameUnwritable("vellumcrafter convert", options.outputPath, LastError());
       return 2;
     }
   }
@@ -124,16 +135,14 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
   if (toStandardOutput) {
     // A standard output the caller closed was never written to.
     if (!named && ::close(STDOUT_FILENO) != 0 && errno != EBADF) {
-      std::cerr << "vellumcrafter convert: cannot write (standard output): "
-                << std::strerror(errno != 0 ? errno : EIO) << "\n";
+      NameUnwritable("vellumcrafter convert", "(standard output)", LastError());
       return 1;
     }
     return status;
   }
   file.close();
   if (!named && file.fail()) {
-    std::cerr << "vellumcrafter convert: cannot write " << options.outputPath << ": "
-              << std::strerror(errno != 0 ? errno : EIO) << "\n";
+    NameUnwritable("vellumcrafter convert", options.outputPath, LastError());
     return 1;
   }
   return status;
@@ -144,7 +153,7 @@ int RunConvertCommand(const std::vector<std::string> &arguments) {
 int main(int argc, char **argv) {
   std::ios::sync_with_stdio(false);
   if (argc < 2) {
-    std::cerr << kToolUsage;
+    vellum::cli::WriteMessage(std::cerr, kToolUsage);
     return 2;
   }
   const std::string command = argv[1];
@@ -161,6 +170,7 @@ int main(int argc, char **argv) {
   if (command == "--version")
     return WriteStandardOutput("vellumcrafter",
                                std::string("vellumcrafter ") + VELLUM_VERSION + "\n");
-  std::cerr << "vellumcrafter: unknown command '" << command << "'\n" << kToolUsage;
+  vellum::cli::WriteMessage(std::cerr, "vellumcrafter: unknown command '" + command + "'\n" +
+                                           std::string(kToolUsage));
   return 2;
 }

@@ -163,7 +163,7 @@ ProfileFileText ReadProfileFileInFolder(const std::string &sFolder, const std::s
       return std::move(*held);
   }
   ProfileFileText file;
-  file.path = FindProfileFile(sFolder, sFileName);
+  file.path = FindProfileFile(sFolder, sFileName, file.listError);
   file.error = ReadProfileFile(file.path, file.content);
   return file;
 }
@@ -179,6 +179,13 @@ bool IsProfileFileName(const std::string &sName, const std::string &sFileName) {
 }
 
 std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName) {
+  int listError = 0;
+  return FindProfileFile(sFolder, sFileName, listError);
+}
+
+std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName,
+                            int &listError) {
+  listError = 0;
   // The folder with one "/" at its end, whichever separator it was given with.
   std::string prefix = sFolder;
   if (!prefix.empty()) {
@@ -200,6 +207,10 @@ std::string FindProfileFile(const std::string &sFolder, const std::string &sFile
     if (IsProfileFileName(name, sFileName) && (best.empty() || name < best))
       best = name;
   }
+  // A folder that is not there, or no folder, holds no file of any name; one that cannot be
+  // listed may.
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+    listError = error.value();
   return best.empty() ? exact : prefix + best;
 }
 

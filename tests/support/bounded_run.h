@@ -4,9 +4,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -15,6 +18,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,13 +50,19 @@ inline int AwaitChild(pid_t child, std::chrono::steady_clock::time_point deadlin
 }
 
 // A writer that opens a named pipe (blocking, as a shell's "> fifo" does), writes the octets once
-// and closes it, in a child process of its own.
+// and closes it, in a child process of its own. Its open returns once a reader holds the pipe;
+// `onceOpen`, when given, runs then, before anything is written: what it does happens after the
+// reader opened the pipe and before the reader has read a thing.
 class PipeWriter {
 public:
-  PipeWriter(const std::string &path, std::string octets) : octets_(std::move(octets)) {
+  PipeWriter(const std::string &path, std::string octets,
+             const std::function<void()> &onceOpen = {})
+      : octets_(std::move(octets)) {
     child_ = fork();
     if (child_ == 0) {
       const int pipe = open(path.c_str(), O_WRONLY);
+      if (pipe >= 0 && onceOpen)
+        onceOpen();
       std::size_t written = 0;
       while (pipe >= 0 && written < octets_.size()) {
         const ssize_t n = write(pipe, octets_.data() + written, octets_.size() - written);
@@ -90,9 +101,46 @@ struct BoundedOutcome {
   std::string err;
 };
 
+// What the tool's process is given besides its arguments and streams.
+struct ChildSetting {
+  // When not 0, the most descriptors the tool may have open at once: its limit and the ceiling it
+  // may raise the limit to, both.
+  rlim_t openFileLimit = 0;
+  // Permission bits bind the tool even when the test runs as root: the capabilities that pass
+  // over them (reading and searching any file, writing any) are dropped from all the tool's
+  // process may ever hold. A test user that is not root holds none of them anyway.
+  bool boundByPermissions = false;
+};
+
+// Exit status of a child whose setting could not be made; it says why on its error stream.
+inline constexpr int kChildSettingFailed = 125;
+
+// Makes the setting in a child process that has just been forked, before it runs the tool; only
+// calls that are safe between fork and exec.
+inline void MakeChildSetting(const ChildSetting &setting) {
+  auto fail = [](const char *what) {
+    const ssize_t written = write(2, what, std::strlen(what));
+    (void)written;
+    _exit(kChildSettingFailed);
+  };
+  if (setting.openFileLimit != 0) {
+    const rlimit limit{setting.openFileLimit, setting.openFileLimit};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+      fail("cannot set the limit of open files\n");
+  }
+  if (setting.boundByPermissions && geteuid() == 0) {
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+        fail("cannot drop the capabilities that pass over permission bits\n");
+    }
+  }
+}
+
 // Runs the tool with the arguments (each as it stands, no shell), with `input` as its standard
 // input (/dev/null when negative), reading its two streams as they come, all within the deadline.
-inline BoundedOutcome RunToolBounded(const std::vector<std::string> &arguments, int input = -1) {
+// The process is set up as `setting` says.
+inline BoundedOutcome RunToolBounded(const std::vector<std::string> &arguments, int input = -1,
+                                     const ChildSetting &setting = {}) {
   BoundedOutcome outcome;
   int out[2];
   int errors[2];
@@ -104,11 +152,6 @@ inline BoundedOutcome RunToolBounded(const std::vector<std::string> &arguments, 
     return outcome;
   }
   const int nothing = input < 0 ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input < 0 ? nothing : input, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
   std::vector<std::string> words{VELLUM_TOOL_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char *> argv;
@@ -116,9 +159,29 @@ inline BoundedOutcome RunToolBounded(const std::vector<std::string> &arguments, 
     argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned =
-      posix_spawn(&child, VELLUM_TOOL_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int spawned = 0;
+  if (setting.openFileLimit == 0 && !setting.boundByPermissions) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input < 0 ? nothing : input, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+    spawned = posix_spawn(&child, VELLUM_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+  } else {
+    // A spawn cannot set limits or capabilities: the child makes them itself before it runs the
+    // tool.
+    child = fork();
+    if (child == 0) {
+      dup2(input < 0 ? nothing : input, 0);
+      dup2(out[1], 1);
+      dup2(errors[1], 2);
+      MakeChildSetting(setting);
+      execve(VELLUM_TOOL_PATH, argv.data(), environ);
+      _exit(127);
+    }
+    spawned = child > 0 ? 0 : errno;
+  }
   close(out[1]);
   close(errors[1]);
   if (nothing >= 0)

@@ -1,7 +1,10 @@
-// The tool opens every input once and reads it from that one descriptor: a named pipe, whose
-// writer writes once, is read whole; the order rules are read once, before the output is opened,
-// and handed to the record objects; a rules section longer than the record object reads is cut
-// and named. Every run here is bounded: a tool or a writer that hangs is killed and fails the test.
+// The tool opens every input once and reads it from that one descriptor: a file when its turn
+// comes, so that any number of them are read under a low limit of open files; a named pipe, whose
+// writer writes once, from the start, and whole; an input gone when its turn comes is named then.
+// The order rules are read once, before the output is opened, and handed to the record objects; a
+// rules section longer than the record object reads is cut and named; an order folder that cannot
+// be listed is named. Every run here is bounded: a tool or a writer that hangs is killed and fails
+// the test.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,7 +14,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +29,13 @@ namespace {
 
 using test_support::BoundedOutcome;
 using test_support::BuildRecordText;
+using test_support::ChildSetting;
 using test_support::kSf;
 using test_support::PipeWriter;
 using test_support::RunToolBounded;
+
+// A limit of open files far below the number of inputs the runs here are given.
+constexpr rlim_t kLowOpenFileLimit = 64;
 
 // A book whose 245 holds $a and then $c; its number is in its 001 and title.
 std::string Book(int number) {
@@ -64,7 +73,202 @@ protected:
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
     return path;
   }
+
+  // 300 inputs over three files of records (books 1; 2 and 3; 4): the files themselves, hard
+  // links to them and copies of them, in turn; `contents` gets what each input holds.
+  std::vector<std::string> ManyInputs(std::vector<std::string> &contents) const {
+    const std::string records[] = {Book(1), Book(2) + Book(3), Book(4)};
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < std::size(records); ++i)
+      sources.push_back(Write("source" + std::to_string(i) + ".mrc", records[i]));
+    std::vector<std::string> inputs;
+    for (std::size_t i = 0; i < 300; ++i) {
+      const std::size_t source = i % std::size(records);
+      const std::filesystem::path input = folder_ / ("input" + std::to_string(i) + ".mrc");
+      if (i < std::size(records))
+        inputs.push_back(sources[source]);
+      else if (i % 2 == 0)
+        std::filesystem::create_hard_link(sources[source], input);
+      else
+        std::filesystem::copy_file(sources[source], input);
+      if (i >= std::size(records))
+        inputs.push_back(input.string());
+      contents.push_back(records[source]);
+    }
+    return inputs;
+  }
+
+  // What the tool writes for the octets as one file, run without a limit.
+  std::string WrittenAsOneFile(const std::string &octets, const std::string &to = "marc") const {
+    const BoundedOutcome run = RunToolBounded({"convert", "--to", to, Write("whole.mrc", octets)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  }
 };
+
+// Each file is opened when its turn comes, never held: 300 inputs are read under a limit of 64
+// open files, in their order, as one file of all their octets is, with a named pipe (held from
+// the start, fed once) or the standard input among them.
+TEST_F(ConvertInputsTest, ManyInputsAreReadInTurnUnderALowLimit) {
+  std::vector<std::string> contents;
+  const std::vector<std::string> files = ManyInputs(contents);
+  const std::string piped = Book(5);
+  const std::string pipe = MakePipe("among.fifo");
+  const struct {
+    const char *name;
+    std::string input; // put in at place 150, or none
+    const char *to;
+  } cases[] = {
+      {"files alone", "", "marc"},
+      {"files alone, as MARCXML", "", "marcxml"},
+      {"a named pipe among them", pipe, "marc"},
+      {"the standard input among them", "-", "text"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"convert", "--to", c.to};
+    std::string octets;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (i == 150 && !c.input.empty()) {
+        arguments.push_back(c.input);
+        octets += piped;
+      }
+      arguments.push_back(files[i]);
+      octets += contents[i];
+    }
+    std::optional<PipeWriter> writer;
+    if (c.input == pipe)
+      writer.emplace(pipe, piped);
+    const int standardInput = open(Write("piped.mrc", piped).c_str(), O_RDONLY | O_CLOEXEC);
+    const BoundedOutcome run =
+        RunToolBounded(arguments, standardInput, ChildSetting{kLowOpenFileLimit, false});
+    close(standardInput);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out == WrittenAsOneFile(octets, c.to)) << run.out.size() << " octets written";
+    if (writer) {
+      EXPECT_EQ(writer->Finish(), 0);
+    }
+  }
+}
+
+// A named pipe is held open from the start: as many as the limit of open files leaves room for
+// are read, one after the other; one more is refused before anything is written, named once by
+// that limit, and no pipe is opened.
+TEST_F(ConvertInputsTest, MorePipesThanTheLimitHoldsAreNamedOnceByIt) {
+  const std::string input = Write("in.mrc", Book(1));
+  const std::string output = (folder_ / "out.mrc").string();
+  for (const std::size_t count : {std::size_t{32}, std::size_t{33}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> arguments{"convert", "-o", output, input};
+    std::vector<std::string> pipes;
+    std::string octets = Book(1);
+    for (std::size_t i = 0; i < count; ++i) {
+      pipes.push_back(MakePipe("in" + std::to_string(count) + "_" + std::to_string(i) + ".fifo"));
+      arguments.push_back(pipes.back());
+      octets += Book(static_cast<int>(i) + 2);
+    }
+    std::ofstream(output, std::ios::binary) << "kept";
+    // One writer feeds the pipes in turn, as the tool reads them.
+    pid_t writer = -1;
+    if (count == 32) {
+      writer = fork();
+      if (writer == 0) {
+        for (std::size_t i = 0; i < pipes.size(); ++i) {
+          if (PipeWriter(pipes[i], Book(static_cast<int>(i) + 2)).Finish() != 0)
+            _exit(1);
+        }
+        _exit(0);
+      }
+    }
+    const BoundedOutcome run =
+        RunToolBounded(arguments, -1, ChildSetting{kLowOpenFileLimit, false});
+    if (count == 32) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_TRUE(Contents(output) == WrittenAsOneFile(octets));
+      EXPECT_EQ(test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
+                                                     test_support::kChildDeadline),
+                0);
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "vellumcrafter convert: cannot hold 33 inputs open at once (named pipes, "
+                         "sockets and devices are opened before the run, as they can be read only "
+                         "once): the limit of 64 open files leaves room for 32\n");
+      EXPECT_EQ(Contents(output), "kept");
+    }
+  }
+}
+
+// An input that cannot be read among many is named before anything is written, and the output
+// is left as it was; it is looked at by its permissions, so also when the test runs as root.
+TEST_F(ConvertInputsTest, AnUnreadableInputAmongManyLeavesTheOutputAsItWas) {
+  std::vector<std::string> contents;
+  std::vector<std::string> files = ManyInputs(contents);
+  const std::string output = Write("out.mrc", "kept");
+  const std::string unreadable = Write("unreadable.mrc", Book(9));
+  std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+  const std::string missing = (folder_ / "missing.mrc").string();
+  const struct {
+    std::size_t place;
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {0, missing, missing + ": cannot open file: No such file or directory\n"},
+      {299, unreadable, unreadable + ": cannot open file: Permission denied\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.input);
+    std::vector<std::string> arguments{"convert", "-o", output};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    arguments.insert(arguments.begin() + 3 + static_cast<std::ptrdiff_t>(c.place), c.input);
+    const BoundedOutcome run = RunToolBounded(arguments, -1, ChildSetting{kLowOpenFileLimit, true});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(Contents(output), "kept");
+  }
+}
+
+// A file looked at before the run and changed before its turn comes (removed, made a folder, made
+// unreadable) is named when its turn comes, with its reason; the inputs after it are read, what
+// was written stays, and the run ends with 1. The change is made once the tool holds the named
+// pipe that comes first, that is once it has looked at every input, and before it reads a thing.
+TEST_F(ConvertInputsTest, AnInputChangedBeforeItsTurnIsNamedThen) {
+  const std::string last = Write("last.mrc", Book(3));
+  const std::string expected = WrittenAsOneFile(Book(1) + Book(3));
+  const std::string output = (folder_ / "out.mrc").string();
+  const struct {
+    const char *name;
+    std::function<void(const std::string &)> change;
+    std::string reason;
+  } cases[] = {
+      {"removed", [](const std::string &path) { std::filesystem::remove(path); },
+       "cannot open file: No such file or directory"},
+      {"made a folder",
+       [](const std::string &path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       "is a folder, not a file"},
+      {"made unreadable",
+       [](const std::string &path) {
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+       },
+       "cannot open file: Permission denied"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string changed = Write(std::string(c.name) + ".mrc", Book(2));
+    const std::string pipe = MakePipe(std::string(c.name) + ".fifo");
+    PipeWriter writer(pipe, Book(1), [&] { c.change(changed); });
+    const BoundedOutcome run =
+        RunToolBounded({"convert", "-o", output, pipe, changed, last}, -1, ChildSetting{0, true});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, changed + ": " + c.reason + "\n");
+    EXPECT_TRUE(Contents(output) == expected) << Contents(output);
+    EXPECT_EQ(writer.Finish(), 0);
+  }
+}
 
 // A named pipe is opened once and read whole, as a file of the same records is: whether the writer
 // is there before the tool or not, with more than a pipe holds at once, and with two pipes fed one
@@ -175,6 +379,55 @@ TEST_F(ConvertInputsTest, ARuleLongerThanTheSectionBoundIsCutAndNamedOnce) {
       SCOPED_TRACE(number);
       EXPECT_NE(run.out.find(Title245(number, c.first)), std::string::npos) << run.out;
     }
+  }
+}
+
+// A folder that may be searched but not listed: a rules file under its own name is read, but one
+// whose name differs by case cannot be seen, so each rules file not there under its own name is
+// named, once, and the run goes on with the built-in rules for it. The folder's permissions bind
+// the tool even when the test runs as root. A folder that can be listed says nothing.
+TEST_F(ConvertInputsTest, AnOrderFolderThatCannotBeListedIsNamed) {
+  const std::string input = Write("in.mrc", Books(1));
+  const struct {
+    const char *rulesFile;
+    std::filesystem::perms mode;
+    const char *first; // the code of the 245's first subfield written
+    std::vector<std::string> unseen;
+  } cases[] = {
+      {"bibsup.cfg",
+       std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+           std::filesystem::perms::others_exec,
+       "c",
+       {"holdsup.cfg", "authsup.cfg"}},
+      {"BIBSUP.CFG",
+       std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+           std::filesystem::perms::others_exec,
+       "a",
+       {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"}},
+      {"BIBSUP.CFG",
+       std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+           std::filesystem::perms::others_exec,
+       "c",
+       {}},
+  };
+  int made = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.rulesFile) + " " + (c.unseen.empty() ? "listed" : "not listed"));
+    const std::filesystem::path rules = folder_ / ("rules" + std::to_string(made++));
+    std::filesystem::create_directory(rules);
+    std::ofstream((rules / c.rulesFile).string(), std::ios::binary) << "[SubfieldOrder]\n245=ca\n";
+    std::filesystem::permissions(rules, c.mode);
+    const BoundedOutcome run = RunToolBounded({"convert", "--order-folder", rules.string(), input},
+                                              -1, ChildSetting{0, true});
+    std::filesystem::permissions(rules, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string named;
+    for (const std::string &file : c.unseen)
+      named += (rules / file).string() +
+               ": warning: not there, and the order folder cannot be listed to look for it without "
+               "regard to case: Permission denied; the built-in rules stand for it\n";
+    EXPECT_EQ(run.err, named);
+    EXPECT_NE(run.out.find(Title245(1, c.first)), std::string::npos) << run.out;
   }
 }
 
