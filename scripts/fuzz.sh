@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs each for a
-# short, bounded time, seeded with real records. FUZZ_SECONDS sets the time per target.
+# short, bounded time, seeded with real records (the order rules target with the order rules files
+# of the tests). FUZZ_SECONDS sets the time per target.
 #
 # Every target must see the library: the fuzzer reports how many coverage counters it loaded,
 # and a target whose count stays that of its harness alone was built without the library's
@@ -18,13 +19,14 @@ seconds=${FUZZ_SECONDS:-30}
 corpus=${VELLUM_CORPUS_DIR:-$(pwd)/../shared/corpus}
 min_counters=2000
 targets=(marc_record_in_fuzz file_reader_fuzz record_editing_fuzz marc8_to_utf8_fuzz
-  utf8_to_marc8_fuzz field_text_fuzz)
+  utf8_to_marc8_fuzz field_text_fuzz order_rules_fuzz)
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLUM_SANITIZE=ON \
   -DVELLUM_WERROR=ON -DVELLUM_FUZZ=ON -DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}"
 seeds=("$corpus/records/go-marc21" "$corpus/records/marc-perl/MARC-Record" "$corpus/records/pymarc"
   "$corpus/records/ruby-marc/marc8")
-for folder in "${seeds[@]}"; do
+rule_seeds=("$root/tests/data/order_config")
+for folder in "${seeds[@]}" "${rule_seeds[@]}"; do
   if [ ! -d "$folder" ]; then
     echo "fuzz: seed folder $folder is missing" >&2
     exit 1
@@ -42,8 +44,12 @@ for target in "${targets[@]}"; do
   work=$(mktemp -d)
   echo "fuzzing $target for ${seconds}s"
   status=0
+  target_seeds=("${seeds[@]}")
+  if [ "$target" = order_rules_fuzz ]; then
+    target_seeds=("${rule_seeds[@]}")
+  fi
   (cd "$work" && "$build/$target" -max_total_time="$seconds" -max_len=20000 \
-     "$work" "${seeds[@]}" >"$work/log" 2>&1) || status=$?
+     "$work" "${target_seeds[@]}" >"$work/log" 2>&1) || status=$?
   counters=$(counters_in "$work/log")
   echo "$target: ${counters:-no} inline 8-bit counters loaded"
   tail -n 3 "$work/log"
