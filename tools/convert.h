@@ -119,9 +119,9 @@ int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostrea
 int RunConvert(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                bool showProgress);
 
-// Writes a message, whole lines, on the error stream in one write and hands it on at once: a line
-// never reaches a reader in pieces, and a run that is killed has said everything up to its last
-// record. Every message of the tool goes this way.
+// Writes a message, whole lines, on the error stream in one write and hands it on at once: no line
+// is written in pieces, and a run that is killed has said everything up to its last record.
+// Every message of the tool goes this way.
 void WriteMessage(std::ostream &err, std::string_view message);
 
 } // namespace vellum::cli
