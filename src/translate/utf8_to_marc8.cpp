@@ -24,15 +24,28 @@ using octets::kEscape;
 
 // One character of the UTF-8 text: its octets and code point. An octet that does not start a
 // well-formed sequence stands alone, with its own value as code point, and has no MARC-8 form.
+// A base is a starter or a malformed octet; every other character is a combining mark, which is
+// never ASCII.
 struct Character {
   std::string_view octets;
   char32_t codePoint = 0;
   bool wellFormed = true;
+  bool base = true;
+  bool encodedKnown = false; // `encoded` holds the encoder's answer for the character
+  Encoded encoded = {};
+  // A mark written as its reference after its letter's text (FindMarksWrittenAsReferences).
+  bool asReference = false;
 };
 
 Character NextCharacter(std::string_view text, std::size_t at) {
   const octets::Utf8Read read = octets::ReadUtf8(text, at);
-  return {text.substr(at, read.length), read.codePoint, read.wellFormed};
+  Character character;
+  character.octets = text.substr(at, read.length);
+  character.codePoint = read.codePoint;
+  character.wellFormed = read.wellFormed;
+  character.base =
+      !read.wellFormed || read.length == 1 || canonical::CombiningClass(read.codePoint) == 0;
+  return character;
 }
 
 // The escape that selects a set. Extended Cyrillic and Extended Arabic are designated into G0
@@ -87,15 +100,23 @@ public:
     heldCodePoints_.clear();
     std::vector<Character> &characters = characters_;
     characters.clear();
+    bool marks = false;
     for (std::size_t at = 0; at < text.size();) {
       characters.push_back(NextCharacter(text, at));
+      marks = marks || !characters.back().base;
       at += characters.back().octets.size();
     }
     composedAt_ = kNone;
     absorbedEnd_ = 0;
-    FindMarksWrittenAsReferences();
+    if (marks) {
+      FindMarksWrittenAsReferences();
+    }
     for (std::size_t at = characters.size(); at-- > 0;) {
-      Take(at);
+      if (characters[at].asReference) {
+        PlaceMarkReference(at);
+      } else {
+        Take(at);
+      }
     }
     // Marks before the first base of the subfield stay in front of it, in the default set
     // right after the code: a subfield code is never their base.
@@ -129,19 +150,14 @@ private:
     if (at > composedAt_ && at < absorbedEnd_) {
       return; // a jamo of the syllable that the character before it is written as
     }
-    if (asReference_[at]) {
-      // A mark on its letter after one MARC-8 lacks, or on a letter it lacks: its reference
-      // follows the letter's text, after the references of the marks before it.
-      error_ = true;
-      PlaceText('1', CharacterReference(characters_[at].codePoint));
-      return;
-    }
     Character character = characters_[at];
     if (at == composedAt_) {
       // A base whose mark after it, or a leading jamo whose jamo after it, is written with it as
       // one letter.
       composedForm_ = octets::Utf8Form(composed_);
-      character = {composedForm_.View(), composed_, true};
+      character = Character{};
+      character.octets = composedForm_.View();
+      character.codePoint = composed_;
       composedAt_ = kNone;
       absorbedEnd_ = 0;
     }
@@ -154,9 +170,10 @@ private:
       PlaceBase('1', character.octets);
       return;
     }
-    const Encoded encoded = character.wellFormed
-                                ? EncodeCharacter(character.octets, context_.output)
-                                : Encoded{.error = true};
+    const Encoded encoded = !character.wellFormed ? Encoded{.error = true}
+                            : character.encodedKnown
+                                ? character.encoded
+                                : EncodeCharacter(character.octets, context_.output);
     if (!encoded.error) {
       TakeEncoded(encoded, character.codePoint);
       return;
@@ -182,6 +199,13 @@ private:
     } else {
       PlaceReferenceBase(reference);
     }
+  }
+
+  // A mark on its letter after one MARC-8 lacks, or on a letter it lacks: its reference follows
+  // the letter's text, after the references of the marks before it.
+  [[gnu::noinline]] void PlaceMarkReference(std::size_t at) {
+    error_ = true;
+    PlaceText('1', CharacterReference(characters_[at].codePoint));
   }
 
   // A base that MARC-8 lacks, as its reference. A MARC-8 mark written before it would stand on
@@ -219,9 +243,7 @@ private:
   }
 
   // Whether the character at `at` is written as a base: a starter, or a malformed octet.
-  bool IsBase(std::size_t at) const {
-    return !characters_[at].wellFormed || canonical::CombiningClass(characters_[at].codePoint) == 0;
-  }
+  bool IsBase(std::size_t at) const { return characters_[at].base; }
 
   // The halves that MARC-8 writes a double mark as, which joins the bases on either side of it:
   // the double inverted breve U+0361 (the tie) and the double tilde U+0360.
@@ -372,8 +394,7 @@ private:
   // written so after a reference would come back before the marks ahead of it in the text (or,
   // for a reader that knows no references, on the reference's "&"). Marks before the first base
   // of the subfield have no letter, and are written as every mark is.
-  void FindMarksWrittenAsReferences() {
-    asReference_.assign(characters_.size(), false);
+  [[gnu::noinline]] void FindMarksWrittenAsReferences() {
     std::size_t at = 0;
     while (at < characters_.size() && !IsBase(at)) {
       ++at;
@@ -391,8 +412,9 @@ private:
             ++first;
           }
         }
-        std::fill(asReference_.begin() + static_cast<std::ptrdiff_t>(first),
-                  asReference_.begin() + static_cast<std::ptrdiff_t>(end), true);
+        for (std::size_t mark = first; mark < end; ++mark) {
+          characters_[mark].asReference = true;
+        }
       }
       at = end;
     }
@@ -418,10 +440,12 @@ private:
   // Whether the mark at `at` goes out as its reference where it stands: the output set holds
   // neither it, nor the pieces of its decomposition, nor a letter it makes with its base, and it
   // is no double mark written as its halves.
-  bool MarkLacked(std::size_t at) const {
-    const Character &mark = characters_[at];
-    if (!EncodeCharacter(mark.octets, context_.output).error ||
-        CompositionWithBase(at, mark.codePoint) || WritesAsHalves(at, mark.codePoint)) {
+  bool MarkLacked(std::size_t at) {
+    Character &mark = characters_[at];
+    mark.encoded = EncodeCharacter(mark.octets, context_.output);
+    mark.encodedKnown = true;
+    if (!mark.encoded.error || CompositionWithBase(at, mark.codePoint) ||
+        WritesAsHalves(at, mark.codePoint)) {
       return false;
     }
     Pieces pieces;
@@ -493,7 +517,7 @@ private:
   }
 
   // Puts text of a set in front of the output, with the escape sequence that its set needs.
-  void PlaceText(char set, std::string_view octets) {
+  [[gnu::always_inline]] void PlaceText(char set, std::string_view octets) {
     if (current_ == 0) {
       current_ = set;
     }
@@ -506,7 +530,7 @@ private:
 
   // The held marks go in front of the base just written, each in its own set: the Latin marks in
   // the Latin set, those of Hebrew, Arabic and Greek in the set of their script.
-  void FlushHeldMarks() {
+  [[gnu::always_inline]] void FlushHeldMarks() {
     if (held_.Empty()) {
       return;
     }
@@ -546,7 +570,6 @@ private:
   bool &error_;
   std::string reversed_;
   std::vector<Character> characters_;
-  std::vector<bool> asReference_;        // the marks written as references after their letter
   combining_marks::MarkQueue held_;      // marks met before their base, in output order, by set
   std::vector<char32_t> heldCodePoints_; // the held marks' code points, as they were met
   char current_ = 0; // the set of the run at the front of the output; 0 before the first
