@@ -68,6 +68,16 @@ void RunCases(const std::vector<FieldCase> &cases, const std::string &outputSet 
   }
 }
 
+// RunCases, and our reader gives each text back from its MARC-8.
+void RunCasesAndReadBack(const std::vector<FieldCase> &cases) {
+  RunCases(cases);
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
+  }
+}
+
 TEST(Utf8FieldTranslationTest, EscapesSelectEachRunAndSubfieldsEndInTheDefaultSet) {
   RunCases({
       {"ASCII stays", "245", kSf + "aTitle /" + kSf + "cby me.", kSf + "aTitle /" + kSf + "cby me.",
@@ -375,13 +385,8 @@ TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsFollowTheirReference) {
        "e&#x0254;&#x0301;",
        true},
   };
-  RunCases(cases);
   // Our reader puts every mark back on its own letter.
-  for (const FieldCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
-  }
+  RunCasesAndReadBack(cases);
 }
 
 // Where a letter carries a mark that MARC-8 lacks, that mark and every mark after it on the letter
@@ -421,12 +426,7 @@ TEST(Utf8FieldTranslationTest, MarksFromTheFirstOneMarc8LacksFollowTheirLetterAs
        Utf8Of(0x430) + Utf8Of(0x30F) + Utf8Of(0x304), kEsc + "(NA" + kEsc + "(B&#x030f;&#x0304;",
        true},
   };
-  RunCases(cases);
-  for (const FieldCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
-  }
+  RunCasesAndReadBack(cases);
 }
 
 // U+0361 and U+0360 between two letters are written as the halves MARC-8 holds, as the code table
@@ -505,12 +505,7 @@ TEST(Utf8FieldTranslationTest, DoubleMarksBesideALetterMarc8LacksAreReferences) 
       {"a mark MARC-8 lacks before a tie between held letters", "500",
        "g" + Utf8Of(0x311) + tie + "b", "g&#x0311;&#x0361;b", true},
   };
-  RunCases(cases);
-  for (const FieldCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
-  }
+  RunCasesAndReadBack(cases);
 }
 
 // A blank that carries a mark is a letter: the mark goes before it as before any letter, at a
@@ -522,12 +517,7 @@ TEST(Utf8FieldTranslationTest, ABlankCarriesItsMarkAtASubfieldsStart) {
       {"two marks on a blank after a blank", "500",
        kSf + "a  " + Utf8Of(0x323) + Utf8Of(0x301) + "x", kSf + "a \xF2\xE2 x", false},
   };
-  RunCases(cases);
-  for (const FieldCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
-  }
+  RunCasesAndReadBack(cases);
 }
 
 // The octet after each delimiter is the subfield's code whatever it is: it is never translated, in
