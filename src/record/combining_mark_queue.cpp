@@ -109,4 +109,15 @@ std::uint8_t ClassOfUtf8Mark(std::string_view utf8) {
   return 0;
 }
 
+bool BeginsWithCombiningDiacritic(std::string_view utf8) {
+  if (utf8.empty()) {
+    return false;
+  }
+  const octets::Utf8Read read = octets::ReadUtf8(utf8, 0);
+  const char32_t c = read.codePoint;
+  return read.wellFormed && ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+                             (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+                             (c >= 0xFE20 && c <= 0xFE2F));
+}
+
 } // namespace vellum::combining_marks

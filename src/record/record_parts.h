@@ -357,9 +357,12 @@ inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500
 // What the last MarcRecordIn did to the record text it was given beyond storing its fields as
 // they stand (record_text_in.cpp), in the order the load met it: the notes of the record text
 // (its length or terminator mended) first, then those of the directory's entries in directory
-// order. Emptied as every load starts; a rejected text leaves it empty.
+// order. Emptied as every load starts; a rejected text leaves it empty. CodeNotAscii tells that a
+// subfield stored since the load began has a code from 80 up, so that the load names each field
+// that holds one without a look at the codes of every other record.
 struct LoadReport {
   std::vector<LoadNote> Notes;
+  bool CodeNotAscii = false;
 };
 
 // ---- The record object's parts ----

@@ -282,6 +282,35 @@ struct FaultyFieldRead {
   return true;
 }
 
+// Names each data field of the store whose subfield codes are octets from 80 up: no translation
+// reads them, and they leave as they came.
+[[gnu::cold, gnu::noinline]] void NoteCodesNotAscii(const std::vector<FieldEntry> &fields,
+                                                    int slotCount, std::vector<LoadNote> &notes) {
+  for (int slot = 0; slot < slotCount; ++slot) {
+    const FieldEntry &field = fields[static_cast<std::size_t>(slot)];
+    if (field.IsControlField)
+      continue;
+    std::string octets;
+    std::size_t count = 0;
+    for (int at = 0; at <= field.LastSubfieldSlot; ++at) {
+      const std::string &code = field.Subfields[static_cast<std::size_t>(at)].Code;
+      if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 0x80)
+        continue;
+      const auto octet = static_cast<unsigned char>(code[0]);
+      octets.append(count++ == 0 ? "" : ", ")
+          .append(1, octets::kUpperHexDigits[octet >> 4])
+          .append(1, octets::kUpperHexDigits[octet & 0x0F]);
+    }
+    if (count == 0)
+      continue;
+    notes.push_back({LoadNote::Kind::kCodeNotAscii, field.Tag,
+                     "field " + field.Tag +
+                         (count == 1 ? " holds a subfield code that is not ASCII, the octet "
+                                     : " holds subfield codes that are not ASCII, the octets ") +
+                         octets + (count == 1 ? ", kept as it came" : ", kept as they came")});
+  }
+}
+
 } // namespace
 
 // ---- Loading ----
@@ -528,6 +557,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   LastFieldIndex = -1;
   EmptyFieldStore();
   FieldSlotCount = 0;
+  LastLoad.CodeNotAscii = false;
 
   const std::string_view directory = RecordDirectory;
   const std::string_view data = RecordData;
@@ -547,6 +577,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
                           LastLoad.Notes))
           StoreLoadedField(entry.text, field, read, faulty);
       });
+  if (LastLoad.CodeNotAscii)
+    NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad.Notes);
   // A partial entry at the end of the directory is not read.
   if (partial > 0)
     NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),

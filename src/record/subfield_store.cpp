@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "record/combining_mark_lists.h"
+#include "record/combining_mark_queue.h"
 #include "record/octets.h"
 #include "record/raise.h"
 #include "record/string_utilities.h"
@@ -460,12 +461,32 @@ private:
   return {trimmed.data(), trimmed.size() + 1};
 }
 
-// TrimBlanks of a piece of field text, keeping in MARC-8 a blank that carries a mark.
+// The trimmed text with the blank before it when that blank carries a mark: in UTF-8, which
+// writes a combining mark after its base, a blank right before a mark is the mark's base, text and
+// not a leading blank (the blanks before it are). A blank precedes `trimmed` in the text it was
+// cut from.
+[[gnu::cold]] std::string_view WithLeadingMarkedBlank(std::string_view trimmed) {
+  if (!combining_marks::BeginsWithCombiningDiacritic(trimmed)) {
+    return trimmed;
+  }
+  return {trimmed.data() - 1, trimmed.size() + 1};
+}
+
+// TrimBlanks of a piece of field text, keeping a blank that carries a mark: in MARC-8 the blank
+// after a mark at the end, in UTF-8 the blank before a mark at the start. A mark is never ASCII,
+// so only a trimmed start on an octet from 80 up is looked at.
 [[gnu::always_inline]] inline std::string_view TrimBlanksKeepingMarkedBlank(std::string_view text,
                                                                             bool marc8) {
   const std::string_view trimmed = TrimBlanks(text);
-  if (marc8 && !trimmed.empty() && trimmed.data() + trimmed.size() != text.data() + text.size()) {
-    return WithMarkedBlank(trimmed);
+  if (trimmed.size() == text.size() || trimmed.empty()) {
+    return trimmed;
+  }
+  if (marc8) {
+    if (trimmed.data() + trimmed.size() != text.data() + text.size()) {
+      return WithMarkedBlank(trimmed);
+    }
+  } else if (trimmed.data() != text.data() && static_cast<unsigned char>(trimmed[0]) >= 0x80) {
+    return WithLeadingMarkedBlank(trimmed);
   }
   return trimmed;
 }
@@ -524,11 +545,16 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
                                                                             : found - offset;
   };
   // AddSubfield of each piece, for a data field: a missing or malformed code is stored as "9",
-  // which changes the record.
+  // which changes the record; a code from 80 up is stored as it came, and the load names it. One
+  // test passes every code that is an ASCII graphic character other than the blank.
   const auto add = [&](std::string_view code, std::string_view text) {
-    if (code.size() != 1 || code[0] == ' ') {
-      code = "9";
-      RecordModified = true;
+    if (code.size() != 1 || static_cast<unsigned char>(code[0] - '!') > '~' - '!') {
+      if (code.size() != 1 || code[0] == ' ') {
+        code = "9";
+        RecordModified = true;
+      } else if (static_cast<unsigned char>(code[0]) >= 0x80) {
+        LastLoad.CodeNotAscii = true;
+      }
     }
     if (field.LastSubfieldSlot == -1) {
       StoreFirstSubfield(field, code, text);
@@ -544,7 +570,7 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   // Text before the first delimiter belongs to no subfield and is dropped.
   std::string_view code = From(rest, first + 1).substr(0, 1);
   rest = From(rest, first + 2);
-  // In MARC-8 a blank that carries a mark stays at the end of a subfield.
+  // A blank that carries a mark stays: in MARC-8 at the end of a subfield, in UTF-8 at its start.
   const bool marc8 = !Utf8Mode;
   if (trim)
     rest = TrimBlanksKeepingMarkedBlank(rest, marc8);

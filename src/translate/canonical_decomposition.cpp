@@ -38,6 +38,41 @@ constexpr bool MappingsRise() {
 }
 static_assert(MappingsRise());
 
+// The classes of U+0300-U+06FF, where the marks of most text lie (the combining diacritical marks,
+// the Greek, Cyrillic, Hebrew and Arabic marks), read off the ranges once so that they need no
+// search.
+constexpr char32_t kDiacriticsFirst = 0x0300;
+constexpr char32_t kDiacriticsEnd = 0x0700;
+constexpr auto kDiacriticClasses = [] {
+  std::array<std::uint8_t, kDiacriticsEnd - kDiacriticsFirst> classes{};
+  for (const CombiningClassRange &range : kCombiningClassRanges) {
+    for (char32_t c = range.first; c <= range.last; ++c) {
+      if (c >= kDiacriticsFirst && c < kDiacriticsEnd) {
+        classes[c - kDiacriticsFirst] = range.combiningClass;
+      }
+    }
+  }
+  return classes;
+}();
+
+// The widest stretch between two ranges, where no character is a mark (the CJK ideographs and
+// Hangul syllables lie in it): a character there needs no search either.
+struct Stretch {
+  char32_t first = 0;
+  char32_t last = 0;
+};
+constexpr Stretch kWidestStretchWithoutMarks = [] {
+  Stretch widest;
+  for (std::size_t i = 1; i < std::size(kCombiningClassRanges); ++i) {
+    const char32_t first = kCombiningClassRanges[i - 1].last + 1;
+    const char32_t last = kCombiningClassRanges[i].first - 1;
+    if (last - first > widest.last - widest.first) {
+      widest = {first, last};
+    }
+  }
+  return widest;
+}();
+
 // The mappings of two characters, by mark and then base, for composition.
 constexpr std::size_t kPairCount = [] {
   std::size_t count = 0;
@@ -106,6 +141,13 @@ std::optional<Mapping> MappingOf(char32_t codePoint) {
 
 std::uint8_t CombiningClass(char32_t codePoint) {
   if (codePoint < kCombiningClassRanges[0].first) {
+    return 0;
+  }
+  if (codePoint >= kDiacriticsFirst && codePoint < kDiacriticsEnd) {
+    return kDiacriticClasses[codePoint - kDiacriticsFirst];
+  }
+  if (codePoint >= kWidestStretchWithoutMarks.first &&
+      codePoint <= kWidestStretchWithoutMarks.last) {
     return 0;
   }
   const auto *found = std::lower_bound(

@@ -246,7 +246,8 @@ bool OctetPass(std::string &text, const OctetTable &table, bool latinRunsOnly) {
       continue;
     }
     const auto octet = static_cast<unsigned char>(c);
-    const bool subfieldCode = std::exchange(afterDelimiter, false) && octet < 0x80;
+    // A subfield code, whatever its octet, leaves as it came.
+    const bool subfieldCode = std::exchange(afterDelimiter, false);
     if (c == kDelimiter) {
       sets = SetState{};
       afterDelimiter = true;
@@ -344,8 +345,8 @@ private:
       afterDelimiter_ = true;
       return;
     }
-    if (std::exchange(afterDelimiter_, false) && octet < 0x80) {
-      out_ += c; // a subfield code
+    if (std::exchange(afterDelimiter_, false)) {
+      out_ += c; // a subfield code, whatever its octet
       return;
     }
     if (octet <= 0x20) {

@@ -180,6 +180,12 @@ EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetSt
     return reader.Refused();
   char next = 0;
   char finalOctet = 0;
+  // The intermediates "," and "-" designate a set of 96 characters into G0 and G1, where "(" and
+  // ")" designate one of 94; MARC-8 sets are read alike by either.
+  if (c == ',')
+    c = '(';
+  else if (c == '-')
+    c = ')';
   switch (c) {
   case 's':
   case 'p':

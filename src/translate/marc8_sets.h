@@ -66,10 +66,11 @@ struct EscapeRead {
 };
 
 // Reads one escape sequence by the grammar of MARC-8 and applies it to `sets`: a sequence
-// designates the one register it names (G0 for "(", "$", "$," and the single finals, G1 for ")",
-// "$)" and "$-"), and the other keeps its set. An ESC at the end of the text, or one whose sequence
-// would take a delimiter (1F), field terminator (1E) or record terminator (1D), designates nothing:
-// it takes the ESC and the octets read before that control, and leaves `sets` alone.
+// designates the one register it names (G0 for "(", ",", "$", "$," and the single finals, G1 for
+// ")", "-", "$)" and "$-"), and the other keeps its set; "," and "-" read as "(" and ")" do. An ESC
+// at the end of the text, or one whose sequence would take a delimiter (1F), field terminator (1E)
+// or record terminator (1D), designates nothing: it takes the ESC and the octets read before that
+// control, and leaves `sets` alone.
 EscapeRead ReadEscapeSequence(std::string_view text, std::size_t escapeAt, SetState &sets);
 
 } // namespace vellum::marc8

@@ -159,10 +159,10 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
   while (at < piece.size()) {
     const auto octet = static_cast<unsigned char>(piece[at]);
     // Structure octets and subfield codes are never graphic characters of a set: a code is any
-    // ASCII octet but the delimiter itself.
+    // octet but the delimiter itself, and leaves as it came.
     if (afterDelimiter_) {
       afterDelimiter_ = false;
-      if (octet < 0x80 && octet != static_cast<unsigned char>(kDelimiter)) {
+      if (octet != static_cast<unsigned char>(kDelimiter)) {
         out_ += static_cast<char>(octet);
         ++at;
         continue;

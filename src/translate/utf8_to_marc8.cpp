@@ -24,15 +24,28 @@ using octets::kEscape;
 
 // One character of the UTF-8 text: its octets and code point. An octet that does not start a
 // well-formed sequence stands alone, with its own value as code point, and has no MARC-8 form.
+// A base is a starter or a malformed octet; every other character is a combining mark, which is
+// never ASCII.
 struct Character {
   std::string_view octets;
   char32_t codePoint = 0;
   bool wellFormed = true;
+  bool base = true;
+  bool encodedKnown = false; // `encoded` holds the encoder's answer for the character
+  Encoded encoded = {};
+  // A mark written as its reference after its letter's text (FindMarksWrittenAsReferences).
+  bool asReference = false;
 };
 
 Character NextCharacter(std::string_view text, std::size_t at) {
   const octets::Utf8Read read = octets::ReadUtf8(text, at);
-  return {text.substr(at, read.length), read.codePoint, read.wellFormed};
+  Character character;
+  character.octets = text.substr(at, read.length);
+  character.codePoint = read.codePoint;
+  character.wellFormed = read.wellFormed;
+  character.base =
+      !read.wellFormed || read.length == 1 || canonical::CombiningClass(read.codePoint) == 0;
+  return character;
 }
 
 // The escape that selects a set. Extended Cyrillic and Extended Arabic are designated into G0
@@ -87,14 +100,23 @@ public:
     heldCodePoints_.clear();
     std::vector<Character> &characters = characters_;
     characters.clear();
+    bool marks = false;
     for (std::size_t at = 0; at < text.size();) {
       characters.push_back(NextCharacter(text, at));
+      marks = marks || !characters.back().base;
       at += characters.back().octets.size();
     }
     composedAt_ = kNone;
     absorbedEnd_ = 0;
+    if (marks) {
+      FindMarksWrittenAsReferences();
+    }
     for (std::size_t at = characters.size(); at-- > 0;) {
-      Take(at);
+      if (characters[at].asReference) {
+        PlaceMarkReference(at);
+      } else {
+        Take(at);
+      }
     }
     // Marks before the first base of the subfield stay in front of it, in the default set
     // right after the code: a subfield code is never their base.
@@ -133,7 +155,9 @@ private:
       // A base whose mark after it, or a leading jamo whose jamo after it, is written with it as
       // one letter.
       composedForm_ = octets::Utf8Form(composed_);
-      character = {composedForm_.View(), composed_, true};
+      character = Character{};
+      character.octets = composedForm_.View();
+      character.codePoint = composed_;
       composedAt_ = kNone;
       absorbedEnd_ = 0;
     }
@@ -146,9 +170,10 @@ private:
       PlaceBase('1', character.octets);
       return;
     }
-    const Encoded encoded = character.wellFormed
-                                ? EncodeCharacter(character.octets, context_.output)
-                                : Encoded{.error = true};
+    const Encoded encoded = !character.wellFormed ? Encoded{.error = true}
+                            : character.encodedKnown
+                                ? character.encoded
+                                : EncodeCharacter(character.octets, context_.output);
     if (!encoded.error) {
       TakeEncoded(encoded, character.codePoint);
       return;
@@ -174,6 +199,13 @@ private:
     } else {
       PlaceReferenceBase(reference);
     }
+  }
+
+  // A mark on its letter after one MARC-8 lacks, or on a letter it lacks: its reference follows
+  // the letter's text, after the references of the marks before it.
+  [[gnu::noinline]] void PlaceMarkReference(std::size_t at) {
+    error_ = true;
+    PlaceText('1', CharacterReference(characters_[at].codePoint));
   }
 
   // A base that MARC-8 lacks, as its reference. A MARC-8 mark written before it would stand on
@@ -211,63 +243,107 @@ private:
   }
 
   // Whether the character at `at` is written as a base: a starter, or a malformed octet.
-  bool IsBase(std::size_t at) const {
-    return !characters_[at].wellFormed || canonical::CombiningClass(characters_[at].codePoint) == 0;
+  bool IsBase(std::size_t at) const { return characters_[at].base; }
+
+  // The halves that MARC-8 writes a double mark as, which joins the bases on either side of it:
+  // the double inverted breve U+0361 (the tie) and the double tilde U+0360.
+  struct Halves {
+    char32_t left = 0;
+    char32_t right = 0;
+  };
+  static std::optional<Halves> HalvesOf(char32_t mark) {
+    if (mark == 0x0361) {
+      return Halves{0xFE20, 0xFE21}; // ligature halves
+    }
+    if (mark == 0x0360) {
+      return Halves{0xFE22, 0xFE23}; // double tilde halves
+    }
+    return std::nullopt;
   }
 
-  // Whether a base stands before the mark at `at` and another after it in the subfield, past
-  // other marks.
-  bool StandsBetweenBases(std::size_t at) const {
+  // The bases that the mark at `at` stands between in the subfield, past other marks: the one
+  // before it and the one after it (kNone where there is none).
+  struct Between {
+    std::size_t before = kNone;
+    std::size_t after = kNone;
+  };
+  Between BasesAround(std::size_t at) const {
+    Between between;
     std::size_t before = at;
     while (before-- > 0 && !IsBase(before)) {
     }
+    between.before = before;
     std::size_t after = at + 1;
     while (after < characters_.size() && !IsBase(after)) {
       ++after;
     }
-    return before != kNone && after < characters_.size();
+    between.after = after < characters_.size() ? after : kNone;
+    return between;
   }
 
-  // Whether the mark at `at` is a double mark that joins the bases on either side of it (the
-  // double inverted breve U+0361, the double tilde U+0360), which MARC-8 writes as two halves:
-  // the left half, a mark of the base in front, and the right half in front of the base after
-  // it. That base is written already, with its own marks in front of it, so the right half goes
-  // in front of the output now.
+  // Whether the mark at `at` is a double mark written as its two halves: it stands between two
+  // bases, and the output set holds both halves and both bases. A half beside a base's reference
+  // would join nothing that a reader knows, so a double mark on a letter MARC-8 lacks is no
+  // double mark here.
+  bool WritesAsHalves(std::size_t at, char32_t mark) const {
+    const std::optional<Halves> halves = HalvesOf(mark);
+    if (!halves) {
+      return false;
+    }
+    const Between between = BasesAround(at);
+    return between.before != kNone && between.after != kNone &&
+           !EncodeCodePoint(halves->left).error && !EncodeCodePoint(halves->right).error &&
+           !WrittenAsReference(between.before) && !WrittenAsReference(between.after);
+  }
+
+  // Writes the double mark at `at` as its two halves, when WritesAsHalves holds: the left half, a
+  // mark of the base in front, and the right half in front of the base after it. That base is
+  // written already, with its own marks in front of it, so the right half goes in front of the
+  // output now.
   bool WritesDoubleMark(std::size_t at, char32_t mark) {
-    char32_t left = 0;
-    char32_t right = 0;
-    if (mark == 0x0361) {
-      left = 0xFE20; // ligature left half
-      right = 0xFE21;
-    } else if (mark == 0x0360) {
-      left = 0xFE22; // double tilde left half
-      right = 0xFE23;
-    } else {
+    if (!WritesAsHalves(at, mark)) {
       return false;
     }
-    if (!StandsBetweenBases(at)) {
-      return false;
-    }
-    const Encoded leftHalf = EncodeCodePoint(left);
-    const Encoded rightHalf = EncodeCodePoint(right);
-    if (leftHalf.error || rightHalf.error) {
-      return false;
-    }
+    const Halves halves = *HalvesOf(mark);
+    const Encoded leftHalf = EncodeCodePoint(halves.left);
+    const Encoded rightHalf = EncodeCodePoint(halves.right);
     if (context_.is880) {
       List(rightHalf.set);
     }
     PlaceText(rightHalf.set, rightHalf.View());
-    TakeEncoded(leftHalf, left);
+    TakeEncoded(leftHalf, halves.left);
     return true;
   }
+
+  // A letter that the output set holds, which characters of the subfield compose: it is written
+  // at `start`, when that character's turn comes; the characters after it up to `absorbedEnd`
+  // (none when 0) are in it.
+  struct Composition {
+    std::size_t start = kNone;
+    char32_t letter = 0;
+    std::size_t absorbedEnd = 0;
+  };
 
   // Whether the mark at `at`, which no set holds, makes one letter that the output set holds with
   // the base in front of it (past marks of a lower class, which canonical order puts between
   // them); the base is then written as that letter when its turn comes, and the mark is done.
   bool ComposesWithBase(std::size_t at, char32_t mark) {
+    const std::optional<Composition> composition = CompositionWithBase(at, mark);
+    if (!composition) {
+      return false;
+    }
+    composedAt_ = composition->start;
+    composed_ = composition->letter;
+    if (composition->absorbedEnd != 0) {
+      absorbedEnd_ = composition->absorbedEnd;
+    }
+    return true;
+  }
+
+  std::optional<Composition> CompositionWithBase(std::size_t at, char32_t mark) const {
     const std::uint8_t markClass = canonical::CombiningClass(mark);
     if (markClass == 0) {
-      return ComposesWithStartersBefore(at);
+      return CompositionWithStartersBefore(at);
     }
     std::size_t base = at;
     while (base-- > 0) {
@@ -278,20 +354,18 @@ private:
         break;
       }
       if (beforeClass >= markClass) {
-        return false;
+        return std::nullopt;
       }
     }
     if (base == kNone || !characters_[base].wellFormed) {
-      return false;
+      return std::nullopt;
     }
     const char32_t baseLetter = base == composedAt_ ? composed_ : characters_[base].codePoint;
     const char32_t letter = canonical::Composed(baseLetter, mark);
     if (letter == 0 || EncodeCodePoint(letter).error) {
-      return false;
+      return std::nullopt;
     }
-    composedAt_ = base;
-    composed_ = letter;
-    return true;
+    return Composition{base, letter, 0};
   }
 
   // Whether the starter at `at`, which no set holds (a Hangul vowel or trailing consonant), makes
@@ -299,7 +373,7 @@ private:
   // consonant, and a vowel), composed as Unicode composes them; the longest such run wins. The
   // first starter of the run is then written as that letter when its turn comes, the others are
   // done.
-  bool ComposesWithStartersBefore(std::size_t at) {
+  std::optional<Composition> CompositionWithStartersBefore(std::size_t at) const {
     for (std::size_t start = at - std::min(at, kLongestStarterRun - 1); start < at; ++start) {
       char32_t letter = characters_[start].wellFormed ? characters_[start].codePoint : 0;
       for (std::size_t next = start + 1; next <= at && letter != 0; ++next) {
@@ -308,13 +382,74 @@ private:
                      : 0;
       }
       if (letter != 0 && !EncodeCodePoint(letter).error) {
-        composedAt_ = start;
-        composed_ = letter;
-        absorbedEnd_ = at;
-        return true;
+        return Composition{start, letter, at};
       }
     }
-    return false;
+    return std::nullopt;
+  }
+
+  // Finds the marks that go out as their references after their letter, the letter's own text
+  // first: every mark on a letter that goes out as its reference, and on another letter the first
+  // mark MARC-8 lacks and every mark after it. A MARC-8 mark stands before its letter, so a mark
+  // written so after a reference would come back before the marks ahead of it in the text (or,
+  // for a reader that knows no references, on the reference's "&"). Marks before the first base
+  // of the subfield have no letter, and are written as every mark is.
+  [[gnu::noinline]] void FindMarksWrittenAsReferences() {
+    std::size_t at = 0;
+    while (at < characters_.size() && !IsBase(at)) {
+      ++at;
+    }
+    while (at < characters_.size()) {
+      const std::size_t base = at;
+      std::size_t end = base + 1;
+      while (end < characters_.size() && !IsBase(end)) {
+        ++end;
+      }
+      if (end > base + 1) {
+        std::size_t first = base + 1;
+        if (!WrittenAsReference(base)) {
+          while (first < end && !MarkLacked(first)) {
+            ++first;
+          }
+        }
+        for (std::size_t mark = first; mark < end; ++mark) {
+          characters_[mark].asReference = true;
+        }
+      }
+      at = end;
+    }
+  }
+
+  // Whether the base at `at` goes out as its reference: the output set holds neither it nor the
+  // pieces of its decomposition, and it makes no letter with the starters before it.
+  bool WrittenAsReference(std::size_t at) const {
+    const Character &character = characters_[at];
+    if (!character.wellFormed) {
+      return true;
+    }
+    const auto first = static_cast<unsigned char>(character.octets[0]);
+    if ((character.octets.size() == 1 && first >= 0x20 && first <= 0x7E) ||
+        !EncodeCharacter(character.octets, context_.output).error ||
+        CompositionWithStartersBefore(at)) {
+      return false;
+    }
+    Pieces pieces;
+    return !(context_.decompose && AddMappedPieces(character.codePoint, pieces));
+  }
+
+  // Whether the mark at `at` goes out as its reference where it stands: the output set holds
+  // neither it, nor the pieces of its decomposition, nor a letter it makes with its base, and it
+  // is no double mark written as its halves.
+  bool MarkLacked(std::size_t at) {
+    Character &mark = characters_[at];
+    mark.encoded = EncodeCharacter(mark.octets, context_.output);
+    mark.encodedKnown = true;
+    if (!mark.encoded.error || CompositionWithBase(at, mark.codePoint) ||
+        WritesAsHalves(at, mark.codePoint)) {
+      return false;
+    }
+    Pieces pieces;
+    return !(context_.decompose && AddMappedPieces(mark.codePoint, pieces));
   }
 
   Encoded EncodeCodePoint(char32_t codePoint) const {
@@ -382,7 +517,7 @@ private:
   }
 
   // Puts text of a set in front of the output, with the escape sequence that its set needs.
-  void PlaceText(char set, std::string_view octets) {
+  [[gnu::always_inline]] void PlaceText(char set, std::string_view octets) {
     if (current_ == 0) {
       current_ = set;
     }
@@ -395,7 +530,7 @@ private:
 
   // The held marks go in front of the base just written, each in its own set: the Latin marks in
   // the Latin set, those of Hebrew, Arabic and Greek in the set of their script.
-  void FlushHeldMarks() {
+  [[gnu::always_inline]] void FlushHeldMarks() {
     if (held_.Empty()) {
       return;
     }
@@ -590,6 +725,31 @@ std::string JoinSharedRuns(std::string_view subfield) {
   return out;
 }
 
+namespace {
+
+// Where the linkage of a $6 whose MARC-8 text runs from `textStart` to the end of `field` ends:
+// at the first "/" among its characters after the first, else at the text's end. An octet 2F
+// inside an EACC character is part of that character, and escape sequences are no characters.
+std::size_t LinkageEnd(std::string_view field, std::size_t textStart) {
+  SetState sets;
+  bool firstCharacter = true;
+  for (std::size_t at = textStart; at < field.size();) {
+    if (field[at] == kEscape) {
+      at += std::max<std::size_t>(1, ReadEscapeSequence(field, at, sets).length);
+      continue;
+    }
+    const bool eacc = sets.g0 == "$1" && static_cast<unsigned char>(field[at]) < 0x80;
+    if (!eacc && !firstCharacter && field[at] == '/') {
+      return at;
+    }
+    firstCharacter = false;
+    at += eacc ? 3 : 1;
+  }
+  return field.size();
+}
+
+} // namespace
+
 void IdentifyScript(std::string &field, std::string_view setList) {
   std::string escapes = CharacterSetCodesToEscapes(setList, "/");
   const std::size_t six = field.find(octets::SubfieldMarker('6'));
@@ -609,10 +769,7 @@ void IdentifyScript(std::string &field, std::string_view setList) {
   const std::size_t textStart = six + 2;
   const std::size_t nextDelimiter = field.find(kDelimiter, textStart);
   const std::size_t textEnd = nextDelimiter == std::string::npos ? field.size() : nextDelimiter;
-  std::size_t linkageEnd = field.find('/', std::min(textStart + 1, textEnd));
-  if (linkageEnd == std::string::npos || linkageEnd > textEnd) {
-    linkageEnd = textEnd;
-  }
+  const std::size_t linkageEnd = LinkageEnd(std::string_view(field).substr(0, textEnd), textStart);
   field.replace(linkageEnd, textEnd - linkageEnd, identification);
 }
 
@@ -651,12 +808,10 @@ bool TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context, std
   while (at < text.size()) {
     std::string_view lead;
     if (text[at] == kDelimiter) {
-      // A subfield without text gives way to the one after it. A code is one ASCII octet: an
-      // octet above that is text, so that it is translated like any other.
+      // A subfield without text gives way to the one after it. The octet after the delimiter is
+      // the subfield's code, whatever it is: it is never translated, and leaves as it came.
       do {
-        const bool asciiCode =
-            at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80;
-        lead = text.substr(at, asciiCode ? 2 : 1);
+        lead = text.substr(at, 2);
         at += lead.size();
       } while (at < text.size() && text[at] == kDelimiter);
     }

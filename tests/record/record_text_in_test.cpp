@@ -8,6 +8,7 @@
 #include "support/record_builders.h"
 #include "support/record_setup.h"
 #include "support/store_helpers.h"
+#include "support/utf8_text.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
 namespace vellum {
@@ -654,6 +655,102 @@ TEST(LoadNotesTest, ASecondFixedFieldNamesWhoseTextIsLostAndWhoseIsKept) {
     EXPECT_EQ(o.FldText(), c.held);
     EXPECT_FALSE(o.FldFindNext("008"));
     EXPECT_EQ(NotesOf(o), std::vector<std::string>{c.note});
+  }
+}
+
+// A subfield code from 80 up is stored as it came, and each field that holds one is named with
+// its octets; a record without one, or a control field's first octets, names nothing.
+TEST(LoadNotesTest, ASubfieldCodeThatIsNotAsciiIsNamedAndKept) {
+  using Kind = LoadNote::Kind;
+  const struct {
+    const char *name;
+    std::string leader;
+    std::vector<RawField> fields;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"an 880 of a UTF-8 record",
+       kUtf8BookLeader,
+       {{"001", "1"}, {"880", "10" + kSf + "6245-02/$1" + kSf + "\xA7[?]x"}},
+       {NoteLine(Kind::kCodeNotAscii, "880",
+                 "field 880 holds a subfield code that is not ASCII, the octet A7, kept as it "
+                 "came")}},
+      {"two in one field and one in another of a MARC-8 record",
+       kBookLeader,
+       {{"001", "1"},
+        {"245", "10" + kSf + "\xB9x" + kSf + "ay" + kSf + "\xFFz"},
+        {"500", "  " + kSf + "\xA4w"}},
+       {NoteLine(Kind::kCodeNotAscii, "245",
+                 "field 245 holds subfield codes that are not ASCII, the octets B9, FF, kept as "
+                 "they came"),
+        NoteLine(Kind::kCodeNotAscii, "500",
+                 "field 500 holds a subfield code that is not ASCII, the octet A4, kept as it "
+                 "came")}},
+      {"a control field's octets are no code",
+       kBookLeader,
+       {{"001", "1" + kSf + "\xA7" + "x"}, {"245", "10" + kSf + "ax"}},
+       {}},
+  };
+  Utf8Vellumcrafter o;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    o.MarcRecordIn(BuildRecordText(c.leader, c.fields));
+    ASSERT_EQ(o.IsMarcErrorText(), "");
+    EXPECT_EQ(NotesOf(o), c.notes);
+    // Each subfield is stored and written with its code as it came, in whatever order the
+    // subfield order puts it.
+    const std::string out = o.MarcRecordOut();
+    for (const RawField &field : c.fields) {
+      for (std::size_t at = field.body.find(kSf); at != std::string::npos;) {
+        const std::size_t next = field.body.find(kSf, at + 1);
+        const std::string subfield = field.body.substr(at, next - at);
+        EXPECT_NE(out.find(subfield), std::string::npos) << Shown(subfield);
+        at = next;
+      }
+    }
+  }
+  // A load after one that named a code names nothing of it.
+  o.MarcRecordIn(SmallBookRecord());
+  EXPECT_TRUE(o.LoadNotes().empty());
+}
+
+// A blank that carries a mark is text, never a blank the load trims: in UTF-8 the blank before a
+// mark at a subfield's start, in MARC-8 the blank after a mark at its end. The blanks beyond it are
+// trimmed as ever.
+TEST(MarcRecordInTest, ABlankThatCarriesAMarkStaysAtASubfieldsEdge) {
+  const std::string tilde = Utf8Of(0x303);
+  const std::string dotBelow = Utf8Of(0x323);
+  const struct {
+    const char *name;
+    std::string leader;
+    std::string field;  // the 245's text after its indicators
+    std::string stored; // as the record holds it
+  } cases[] = {
+      {"UTF-8, at the start", kUtf8BookLeader, kSf + "a  " + tilde + "abc " + kSf + "b " + tilde,
+       kSf + "a " + tilde + "abc" + kSf + "b " + tilde},
+      {"UTF-8, a mark MARC-8 has no octet for", kUtf8BookLeader, kSf + "a " + Utf8Of(0x1DC4) + "x",
+       kSf + "a " + Utf8Of(0x1DC4) + "x"},
+      {"UTF-8, after the first subfield", kUtf8BookLeader,
+       kSf + "ax" + kSf + "c " + dotBelow + tilde + " y",
+       kSf + "ax" + kSf + "c " + dotBelow + tilde + " y"},
+      {"UTF-8, a letter after the blank is no mark", kUtf8BookLeader,
+       kSf + "a " + Utf8Of(0x14B) + "a " + kSf + "b " + Utf8Of(0x2BB) + "x",
+       kSf + "a" + Utf8Of(0x14B) + "a" + kSf + "b" + Utf8Of(0x2BB) + "x"},
+      {"MARC-8, at the end", kBookLeader, kSf + "aabc\xE4  " + kSf + "c \xE4 x",
+       kSf + "aabc\xE4 " + kSf + "c\xE4 x"},
+      {"MARC-8, a blank before a mark is a leading blank", kBookLeader, kSf + "a \xE4 x",
+       kSf + "a\xE4 x"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    // The record is held in the set it is read in.
+    record.CharacterSetOut(c.leader == kUtf8BookLeader ? "U" : "M");
+    record.MarcRecordIn(BuildRecordText(
+        c.leader, {{"001", "1"}, {"245", "10" + c.field}, {"500", "  " + c.field}}));
+    for (const char *tag : {"245", "500"}) {
+      ASSERT_TRUE(record.FldFindFirst(tag));
+      EXPECT_EQ(Shown(record.FldText()), Shown(c.stored)) << tag;
+    }
   }
 }
 

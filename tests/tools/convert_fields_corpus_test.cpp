@@ -136,7 +136,10 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   // way, 35 deliberate errors of pride-and-prejudice-with-many-errors.mrc and 24 UNIMARC lengths
   // one octet long in ruby-marc's cp866 files; 34 end on none before the next field begins (29 in
   // bu_bibs.mrc); 7 end short of it and are read on to it. The one field terminator inside a
-  // field is one of bu_bibs.mrc's shifted entries.
+  // field is one of bu_bibs.mrc's shifted entries. Ten fields hold a subfield code from 80 up:
+  // A4, A7 and B9 in marc4j's not_unimarc_errors_3.mrc, C3 in openlibrary's two poganuc records
+  // and in pymarc's bad_subfield_code.dat, E2 in traject's bad_subfield_code.marc, E5 in the two
+  // 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's utf8_invalid.mrc.
   const std::map<std::string, std::size_t> expected = {
       {"cut short: a field terminator stands inside it; the N octets before it are kept, the N "
        "octets from there to the field's end are left out",
@@ -169,6 +172,13 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
       {"its directory entry points into the end of another field", 52},
       {"its directory entry starts at N, past the data", 170},
       {"its tag is not three digits", 92},
+      {"holds a subfield code that is not ASCII, the octet A4, kept as it came", 1},
+      {"holds a subfield code that is not ASCII, the octet A7, kept as it came", 1},
+      {"holds a subfield code that is not ASCII, the octet B9, kept as it came", 1},
+      {"holds a subfield code that is not ASCII, the octet C3, kept as it came", 3},
+      {"holds a subfield code that is not ASCII, the octet E2, kept as it came", 1},
+      {"holds a subfield code that is not ASCII, the octet E5, kept as it came", 2},
+      {"holds a subfield code that is not ASCII, the octet EF, kept as it came", 1},
   };
   EXPECT_EQ(byReason, expected);
 }

@@ -14,6 +14,25 @@ std::string CodeName(char32_t codePoint) {
   return name;
 }
 
+// The combining class of a character, as Unicode 3.2 gives it: from the table of U+0300-U+06FF,
+// from the stretch without marks (CJK, Hangul) and from the ranges searched, at their edges.
+TEST(CanonicalDecompositionTest, CombiningClassesAtTheEdgesOfEachWayOfLookingThemUp) {
+  const struct {
+    char32_t codePoint;
+    int combiningClass;
+  } cases[] = {
+      {0x02FF, 0},    {0x0300, 230}, {0x0315, 232}, {0x031B, 216}, {0x0334, 1},   {0x0345, 240},
+      {0x034F, 0},    {0x0361, 234}, {0x036F, 230}, {0x0370, 0},   {0x0483, 230}, {0x05B0, 10},
+      {0x05BC, 21},   {0x064B, 27},  {0x0670, 35},  {0x06FF, 0},   {0x0711, 36},  {0x302A, 218},
+      {0x309A, 8},    {0x309B, 0},   {0x4E00, 0},   {0xAC00, 0},   {0xFB1E, 26},  {0xFE20, 230},
+      {0x1D165, 216}, {'a', 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(CodeName(c.codePoint));
+    EXPECT_EQ(canonical::CombiningClass(c.codePoint), c.combiningClass);
+  }
+}
+
 // A base and a mark compose by the table of canonical mappings, Hangul jamo by Unicode's
 // arithmetic: a leading consonant and a vowel make a syllable of two jamo, which a trailing
 // consonant makes one of three; nothing else of Hangul composes.

@@ -204,10 +204,17 @@ TEST(InvalidUtf8Test, CorpusRecordsKeepTheirBrokenOctets) {
 
 // What a field held in UTF-8 reads as after a trip through MARC-8 when its broken octets are all
 // that changed: each becomes the reference to its value on the way to MARC-8, and that reference
-// reads back as the character it names, U+0080-00FF, as every reference in MARC-8 text reads.
+// reads back as the character it names, U+0080-00FF, as every reference in MARC-8 text reads. The
+// octet after each delimiter is the subfield's code, which leaves as it came whatever it is.
 std::string BrokenOctetsAsTheirReferencesRead(std::string_view text) {
   std::string read;
   for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == octets::kDelimiter) {
+      const std::string_view code = text.substr(at, 2);
+      read.append(code);
+      at += code.size();
+      continue;
+    }
     const octets::Utf8Read octet = octets::ReadUtf8(text, at);
     if (octet.wellFormed)
       read.append(text.substr(at, octet.length));

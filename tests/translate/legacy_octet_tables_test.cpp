@@ -65,6 +65,18 @@ TEST(LegacyOctetTablesTest, OctetPassReplacesAnselOctetsOnce) {
       false);
 }
 
+// A subfield code is never an octet of a set: one from 80 up stays as it came in both passes,
+// where the same octet in the text is replaced.
+TEST(LegacyOctetTablesTest, SubfieldCodesLeaveAsTheyCame) {
+  CheckTextCases(
+      {
+          {"M2O a code C1", Direction::kMarcToO, Marc("$\xC1\xC1"), Marc("$\xC1\xBE"), true},
+          {"O2M a code BE", Direction::kOToMarc, Marc("$ax$\xBE\xBE"), Marc("$ax$\xBE\xC1"), true},
+          {"M2V a code C0", Direction::kMarcToV, Marc("$\xC0\xC0"), Marc("$\xC0\x90"), true},
+      },
+      false);
+}
+
 TEST(LegacyOctetTablesTest, RunConversionFoldsRunsAndDropsNothing) {
   const std::string sup2 = kEsc + "p2" + kEsc + "s";
   CheckTextCases(

@@ -258,6 +258,22 @@ TEST(Marc8FieldTranslationTest, EscapeSequencesSetOnlyTheRegisterTheyName) {
   });
 }
 
+// "ESC , F" designates into G0 and "ESC - F" into G1, as "ESC ( F" and "ESC ) F" do; the other
+// register keeps its set, and the next subfield starts in the default sets as ever.
+TEST(Marc8FieldTranslationTest, CommaAndHyphenDesignateAsTheParenthesesDo) {
+  RunCases({
+      {"Cyrillic through ESC , N", "245", "10", kSf + "a" + kEsc + ",Nab{" + kSf + "cend.", "10",
+       kSf + "a" + Utf8(U"\u0410\u0411\u0428") + kSf + "cend.", true, false},
+      {"Cyrillic in G1 through ESC - N, ASCII kept in G0", "245", "10",
+       kSf + "a" + kEsc + "-N\xC1\xC2 x" + kSf + "bend.", "10",
+       kSf + "a" + Utf8(U"\u0430\u0431 x") + kSf + "bend.", true, false},
+      {"back to ASCII through ESC , B", "500", "  ", kEsc + ",Nab" + kEsc + ",Bab", "  ",
+       Utf8(U"\u0410\u0411ab"), true, false},
+      {"ESC , at the field's end designates nothing", "500", "  ", "abc" + kEsc + ",", "  ",
+       "abc[MARC+1B2C]", true, true},
+  });
+}
+
 // A mark of any set goes behind the base that follows it, whatever G0 holds and in every field.
 TEST(Marc8FieldTranslationTest, MarksOfEverySetFollowTheirBaseUnderAnyG0) {
   // logos as MARC::Charset writes it: the tonos as ANSEL's acute under Greek G0, gamma from the

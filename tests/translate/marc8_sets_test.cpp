@@ -99,6 +99,31 @@ TEST(Marc8SetsTest, EachSequenceDesignatesOnlyItsRegister) {
     CheckEscape(c);
 }
 
+// "," and "-" designate into G0 and G1 as "(" and ")" do, every set and form alike; the
+// multi-octet rows keep their own reading of "," and "-".
+TEST(Marc8SetsTest, CommaAndHyphenDesignateAsTheParenthesesDo) {
+  const SetState cyrillic{"(N", ")Q"};
+  const EscapeCase cases[] = {
+      {", N is Cyrillic in G0", kInitial, "\x1b,Nab{", 3, true, {"(N", "s"}},
+      {"- N is Cyrillic in G1", kInitial, "\x1b-N", 3, true, {"s", ")N"}},
+      {", B is the default G0", cyrillic, "\x1b,Bend", 3, true, {"s", ")Q"}},
+      {"- B is the default G1", cyrillic, "\x1b-B", 3, true, {"(N", "s"}},
+      {", ! E is ANSEL in G0", kInitial, "\x1b,!E", 4, true, {"(!E", "s"}},
+      {"- ! E is ANSEL in G1", cyrillic, "\x1b-!E", 4, true, {"(N", ")!E"}},
+      {", E is ANSEL in G0", kInitial, "\x1b,E", 3, true, {"(!E", "s"}},
+      {"- S is Greek in G1", kInitial, "\x1b-S", 3, true, {"s", ")S"}},
+      {"$ , 1 stays EACC in G0", kInitial, "\x1b$,1", 4, true, {"$1", "s"}},
+      {"$ - 1 stays multi-octet G1", kInitial, "\x1b$-1", 4, true, {"s", "$)1"}},
+      {", at the end designates nothing", cyrillic, "\x1b,", 2, false, cyrillic},
+      {"- cut by a delimiter", cyrillic,
+       "\x1b-\x1f"
+       "a",
+       2, false, cyrillic},
+  };
+  for (const EscapeCase &c : cases)
+    CheckEscape(c);
+}
+
 TEST(Marc8SetsTest, SeparatorsAndTheEndOfTextDesignateNothing) {
   const SetState cyrillic{"(N", ")Q"};
   const EscapeCase cases[] = {

@@ -5,8 +5,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "record/octets.h"
 #include "record/utf8_marc_record.h"
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
@@ -230,16 +233,38 @@ std::string WithoutEmptySubfieldsBeforeOthers(std::string text) {
   return text;
 }
 
+// The text as the way through MARC-8 leaves it where a subfield's code is the first octet of a
+// character of several octets (a delimiter that stood before an escape sequence in MARC-8 read
+// into UTF-8): the code leaves as it came, and each octet after it that no character of UTF-8
+// starts goes as the reference to its value, which reads back as that character.
+std::string WithTheRestOfACodesCharacterAsReferences(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] != '\x1F' || at + 1 == text.size() ||
+        static_cast<unsigned char>(text[at + 1]) < 0xC0) {
+      out += text[at++];
+      continue;
+    }
+    out.append(text.substr(at, 2));
+    for (at += 2; at < text.size() && octets::IsContinuationOctet(text[at]); ++at) {
+      octets::AppendUtf8(out, static_cast<unsigned char>(text[at]));
+    }
+  }
+  return out;
+}
+
 // Every MARC-8 record of the clean corpus files, loaded as "M" into "U", switched to "M" and back
 // to "U", reads as it did field by field, but for what the way through MARC-8 changes on purpose:
-// the script identification that 880 fields get in $6, and an empty subfield before another,
-// which is dropped. Blanks and punctuation between words of a script come back as they were.
+// the script identification that 880 fields get in $6, an empty subfield before another, which is
+// dropped, and the rest of a character whose first octet stands as a subfield's code. Blanks and
+// punctuation between words of a script come back as they were.
 TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
   const std::vector<test_support::ListedCorpusFile> listed =
       test_support::ListedCorpusFiles(fs::path(VELLUM_CORPUS_DIR));
   ASSERT_GT(listed.size(), 250u) << "the corpus list was not read";
-  // Per file: fields that differ by their script identification, by a dropped empty subfield.
-  std::map<std::string, std::pair<std::size_t, std::size_t>> causes;
+  // Per file: fields that differ by their script identification, by a dropped empty subfield, by
+  // the rest of a code's character.
+  std::map<std::string, std::tuple<std::size_t, std::size_t, std::size_t>> causes;
   std::set<std::string> read;
   std::size_t records = 0, fields = 0, other = 0;
   for (const test_support::ListedCorpusFile &file : listed) {
@@ -276,10 +301,13 @@ TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
         }
         if (a.tag == b.tag && a.indicators == b.indicators &&
             WithoutScriptIdentification(a).text == WithoutScriptIdentification(b).text) {
-          ++causes[file.name].first;
+          ++std::get<0>(causes[file.name]);
         } else if (a.tag == b.tag && a.indicators == b.indicators &&
                    WithoutEmptySubfieldsBeforeOthers(a.text) == b.text) {
-          ++causes[file.name].second;
+          ++std::get<1>(causes[file.name]);
+        } else if (a.tag == b.tag && a.indicators == b.indicators &&
+                   WithTheRestOfACodesCharacterAsReferences(a.text) == b.text) {
+          ++std::get<2>(causes[file.name]);
         } else if (++other <= 5) {
           ADD_FAILURE() << a.tag << " " << test_support::Shown(a.text) << "\n  came back as "
                         << b.tag << " " << test_support::Shown(b.text);
@@ -287,9 +315,10 @@ TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
       }
     }
   }
-  const std::map<std::string, std::pair<std::size_t, std::size_t>> expected = {
-      {"records/openlibrary/collingswood_520aa.mrc", {0, 1}},
-      {"records/solrmarc/specTestRecs.mrc", {24, 0}},
+  const std::map<std::string, std::tuple<std::size_t, std::size_t, std::size_t>> expected = {
+      {"records/openlibrary/collingswood_520aa.mrc", {0, 1, 0}},
+      {"records/solrmarc/specTestRecs.mrc", {24, 0, 0}},
+      {"records/yaz/marc12.marc", {0, 0, 1}},
   };
   EXPECT_EQ(causes, expected);
   EXPECT_EQ(other, 0u);

@@ -68,6 +68,16 @@ void RunCases(const std::vector<FieldCase> &cases, const std::string &outputSet 
   }
 }
 
+// RunCases, and our reader gives each text back from its MARC-8.
+void RunCasesAndReadBack(const std::vector<FieldCase> &cases) {
+  RunCases(cases);
+  for (const FieldCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
+  }
+}
+
 TEST(Utf8FieldTranslationTest, EscapesSelectEachRunAndSubfieldsEndInTheDefaultSet) {
   RunCases({
       {"ASCII stays", "245", kSf + "aTitle /" + kSf + "cby me.", kSf + "aTitle /" + kSf + "cby me.",
@@ -77,12 +87,16 @@ TEST(Utf8FieldTranslationTest, EscapesSelectEachRunAndSubfieldsEndInTheDefaultSe
       {"a subfield code is copied as it stands", "245",
        kSf + std::string(1, '\0') + "x" + Utf8Of(0x430),
        kSf + std::string(1, '\0') + "x" + kEsc + "(NA" + kEsc + "(B", false},
-      {"an octet above ASCII after a delimiter is text, not a code", "245",
+      {"an octet above ASCII after a delimiter is a code, never translated", "245",
        kSf +
            "\xFF"
            "a" +
            kSf + Utf8Of(0xE9) + "b",
-       kSf + "&#x00ff;a" + kSf + "\xE2" + "eb", true},
+       kSf +
+           "\xFF"
+           "a" +
+           kSf + "\xC3&#x00a9;b",
+       true},
       {"an empty last subfield stays", "245", kSf + "axyz" + kSf + "b", kSf + "axyz" + kSf + "b",
        false},
       {"Cyrillic", "500", kSf + "a" + Utf8Of(0x430), kSf + "a" + kEsc + "(NA" + kEsc + "(B", false},
@@ -344,18 +358,13 @@ TEST(Utf8FieldTranslationTest, MarksNoSetHoldsComposeWithTheirBase) {
       {"o with horn and dot below", "500", "o" + Utf8Of(0x31B) + Utf8Of(0x323), "\xF2\xBC", false},
       {"a horn on a letter MARC-8 has no horned form for", "500", "a" + Utf8Of(0x31B) + "b",
        "a&#x031b;b", true},
-      {"a mark after a reference waits for the letter in front", "500",
-       "a" + Utf8Of(0x338) + Utf8Of(0x301),
-       "\xE2"
-       "a&#x0338;",
-       true},
+      {"a held mark after a mark no set holds follows it as its reference", "500",
+       "a" + Utf8Of(0x338) + Utf8Of(0x301), "a&#x0338;&#x0301;", true},
   });
 }
 
 // A mark whose own letter no set holds is written as its own reference right after that letter's,
-// so that a reader that does not know references reads no mark onto the reference's "&". (Only a
-// mark's reference lets the marks in front of it wait on for the letter before, as a case above
-// shows.)
+// so that a reader that does not know references reads no mark onto the reference's "&".
 TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsFollowTheirReference) {
   const std::string openO = Utf8Of(0x254);
   const std::string schwa = Utf8Of(0x259);
@@ -376,13 +385,48 @@ TEST(Utf8FieldTranslationTest, MarksOnLettersNoSetHoldsFollowTheirReference) {
        "e&#x0254;&#x0301;",
        true},
   };
-  RunCases(cases);
   // Our reader puts every mark back on its own letter.
-  for (const FieldCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    Utf8MarcRecordClass record;
-    EXPECT_EQ(Shown(ToUtf8(record, c.tag, c.marc8)), Shown(c.utf8));
-  }
+  RunCasesAndReadBack(cases);
+}
+
+// Where a letter carries a mark that MARC-8 lacks, that mark and every mark after it on the letter
+// follow the letter as their references, in the order of the text: a MARC-8 mark stands before its
+// letter, so one written so after such a mark would come back ahead of it, another text where both
+// sit on one side of the letter. The marks before it are written as MARC-8 marks, and each reader
+// gives the marks back in the order the text holds them.
+TEST(Utf8FieldTranslationTest, MarksFromTheFirstOneMarc8LacksFollowTheirLetterAsReferences) {
+  const std::string openO = Utf8Of(0x254);
+  const std::vector<FieldCase> cases = {
+      {"O with double grave, then macron", "500", "O" + Utf8Of(0x30F) + Utf8Of(0x304),
+       "O&#x030f;&#x0304;", true},
+      {"a with inverted breve, then macron", "500", "ra" + Utf8Of(0x311) + Utf8Of(0x304) + "d",
+       "ra&#x0311;&#x0304;d", true},
+      {"o with double grave, then macron", "500", "go" + Utf8Of(0x30F) + Utf8Of(0x304) + "d",
+       "go&#x030f;&#x0304;d", true},
+      {"u with inverted breve below, then dot below", "500", "u" + Utf8Of(0x32F) + Utf8Of(0x323),
+       "u&#x032f;&#x0323;", true},
+      {"m with macron below, then dot below", "500", "m" + Utf8Of(0x331) + Utf8Of(0x323),
+       "m&#x0331;&#x0323;", true},
+      {"m with dot below, then macron below: the held mark stays a MARC-8 mark", "500",
+       "m" + Utf8Of(0x323) + Utf8Of(0x331), "\xF2m&#x0331;", true},
+      {"a held mark before and after the one MARC-8 lacks", "500",
+       "e" + Utf8Of(0x301) + Utf8Of(0x311) + Utf8Of(0x300) + "s",
+       "\xE2"
+       "e&#x0311;&#x0300;s",
+       true},
+      {"the next letter's marks are its own", "500",
+       "a" + Utf8Of(0x311) + Utf8Of(0x301) + "e" + Utf8Of(0x301),
+       "a&#x0311;&#x0301;\xE2"
+       "e",
+       true},
+      {"on a letter MARC-8 lacks every mark in order", "500",
+       openO + Utf8Of(0x301) + Utf8Of(0x311) + Utf8Of(0x300), "&#x0254;&#x0301;&#x0311;&#x0300;",
+       true},
+      {"a Cyrillic letter with a mark MARC-8 lacks", "500",
+       Utf8Of(0x430) + Utf8Of(0x30F) + Utf8Of(0x304), kEsc + "(NA" + kEsc + "(B&#x030f;&#x0304;",
+       true},
+  };
+  RunCasesAndReadBack(cases);
 }
 
 // U+0361 and U+0360 between two letters are written as the halves MARC-8 holds, as the code table
@@ -437,6 +481,77 @@ TEST(Utf8FieldTranslationTest, DoubleMarksAreWrittenAsTheirTwoHalves) {
   EXPECT_EQ(Shown(t.text),
             Shown(kSf + "a\xEB" + kEsc + "(2`" + kEsc + "(B\xEC" + kEsc + "(2a" + kEsc + "(B"));
   EXPECT_EQ(t.sets, " 5  1 ");
+}
+
+// A tie (or double tilde) whose first or second letter goes out as its reference joins no letter a
+// reader knows as halves: it goes out as its own reference right after the first letter, with the
+// marks after it on that letter, and no right half stands before the second. A mark MARC-8 lacks
+// before it on the first letter takes it along as it takes every mark after it.
+TEST(Utf8FieldTranslationTest, DoubleMarksBesideALetterMarc8LacksAreReferences) {
+  const std::string tie = Utf8Of(0x361);
+  const std::vector<FieldCase> cases = {
+      {"retroflex d and z, both references", "500", Utf8Of(0x256) + tie + Utf8Of(0x290) + "a",
+       "&#x0256;&#x0361;&#x0290;a", true},
+      {"West African gb with a script g", "500", Utf8Of(0x261) + tie + "b", "&#x0261;&#x0361;b",
+       true},
+      {"a held first letter and a second it lacks", "500", "t" + tie + Utf8Of(0x255),
+       "t&#x0361;&#x0255;", true},
+      {"a mark of the second letter stays its own", "500",
+       "t" + tie + Utf8Of(0x255) + Utf8Of(0x301), "t&#x0361;&#x0255;&#x0301;", true},
+      {"a held mark before the tie on the first letter", "500",
+       "t" + Utf8Of(0x323) + tie + Utf8Of(0x255), "\xF2t&#x0361;&#x0255;", true},
+      {"a double tilde beside eng", "500", "n" + Utf8Of(0x360) + Utf8Of(0x14B), "n&#x0360;&#x014b;",
+       true},
+      {"a mark MARC-8 lacks before a tie between held letters", "500",
+       "g" + Utf8Of(0x311) + tie + "b", "g&#x0311;&#x0361;b", true},
+  };
+  RunCasesAndReadBack(cases);
+}
+
+// A blank that carries a mark is a letter: the mark goes before it as before any letter, at a
+// subfield's start as anywhere, and our reader puts it back on the blank.
+TEST(Utf8FieldTranslationTest, ABlankCarriesItsMarkAtASubfieldsStart) {
+  const std::vector<FieldCase> cases = {
+      {"at the start", "500", kSf + "a " + Utf8Of(0x303) + "abc" + kSf + "b " + Utf8Of(0x308),
+       kSf + "a\xE4 abc" + kSf + "b\xE8 ", false},
+      {"two marks on a blank after a blank", "500",
+       kSf + "a  " + Utf8Of(0x323) + Utf8Of(0x301) + "x", kSf + "a \xF2\xE2 x", false},
+  };
+  RunCasesAndReadBack(cases);
+}
+
+// The octet after each delimiter is the subfield's code whatever it is: it is never translated, in
+// either direction, and a code from 80 up leaves as it came.
+TEST(Utf8FieldTranslationTest, SubfieldCodesLeaveAsTheyCame) {
+  const std::string cjk = Utf8Of(0x4EE3);
+  RunCases({
+      {"an 880 whose code is A7", "880", kSf + "6245-02/$1" + kSf + "\xA7[?]" + cjk,
+       kSf + "6245-02/$1" + kSf + "\xA7[?]" + kEsc + "$1!0s" + kEsc + "(B", false},
+      {"a code C3 before a letter", "245", kSf + "\xC3" + "abc" + kSf + "b" + Utf8Of(0xE9),
+       kSf +
+           "\xC3"
+           "abc" +
+           kSf + "b\xE2" + "e",
+       false},
+  });
+  const struct {
+    const char *name;
+    std::string marc8;
+    std::string utf8;
+  } read[] = {
+      {"a code A7", kSf + "\xA7" + "abc" + kSf + "b\xE2" + "e",
+       kSf + "\xA7" + "abc" + kSf + "be" + Utf8Of(0x301)},
+      {"a code after a Cyrillic run", kSf + "a" + kEsc + "(NA" + kSf + "\xC1" + "B",
+       kSf + "a" + Utf8Of(0x430) + kSf + "\xC1" + "B"},
+      {"a code in an EACC run", kEsc + "$1" + kSf + "\xB1!0s", kSf + "\xB1" + cjk},
+  };
+  for (const auto &c : read) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    bool error = true;
+    EXPECT_EQ(Shown(ToUtf8(record, "245", c.marc8, &error)), Shown(c.utf8));
+    EXPECT_FALSE(error);
+  }
 }
 
 // Hangul given as conjoining jamo, as a decomposition of the record makes of it, is written as the
@@ -512,6 +627,19 @@ TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {
        kSf + "a" + kEsc + "(3H " + kEsc + "(B1990," + kEsc + "(3 H" + kEsc + "(B", false},
       {"an asterisk ending an Arabic subfield stays in ASCII, its blank in Arabic", "880",
        kSf + "a" + Utf8Of(0x628) + " *", kSf + "a" + kEsc + "(3H " + kEsc + "(B*", false},
+  });
+  // The "/" that ends the linkage is one of $6's characters, never an octet 2F inside an EACC
+  // character: U+8930 is written 23 2F 47.
+  const std::string character2F = Utf8Of(0x8930);
+  RunCases({
+      {"$6 holding an EACC character with an octet 2F", "880",
+       kSf + "6" + character2F + kSf + "a" + Utf8Of(0x4E2D),
+       kSf + "6" + kEsc + "$1#/G" + kEsc + "(B/$1" + kSf + "a" + kEsc + "$1!04" + kEsc + "(B",
+       false},
+      {"the linkage ends at the / after such a character", "880",
+       kSf + "62" + character2F + "/r" + kSf + "a" + Utf8Of(0x4E2D),
+       kSf + "62" + kEsc + "$1#/G" + kEsc + "(B/$1" + kSf + "a" + kEsc + "$1!04" + kEsc + "(B",
+       false},
   });
   // The caller's list collects the sets of 880 fields, each once, Extended Cyrillic by "(Q".
   Utf8MarcRecordClass record;

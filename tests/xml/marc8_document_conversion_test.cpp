@@ -236,6 +236,9 @@ TEST(Marc8DocumentConversionTest, ReadsMarc8AsTheRecordsFieldTranslationDoes) {
       {"a mark over an octet no set holds", "x\xE2\x80"
                                             "e"},
       {"a Hebrew point ending a run before an escape", kEsc + "(2\x60\x47" + kEsc + "sa"},
+      // "ESC , F" and "ESC - F" designate as "ESC ( F" and "ESC ) F" do.
+      {"Cyrillic through ESC , N", kEsc + ",Nab{"},
+      {"Cyrillic G1 through ESC - N", kEsc + "-N\xC1\xC2 x"},
   };
   Utf8MarcRecordClass record;
   record.CharacterSetIn("V");
