@@ -1,5 +1,8 @@
 // The built-in field-order and subfield-order rules of the four format groups, which a new record
 // object starts with and a group falls back to when its configuration gives it none.
+#include <cstddef>
+#include <cstdint>
+
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -288,6 +291,46 @@ constexpr BuiltInSubfieldRule kBibliographicSubfieldRules[] = {
     {"891", "9{638}{abcdefghijklmnouvwxyz]"},
 };
 
+// The built-in subfield-order tables of the four format groups, parsed from the rules above once
+// and shared read-only: a record object copies them, never parsing the instructions again.
+struct BuiltInSubfieldTables {
+  SubfieldOrderTable authority, bibliographic, holdings, other;
+};
+
+template <std::size_t N> SubfieldOrderTable TableOf(const BuiltInSubfieldRule (&rules)[N]) {
+  SubfieldOrderTable table;
+  for (const BuiltInSubfieldRule &rule : rules)
+    Utf8MarcRecordClass::ParseSfdOrderInstruction(table, rule.tag, rule.instruction);
+  return table;
+}
+
+const BuiltInSubfieldTables &BuiltInSubfieldOrder() {
+  static const BuiltInSubfieldTables tables = [] {
+    const BuiltInSubfieldRule catchAll[] = {{"999", kHoldingsAndOtherSubfieldInstruction}};
+    return BuiltInSubfieldTables{TableOf(kAuthoritySubfieldRules),
+                                 TableOf(kBibliographicSubfieldRules), TableOf(catchAll),
+                                 TableOf(catchAll)};
+  }();
+  return tables;
+}
+
+// Gives a table just cleared the rules of a built one, as setting them one by one would. Each
+// rule goes into the storage of the entry of its number, so no entry that the record's cursors or
+// subfields point at moves, and each reads as changed (its Version goes on from its own).
+void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
+  for (int n = 1; n <= from.Count; ++n) {
+    const auto at = static_cast<std::size_t>(n);
+    if (at >= into.Entries.size())
+      into.Entries.emplace_back();
+    SubfieldOrderEntry &entry = into.Entries[at];
+    const std::uint32_t version = entry.Version;
+    entry = from.Entries[at];
+    entry.Version = version + 1;
+  }
+  into.Count = from.Count;
+  into.EntryOfNumericTag = from.EntryOfNumericTag;
+}
+
 } // namespace
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
@@ -320,28 +363,31 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
   SetFldOrder("H", "880", "880", 8);
 }
 
+// The built-in rules replace the group's, as clearing them and setting each one would: while the
+// store holds fields, a rule is not set, so the group is left without rules.
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
   ClearSfdOrder("A");
-  for (const BuiltInSubfieldRule &rule : kAuthoritySubfieldRules) {
-    SetSfdOrder("A", rule.tag, rule.instruction);
-  }
+  if (FieldSlotCount == 0)
+    CopyRules(BuiltInSubfieldOrder().authority, SfdOrderTableToChange(FormatGroup::Authority));
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
   ClearSfdOrder("B");
-  for (const BuiltInSubfieldRule &rule : kBibliographicSubfieldRules) {
-    SetSfdOrder("B", rule.tag, rule.instruction);
-  }
+  if (FieldSlotCount == 0)
+    CopyRules(BuiltInSubfieldOrder().bibliographic,
+              SfdOrderTableToChange(FormatGroup::Bibliographic));
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
   ClearSfdOrder("H");
-  SetSfdOrder("H", "999", kHoldingsAndOtherSubfieldInstruction);
+  if (FieldSlotCount == 0)
+    CopyRules(BuiltInSubfieldOrder().holdings, SfdOrderTableToChange(FormatGroup::Holdings));
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
   ClearSfdOrder("O");
-  SetSfdOrder("O", "999", kHoldingsAndOtherSubfieldInstruction);
+  if (FieldSlotCount == 0)
+    CopyRules(BuiltInSubfieldOrder().other, SfdOrderTableToChange(FormatGroup::Other));
 }
 
 void Utf8MarcRecordClass::SetDefaultOrderRules() {
