@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/record_builders.h"
 
@@ -31,10 +32,6 @@ std::string Segments(const std::string &record, std::size_t data) {
 // A record's segments, the first of one octet.
 std::string OneOctetFirst(const std::string &record) {
   return Segment('1', record.substr(0, 1)) + Segment('3', record.substr(1));
-}
-// A record whose directory is empty: its data describes nothing.
-std::string E() {
-  return BuildRecordTextWithDirectory(kBookLeader, "", std::string(40, 'x') + kFt);
 }
 // The first control word's length written with a letter.
 std::string WithFirstWordDamaged(std::string text) {
@@ -70,6 +67,8 @@ TEST(SegmentFramingTest, ReadsAControlWord) {
 TEST(SegmentFramingTest, GathersARecordsSegments) {
   const std::string a = A();
   const std::string shortOne = StatingLength(a, a.size() - 1);
+  // Octets between its last field and its terminator, within its stated length.
+  const std::string padded = StatingLength(WithoutTerminator(a) + "zz" + kRt, a.size() + 2);
   using S = Gathering::Stop;
   const struct {
     const char *name;
@@ -98,6 +97,10 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
       {"segments that reach the stated length before the last, an empty last segment",
        Segment('1', a.substr(0, 50)) + Segment('2', a.substr(50)) + Segment('3', ""),
        S::kLastSegment, a.size() + 15, a},
+      {"segments that reach a stated length past the data its directory describes, an empty last "
+       "segment",
+       Segment('1', padded.substr(0, 50)) + Segment('2', padded.substr(50)) + Segment('3', ""),
+       S::kLastSegment, padded.size() + 15, padded},
       {"a leader that states a length one short: segments go on up to the length its directory "
        "gives",
        Segment('1', shortOne.substr(0, 50)) + Segment('2', shortOne.substr(50)) + Segment('3', ""),
@@ -273,6 +276,13 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
   const std::string oneLess = StatingLength(a, a.size() - 1);
   std::string unwhole = StatingLength(a, a.size() + 1);
   unwhole[24 + 4] = 'o'; // a letter in an entry's length
+  // A record longer than five digits can state, whose leader states the longest.
+  std::vector<RawField> fields = {{"001", "ocm00000004"}};
+  for (int i = 0; i < 12; ++i)
+    fields.push_back({"500", "  " + kSf + "a" + std::string(8350, 'q')});
+  const std::string tooLong = StatingLength(BuildRecordText(kBookLeader, fields), 99999);
+  std::string strayEnd = StatingLength(a, a.size() - 5);
+  strayEnd[a.size() - 6] = kRt[0];
   std::string lastUnended = oneMore;
   lastUnended[a.size() - 2] = 'z'; // the last field's terminator
   const struct {
@@ -287,10 +297,15 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
        Segment('1', oneLess.substr(0, 1)) + Segment('2', oneLess.substr(1)) + Segment('3', ""),
        oneLess},
       {"one more, a record after it", Segments(oneMore, 40) + Segment('0', b), oneMore},
+      {"a length that ends on a terminator in a field, in a segment that goes on",
+       Segment('1', strayEnd.substr(0, 50)) + Segment('2', strayEnd.substr(50)) + Segment('3', ""),
+       strayEnd},
       {"an entry unwhole", Segments(unwhole, 40), ""},
       {"its last field without its terminator", Segments(lastUnended, 40), ""},
       {"octets of no record after its terminator", Segments(oneMore + "zz", 40), ""},
-      {"a directory that describes no data", Segments(StatingLength(E(), 200), 40), ""},
+      {"a directory that describes no data, no data",
+       Segments(StatingLength(BuildRecordTextWithDirectory(kBookLeader, "", ""), 200), 40), ""},
+      {"its directory's data ending past the longest record there is", Segments(tooLong, 9000), ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,8 +373,15 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
        true},
       {"no sound record, a first segment whose data shows no leader",
        Segment('1', a.substr(0, 12) + "00030" + a.substr(17, 33)) + "20", false},
+      {"records whose last segments hold octets of no record past their stated length are no "
+       "evidence",
+       Segment('1', a.substr(0, 50)) + Segment('3', a.substr(50) + "pad") +
+           Segment('1', b.substr(0, 50)) + Segment('3', b.substr(50) + "pad") + "x" + a + b + "x",
+       false},
       {"a plain run the head's end cuts, as long as a segmented run that starts before it",
        Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, 40), false},
+      {"the same, the head's end cutting the plain record after its directory",
+       Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, a.size() - 10), false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
