@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,33 @@ TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
   EXPECT_EQ(GroupsOf(Rule(record.SfdOrderTableOf(FormatGroup::Bibliographic), "773")),
             (Groups{{0, "6"}, {0, "7"}, {0, "3"}, {1, "abdghikmnoprstuwxyz"}}));
   EXPECT_EQ(Rule(record.SfdOrderTableOf(FormatGroup::Authority), "410").RepeatedCodes, "dgkn");
+}
+
+// The built-in rules, made once and shared by every object, replace a group's rules as setting
+// each of them would: in place, each rule changed, and not at all while the record holds fields.
+TEST_F(SubfieldOrderTest, BuiltInRulesReplaceAGroupsRulesInPlace) {
+  const Utf8MarcRecordClass fresh;
+  const SubfieldOrderTable &bib = record.SfdOrderTableOf(FormatGroup::Bibliographic);
+  record.SetSfdOrder("B", "245", "ba");
+  record.SetSfdOrder("B", "999", "a");
+  const SubfieldOrderEntry *rule245 = &Rule(bib, "245");
+  const std::uint32_t version = rule245->Version;
+  record.SetDefaultSfdOrderBib();
+  EXPECT_EQ(record.SfdMax(), 167);
+  EXPECT_EQ(&Rule(bib, "245"), rule245) << "no rule moves";
+  EXPECT_NE(rule245->Version, version) << "the rule reads as changed";
+  const SubfieldOrderTable &builtIn = fresh.SfdOrderTableOf(FormatGroup::Bibliographic);
+  for (int n = 1; n <= builtIn.Count; ++n) {
+    const SubfieldOrderEntry &expected = builtIn.Entries[static_cast<std::size_t>(n)];
+    SCOPED_TRACE(expected.Tag);
+    EXPECT_EQ(bib.Entries[static_cast<std::size_t>(n)].Tag, expected.Tag);
+    EXPECT_EQ(GroupsOf(bib.Entries[static_cast<std::size_t>(n)]), GroupsOf(expected));
+  }
+
+  MakeCurrentField("B", "245", "ab");
+  record.SetDefaultSfdOrderAuth();
+  EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Authority).Count, 0)
+      << "cleared, and no rule set while the record holds fields";
 }
 
 TEST_F(SubfieldOrderTest, RulesAreSetOnlyWithoutFieldsButClearedAtAnyTime) {
