@@ -1,7 +1,8 @@
 // The built-in field-order and subfield-order rules of the four format groups, which a new record
 // object starts with and a group falls back to when its configuration gives it none.
+#include "record/builtin_order_rules.h"
+
 #include <cstddef>
-#include <cstdint>
 
 #include "record/utf8_marc_record.h"
 
@@ -291,12 +292,6 @@ constexpr BuiltInSubfieldRule kBibliographicSubfieldRules[] = {
     {"891", "9{638}{abcdefghijklmnouvwxyz]"},
 };
 
-// The built-in subfield-order tables of the four format groups, parsed from the rules above once
-// and shared read-only: a record object copies them, never parsing the instructions again.
-struct BuiltInSubfieldTables {
-  SubfieldOrderTable authority, bibliographic, holdings, other;
-};
-
 template <std::size_t N> SubfieldOrderTable TableOf(const BuiltInSubfieldRule (&rules)[N]) {
   SubfieldOrderTable table;
   for (const BuiltInSubfieldRule &rule : rules)
@@ -304,34 +299,58 @@ template <std::size_t N> SubfieldOrderTable TableOf(const BuiltInSubfieldRule (&
   return table;
 }
 
-const BuiltInSubfieldTables &BuiltInSubfieldOrder() {
-  static const BuiltInSubfieldTables tables = [] {
-    const BuiltInSubfieldRule catchAll[] = {{"999", kHoldingsAndOtherSubfieldInstruction}};
-    return BuiltInSubfieldTables{TableOf(kAuthoritySubfieldRules),
-                                 TableOf(kBibliographicSubfieldRules), TableOf(catchAll),
-                                 TableOf(catchAll)};
-  }();
-  return tables;
+SubfieldOrderTable ParsedRulesOf(FormatGroup group) {
+  const BuiltInSubfieldRule catchAll[] = {{"999", kHoldingsAndOtherSubfieldInstruction}};
+  switch (group) {
+  case FormatGroup::Authority:
+    return TableOf(kAuthoritySubfieldRules);
+  case FormatGroup::Bibliographic:
+    return TableOf(kBibliographicSubfieldRules);
+  case FormatGroup::Holdings:
+  case FormatGroup::Other:
+    break;
+  }
+  return TableOf(catchAll);
 }
 
-// Gives a table just cleared the rules of a built one, as setting them one by one would. Each
-// rule goes into the storage of the entry of its number, so no entry that the record's cursors or
-// subfields point at moves, and each reads as changed (its Version goes on from its own).
-void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
-  for (int n = 1; n <= from.Count; ++n) {
-    const auto at = static_cast<std::size_t>(n);
-    if (at >= into.Entries.size())
-      into.Entries.emplace_back();
-    SubfieldOrderEntry &entry = into.Entries[at];
-    const std::uint32_t version = entry.Version;
-    entry = from.Entries[at];
-    entry.Version = version + 1;
-  }
-  into.Count = from.Count;
-  into.EntryOfNumericTag = from.EntryOfNumericTag;
+// A group's built-in rules, completed or not, made at the first ask and never taken apart: the end
+// of the process frees them.
+template <FormatGroup kGroup, bool kCompleted> const SubfieldOrderTable &SharedRules() {
+  static const SubfieldOrderTable *const table = [] {
+    auto *made = new SubfieldOrderTable(ParsedRulesOf(kGroup));
+    if constexpr (kCompleted)
+      Utf8MarcRecordClass::CompleteSfdOrderTable(*made);
+    return made;
+  }();
+  return *table;
+}
+
+template <FormatGroup kGroup> const SubfieldOrderTable *SharedRulesOf(SharedSubfieldRules rules) {
+  return rules == SharedSubfieldRules::kBuiltIn ? &SharedRules<kGroup, false>()
+                                                : &SharedRules<kGroup, true>();
 }
 
 } // namespace
+
+namespace builtin_order_rules {
+
+const SubfieldOrderTable *SharedTable(FormatGroup group, SharedSubfieldRules rules) {
+  if (rules == SharedSubfieldRules::kNone)
+    return nullptr;
+  switch (group) {
+  case FormatGroup::Authority:
+    return SharedRulesOf<FormatGroup::Authority>(rules);
+  case FormatGroup::Bibliographic:
+    return SharedRulesOf<FormatGroup::Bibliographic>(rules);
+  case FormatGroup::Holdings:
+    return SharedRulesOf<FormatGroup::Holdings>(rules);
+  case FormatGroup::Other:
+    break;
+  }
+  return SharedRulesOf<FormatGroup::Other>(rules);
+}
+
+} // namespace builtin_order_rules
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
   ClearFldOrder("A");
@@ -363,31 +382,31 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
   SetFldOrder("H", "880", "880", 8);
 }
 
-// The built-in rules replace the group's, as clearing them and setting each one would: while the
-// store holds fields, a rule is not set, so the group is left without rules.
+// The built-in rules replace the group's, as clearing them and setting each one would: the shared
+// built-in table comes in force, unless the store holds fields, when no rule is set and the group
+// is left without rules.
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
   ClearSfdOrder("A");
   if (FieldSlotCount == 0)
-    CopyRules(BuiltInSubfieldOrder().authority, SfdOrderTableToChange(FormatGroup::Authority));
+    PutSharedSfdOrder(FormatGroup::Authority, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
   ClearSfdOrder("B");
   if (FieldSlotCount == 0)
-    CopyRules(BuiltInSubfieldOrder().bibliographic,
-              SfdOrderTableToChange(FormatGroup::Bibliographic));
+    PutSharedSfdOrder(FormatGroup::Bibliographic, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
   ClearSfdOrder("H");
   if (FieldSlotCount == 0)
-    CopyRules(BuiltInSubfieldOrder().holdings, SfdOrderTableToChange(FormatGroup::Holdings));
+    PutSharedSfdOrder(FormatGroup::Holdings, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
   ClearSfdOrder("O");
   if (FieldSlotCount == 0)
-    CopyRules(BuiltInSubfieldOrder().other, SfdOrderTableToChange(FormatGroup::Other));
+    PutSharedSfdOrder(FormatGroup::Other, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultOrderRules() {

@@ -278,13 +278,17 @@ DirectoryShape ShapeOf(std::string_view text) {
   if (shape.base <= kLeaderLength)
     return shape;
   const std::string_view directory = text.substr(kLeaderLength, shape.base - 1 - kLeaderLength);
+  // Every record read asks this once more than the load does, so the entries' digits are read
+  // straight from the octets, without the views of a whole entry.
+  const std::size_t partial = directory.size() % kDirectoryEntryLength;
+  const char *const end = directory.data() + directory.size() - partial;
   bool digits = true;
   std::int64_t farthest = 0; // past the base address
-  const std::size_t partial = WalkDirectory(directory, [&](const DirectoryEntry &entry) {
-    digits = digits && entry.digits;
-    if (entry.digits)
-      farthest = std::max(farthest, entry.start + entry.length);
-  });
+  for (const char *entry = directory.data(); entry != end; entry += kDirectoryEntryLength) {
+    const EntryDigits numbers = DigitsOfEntry(entry);
+    digits = digits && numbers.digits;
+    farthest = std::max(farthest, numbers.start + numbers.length);
+  }
   shape.describedEnd += static_cast<std::size_t>(farthest);
   shape.entriesWhole = digits && partial == 0;
   return shape;
@@ -395,6 +399,10 @@ const char *FirstFailedTest(std::string_view text) {
 TextState MendRecordText(std::string_view text, std::string &mended, std::string &message) {
   if (FirstFailedTest(text) != nullptr)
     return MendStructure(text, mended, message);
+  return MendPassingText(text, mended, message);
+}
+
+TextState MendPassingText(std::string_view text, std::string &mended, std::string &message) {
   // A text that passes as it is stays as it is; only a length stated short of the text (the test
   // takes a longer text) is made right.
   if (StatedLengthAt(text, 0) == text.size() || text.size() > kLongestRecord)

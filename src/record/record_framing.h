@@ -95,22 +95,25 @@ struct DirectoryEntry {
   bool digits = false;
 };
 
-// The one reading of a directory entry (twelve octets). Nearly every entry is all digits: its nine
-// digits of numbers are read at once, eight of them in one word, and only an entry that is not
-// all digits is read again as the load reads it.
-[[gnu::always_inline]] inline DirectoryEntry ReadEntry(std::string_view entry) {
+// The numbers of the directory entry whose twelve octets begin at `entry`, when its nine digits
+// of numbers are all digits (`digits`): read at once, eight of them in one word. Zeros and no
+// `digits` otherwise.
+struct EntryDigits {
+  std::int64_t length = 0;
+  std::int64_t start = 0;
+  bool digits = false;
+};
+[[gnu::always_inline]] inline EntryDigits DigitsOfEntry(const char *entry) {
   std::uint64_t word = 0; // entry[3, 11): the length's four digits and the start's first four
-  std::memcpy(&word, entry.data() + 3, sizeof word);
+  std::memcpy(&word, entry + 3, sizeof word);
   if constexpr (std::endian::native == std::endian::big)
     word = __builtin_bswap64(word);
   const unsigned last = static_cast<unsigned char>(entry[11]) - unsigned{'0'};
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
   constexpr std::uint64_t kZeros = 0x3030303030303030;
-  const bool digits =
-      (word & kHigh) == kZeros && ((word + 0x0606060606060606) & kHigh) == kZeros && last <= 9;
-  if (!digits) [[unlikely]]
-    return {entry, entry.substr(0, 3), record_text::NumberIn(entry.substr(3, 4)),
-            record_text::NumberIn(entry.substr(7, 5)), false};
+  if ((word & kHigh) != kZeros || ((word + 0x0606060606060606) & kHigh) != kZeros || last > 9)
+      [[unlikely]]
+    return {};
   // The eight digit values, one an octet (the first digit in the lowest), are joined a pair at a
   // time: multiplying a 16-bit lane by kPairs adds ten times its low octet (the earlier digit) to
   // its high octet (the later one), and the shift brings that sum down; kFours does the same
@@ -120,9 +123,18 @@ struct DirectoryEntry {
   constexpr std::uint64_t kFours = (100 << 16) + 1; // 6553601
   word = ((word & 0x0F0F0F0F0F0F0F0F) * kPairs) >> 8;
   word = ((word & 0x00FF00FF00FF00FF) * kFours) >> 16;
-  const auto length = static_cast<std::int64_t>(word & 0xFFFF);
-  const auto start = static_cast<std::int64_t>(((word >> 32) & 0xFFFF) * 10 + last);
-  return {entry, entry.substr(0, 3), length, start, true};
+  return {static_cast<std::int64_t>(word & 0xFFFF),
+          static_cast<std::int64_t>(((word >> 32) & 0xFFFF) * 10 + last), true};
+}
+
+// The one reading of a directory entry (twelve octets). Nearly every entry is all digits
+// (DigitsOfEntry); only an entry that is not is read again as the load reads it.
+[[gnu::always_inline]] inline DirectoryEntry ReadEntry(std::string_view entry) {
+  const EntryDigits numbers = DigitsOfEntry(entry.data());
+  if (!numbers.digits) [[unlikely]]
+    return {entry, entry.substr(0, 3), record_text::NumberIn(entry.substr(3, 4)),
+            record_text::NumberIn(entry.substr(7, 5)), false};
+  return {entry, entry.substr(0, 3), numbers.length, numbers.start, true};
 }
 
 // Calls visit(entry) for each whole entry of a directory (the text between the leader and the
@@ -239,6 +251,9 @@ enum class TextState {
 // directory and fields are whole but for its stated length, its record terminator and the field
 // terminator of its last field, or octets after its last field.
 TextState MendRecordText(std::string_view text, std::string &mended, std::string &message);
+// The same for a text known to pass the structural test (FirstFailedTest): kWhole, or kMended
+// with its length rewritten.
+TextState MendPassingText(std::string_view text, std::string &mended, std::string &message);
 
 // The starting positions of a directory's fields in data order, gathered at the first question:
 // nearly every record asks none. An entry that gives no field (a length of one octet or less)

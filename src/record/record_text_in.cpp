@@ -397,7 +397,7 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
   // a length stated short of the text (IsMarc takes a longer text) is made right.
   if (IsMarc(sText)) {
     std::string message;
-    if (record_framing::MendRecordText(sText, sRepaired, message) !=
+    if (record_framing::MendPassingText(sText, sRepaired, message) !=
         record_framing::TextState::kMended)
       return &sText;
     NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
@@ -448,8 +448,7 @@ void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
 void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
   CompleteFldOrderOf(group);
-  SubfieldOrderTable &subfieldRules = SfdOrderTableToChange(group);
-  if (subfieldRules.Count == 0) {
+  if (SharedSfdOrderOf(group) == SharedSubfieldRules::kNone && OwnSfdOrder(group).Count == 0) {
     switch (group) {
     case FormatGroup::Authority:
       SetDefaultSfdOrderAuth();
@@ -466,8 +465,13 @@ void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
     }
   }
   // Built-in rules are completed by the load that installs them, as rules that were there are:
-  // the record that finds its group without rules is ordered as every later record of it.
-  CompleteSfdOrderTable(subfieldRules);
+  // the record that finds its group without rules is ordered as every later record of it. The
+  // built-in rules still in force are completed once for every object, and shared as such.
+  const SharedSubfieldRules shared = SharedSfdOrderOf(group);
+  if (shared == SharedSubfieldRules::kBuiltIn)
+    PutSharedSfdOrder(group, SharedSubfieldRules::kBuiltInCompleted);
+  else if (shared == SharedSubfieldRules::kNone)
+    CompleteSfdOrderTable(OwnSfdOrder(group));
   // Installing rules marks every group again, as any change of the rules does; this group's are
   // complete now, and a later load of it finds nothing to do.
   OrderRulesDirty.Take(group);
@@ -525,7 +529,9 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
   read.made = FieldSlotCount > slotsBefore;
   // No field is made for a tag that is not three digits, nor for a second 008.
   if (read.made)
-    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
+    // A whole entry: its twelve octets are copied as one fixed piece.
+    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(
+        entry.data(), kDirectoryEntryLength);
   if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
     NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
 }
