@@ -476,7 +476,8 @@ struct OrderRules {
   std::string Subfield6Marker;
   std::string SortingIndicator653;
 
-  // A group's own subfield-order table, and the shared one in force for it (nullptr for none).
+  // A group's own subfield-order table, and which shared rules are in force for it; putting them
+  // in force forgets the shared table made for the rules before.
   SubfieldOrderTable &OwnSfdOrder(FormatGroup group) {
     switch (group) {
     case FormatGroup::Authority:
