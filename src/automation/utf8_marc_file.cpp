@@ -51,6 +51,7 @@ constexpr std::string_view kOtherLength =
     "its segments do not add up to the length its leader states";
 constexpr std::string_view kLongerThanText =
     "its last segment does not come within the 299997 octets its segments are looked for in";
+static_assert(kSearchWindow == 299997, "the words of kLongerThanText name the search window");
 
 using record_framing::Frame;
 using record_framing::IsFiller;

@@ -841,6 +841,30 @@ TEST_F(Utf8MarcFileTest, FillerBeforeTheFirstRecordTakesNoPartInTheLayout) {
   EXPECT_FALSE(reader.EndedInsideRecord());
 }
 
+// A record whose last segment does not come within the text the reader looks for a record's
+// segments in is named as such, not as a leader that is not there; the record after it is read.
+TEST_F(Utf8MarcFileTest, SegmentsBeyondTheTextAtHandAreNamed) {
+  const std::string one = test_support::SmallBookRecord();
+  const std::string two = Rec(90, 'b');
+  std::string empty;
+  for (std::size_t i = 0; i < 61000; ++i)
+    empty += Segment('2', "");
+  const std::string first = Segment('1', one.substr(0, 50));
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("long.mrc", Segment('0', two) + first + empty +
+                                        Segment('3', one.substr(50)) + Segment('0', two)));
+  ASSERT_TRUE(reader.FileIsSegmented());
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, two);
+  EXPECT_EQ(reader.Skipped().reason,
+            "its last segment does not come within the 299997 octets its segments are looked for "
+            "in");
+  EXPECT_EQ(reader.Skipped().first, static_cast<std::int64_t>(two.size() + 5));
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+}
+
 // A segmented record whose only damage is the length its leader states is mended as the same
 // record in a plain file is, with the same words.
 TEST_F(Utf8MarcFileTest, SegmentedRecordWithAWrongStatedLengthIsMendedAsAPlainOne) {
