@@ -49,15 +49,26 @@ bool MayBeginRecordAt(std::string_view text, std::size_t at) {
 
 // Whether data that segments going on with a record gathered runs past what the record can hold:
 // the length its leader states, or, past that, the length its directory gives (the leader may
-// state a wrong one); the longest record there is when neither tells.
+// state a wrong one), never more than the longest record there is. Data that begins with no
+// record length or no leader holds no record, however it goes on; while its directory does not
+// end within it, what the directory gives cannot be told yet.
 bool PastWhatItHolds(std::string_view data) {
   const std::size_t stated = StatedLengthAt(data, 0);
-  if (stated != npos && data.size() <= stated)
+  if (stated == npos)
+    return data.size() >= record_text::kLengthDigits;
+  if (data.size() <= stated)
     return false;
   if (data.size() > kLongestRecord)
     return true;
-  if (stated == npos || !DirectoryEndsAtBase(ClassifyLeader(data, 0)))
+  switch (ClassifyLeader(data, 0)) {
+  case LeaderAt::kNot:
+    return true;
+  case LeaderAt::kCut:
     return false;
+  case LeaderAt::kDirectoryEndsAtBase:
+  case LeaderAt::kEndsAtItsLength:
+    break;
+  }
   return data.size() > record_framing::ShapeOf(data).describedEnd + 1;
 }
 

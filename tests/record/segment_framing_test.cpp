@@ -297,6 +297,8 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
        Segment('1', oneLess.substr(0, 1)) + Segment('2', oneLess.substr(1)) + Segment('3', ""),
        oneLess},
       {"one more, a record after it", Segments(oneMore, 40) + Segment('0', b), oneMore},
+      {"a length shorter than its leader, in segments that go on past it",
+       Segments(StatingLength(a, 10), 40), StatingLength(a, 10)},
       {"a length that ends on a terminator in a field, in a segment that goes on",
        Segment('1', strayEnd.substr(0, 50)) + Segment('2', strayEnd.substr(50)) + Segment('3', ""),
        strayEnd},
