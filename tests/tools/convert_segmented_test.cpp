@@ -125,6 +125,25 @@ TEST_F(ConvertSegmentedTest, EmptyLastSegmentsEndRecords) {
                 books);
 }
 
+// A segment that goes on with a record past its stated length is still a fault: the record's
+// segments are named as one stretch, and the records around them are written.
+TEST_F(ConvertSegmentedTest, ASegmentThatGoesOnPastTheStatedLengthIsNamed) {
+  const std::vector<std::string> books = Books(3);
+  const std::string before = Segmented(books[0], 40, 40);
+  const std::string past = Segment('1', books[1].substr(0, 40)) +
+                           Segment('2', books[1].substr(40) + "x") + Segment('3', "");
+  const BoundedOutcome plain = Convert("plain.mrc", books[0] + books[2]);
+  const std::string path = Write("past.mrc", before + past + Segmented(books[2], 40, 40));
+  const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(result.err, path + ": octets " + std::to_string(before.size()) + " to " +
+                            std::to_string(before.size() + past.size() - 1) +
+                            " skipped: its segments do not add up to the length its leader "
+                            "states\nvellumcrafter convert: 2 records written, 0 rejected, 1 "
+                            "damaged stretch skipped\n");
+}
+
 // A record of one segment whose stated length ends on its terminator keeps its filler, which is
 // passed over as between records; anything else after its terminator is named as before.
 TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
@@ -160,16 +179,33 @@ TEST_F(ConvertSegmentedTest, FillerBeforeTheFirstRecordCostsNoRecord) {
   ExpectAsPlain(file, books);
 }
 
+// The first segments of fewer octets than a record length in a layout: a writer of fixed blocks
+// makes them where a record begins with little room left in a block.
+std::size_t ShortFirstSegments(const std::string &layout) {
+  std::size_t count = 0;
+  for (std::size_t at = layout.find_first_not_of(' '); at < layout.size();
+       at = layout.find_first_not_of(' ', at)) {
+    const std::size_t length = std::stoul(layout.substr(at + 1, 4));
+    count += (layout[at] == '0' || layout[at] == '1') && length < 5 + 5 ? 1 : 0;
+    at += length;
+  }
+  return count;
+}
+
 // Blocks that a writer fills with segments to their last octet, or fills out with blanks where
 // little room is left.
 TEST_F(ConvertSegmentedTest, RecordsInFixedBlocks) {
   const std::vector<std::string> books = Books(12);
-  for (const std::size_t block : {256u, 512u}) {
+  std::size_t shortFirst = 0;
+  for (const std::size_t block : {200u, 256u, 512u}) {
     for (const std::size_t leastRoom : {6u, 30u}) {
       SCOPED_TRACE(std::to_string(block) + "-octet blocks, room for " + std::to_string(leastRoom));
-      ExpectAsPlain(InBlocks(books, block, leastRoom), books);
+      const std::string layout = InBlocks(books, block, leastRoom);
+      shortFirst += ShortFirstSegments(layout);
+      ExpectAsPlain(layout, books);
     }
   }
+  EXPECT_GT(shortFirst, 0u) << "no record begins in a block with little room";
 }
 
 // A record whose only damage is the length its leader states (its first digit 0 made 5, or one
