@@ -104,6 +104,22 @@ protected:
     EXPECT_EQ(result.out, plain.out);
     EXPECT_EQ(result.err, "");
   }
+
+  // Converting `before`, `damaged` and `after` writes the two records kept, as their plain file
+  // does, and names the damaged segments as one stretch that does not add up to its length.
+  void ExpectOneStretch(const std::string &before, const std::string &damaged,
+                        const std::string &after, const std::vector<std::string> &kept) const {
+    const BoundedOutcome plain = Convert("plain.mrc", Joined(kept));
+    const std::string path = Write("damaged.mrc", before + damaged + after);
+    const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(result.err, path + ": octets " + std::to_string(before.size()) + " to " +
+                              std::to_string(before.size() + damaged.size() - 1) +
+                              " skipped: its segments do not add up to the length its leader "
+                              "states\nvellumcrafter convert: 2 records written, 0 rejected, 1 "
+                              "damaged stretch skipped\n");
+  }
 };
 
 // A record's stated length and leader are read from the data its segments gather, however few
@@ -129,19 +145,10 @@ TEST_F(ConvertSegmentedTest, EmptyLastSegmentsEndRecords) {
 // segments are named as one stretch, and the records around them are written.
 TEST_F(ConvertSegmentedTest, ASegmentThatGoesOnPastTheStatedLengthIsNamed) {
   const std::vector<std::string> books = Books(3);
-  const std::string before = Segmented(books[0], 40, 40);
-  const std::string past = Segment('1', books[1].substr(0, 40)) +
-                           Segment('2', books[1].substr(40) + "x") + Segment('3', "");
-  const BoundedOutcome plain = Convert("plain.mrc", books[0] + books[2]);
-  const std::string path = Write("past.mrc", before + past + Segmented(books[2], 40, 40));
-  const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, plain.out);
-  EXPECT_EQ(result.err, path + ": octets " + std::to_string(before.size()) + " to " +
-                            std::to_string(before.size() + past.size() - 1) +
-                            " skipped: its segments do not add up to the length its leader "
-                            "states\nvellumcrafter convert: 2 records written, 0 rejected, 1 "
-                            "damaged stretch skipped\n");
+  ExpectOneStretch(Segmented(books[0], 40, 40),
+                   Segment('1', books[1].substr(0, 40)) + Segment('2', books[1].substr(40) + "x") +
+                       Segment('3', ""),
+                   Segmented(books[2], 40, 40), {books[0], books[2]});
 }
 
 // A record of one segment whose stated length ends on its terminator keeps its filler, which is
@@ -153,18 +160,8 @@ TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
                     Segment('0', books[3] + std::string(" \r\n\0 ", 5)),
                 books);
 
-  const std::string padded = Segment('0', books[0] + "   ");
-  const std::string lettered = Segment('0', books[1] + "  x");
-  const BoundedOutcome plain = Convert("plain.mrc", books[0] + books[2]);
-  const std::string path = Write("lettered.mrc", padded + lettered + Segment('0', books[2]));
-  const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, plain.out);
-  EXPECT_EQ(result.err, path + ": octets " + std::to_string(padded.size()) + " to " +
-                            std::to_string(padded.size() + lettered.size() - 1) +
-                            " skipped: its segments do not add up to the length its leader "
-                            "states\nvellumcrafter convert: 2 records written, 0 rejected, 1 "
-                            "damaged stretch skipped\n");
+  ExpectOneStretch(Segment('0', books[0] + "   "), Segment('0', books[1] + "  x"),
+                   Segment('0', books[2]), {books[0], books[2]});
 }
 
 // Filler before the first record takes no part in deciding the layout, however long it is.
