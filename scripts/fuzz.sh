@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs each for a
-# short, bounded time, seeded with real records (the order rules target with the order rules files
-# of the tests). FUZZ_SECONDS sets the time per target.
+# short, bounded time, seeded with real records (for the file reader also segmented files made
+# from them; for the order rules target the order rules files of the tests). FUZZ_SECONDS sets the
+# time per target.
 #
 # Every target must see the library: the fuzzer reports how many coverage counters it loaded,
 # and a target whose count stays that of its harness alone was built without the library's
@@ -43,13 +44,24 @@ counters_in() {
 for target in "${targets[@]}"; do
   work=$(mktemp -d)
   echo "fuzzing $target for ${seconds}s"
-  status=0
+  # No seed file is segmented: the file reader also starts from segmented files made from the
+  # seeds' records, in the layouts that writers of fixed blocks make.
   target_seeds=("${seeds[@]}")
+  made_seeds=""
+  if [ "$target" = file_reader_fuzz ]; then
+    made_seeds=$(mktemp -d)
+    python3 scripts/segmented_seeds.py "$made_seeds" "${seeds[@]}"
+    target_seeds+=("$made_seeds")
+  fi
   if [ "$target" = order_rules_fuzz ]; then
     target_seeds=("${rule_seeds[@]}")
   fi
+  status=0
   (cd "$work" && "$build/$target" -max_total_time="$seconds" -max_len=20000 \
      "$work" "${target_seeds[@]}" >"$work/log" 2>&1) || status=$?
+  if [ -n "$made_seeds" ]; then
+    rm -rf "$made_seeds"
+  fi
   counters=$(counters_in "$work/log")
   echo "$target: ${counters:-no} inline 8-bit counters loaded"
   tail -n 3 "$work/log"

@@ -49,6 +49,9 @@ constexpr std::string_view kOutOfStep =
 constexpr std::string_view kNoSegmentStart = "no segment that begins a record starts there";
 constexpr std::string_view kOtherLength =
     "its segments do not add up to the length its leader states";
+constexpr std::string_view kLongerThanText =
+    "its last segment does not come within the 299997 octets its segments are looked for in";
+static_assert(kSearchWindow == 299997, "the words of kLongerThanText name the search window");
 
 using record_framing::Frame;
 using record_framing::IsFiller;
@@ -77,6 +80,8 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kNoLeader;
   case Fault::kOtherLength:
     return kOtherLength;
+  case Fault::kLongerThanText:
+    return kLongerThanText;
   }
   return {};
 }
@@ -362,17 +367,32 @@ void Utf8MarcFileClass::StartInput() {
   EndOfFileValue = false;
 }
 
-// Plain or segmented is decided on the evidence of the file's first records (IsSegmented). The
-// octets are only peeked, so reading starts at the first octet of the file.
+// Plain or segmented is decided on the evidence of the file's first records (IsSegmented), looked
+// for from where the filler before them ends: filler tells nothing of the layout, and both reads
+// pass over it as they pass over filler between records, so it is taken here. The rest is only
+// peeked, so reading starts at the first octet after the filler.
 void Utf8MarcFileClass::SniffSegmentedFile() {
   FileIsSegmentedValue = false;
+  const std::size_t filler = PassOverFiller();
   const std::string_view head = Input->Peek(kSniffWindow);
-  if (head.size() < kShortestOpenableFile) {
+  if (filler + head.size() < kShortestOpenableFile) {
     ReadErrorValue = Input->Error();
     Input.reset();
     return;
   }
   FileIsSegmentedValue = segment_framing::IsSegmented(head);
+}
+
+std::size_t Utf8MarcFileClass::PassOverFiller() {
+  std::size_t passed = 0;
+  for (;;) {
+    const std::string_view text = Input->Peek(kChunkSize);
+    const std::size_t filler = record_framing::PastFiller(text, 0);
+    Input->Skip(filler);
+    passed += filler;
+    if (filler < kChunkSize || text.size() < kChunkSize)
+      return passed;
+  }
 }
 
 void Utf8MarcFileClass::CloseFile() {
@@ -518,6 +538,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
     switch (frame.kind) {
     case Kind::kFiller:
+    case Kind::kReadOn:
       Input->Skip(frame.start);
       if (reachesEnd)
         return EndOfInput(sRecord, false);

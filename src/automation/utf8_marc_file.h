@@ -116,6 +116,8 @@ private:
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
+  // Passes over the filler at the input's front; the octets passed over.
+  std::size_t PassOverFiller();
   // The file ends inside the record that begins at `start`: its octets are dropped.
   bool EndInsideRecord(std::string &sRecord, std::int64_t start);
   // Empties sRecord and closes the file: the end of a read that finds no record, noting whether

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "record/octets.h"
+#include "record/record_framing.h"
+#include "record/record_text_format.h"
 #include "record/string_utilities.h"
 #include "record/utf8_marc_record.h"
 
@@ -15,7 +17,6 @@ namespace cataloging {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::size_t kLeaderLength = 24;
 constexpr char kBlankCodeOctets[] = {octets::kDelimiter, ' '};
 constexpr std::string_view kBlankCode(kBlankCodeOctets, 2);
 
@@ -32,33 +33,25 @@ std::string_view Clamped(std::string_view text, std::size_t from, std::size_t co
   return text.substr(from, count);
 }
 
-// A number as the directory writes it: leading blanks, then digits; 0 when there are none.
-std::size_t ReadNumber(std::string_view text) {
-  std::size_t at = text.find_first_not_of(' ');
-  std::size_t value = 0;
-  for (; at < text.size() && octets::IsAsciiDigit(text[at]); ++at)
-    value = value * 10 + static_cast<std::size_t>(text[at] - '0');
-  return value;
-}
-
-// Calls visit(tag, subfields) for each directory entry longer than one octet, with the field's
-// text after its indicators and without its terminator.
+// Calls visit(tag, subfields) for each whole directory entry longer than one octet, with the
+// field's text after its indicators and without its terminator. The leader's base address and
+// the entries are read as the load reads them; only the data is clamped to the text.
 template <class Visit> void ForEachStoredField(std::string_view recordText, Visit &&visit) {
-  const std::size_t base = ReadNumber(Clamped(recordText, 12, 5));
-  const std::size_t leader = kLeaderLength;
+  const auto base = static_cast<std::size_t>(record_framing::BaseAddressAt(recordText, 0));
+  const std::size_t leader = record_text::kLeaderLength;
   const std::string_view directory =
       base > leader + 1 ? Clamped(recordText, leader, base - 1 - leader) : std::string_view();
   const std::string_view data = base < recordText.size()
                                     ? recordText.substr(base, recordText.size() - base - 1)
                                     : std::string_view();
-  for (std::size_t at = 0; at < directory.size(); at += 12) {
-    const std::string_view entry = Clamped(directory, at, 12);
-    const std::size_t length = ReadNumber(Clamped(entry, 3, 4));
-    if (length <= 1)
-      continue;
-    const std::size_t start = ReadNumber(Clamped(entry, 7, 5));
-    visit(entry.substr(0, 3), Clamped(data, start + 2, length >= 3 ? length - 3 : 0));
-  }
+  record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+    if (entry.length <= 1)
+      return;
+    // The field's text less its two indicators and its terminator.
+    const auto length = static_cast<std::size_t>(entry.length);
+    visit(entry.tag,
+          Clamped(data, static_cast<std::size_t>(entry.start) + 2, length >= 3 ? length - 3 : 0));
+  });
 }
 
 bool InRange(std::string_view tag, std::string_view low, std::string_view high) {

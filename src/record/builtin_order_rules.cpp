@@ -1,5 +1,9 @@
 // The built-in field-order and subfield-order rules of the four format groups, which a new record
 // object starts with and a group falls back to when its configuration gives it none.
+#include "record/builtin_order_rules.h"
+
+#include <cstddef>
+
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -288,7 +292,65 @@ constexpr BuiltInSubfieldRule kBibliographicSubfieldRules[] = {
     {"891", "9{638}{abcdefghijklmnouvwxyz]"},
 };
 
+template <std::size_t N> SubfieldOrderTable TableOf(const BuiltInSubfieldRule (&rules)[N]) {
+  SubfieldOrderTable table;
+  for (const BuiltInSubfieldRule &rule : rules)
+    Utf8MarcRecordClass::ParseSfdOrderInstruction(table, rule.tag, rule.instruction);
+  return table;
+}
+
+SubfieldOrderTable ParsedRulesOf(FormatGroup group) {
+  const BuiltInSubfieldRule catchAll[] = {{"999", kHoldingsAndOtherSubfieldInstruction}};
+  switch (group) {
+  case FormatGroup::Authority:
+    return TableOf(kAuthoritySubfieldRules);
+  case FormatGroup::Bibliographic:
+    return TableOf(kBibliographicSubfieldRules);
+  case FormatGroup::Holdings:
+  case FormatGroup::Other:
+    break;
+  }
+  return TableOf(catchAll);
+}
+
+// A group's built-in rules, completed or not, made at the first ask and never taken apart: the end
+// of the process frees them.
+template <FormatGroup kGroup, bool kCompleted> const SubfieldOrderTable &SharedRules() {
+  static const SubfieldOrderTable *const table = [] {
+    auto *made = new SubfieldOrderTable(ParsedRulesOf(kGroup));
+    if constexpr (kCompleted)
+      Utf8MarcRecordClass::CompleteSfdOrderTable(*made);
+    return made;
+  }();
+  return *table;
+}
+
+template <FormatGroup kGroup> const SubfieldOrderTable *SharedRulesOf(SharedSubfieldRules rules) {
+  return rules == SharedSubfieldRules::kBuiltIn ? &SharedRules<kGroup, false>()
+                                                : &SharedRules<kGroup, true>();
+}
+
 } // namespace
+
+namespace builtin_order_rules {
+
+const SubfieldOrderTable *SharedTable(FormatGroup group, SharedSubfieldRules rules) {
+  if (rules == SharedSubfieldRules::kNone)
+    return nullptr;
+  switch (group) {
+  case FormatGroup::Authority:
+    return SharedRulesOf<FormatGroup::Authority>(rules);
+  case FormatGroup::Bibliographic:
+    return SharedRulesOf<FormatGroup::Bibliographic>(rules);
+  case FormatGroup::Holdings:
+    return SharedRulesOf<FormatGroup::Holdings>(rules);
+  case FormatGroup::Other:
+    break;
+  }
+  return SharedRulesOf<FormatGroup::Other>(rules);
+}
+
+} // namespace builtin_order_rules
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() {
   ClearFldOrder("A");
@@ -320,28 +382,31 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOther() {
   SetFldOrder("H", "880", "880", 8);
 }
 
+// The built-in rules replace the group's, as clearing them and setting each one would: the shared
+// built-in table comes in force, unless the store holds fields, when no rule is set and the group
+// is left without rules.
 void Utf8MarcRecordClass::SetDefaultSfdOrderAuth() {
   ClearSfdOrder("A");
-  for (const BuiltInSubfieldRule &rule : kAuthoritySubfieldRules) {
-    SetSfdOrder("A", rule.tag, rule.instruction);
-  }
+  if (FieldSlotCount == 0)
+    PutSharedSfdOrder(FormatGroup::Authority, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderBib() {
   ClearSfdOrder("B");
-  for (const BuiltInSubfieldRule &rule : kBibliographicSubfieldRules) {
-    SetSfdOrder("B", rule.tag, rule.instruction);
-  }
+  if (FieldSlotCount == 0)
+    PutSharedSfdOrder(FormatGroup::Bibliographic, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderHold() {
   ClearSfdOrder("H");
-  SetSfdOrder("H", "999", kHoldingsAndOtherSubfieldInstruction);
+  if (FieldSlotCount == 0)
+    PutSharedSfdOrder(FormatGroup::Holdings, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultSfdOrderOther() {
   ClearSfdOrder("O");
-  SetSfdOrder("O", "999", kHoldingsAndOtherSubfieldInstruction);
+  if (FieldSlotCount == 0)
+    PutSharedSfdOrder(FormatGroup::Other, SharedSubfieldRules::kBuiltIn);
 }
 
 void Utf8MarcRecordClass::SetDefaultOrderRules() {

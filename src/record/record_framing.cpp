@@ -9,22 +9,12 @@ namespace {
 using octets::IsAsciiDigit;
 using octets::kEndOfField;
 using octets::kEndOfRecord;
-using record_text::kBaseAddressAt;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
 using record_text::kLengthDigits;
-using record_text::NumberIn;
 
 constexpr std::size_t kShortestRecord = 50;
 constexpr std::size_t npos = std::string_view::npos;
-
-// The base address of data that the leader at text[at] (whole) states, read as the load reads it:
-// five digits straight, anything else as NumberIn reads it.
-std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
-  if (const std::size_t base = StatedLengthAt(text, at + kBaseAddressAt); base != npos)
-    return static_cast<std::int64_t>(base);
-  return NumberIn(text.substr(at + kBaseAddressAt, kLengthDigits));
-}
 
 // Whether text[at] follows the end of a field, filler aside.
 bool FollowsFieldEnd(std::string_view text, std::size_t at) {
@@ -288,13 +278,17 @@ DirectoryShape ShapeOf(std::string_view text) {
   if (shape.base <= kLeaderLength)
     return shape;
   const std::string_view directory = text.substr(kLeaderLength, shape.base - 1 - kLeaderLength);
+  // Every record read asks this once more than the load does, so the entries' digits are read
+  // straight from the octets, without the views of a whole entry.
+  const std::size_t partial = directory.size() % kDirectoryEntryLength;
+  const char *const end = directory.data() + directory.size() - partial;
   bool digits = true;
   std::int64_t farthest = 0; // past the base address
-  const std::size_t partial = WalkDirectory(directory, [&](const DirectoryEntry &entry) {
-    digits = digits && entry.digits;
-    if (entry.digits)
-      farthest = std::max(farthest, entry.start + entry.length);
-  });
+  for (const char *entry = directory.data(); entry != end; entry += kDirectoryEntryLength) {
+    const EntryDigits numbers = DigitsOfEntry(entry);
+    digits = digits && numbers.digits;
+    farthest = std::max(farthest, numbers.start + numbers.length);
+  }
   shape.describedEnd += static_cast<std::size_t>(farthest);
   shape.entriesWhole = digits && partial == 0;
   return shape;
@@ -381,16 +375,14 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
 const char *FirstFailedTest(std::string_view text) {
   if (text.size() < kShortestRecord)
     return "Too short to be a MARC record";
-  for (std::size_t i = 0; i < kLengthDigits; ++i) {
-    if (!IsAsciiDigit(text[i]))
-      return "First 5 characters not all numeric";
-  }
-  const std::int64_t recordLength = NumberIn(text.substr(0, kLengthDigits));
+  const std::size_t recordLength = StatedLengthAt(text, 0);
+  if (recordLength == npos)
+    return "First 5 characters not all numeric";
   // Text beyond the stated length is allowed; only a shorter text is refused.
-  if (static_cast<std::int64_t>(text.size()) < recordLength)
+  if (text.size() < recordLength)
     return "Record length in leader does not match actual record length";
-  const std::int64_t base = NumberIn(text.substr(kBaseAddressAt, kLengthDigits));
-  if (base > recordLength)
+  const std::int64_t base = BaseAddressAt(text, 0);
+  if (base > static_cast<std::int64_t>(recordLength))
     return "Base address of data longer than record length";
   if (base < 1)
     return "Base address of data unacceptable";
@@ -407,15 +399,18 @@ const char *FirstFailedTest(std::string_view text) {
 TextState MendRecordText(std::string_view text, std::string &mended, std::string &message) {
   if (FirstFailedTest(text) != nullptr)
     return MendStructure(text, mended, message);
+  return MendPassingText(text, mended, message);
+}
+
+TextState MendPassingText(std::string_view text, std::string &mended, std::string &message) {
   // A text that passes as it is stays as it is; only a length stated short of the text (the test
   // takes a longer text) is made right.
-  const std::string_view stated = text.substr(0, kLengthDigits);
-  if (static_cast<std::size_t>(NumberIn(stated)) == text.size() || text.size() > kLongestRecord)
+  if (StatedLengthAt(text, 0) == text.size() || text.size() > kLongestRecord)
     return TextState::kWhole;
   mended.assign(text);
   record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
-  message =
-      RecordTextMended(stated, std::string_view(mended).substr(0, kLengthDigits), false, false, 0);
+  message = RecordTextMended(text.substr(0, kLengthDigits),
+                             std::string_view(mended).substr(0, kLengthDigits), false, false, 0);
   return TextState::kMended;
 }
 

@@ -44,9 +44,9 @@ enum class LeaderAt {
   kCut,                 // the text ends inside the length, the leader or the directory it describes
 };
 
-// The one reading of a leader's length: the record length that five digits at text[at] state;
-// npos when the text ends inside them or one is not a digit.
-constexpr std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
+// The number that five digits at text[at] write; npos when the text ends inside them or one is not
+// a digit.
+constexpr std::size_t FiveDigitsAt(std::string_view text, std::size_t at) {
   constexpr std::size_t kDigits = record_text::kLengthDigits;
   if (at > text.size() || text.size() - at < kDigits)
     return std::string_view::npos;
@@ -58,6 +58,22 @@ constexpr std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
     value = value * 10 + digit;
   }
   return value;
+}
+
+// The one reading of a leader's length (leader/00-04): the record length that five digits at
+// text[at] state; npos when the text ends inside them or one is not a digit.
+constexpr std::size_t StatedLengthAt(std::string_view text, std::size_t at) {
+  return FiveDigitsAt(text, at);
+}
+
+// The one reading of a leader's base address of data (leader/12-16) at text[at]: five digits
+// straight, anything else as the load has always read it (NumberIn: blanks skipped, the first
+// other octet that is no digit ends it), what the text holds of it when it ends inside it.
+inline std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
+  const std::size_t from = at + record_text::kBaseAddressAt;
+  if (const std::size_t base = FiveDigitsAt(text, from); base != std::string_view::npos)
+    return static_cast<std::int64_t>(base);
+  return record_text::NumberIn(record_text::Slice(text, from, record_text::kLengthDigits));
 }
 
 // What kind of leader stands at text[at].
@@ -79,29 +95,46 @@ struct DirectoryEntry {
   bool digits = false;
 };
 
-// The one reading of a directory entry (twelve octets). Nearly every entry is all digits: its nine
-// digits of numbers are read at once, eight of them in one word, and only an entry that is not
-// all digits is read again as the load reads it.
-[[gnu::always_inline]] inline DirectoryEntry ReadEntry(std::string_view entry) {
+// The numbers of the directory entry whose twelve octets begin at `entry`, when its nine digits
+// of numbers are all digits (`digits`): read at once, eight of them in one word. Zeros and no
+// `digits` otherwise.
+struct EntryDigits {
+  std::int64_t length = 0;
+  std::int64_t start = 0;
+  bool digits = false;
+};
+[[gnu::always_inline]] inline EntryDigits DigitsOfEntry(const char *entry) {
   std::uint64_t word = 0; // entry[3, 11): the length's four digits and the start's first four
-  std::memcpy(&word, entry.data() + 3, sizeof word);
+  std::memcpy(&word, entry + 3, sizeof word);
   if constexpr (std::endian::native == std::endian::big)
     word = __builtin_bswap64(word);
   const unsigned last = static_cast<unsigned char>(entry[11]) - unsigned{'0'};
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
   constexpr std::uint64_t kZeros = 0x3030303030303030;
-  const bool digits =
-      (word & kHigh) == kZeros && ((word + 0x0606060606060606) & kHigh) == kZeros && last <= 9;
-  if (!digits) [[unlikely]]
+  if ((word & kHigh) != kZeros || ((word + 0x0606060606060606) & kHigh) != kZeros || last > 9)
+      [[unlikely]]
+    return {};
+  // The eight digit values, one an octet (the first digit in the lowest), are joined a pair at a
+  // time: multiplying a 16-bit lane by kPairs adds ten times its low octet (the earlier digit) to
+  // its high octet (the later one), and the shift brings that sum down; kFours does the same
+  // with the two-digit numbers of a 32-bit lane, a hundred times the earlier. The low 32 bits end
+  // up holding the length, the high 32 bits the start's first four digits.
+  constexpr std::uint64_t kPairs = (10 << 8) + 1;   // 2561
+  constexpr std::uint64_t kFours = (100 << 16) + 1; // 6553601
+  word = ((word & 0x0F0F0F0F0F0F0F0F) * kPairs) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * kFours) >> 16;
+  return {static_cast<std::int64_t>(word & 0xFFFF),
+          static_cast<std::int64_t>(((word >> 32) & 0xFFFF) * 10 + last), true};
+}
+
+// The one reading of a directory entry (twelve octets). Nearly every entry is all digits
+// (DigitsOfEntry); only an entry that is not is read again as the load reads it.
+[[gnu::always_inline]] inline DirectoryEntry ReadEntry(std::string_view entry) {
+  const EntryDigits numbers = DigitsOfEntry(entry.data());
+  if (!numbers.digits) [[unlikely]]
     return {entry, entry.substr(0, 3), record_text::NumberIn(entry.substr(3, 4)),
             record_text::NumberIn(entry.substr(7, 5)), false};
-  // Pairs of digits, then fours: the low half holds the length, the high half the start's first
-  // four digits.
-  word = ((word & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
-  word = ((word & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-  const auto length = static_cast<std::int64_t>(word & 0xFFFF);
-  const auto start = static_cast<std::int64_t>(((word >> 32) & 0xFFFF) * 10 + last);
-  return {entry, entry.substr(0, 3), length, start, true};
+  return {entry, entry.substr(0, 3), numbers.length, numbers.start, true};
 }
 
 // Calls visit(entry) for each whole entry of a directory (the text between the leader and the
@@ -218,6 +251,9 @@ enum class TextState {
 // directory and fields are whole but for its stated length, its record terminator and the field
 // terminator of its last field, or octets after its last field.
 TextState MendRecordText(std::string_view text, std::string &mended, std::string &message);
+// The same for a text known to pass the structural test (FirstFailedTest): kWhole, or kMended
+// with its length rewritten.
+TextState MendPassingText(std::string_view text, std::string &mended, std::string &message);
 
 // The starting positions of a directory's fields in data order, gathered at the first question:
 // nearly every record asks none. An entry that gives no field (a length of one octet or less)

@@ -425,8 +425,8 @@ struct FieldStore {
 //   go on with them.
 // - CurrentSubfieldOrder is the subfield-order rule of the tag selected last: FldPointer selects
 //   the current field's, and making a field's order key selects that field's. It is never null: it
-//   points at an entry of a subfield-order table of OrderRules (tables never drop or move their
-//   entries) or at kNoSubfieldOrder.
+//   points at an entry of a subfield-order table of OrderRules or of a table shared by every object
+//   (tables never drop or move their entries) or at kNoSubfieldOrder.
 struct CursorState {
   int CurrentFieldIndex = -1;
   int CurrentSubfieldIndex = -1;
@@ -443,6 +443,10 @@ struct CursorState {
   const SubfieldOrderEntry *CurrentSubfieldOrder = &kNoSubfieldOrder;
 };
 
+// Which subfield rules shared by every object are in force for a group: none (the group's own),
+// the built-in ones as they are put in force, or those completed as a load completes them.
+enum class SharedSubfieldRules : std::uint8_t { kNone, kBuiltIn, kBuiltInCompleted };
+
 // The field-order and subfield-order rules of the four format groups and the options that govern
 // the order tests (src/record/field_order.cpp, subfield_order.cpp, order_configuration.cpp,
 // builtin_order_rules.cpp).
@@ -451,11 +455,18 @@ struct CursorState {
 // - The pairing flags come on with a "paired" rule of their group; the holdings and the other
 //   group share theirs. OrderRulesDirty marks every group on each change of the rules (the
 //   constructor's built-in rules included) until a load or NewRecord of the group completes them.
+// - While a group holds the built-in subfield rules as they were put in force, or as a load
+//   completed them, the table in force is one that every object shares read-only
+//   (SharedSfdOrder, src/record/builtin_order_rules.h) and the group's own table holds no rule;
+//   the first change of the group's rules copies the shared rules into its own table.
 // - FieldOrderFolder ends with "/" (or the "\" it was given with) when not empty.
 // - Subfield6Marker and SortingIndicator653 are the pieces the order keys are built from.
 struct OrderRules {
   FieldOrderTable AuthFldOrder, BibFldOrder, HoldFldOrder, OtherFldOrder;
   SubfieldOrderTable AuthSfdOrder, BibSfdOrder, HoldSfdOrder, OtherSfdOrder;
+  std::array<SharedSubfieldRules, 4> SharedSfdOrder{};
+  // The shared table of SharedSfdOrder once its first use made it; nullptr before, and for none.
+  mutable std::array<const SubfieldOrderTable *, 4> SharedSfdOrderMade{};
   bool PairedAuth = false, PairedBib = false, PairedHoldOther = false;
   bool PairedLcAuth = false, PairedLcBib = false, PairedLcHoldOther = false;
   OrderRulesPending OrderRulesDirty;
@@ -467,6 +478,32 @@ struct OrderRules {
   bool IgnoreSubfieldOrder = false;
   std::string Subfield6Marker;
   std::string SortingIndicator653;
+
+  // A group's own subfield-order table, and which shared rules are in force for it; putting them
+  // in force forgets the shared table made for the rules before.
+  SubfieldOrderTable &OwnSfdOrder(FormatGroup group) {
+    switch (group) {
+    case FormatGroup::Authority:
+      return AuthSfdOrder;
+    case FormatGroup::Bibliographic:
+      return BibSfdOrder;
+    case FormatGroup::Holdings:
+      return HoldSfdOrder;
+    case FormatGroup::Other:
+      break;
+    }
+    return OtherSfdOrder;
+  }
+  const SubfieldOrderTable &OwnSfdOrder(FormatGroup group) const {
+    return const_cast<OrderRules &>(*this).OwnSfdOrder(group);
+  }
+  SharedSubfieldRules SharedSfdOrderOf(FormatGroup group) const {
+    return SharedSfdOrder[static_cast<std::size_t>(group)];
+  }
+  void PutSharedSfdOrder(FormatGroup group, SharedSubfieldRules rules) {
+    SharedSfdOrder[static_cast<std::size_t>(group)] = rules;
+    SharedSfdOrderMade[static_cast<std::size_t>(group)] = nullptr;
+  }
 };
 
 // What the order tests found in the record in hand (src/record/field_store.cpp,

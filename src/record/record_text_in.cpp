@@ -54,7 +54,6 @@ using record_framing::FieldExtentOf;
 using record_framing::FieldStarts;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
-using record_text::NumberIn;
 using record_text::ReplaceSameLengthInPlace;
 using record_text::Slice;
 
@@ -219,27 +218,34 @@ struct FaultyFieldRead {
   }
 }
 
+// What the load found of the field an entry gives, in the record's data.
+struct FieldTextRead {
+  bool kept = false;      // false when nothing of the data is the field's own: the entry is noted
+                          // as left out
+  std::string_view field; // its text, without its terminator
+  LoadedFieldRead read;   // what the load met as it read it
+  bool faulty = false;    // its length, or a terminator inside it, is to be noted
+};
+
 // The text of the field an entry gives, from the record's data, and what the load met as it read
-// it; false, with the entry noted as left out, when nothing of the data is the field's own.
+// it; nothing kept, with the entry noted as left out, when nothing of the data is the field's own.
 //
 // A field ends at its own terminator whatever its entry says (FieldExtentOf): a longer length
 // would take the terminator and the fields after it into this one, a shorter one would lose its
 // last octets. An entry that meets a terminator before its length is out, and keeps no text short
 // of it, points into another field's end: nothing of it is its own, and record text could not
 // carry it back. A terminator inside a field's text ends it too, a record terminator as a field
-// terminator: the store holds no terminator, and what follows it is left out. `faulty` tells
-// whether the field's length or a terminator inside it is to be noted.
-[[gnu::always_inline]] inline bool ReadFieldText(const record_framing::DirectoryEntry &entry,
-                                                 std::string_view data, FieldStarts &starts,
-                                                 bool dataHoldsRecordEnd, std::string_view &field,
-                                                 LoadedFieldRead &read, bool &faulty,
-                                                 std::vector<LoadNote> &notes) {
+// terminator: the store holds no terminator, and what follows it is left out.
+[[gnu::always_inline]] inline FieldTextRead
+ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data,
+              FieldStarts &starts, bool dataHoldsRecordEnd, std::vector<LoadNote> &notes) {
   const std::string_view tag = entry.tag;
+  FieldTextRead found;
   if (entry.length <= 1) {
     NoteEntryLeftOut(
         notes, tag,
         std::string("its directory entry gives the length ").append(entry.text.substr(3, 4)));
-    return false;
+    return found;
   }
   if (entry.start >= static_cast<std::int64_t>(data.size())) {
     // Nothing of it is in the data.
@@ -247,39 +253,40 @@ struct FaultyFieldRead {
                      std::string("its directory entry starts at ")
                          .append(entry.text.substr(7, 5))
                          .append(", past the data"));
-    return false;
+    return found;
   }
   const auto from = static_cast<std::size_t>(entry.start);
   const std::size_t terminatorAt = from + static_cast<std::size_t>(entry.length) - 1;
-  faulty = false;
   if (EndsOnItsTerminator(data, from, terminatorAt)) [[likely]] {
-    field = std::string_view(data.data() + from, terminatorAt - from);
+    found.field = std::string_view(data.data() + from, terminatorAt - from);
   } else {
-    faulty = true;
+    found.faulty = true;
     const FaultyFieldRead faultyRead = ReadFaultyField(data, from, terminatorAt, starts);
-    field = faultyRead.field;
-    read = faultyRead.read;
+    found.field = faultyRead.field;
+    found.read = faultyRead.read;
   }
+  LoadedFieldRead &read = found.read;
   if (dataHoldsRecordEnd) {
-    const std::size_t recordEnd = field.find(kEndOfRecord);
+    const std::size_t recordEnd = found.field.find(kEndOfRecord);
     if (recordEnd != std::string_view::npos) {
       // What it cuts off runs to the field's end, a field terminator inside it included.
-      read.cutOff = field.size() + (read.cutBy == kEndOfField ? read.cutOff : 0) - recordEnd;
+      read.cutOff = found.field.size() + (read.cutBy == kEndOfField ? read.cutOff : 0) - recordEnd;
       read.cutBy = kEndOfRecord;
-      field = field.substr(0, recordEnd);
-      faulty = true;
+      found.field = found.field.substr(0, recordEnd);
+      found.faulty = true;
     }
   }
-  if (faulty && (read.cutBy != 0 || read.end == FieldEnd::kEndsEarlier) &&
-      field.size() <= (tag.starts_with("00") ? 0 : kIndicatorLength)) {
+  if (found.faulty && (read.cutBy != 0 || read.end == FieldEnd::kEndsEarlier) &&
+      found.field.size() <= (tag.starts_with("00") ? 0 : kIndicatorLength)) {
     NoteEntryLeftOut(
         notes, tag,
         read.cutBy == kEndOfRecord  ? "a record terminator stands in it before any text of its own"
         : read.cutBy == kEndOfField ? "a field terminator stands in it before any text of its own"
                                     : "its directory entry points into the end of another field");
-    return false;
+    return found;
   }
-  return true;
+  found.kept = true;
+  return found;
 }
 
 // Names each data field of the store whose subfield codes are octets from 80 up: no translation
@@ -378,7 +385,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
       RecordCharacterSet = verdict;
     }
   }
-  const std::int64_t base = NumberIn(std::string_view(RecordLeader).substr(12, 5));
+  const std::int64_t base = record_framing::BaseAddressAt(*text, 0);
 
   // The fields are stored in the set they come in; the output set is restored afterwards, unless
   // the record is to stay in the set it was read in.
@@ -419,7 +426,7 @@ const std::string *Utf8MarcRecordClass::AcceptedRecordText(const std::string &sT
   // a length stated short of the text (IsMarc takes a longer text) is made right.
   if (IsMarc(sText)) {
     std::string message;
-    if (record_framing::MendRecordText(sText, sRepaired, message) !=
+    if (record_framing::MendPassingText(sText, sRepaired, message) !=
         record_framing::TextState::kMended)
       return &sText;
     NoteLoad(LoadNote::Kind::kRecordTextMended, "", std::move(message));
@@ -470,8 +477,7 @@ void Utf8MarcRecordClass::CompleteFldOrderOf(FormatGroup group) {
 void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
   const FormatGroup group = FormatGroupOf(RecordFormatCode);
   CompleteFldOrderOf(group);
-  SubfieldOrderTable &subfieldRules = SfdOrderTableToChange(group);
-  if (subfieldRules.Count == 0) {
+  if (SharedSfdOrderOf(group) == SharedSubfieldRules::kNone && OwnSfdOrder(group).Count == 0) {
     switch (group) {
     case FormatGroup::Authority:
       SetDefaultSfdOrderAuth();
@@ -488,8 +494,13 @@ void Utf8MarcRecordClass::CompleteOrderRulesOfFormatGroup() {
     }
   }
   // Built-in rules are completed by the load that installs them, as rules that were there are:
-  // the record that finds its group without rules is ordered as every later record of it.
-  CompleteSfdOrderTable(subfieldRules);
+  // the record that finds its group without rules is ordered as every later record of it. The
+  // built-in rules still in force are completed once for every object, and shared as such.
+  const SharedSubfieldRules shared = SharedSfdOrderOf(group);
+  if (shared == SharedSubfieldRules::kBuiltIn)
+    PutSharedSfdOrder(group, SharedSubfieldRules::kBuiltInCompleted);
+  else if (shared == SharedSubfieldRules::kNone)
+    CompleteSfdOrderTable(OwnSfdOrder(group));
   // Installing rules marks every group again, as any change of the rules does; this group's are
   // complete now, and a later load of it finds nothing to do.
   OrderRulesDirty.Take(group);
@@ -547,7 +558,9 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
   read.made = FieldSlotCount > slotsBefore;
   // No field is made for a tag that is not three digits, nor for a second 008.
   if (read.made)
-    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(entry);
+    // A whole entry: its twelve octets are copied as one fixed piece.
+    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(
+        entry.data(), kDirectoryEntryLength);
   if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
     NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
 }
@@ -570,12 +583,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   FieldStarts starts(directory);
   const std::size_t partial =
       record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
-        std::string_view field;
-        LoadedFieldRead read;
-        bool faulty = false;
-        if (ReadFieldText(entry, data, starts, dataHoldsRecordEnd, field, read, faulty,
-                          LastLoad.Notes))
-          StoreLoadedField(entry.text, field, read, faulty);
+        FieldTextRead found =
+            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
+        if (found.kept)
+          StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });
   if (LastLoad.CodeNotAscii)
     NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad.Notes);

@@ -11,7 +11,11 @@ namespace vellum::segment_framing {
 namespace {
 
 using octets::IsAsciiDigit;
+using octets::kEndOfField;
+using octets::kEndOfRecord;
 using record_framing::ClassifyLeader;
+using record_framing::DirectoryEndsAtBase;
+using record_framing::FillerStart;
 using record_framing::LeaderAt;
 using record_framing::PastFiller;
 using record_framing::StatedLengthAt;
@@ -19,15 +23,79 @@ using record_text::kLongestRecord;
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Whether the data of the segment whose control word stands at text[at] begins as a leader: a
-// record length and a base address of data that follows a field terminator (or lies past the
-// segment). kNone when it does.
-Fault FirstSegmentFault(std::string_view text, std::size_t at, const ControlWord &word) {
-  const std::string_view data =
-      record_text::Slice(text, at + kControlWordLength, word.DataLength());
-  if (StatedLengthAt(data, 0) == npos)
+// The data of the segment whose control word stands at text[at], as far as the text holds it.
+std::string_view SegmentData(std::string_view text, std::size_t at, const ControlWord &word) {
+  return record_text::Slice(text, at + kControlWordLength, word.DataLength());
+}
+
+// What the first octets of a record's gathered data show against a leader, whatever octets follow
+// them: an octet of its length that is no digit, or a leader whose directory cannot end at its
+// base address. kNone when they show nothing against one.
+Fault FaultShownBy(std::string_view front) {
+  const std::string_view length = front.substr(0, record_text::kLengthDigits);
+  if (!std::all_of(length.begin(), length.end(), IsAsciiDigit))
     return Fault::kSegmentsWithoutLength;
-  return ClassifyLeader(data, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
+  return ClassifyLeader(front, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
+}
+
+// The guard of every search for the first segment of a record: a control word of digits whose
+// code begins a record, and whose segment's data shows nothing against a leader (the data of the
+// segments after it may complete one).
+bool MayBeginRecordAt(std::string_view text, std::size_t at) {
+  const std::optional<ControlWord> word = ControlWordAt(text, at);
+  return word && word->allDigits && word->BeginsRecord() &&
+         FaultShownBy(SegmentData(text, at, *word)) == Fault::kNone;
+}
+
+// Whether data that segments going on with a record gathered runs past what the record can hold:
+// the length its leader states, or, past that, the length its directory gives (the leader may
+// state a wrong one), never more than the longest record there is. Data that begins with no
+// record length or no leader holds no record, however it goes on; while its directory does not
+// end within it, what the directory gives cannot be told yet.
+bool PastWhatItHolds(std::string_view data) {
+  const std::size_t stated = StatedLengthAt(data, 0);
+  if (stated == npos)
+    return data.size() >= record_text::kLengthDigits;
+  if (data.size() <= stated)
+    return false;
+  if (data.size() > kLongestRecord)
+    return true;
+  switch (ClassifyLeader(data, 0)) {
+  case LeaderAt::kNot:
+    return true;
+  case LeaderAt::kCut:
+    return false;
+  case LeaderAt::kDirectoryEndsAtBase:
+  case LeaderAt::kEndsAtItsLength:
+    break;
+  }
+  return data.size() > record_framing::ShapeOf(data).describedEnd + 1;
+}
+
+// The length that the directory of a record whose leader states another gives it: where its
+// directory's data ends, on its last field's terminator and its record terminator, when that is
+// where its segments' data ends, filler aside, and its entries are whole; npos otherwise.
+std::size_t LengthItsDirectoryGives(std::string_view data) {
+  if (!DirectoryEndsAtBase(ClassifyLeader(data, 0)))
+    return npos;
+  const record_framing::DirectoryShape shape = record_framing::ShapeOf(data);
+  const std::size_t terminator = shape.describedEnd;
+  if (!shape.entriesWhole || terminator <= shape.base || terminator >= data.size() ||
+      terminator >= kLongestRecord || data[terminator] != kEndOfRecord ||
+      data[terminator - 1] != kEndOfField)
+    return npos;
+  return FillerStart(data, terminator + 1, data.size()) == terminator + 1 ? terminator + 1 : npos;
+}
+
+// Whether what the last segment holds past the stated length leaves the record whole: no segment
+// that begins a record, or, when it is the record's only segment or evidence is asked, nothing but
+// filler.
+bool NothingPastItsLength(std::string_view text, std::string_view data, const Gathering &gathering,
+                          std::size_t stated, Asked asked) {
+  if (asked == Asked::kEvidence || gathering.segments == 1)
+    return FillerStart(data, stated, data.size()) == stated;
+  const std::size_t pastLength = gathering.lastDataAt + (stated - gathering.lastSegmentAt);
+  return NextSegmentStart(text, pastLength, gathering.end, false) == npos;
 }
 
 // A run of records of one layout, one after another in a file's head.
@@ -35,70 +103,74 @@ struct Run {
   std::size_t first = npos; // where its first record begins
   std::size_t end = 0;      // past its last record and the filler after it
   std::size_t records = 0;
-  bool meetsNoDamage = false; // it runs to the end of the head, or to a record the end cuts
+  bool reachesHeadEnd = false; // it runs to the end of the head, or to a record the end cuts
 };
 
-// Plain records whose leaders end at their lengths in place, one after another from head[at].
-Run PlainRun(std::string_view head, std::size_t at) {
-  Run run{at, at};
-  for (LeaderAt leader = ClassifyLeader(head, at);; leader = ClassifyLeader(head, at)) {
-    if (leader != LeaderAt::kEndsAtItsLength) {
-      // A record that the head's end cuts is no damage the head shows.
-      run.meetsNoDamage = run.records > 0 && (leader == LeaderAt::kCut ||
-                                              (leader == LeaderAt::kDirectoryEndsAtBase &&
-                                               at + StatedLengthAt(head, at) > head.size()));
-      return run;
-    }
-    ++run.records;
-    at = run.end = PastFiller(head, at + StatedLengthAt(head, at));
-    if (at == head.size()) {
-      run.meetsNoDamage = true;
-      return run;
-    }
-  }
+// What the sniff asks of the records of one layout in a file's head.
+struct Layout {
+  bool (*mayStart)(char octet); // whether a record of the layout may start at the octet
+  // Where the sound record that begins at head[at] ends; npos when none begins there.
+  std::size_t (*soundEnd)(std::string_view head, std::size_t at);
+  // Whether the head's end cuts the record that begins at head[at] (inside the head).
+  bool (*cutByHeadEnd)(std::string_view head, std::size_t at);
+};
+
+// A plain record whose leader ends at its length, in place.
+std::size_t PlainRecordEnd(std::string_view head, std::size_t at) {
+  return ClassifyLeader(head, at) == LeaderAt::kEndsAtItsLength ? at + StatedLengthAt(head, at)
+                                                                : npos;
 }
 
-// Where the segments of a record that holds exactly its stated length end, when one begins at a
-// control word of digits at head[at]; npos otherwise.
-std::size_t SoundRecordEnd(std::string_view head, std::size_t at) {
-  const std::optional<ControlWord> word = ControlWordAt(head, at);
-  if (!word || !word->allDigits || !word->BeginsRecord() ||
-      FirstSegmentFault(head, at, *word) != Fault::kNone)
+bool PlainRecordCut(std::string_view head, std::size_t at) {
+  const LeaderAt leader = ClassifyLeader(head, at);
+  return leader == LeaderAt::kCut ||
+         (leader == LeaderAt::kDirectoryEndsAtBase && at + StatedLengthAt(head, at) > head.size());
+}
+
+// A record gathered from segments that holds exactly its stated length, filler aside.
+std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at) {
+  if (!MayBeginRecordAt(head, at))
     return npos;
   std::string data;
   const Gathering gathering = GatherSegments(head, at, data);
   return gathering.stop == Gathering::Stop::kLastSegment &&
-                 FaultOfGathered(head, data, gathering, true) == Fault::kNone
+                 JudgeGathered(head, data, gathering, Asked::kEvidence).fault == Fault::kNone
              ? gathering.end
              : npos;
 }
 
-// Records gathered from segments that hold exactly their stated length, one after another from
-// head[at].
-Run SegmentedRun(std::string_view head, std::size_t at) {
+bool SegmentedRecordCut(std::string_view head, std::size_t at) {
+  std::string data;
+  return IsAsciiDigit(head[at]) &&
+         GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
+}
+
+constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
+
+constexpr Layout kPlain{IsAsciiDigit, PlainRecordEnd, PlainRecordCut};
+constexpr Layout kSegmented{MayStartSegmentedRecord, SegmentedRecordEnd, SegmentedRecordCut};
+
+// The sound records of a layout, one after another from head[at].
+Run RunFrom(std::string_view head, std::size_t at, const Layout &layout) {
   Run run{at, at};
-  for (std::size_t end = SoundRecordEnd(head, at); end != npos; end = SoundRecordEnd(head, at)) {
+  for (std::size_t end = layout.soundEnd(head, at); end != npos; end = layout.soundEnd(head, at)) {
     ++run.records;
     at = run.end = PastFiller(head, end);
     if (at == head.size()) {
-      run.meetsNoDamage = true;
+      run.reachesHeadEnd = true;
       return run;
     }
   }
-  // A record whose segments the head's end cuts is no damage the head shows.
-  std::string data;
-  run.meetsNoDamage = run.records > 0 && IsAsciiDigit(head[at]) &&
-                      GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
+  // A record that the head's end cuts is no damage the head shows.
+  run.reachesHeadEnd = run.records > 0 && layout.cutByHeadEnd(head, at);
   return run;
 }
 
-// The longest run of records of one layout in the head (the first of the longest); `startsAt`
-// tells whether a record of that layout may start at a place.
-template <typename StartsAt, typename RunFrom>
-Run LongestRun(std::string_view head, StartsAt startsAt, RunFrom runFrom) {
+// The longest run of records of one layout in the head (the first of the longest).
+Run LongestRun(std::string_view head, const Layout &layout) {
   Run longest;
   for (std::size_t at = PastFiller(head, 0); at < head.size();) {
-    const Run run = startsAt(head[at]) ? runFrom(head, at) : Run{};
+    const Run run = layout.mayStart(head[at]) ? RunFrom(head, at, layout) : Run{};
     if (run.records == 0) {
       ++at;
       continue;
@@ -143,63 +215,60 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     ++gathering.segments;
     const std::size_t dataAt = at + kControlWordLength;
     const std::size_t length = word->DataLength();
+    gathering.lastSegmentAt = data.size();
+    gathering.lastDataAt = dataAt;
     // What the text holds of a segment it cuts tells whether a record began.
     data.append(text.substr(dataAt, length));
     if (length > text.size() - dataAt)
       return stopped(Stop::kTextEnds, text.size());
-    if (length > 0) {
-      gathering.lastSegmentAt = data.size() - length;
-      gathering.lastDataAt = dataAt;
-    }
     at = dataAt + length;
+    // The codes end a record, empty or not, whatever its segments hold before.
     if (word->EndsRecord())
       return stopped(Stop::kLastSegment, at);
-    // A segment that goes on with a record ends before the length its leader states (or, when
-    // it states none, the longest there is).
-    const std::size_t stated = StatedLengthAt(data, 0);
-    if (data.size() >= (stated != npos ? stated : kLongestRecord))
+    if (PastWhatItHolds(data))
       return stopped(Stop::kPastItsLength, at);
   }
 }
 
-Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
-                      bool exactly) {
+GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
+                             const Gathering &gathering, Asked asked) {
   const std::size_t stated = StatedLengthAt(data, 0);
   if (stated == npos)
-    return Fault::kSegmentsWithoutLength;
+    return {Fault::kSegmentsWithoutLength, 0};
   const LeaderAt leader = ClassifyLeader(data, 0);
   if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
-    return Fault::kNoLeader;
-  if (leader != LeaderAt::kEndsAtItsLength)
-    return Fault::kOtherLength;
-  if (exactly || gathering.segments == 1)
-    return stated == data.size() ? Fault::kNone : Fault::kOtherLength;
-  // Segments that go on end before the stated length (GatherSegments); octets of the last segment
-  // past it take in no record.
-  const std::size_t pastLength = gathering.lastDataAt + (stated - gathering.lastSegmentAt);
-  return NextSegmentStart(text, pastLength, gathering.end, false) == npos ? Fault::kNone
-                                                                          : Fault::kOtherLength;
+    return {Fault::kNoLeader, 0};
+  // The stated length ends on a record terminator in the last segment: no segment that goes on
+  // with the record passed it.
+  if (leader == LeaderAt::kEndsAtItsLength && stated >= gathering.lastSegmentAt &&
+      NothingPastItsLength(text, data, gathering, stated, asked))
+    return {Fault::kNone, stated};
+  if (asked == Asked::kRecord) {
+    if (const std::size_t length = LengthItsDirectoryGives(data); length != npos)
+      return {Fault::kNone, length};
+  }
+  return {Fault::kOtherLength, 0};
 }
 
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
-  const std::optional<ControlWord> word = ControlWordAt(text, at);
-  if (!word || !word->allDigits || !word->BeginsRecord() ||
-      FirstSegmentFault(text, at, *word) != Fault::kNone)
+  if (!MayBeginRecordAt(text, at))
     return false;
   // A record of one segment is told without gathering it.
-  if (word->Code() == 0) {
-    const std::string_view data =
-        record_text::Slice(text, at + kControlWordLength, word->DataLength());
-    if (data.size() < word->DataLength())
+  if (const ControlWord word = *ControlWordAt(text, at); word.Code() == 0) {
+    const std::string_view data = SegmentData(text, at, word);
+    if (data.size() < word.DataLength())
       return !reachesEnd;
-    return ClassifyLeader(data, 0) == LeaderAt::kEndsAtItsLength &&
-           StatedLengthAt(data, 0) == data.size();
+    const std::size_t dataAt = at + kControlWordLength;
+    const Gathering one{Gathering::Stop::kLastSegment, dataAt + data.size(), 0, dataAt, 1};
+    return JudgeGathered(text, data, one, Asked::kRecord).fault == Fault::kNone;
   }
   std::string data;
   const Gathering gathering = GatherSegments(text, at, data);
+  if (FaultShownBy(data) != Fault::kNone)
+    return false;
   switch (gathering.stop) {
   case Gathering::Stop::kLastSegment:
-    return FaultOfGathered(text, data, gathering, false) == Fault::kNone;
+    return JudgeGathered(text, data, gathering, Asked::kRecord).fault == Fault::kNone;
   case Gathering::Stop::kTextEnds:
     return !reachesEnd; // what follows is beyond what can be told here
   case Gathering::Stop::kRecordBegins:
@@ -213,7 +282,7 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
                              bool reachesEnd) {
   to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
-    if ((text[at] == '0' || text[at] == '1') && SegmentBeginsRecordAt(text, at, reachesEnd))
+    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd))
       return at;
   }
   return npos;
@@ -228,17 +297,17 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   const std::optional<ControlWord> word = ControlWordAt(text, at);
   // Octets too few for a control word end the file: a digit begins a record the end cuts, any
   // other octet is damage.
-  if (!word && !reachesEnd) // filler up to the end of the text at hand
-    return {Kind::kFiller, at, at, Fault::kNone};
+  if (!word && !reachesEnd)
+    return {Kind::kReadOn, at, at, Fault::kNone};
   if (!word)
     return IsAsciiDigit(text[at]) ? SegmentedFrame{Kind::kCut, at, text.size(), Fault::kNone}
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
   if (!word->BeginsRecord())
     return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
-  // Only a first segment whose data begins as a leader opens a record.
-  if (const Fault fault = FirstSegmentFault(text, at, *word); fault != Fault::kNone)
-    return {Kind::kDamage, at, npos, fault};
   const Gathering gathering = GatherSegments(text, at, record);
+  // Data that shows no leader began no record, whatever ended its segments.
+  if (const Fault fault = FaultShownBy(record); fault != Fault::kNone)
+    return {Kind::kDamage, at, npos, fault};
   switch (gathering.stop) {
   case Gathering::Stop::kRecordBegins:
     // The open record ends where the next begins: its octets, and none of the next, are damage.
@@ -249,46 +318,41 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   case Gathering::Stop::kPastItsLength:
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kTextEnds:
-    // A record of more segments than the text holds is out of step; the end of the file inside a
-    // record is a cut, unless a segment that begins a record stands inside what would be its data.
-    // Data that begins with no leader began no record.
+    // The end of the file inside a record is a cut, unless a segment that begins a record stands
+    // inside what would be its data; a record whose last segment does not come within the text
+    // at hand is damage.
     if (!reachesEnd)
-      return {Kind::kDamage, at, npos, Fault::kNoLeader};
-    if (ClassifyLeader(record, 0) == LeaderAt::kNot)
-      return {Kind::kDamage, at, npos, Fault::kNoLeader};
+      return {Kind::kDamage, at, npos, Fault::kLongerThanText};
     if (NextSegmentStart(text, at + 1, text.size(), true) == npos)
       return {Kind::kCut, at, text.size(), Fault::kNone};
     return {Kind::kDamage, at, npos, Fault::kOutOfStep};
   case Gathering::Stop::kLastSegment:
     break;
   }
-  if (const Fault fault = FaultOfGathered(text, record, gathering, false); fault != Fault::kNone)
-    return {Kind::kDamage, at, npos, fault};
-  record.resize(StatedLengthAt(record, 0));
+  const GatheredRecord gathered = JudgeGathered(text, record, gathering, Asked::kRecord);
+  if (gathered.fault != Fault::kNone)
+    return {Kind::kDamage, at, npos, gathered.fault};
+  record.resize(gathered.length);
   return {Kind::kRecord, at, gathering.end, Fault::kNone};
 }
 
 bool IsSegmented(std::string_view head) {
   // A head that holds records of one layout from its first octet to its end needs no search.
   const std::size_t start = PastFiller(head, 0);
-  if (PlainRun(head, start).meetsNoDamage)
+  if (RunFrom(head, start, kPlain).reachesHeadEnd)
     return false;
-  if (SegmentedRun(head, start).meetsNoDamage)
+  if (RunFrom(head, start, kSegmented).reachesHeadEnd)
     return true;
-  const Run plain = LongestRun(head, IsAsciiDigit, PlainRun);
-  const Run segmented = LongestRun(
-      head, [](char octet) { return octet == '0' || octet == '1'; }, SegmentedRun);
-  if (plain.records == 0 && segmented.records == 0) {
-    // No sound record of either layout: a file that begins with the first segment of a record is
-    // read as segmented.
-    const std::optional<ControlWord> word = ControlWordAt(head, start);
-    return word && word->allDigits && word->BeginsRecord() &&
-           FirstSegmentFault(head, start, *word) == Fault::kNone;
-  }
+  const Run plain = LongestRun(head, kPlain);
+  const Run segmented = LongestRun(head, kSegmented);
+  // No sound record of either layout: a file that begins with what may be the first segment of a
+  // record is read as segmented.
+  if (plain.records == 0 && segmented.records == 0)
+    return MayBeginRecordAt(head, start);
   if (plain.records != segmented.records)
     return segmented.records > plain.records;
-  if (plain.meetsNoDamage != segmented.meetsNoDamage)
-    return segmented.meetsNoDamage;
+  if (plain.reachesHeadEnd != segmented.reachesHeadEnd)
+    return segmented.reachesHeadEnd;
   return segmented.first < plain.first;
 }
 

@@ -4,11 +4,18 @@
 //
 // A segment is a control word of five octets, a code and four digits of the segment's length (its
 // control word included), then its data. Codes 0 and 1 begin a record, 0 and 3 end one, every
-// other digit goes on with it. A control word begins a record only where the data of the record's
-// segments begins with a leader that ends at its length (its base address of data past a field
-// terminator, its stated length ending on a record terminator), and the stated length ends inside
-// the record's last segment: exactly at its end for a record of one segment, so that digits of a
-// directory that read as a control word of a whole segment take in no record.
+// other digit goes on with it: the codes, not the lengths, tell where a record's segments end, so
+// a last segment may be empty and the segments before it may already hold the whole record. A
+// record's leader and stated length are read from the data its segments gather, however the data
+// is cut among them (a writer of fixed blocks cuts a first segment of one octet where a block has
+// room for no more). A control word begins a record only where that data begins with a leader that
+// ends at its length (its base address of data past a field terminator, its stated length ending
+// on a record terminator), no segment that goes on with the record takes its data past that
+// length, and after it the last segment holds no segment that begins a record: for a record of one
+// segment, nothing but filler, so that digits of a directory that read as a control word take in
+// no record. A record whose leader states another length is kept when its directory's data ends
+// on its record terminator exactly where its segments' data ends, filler aside: the reader mends
+// its length as it mends a plain record's.
 #pragma once
 
 #include <cstddef>
@@ -47,9 +54,10 @@ enum class Fault {
   kNoLastSegment,         // a segment that begins a record comes before the open one's last segment
   kOutOfStep,             // the end of the file cuts a segment inside which a record begins
   kSegmentsWithoutLength, // the data of its segments begins with no record length
-  kNoLeader,    // its base address of data does not follow a field terminator, or its segments
-                // run past the text at hand
-  kOtherLength, // its segments do not add up to the length its leader states
+  kNoLeader,       // the data of its segments begins with no leader: its base address of data does
+                   // not follow a field terminator
+  kOtherLength,    // its segments do not add up to the length its leader states
+  kLongerThanText, // its last segment does not come within the text at hand
 };
 
 // Where gathering the segments of a record, from its first control word on, stopped.
@@ -58,12 +66,13 @@ struct Gathering {
     kLastSegment,   // its last segment was read: its segments end at `end`
     kRecordBegins,  // a control word that begins a record stands at `end`, before its last segment
     kTextEnds,      // the text ends inside a control word or a segment's data
-    kPastItsLength, // a segment that goes on with it ends at or past the length its leader states
+    kPastItsLength, // a segment that goes on with it takes its data past the length its leader
+                    // states and past the length its directory gives
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
-  std::size_t lastSegmentAt = 0; // where in the gathered data its last segment's data begins
-  std::size_t lastDataAt = 0;    // where in the text its last segment's data begins
+  std::size_t lastSegmentAt = 0; // where in the gathered data the last segment read begins
+  std::size_t lastDataAt = 0;    // where in the text the last segment read has its data
   std::size_t segments = 0;      // the segments read
 };
 
@@ -71,12 +80,25 @@ struct Gathering {
 // text[at]; filler between segments belongs to none.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
 
-// Whether the data gathered from a record's segments in `text` holds a record: its leader ends at
-// its length and its stated length ends inside its last segment, exactly at its end for a record of
-// one segment or when `exactly`, and no segment that begins a record stands after it in that
-// segment. kNone when it does.
-Fault FaultOfGathered(std::string_view text, std::string_view data, const Gathering &gathering,
-                      bool exactly);
+// What is asked of the data gathered from a record's segments that its last segment ended.
+enum class Asked {
+  kRecord,   // a record as the reader keeps it: after its stated length, its last segment holds
+             // no segment that begins a record (nothing but filler when it is its only one); or
+             // a record whose directory gives its length
+  kEvidence, // sound evidence of the layout: nothing but filler after its stated length
+};
+
+// What the data gathered from a record's segments holds.
+struct GatheredRecord {
+  Fault fault = Fault::kNone;
+  // When it holds a record: its length, the one its leader states, or the one its directory gives
+  // when its leader states another.
+  std::size_t length = 0;
+};
+
+// The judgement of the data gathered from a record's segments in `text`, up to its last segment.
+GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
+                             const Gathering &gathering, Asked asked);
 
 // Whether a record begins at a control word at text[at] whose code and length are all digits: its
 // segments, read in step, hold a record. Segments that run past the end of a text that
@@ -91,7 +113,9 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
   enum class Kind {
-    kFiller, // nothing but filler up to `start`, where the text (or what it can tell) ends
+    kFiller, // nothing but filler up to `start`, where the text ends
+    kReadOn, // filler up to `start`, where the text at hand ends inside a control word: what it
+             // begins is told from more of the file
     kRecord, // a record, its text in `record`, its segments text[start, end)
     kCut,    // the end of the file cuts the record that begins at `start`
     kDamage, // damage that begins at `start`: up to `end`, or when that is npos, up to the next
@@ -109,11 +133,12 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments whose leaders end at their lengths and that hold exactly their stated length,
-// against plain records whose leaders end at their lengths in place. Each layout's evidence is its
-// longest run of such records, one after another; the longer run wins, then the one that runs to
-// the end of the head, then the one that starts first (a control word comes before the leader it
-// wraps). With no evidence of either kind, a file is segmented when it begins with a control word
-// whose data begins as a leader.
+// filler aside, against plain records whose leaders end at their lengths in place. Each layout's
+// evidence is its longest run of such records, one after another; the longer run wins, then the
+// one that runs to the end of the head, then the one that starts first (a control word comes
+// before the leader it wraps). With no evidence of either kind, a file is segmented when it begins
+// with a control word of digits that may begin a record. Filler before the first record tells
+// nothing: the reader hands over the head from where it ends.
 bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing

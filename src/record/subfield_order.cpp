@@ -5,9 +5,12 @@
 // ordered groups. A code ranks by the first group that holds it; a code held by several groups
 // (a repeated code, like the "k" above) ranks in a group with "t" once a $t stands before it, so
 // that a title part keeps its own order.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "record/builtin_order_rules.h"
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
 
@@ -51,16 +54,23 @@ inline bool Holds(std::string_view text, std::string_view code) {
   return false;
 }
 
+// The number of the first entry of a tag, 0 when there is none, in a table whose index of tags
+// "000" to "999" is built when it is not empty; a tag it cannot tell is searched for.
+int EntryNumberOf(const SubfieldOrderTable &table, std::string_view tag) {
+  if (IsNumericTag(tag) && !table.EntryOfNumericTag.empty())
+    return table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))];
+  for (int n = 1; n <= table.Count; ++n) {
+    if (table.Entries[static_cast<std::size_t>(n)].Tag == tag)
+      return n;
+  }
+  return 0;
+}
+
 // The number of the first entry of a tag, 0 when there is none. Tags "000" to "999" are looked up
 // in a table built once after each clearing and kept up to date as entries are added.
 int FindEntry(SubfieldOrderTable &table, std::string_view tag) {
-  if (!IsNumericTag(tag)) {
-    for (int n = 1; n <= table.Count; ++n) {
-      if (table.Entries[static_cast<std::size_t>(n)].Tag == tag)
-        return n;
-    }
-    return 0;
-  }
+  if (!IsNumericTag(tag))
+    return EntryNumberOf(table, tag);
   if (table.EntryOfNumericTag.empty()) {
     table.EntryOfNumericTag.assign(1000, 0);
     // From the last entry back, so that the first entry of a tag wins.
@@ -95,22 +105,38 @@ constexpr int kLargestSummarizedGroupCount = 100;
 // them and so has no key.
 void SummarizeRankKeys(SubfieldOrderEntry &entry) {
   constexpr std::size_t kFarthestPlace = 255;
+  constexpr std::size_t kNowhere = std::string::npos;
+  // Where each code stands in the group of its rank: a written-order group's first place of it
+  // (kNowhere until found), a first-code-first group's 0 for its first code and 1 for the others,
+  // 0 in any other group. Each group that orders codes is walked once.
+  std::array<std::size_t, kAllCodes.size()> place{};
   for (std::size_t index = 0; index < kAllCodes.size(); ++index) {
     const int rank = entry.CodeRank[index];
-    std::size_t place = 0;
     if (rank > 0 && rank <= entry.GroupCount) {
-      const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(rank)];
-      if (group.GroupType == kWrittenOrder) {
-        place = group.Codes.find(kAllCodes[index]);
-      } else if (group.GroupType == kFirstCodeFirst) {
-        place = group.Codes.starts_with(kAllCodes[index]) ? 0 : 1;
-      }
+      const Integer type = entry.Groups[static_cast<std::size_t>(rank)].GroupType;
+      place[index] = type == kWrittenOrder ? kNowhere : type == kFirstCodeFirst ? 1 : 0;
     }
+  }
+  for (int g = 1; g <= entry.GroupCount; ++g) {
+    const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(g)];
+    if (group.GroupType != kWrittenOrder && group.GroupType != kFirstCodeFirst)
+      continue;
+    for (std::size_t at = 0; at < group.Codes.size(); ++at) {
+      const int index = AlphanumericCodeIndex(std::string_view(&group.Codes[at], 1));
+      if (index < 0 || entry.CodeRank[static_cast<std::size_t>(index)] != g)
+        continue;
+      std::size_t &its = place[static_cast<std::size_t>(index)];
+      if (group.GroupType == kWrittenOrder ? its == kNowhere : at == 0)
+        its = at;
+    }
+  }
+  for (std::size_t index = 0; index < kAllCodes.size(); ++index) {
+    const int rank = entry.CodeRank[index];
     entry.CodeKey[index] =
-        place > kFarthestPlace
+        place[index] > kFarthestPlace
             ? std::int16_t{-1}
             : static_cast<std::int16_t>((rank + 1) * static_cast<int>(kFarthestPlace + 1) +
-                                        static_cast<int>(place));
+                                        static_cast<int>(place[index]));
   }
 }
 
@@ -163,6 +189,51 @@ void MakeCatchAllEntry(SubfieldOrderEntry &entry) {
   entry.GroupCount = 1;
   entry.RepeatedCodes.clear();
   SummarizeCodes(entry);
+}
+
+// A group after the rule's others; the type and codes are taken and start afresh. The summary of
+// the codes is left to the caller, which makes it once all groups are in.
+void AppendGroup(SubfieldOrderEntry &entry, Integer &type, std::string &codes) {
+  ++entry.GroupCount;
+  entry.Groups.resize(static_cast<std::size_t>(entry.GroupCount) + 1);
+  entry.Groups.back() = SubfieldOrderGroup{type, std::move(codes)};
+  type = kWrittenOrder;
+  codes.clear();
+}
+
+// Gives a table that holds no rule the rules of another, as setting them one by one would. Each
+// rule goes into the storage of the entry of its number, so no entry that the record's cursors or
+// subfields point at moves, and each reads as changed (its Version goes on from its own).
+void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
+  for (int n = 1; n <= from.Count; ++n) {
+    const auto at = static_cast<std::size_t>(n);
+    if (at >= into.Entries.size())
+      into.Entries.emplace_back();
+    SubfieldOrderEntry &entry = into.Entries[at];
+    const std::uint32_t version = entry.Version;
+    entry = from.Entries[at];
+    entry.Version = version + 1;
+  }
+  into.Count = from.Count;
+  into.EntryOfNumericTag = from.EntryOfNumericTag;
+}
+
+// The rule a tag takes in the table in force for a group: its own entry, else the table's last;
+// kNoSubfieldOrder when the table holds none. A numeric tag is read from the table's index while
+// that is built, as it nearly always is (a table of the object's own builds it at a search).
+[[gnu::noinline]] const SubfieldOrderEntry *RuleOfTag(OrderRules &rules, FormatGroup group,
+                                                      std::string_view tag) {
+  const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(rules, group);
+  const SubfieldOrderTable &table = shared != nullptr ? *shared : rules.OwnSfdOrder(group);
+  if (table.Count == 0)
+    return &kNoSubfieldOrder;
+  int number = !table.EntryOfNumericTag.empty() && IsNumericTag(tag)
+                   ? table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))]
+               : shared != nullptr ? EntryNumberOf(table, tag)
+                                   : FindEntry(rules.OwnSfdOrder(group), tag);
+  if (number == 0)
+    number = table.Count;
+  return &table.Entries[static_cast<std::size_t>(number)];
 }
 
 // RankOf, read from the groups themselves.
@@ -280,25 +351,37 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
 } // namespace
 
 const SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) const {
-  switch (group) {
-  case FormatGroup::Authority:
-    return AuthSfdOrder;
-  case FormatGroup::Bibliographic:
-    return BibSfdOrder;
-  case FormatGroup::Holdings:
-    return HoldSfdOrder;
-  case FormatGroup::Other:
-    break;
+  const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(Rules(), group);
+  return shared != nullptr ? *shared : OwnSfdOrder(group);
+}
+
+SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableToChange(FormatGroup group) {
+  SubfieldOrderTable &own = OwnSfdOrder(group);
+  const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(Rules(), group);
+  if (shared == nullptr)
+    return own;
+  CopyRules(*shared, own);
+  // The current rule goes with its copy, which the change is made to, as it would have been made
+  // to the rule itself.
+  for (int n = 1; n <= shared->Count; ++n) {
+    if (CurrentSubfieldOrder == &shared->Entries[static_cast<std::size_t>(n)]) {
+      CurrentSubfieldOrder = &own.Entries[static_cast<std::size_t>(n)];
+      break;
+    }
   }
-  return OtherSfdOrder;
+  PutSharedSfdOrder(group, SharedSubfieldRules::kNone);
+  return own;
 }
 
 // ---- Rules ----
 
 void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
   OrderRulesDirty.MarkAll();
-  SubfieldOrderTable &table = SfdOrderTableToChange(FormatGroupOf(sMarcFormat));
-  // The entries stay: the current rule may still refer to one of them.
+  const FormatGroup group = FormatGroupOf(sMarcFormat);
+  // Shared rules in force leave the group's own table as it is, empty; the entries of the own
+  // table stay: the current rule may still refer to one of them.
+  PutSharedSfdOrder(group, SharedSubfieldRules::kNone);
+  SubfieldOrderTable &table = OwnSfdOrder(group);
   table.Count = 0;
   table.EntryOfNumericTag.clear();
 }
@@ -310,15 +393,13 @@ void Utf8MarcRecordClass::SetSfdOrder(const std::string &sMarcFormat, const std:
   ParseSfdOrderInstruction(SfdOrderTableToChange(FormatGroupOf(sMarcFormat)), sTag, sInstruction);
 }
 
-Integer Utf8MarcRecordClass::SfdMax() const { return static_cast<Integer>(BibSfdOrder.Count); }
+Integer Utf8MarcRecordClass::SfdMax() const {
+  return static_cast<Integer>(SfdOrderTableOf(FormatGroup::Bibliographic).Count);
+}
 
 void Utf8MarcRecordClass::AddSfdOrderGroup(SubfieldOrderEntry &entry, Integer &iGroupType,
                                            std::string &sCodes) {
-  ++entry.GroupCount;
-  entry.Groups.resize(static_cast<std::size_t>(entry.GroupCount) + 1);
-  entry.Groups.back() = SubfieldOrderGroup{iGroupType, std::move(sCodes)};
-  iGroupType = kWrittenOrder;
-  sCodes.clear();
+  AppendGroup(entry, iGroupType, sCodes);
   SummarizeCodes(entry);
 }
 
@@ -333,7 +414,6 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
   entry->Groups.clear();
   entry->GroupCount = -1;
   entry->RepeatedCodes.clear();
-  SummarizeCodes(*entry);
 
   if (sInstruction.empty()) {
     // An empty instruction is one empty group: the rule exists and orders nothing.
@@ -354,7 +434,7 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
     if (c == '{') {
       open = true;
       if (!pending.empty())
-        AddSfdOrderGroup(*entry, pendingType, pending);
+        AppendGroup(*entry, pendingType, pending);
       const char marker = i + 1 < length ? sInstruction[i + 1] : '\0';
       if (marker == '#' || marker == '!' || marker == '^' || marker == '@') {
         ++i;
@@ -370,7 +450,7 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
     } else if (c == '}') {
       // A "}" with nothing pending keeps the pending type for the next group.
       if (!pending.empty())
-        AddSfdOrderGroup(*entry, pendingType, pending);
+        AppendGroup(*entry, pendingType, pending);
       open = false;
     } else if (open) {
       pending += c;
@@ -381,12 +461,12 @@ void Utf8MarcRecordClass::ParseSfdOrderInstruction(SubfieldOrderTable &table,
       }
     } else {
       std::string single(1, c);
-      AddSfdOrderGroup(*entry, pendingType, single);
+      AppendGroup(*entry, pendingType, single);
     }
   }
   // A group left open still counts.
   if (!pending.empty())
-    AddSfdOrderGroup(*entry, pendingType, pending);
+    AppendGroup(*entry, pendingType, pending);
 
   for (const char lead : atSignLeads) {
     for (int g = entry->GroupCount; g >= 1; --g) {
@@ -429,19 +509,16 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
 }
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(FormatGroup group, std::string_view sTag) {
-  SubfieldOrderTable &table = SfdOrderTableToChange(group);
-  if (table.Count == 0) {
-    CurrentSubfieldOrder = &kNoSubfieldOrder;
+  // Every field's key selects its rule: a numeric tag is read at once from the index of the shared
+  // table in force, as it nearly always is; any other case is read by RuleOfTag.
+  const SubfieldOrderTable *shared = SharedSfdOrderMade[static_cast<std::size_t>(group)];
+  if (shared != nullptr && !shared->EntryOfNumericTag.empty() && IsNumericTag(sTag)) [[likely]] {
+    const int number = shared->EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))];
+    CurrentSubfieldOrder =
+        &shared->Entries[static_cast<std::size_t>(number != 0 ? number : shared->Count)];
     return;
   }
-  // Every field's key selects its rule: a numeric tag is read from the table's index at once
-  // while that is built, as it nearly always is.
-  int number = !table.EntryOfNumericTag.empty() && IsNumericTag(sTag)
-                   ? table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))]
-                   : FindEntry(table, sTag);
-  if (number == 0)
-    number = table.Count;
-  CurrentSubfieldOrder = &table.Entries[static_cast<std::size_t>(number)];
+  CurrentSubfieldOrder = RuleOfTag(*this, group, sTag);
 }
 
 void Utf8MarcRecordClass::FindSubfieldOrderGroup(const std::string &sCode, Integer &iGroupNumber,

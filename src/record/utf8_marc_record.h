@@ -283,9 +283,8 @@ private:
   FieldOrderTable &FldOrderTableToChange(FormatGroup group) {
     return const_cast<FieldOrderTable &>(std::as_const(*this).FldOrderTableOf(group));
   }
-  SubfieldOrderTable &SfdOrderTableToChange(FormatGroup group) {
-    return const_cast<SubfieldOrderTable &>(std::as_const(*this).SfdOrderTableOf(group));
-  }
+  // The group's own table, the shared rules in force copied into it first.
+  SubfieldOrderTable &SfdOrderTableToChange(FormatGroup group);
   bool &PairingFlagToSet(FormatGroup group);
   bool &LcPairingFlagToSet(FormatGroup group);
   // FieldOrderKey into sKey, with the position after the text's first "delimiter 6" given (npos

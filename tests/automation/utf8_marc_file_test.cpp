@@ -802,6 +802,97 @@ TEST_F(Utf8MarcFileTest, SegmentedFileOddSegments) {
   }
 }
 
+// Filler before the first record tells nothing of the layout, however much of it there is: the
+// sniff looks for its evidence from where the filler ends, and the octets keep their places in
+// the file.
+TEST_F(Utf8MarcFileTest, FillerBeforeTheFirstRecordTakesNoPartInTheLayout) {
+  const std::string one = test_support::SmallBookRecord();
+  const std::string two = Rec(90, 'b');
+  std::string filler;
+  while (filler.size() < 300000)
+    filler += std::string(7, '\0') + "   \r\n";
+  const struct {
+    const char *name;
+    std::string records;
+    bool segmented;
+  } cases[] = {
+      {"segmented",
+       Segment('1', one.substr(0, 3)) + Segment('3', one.substr(3)) + Segment('0', two), true},
+      {"plain", one + two, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("filled.mrc", filler + c.records));
+    EXPECT_EQ(reader.FileIsSegmented(), c.segmented);
+    std::string record;
+    ASSERT_TRUE(reader.ReadNextRecord(record));
+    EXPECT_EQ(record, one);
+    EXPECT_EQ(reader.RecordOctets().first, static_cast<std::int64_t>(filler.size()));
+    EXPECT_EQ(ReadAll(reader), std::vector<std::string>{two});
+    EXPECT_EQ(reader.Skipped().reason, "");
+  }
+  // Filler alone still opens, and holds no record.
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("blank.mrc", std::string(30, ' ')));
+  EXPECT_FALSE(reader.EndOfFile());
+  std::string record;
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+  EXPECT_FALSE(reader.EndedInsideRecord());
+}
+
+// A record whose last segment does not come within the text the reader looks for a record's
+// segments in is named as such, not as a leader that is not there; the record after it is read.
+TEST_F(Utf8MarcFileTest, SegmentsBeyondTheTextAtHandAreNamed) {
+  const std::string one = test_support::SmallBookRecord();
+  const std::string two = Rec(90, 'b');
+  std::string empty;
+  for (std::size_t i = 0; i < 61000; ++i)
+    empty += Segment('2', "");
+  const std::string first = Segment('1', one.substr(0, 50));
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("long.mrc", Segment('0', two) + first + empty +
+                                        Segment('3', one.substr(50)) + Segment('0', two)));
+  ASSERT_TRUE(reader.FileIsSegmented());
+  std::string record;
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  ASSERT_TRUE(reader.ReadNextRecord(record));
+  EXPECT_EQ(record, two);
+  EXPECT_EQ(reader.Skipped().reason,
+            "its last segment does not come within the 299997 octets its segments are looked for "
+            "in");
+  EXPECT_EQ(reader.Skipped().first, static_cast<std::int64_t>(two.size() + 5));
+  EXPECT_FALSE(reader.ReadNextRecord(record));
+}
+
+// A segmented record whose only damage is the length its leader states is mended as the same
+// record in a plain file is, with the same words.
+TEST_F(Utf8MarcFileTest, SegmentedRecordWithAWrongStatedLengthIsMendedAsAPlainOne) {
+  const std::string sound = test_support::SmallBookRecord();
+  const std::string after = Rec(60, 'z');
+  for (const std::size_t stated : {50000 + sound.size(), sound.size() + 1, sound.size() - 1}) {
+    SCOPED_TRACE(stated);
+    const std::string damaged = test_support::StatingLength(sound, stated);
+    Utf8MarcFileClass plain;
+    plain.OpenFile(Write("plain.mrc", damaged + after));
+    std::string expected;
+    ASSERT_TRUE(plain.ReadNextRecord(expected));
+    ASSERT_FALSE(plain.Mended().empty());
+    Utf8MarcFileClass reader;
+    reader.OpenFile(Write("segmented.mrc", Segment('1', damaged.substr(0, 2)) +
+                                               Segment('2', damaged.substr(2)) + Segment('3', "") +
+                                               Segment('0', after)));
+    ASSERT_TRUE(reader.FileIsSegmented());
+    std::string record;
+    ASSERT_TRUE(reader.ReadNextRecord(record));
+    EXPECT_EQ(record, expected);
+    EXPECT_EQ(record, sound);
+    EXPECT_EQ(reader.Mended(), plain.Mended());
+    EXPECT_EQ(ReadAll(reader), std::vector<std::string>{after});
+    EXPECT_EQ(reader.Skipped().reason, "");
+  }
+}
+
 // Filler between segments is passed over as between records; a record whose last segment never
 // comes is named with its octets; after a damaged segment the reader finds the next segment that
 // begins a record, so that one fault costs at most one record.

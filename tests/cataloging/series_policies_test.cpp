@@ -214,6 +214,22 @@ TEST(RecordSubfieldChecksTest, RecordTextReadsAreClamped) {
   EXPECT_EQ(cataloging::LeadingSubfieldMessages("00012nam  2299999 a 4500", 'B'), "");
 }
 
+// The leader's base address and the entries' numbers are read as the load reads them: a blank
+// inside a number is passed over, so "0 06" is 6, not 0.
+TEST(RecordSubfieldChecksTest, NumbersAreReadAsTheLoadReadsThem) {
+  const std::string data = "b1" + test_support::kFt + Marc("10$ x") + test_support::kFt;
+  std::string text =
+      BuildRecordTextWithDirectory(test_support::kBookLeader, "0010003000002450 0600003", data);
+  ASSERT_EQ(text.substr(12, 5), "00049");
+  text.replace(12, 5, "0 049");
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  ASSERT_TRUE(record.FldFindFirst("245")) << "the load reads the entry";
+  EXPECT_EQ(cataloging::BlankSubfieldCodeMessages(text), "245 has 'blank' subfield");
+  EXPECT_EQ(cataloging::LeadingSubfieldMessages(text, 'B'),
+            "245 began with unexpected subfield $ ");
+}
+
 TEST(RecordSubfieldChecksTest, BlankSubfieldCodes) {
   Utf8MarcRecordClass record;
   Load(record, test_support::kBookLeader,

@@ -232,6 +232,10 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
       {"a stray terminator in a field, the length too long, a record the end of the file cuts "
        "after it",
        StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), true, K::kRecord, a},
+      {"the same where the text does not reach the end of the file: no record is cut after it, and "
+       "it ends at its first terminator",
+       StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), false, K::kRecord,
+       a - 5},
       {"a cut record whose directory's data would end on the next record's terminator",
        StatingLength(A(), a + 1).substr(0, a - b) + B() + B(), true, K::kRecord, a - b},
       {"the last field's terminator and the record's missing, after it a record whose directory "
@@ -304,6 +308,9 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
        A().substr(0, FieldTerminator(A(), 1)) + kRt, TextState::kCutShort, "", ""},
       {"cut just after a field's terminator", A().substr(0, FieldTerminator(A(), 1) + 1),
        TextState::kCutShort, "", ""},
+      {"cut just after the terminator of the field before the last: the last field's entry starts "
+       "where the data ends",
+       A().substr(0, FieldTerminator(A(), 2) + 1), TextState::kCutShort, "", ""},
       {"cut after a blank inside a field",
        A().substr(0, A().find(' ', FieldTerminator(A(), 2)) + 1), TextState::kCutShort, "", ""},
       {"no field terminator at its base address", A().replace(12, 5, "00030"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/record_builders.h"
 
@@ -27,6 +28,10 @@ std::string Segments(const std::string &record, std::size_t data) {
     text += Segment(first ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, data));
   }
   return text;
+}
+// A record's segments, the first of one octet.
+std::string OneOctetFirst(const std::string &record) {
+  return Segment('1', record.substr(0, 1)) + Segment('3', record.substr(1));
 }
 // The first control word's length written with a letter.
 std::string WithFirstWordDamaged(std::string text) {
@@ -61,6 +66,9 @@ TEST(SegmentFramingTest, ReadsAControlWord) {
 
 TEST(SegmentFramingTest, GathersARecordsSegments) {
   const std::string a = A();
+  const std::string shortOne = StatingLength(a, a.size() - 1);
+  // Octets between its last field and its terminator, within its stated length.
+  const std::string padded = StatingLength(WithoutTerminator(a) + "zz" + kRt, a.size() + 2);
   using S = Gathering::Stop;
   const struct {
     const char *name;
@@ -82,8 +90,21 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
       {"the text ends inside a segment's data", Segment('1', a.substr(0, 50)) + "20100abc",
        S::kTextEnds, 63, a.substr(0, 50) + "abc"},
       {"a segment that goes on ends past the stated length",
-       Segment('1', a.substr(0, 50)) + Segment('2', a.substr(50)) + Segment('3', "x"),
-       S::kPastItsLength, a.size() + 10, a},
+       Segment('1', a.substr(0, 50)) + Segment('2', a.substr(50) + "x") + Segment('3', ""),
+       S::kPastItsLength, a.size() + 11, a + "x"},
+      {"a first segment of one octet", Segment('1', a.substr(0, 1)) + Segment('3', a.substr(1)),
+       S::kLastSegment, a.size() + 10, a},
+      {"segments that reach the stated length before the last, an empty last segment",
+       Segment('1', a.substr(0, 50)) + Segment('2', a.substr(50)) + Segment('3', ""),
+       S::kLastSegment, a.size() + 15, a},
+      {"segments that reach a stated length past the data its directory describes, an empty last "
+       "segment",
+       Segment('1', padded.substr(0, 50)) + Segment('2', padded.substr(50)) + Segment('3', ""),
+       S::kLastSegment, padded.size() + 15, padded},
+      {"a leader that states a length one short: segments go on up to the length its directory "
+       "gives",
+       Segment('1', shortOne.substr(0, 50)) + Segment('2', shortOne.substr(50)) + Segment('3', ""),
+       S::kLastSegment, a.size() + 15, shortOne},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +141,19 @@ TEST(SegmentFramingTest, WhereASegmentBeginsARecord) {
       {"the last segment never comes, the end of the file", Segments(a, 40).substr(0, 100), true,
        false},
       {"the last segment beyond the text at hand", Segments(a, 40).substr(0, 100), false, true},
+      {"a first segment of one octet", Segment('1', a.substr(0, 1)) + Segment('3', a.substr(1)),
+       true, true},
+      {"a first segment of four octets, an empty last segment",
+       Segment('1', a.substr(0, 4)) + Segment('2', a.substr(4)) + Segment('3', ""), true, true},
+      {"a record of one segment, filler after its terminator",
+       Segment('0', a + "  " + std::string(2, '\0') + "\r\n"), true, true},
+      {"a record of one segment, a letter after the filler after its terminator",
+       Segment('0', a + "  z"), true, false},
+      {"a leader that states another length, its directory's data ending where its segments' "
+       "data ends",
+       Segments(StatingLength(a, 50000 + a.size()), 40), true, true},
+      {"the same, octets that are no filler after its terminator",
+       Segments(StatingLength(a + "zz", 50000 + a.size()), 40), true, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,12 +202,35 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
        K::kDamage, 0, npos, Fault::kOtherLength},
       {"one segment holding more than its stated length", Segment('0', a + "x"), true, K::kDamage,
        0, npos, Fault::kOtherLength},
-      {"segments that hold less than the stated length",
-       Segments(StatingLength(a, a.size() + 5), 40), true, K::kDamage, 0, npos,
+      {"segments that hold less than the stated length, octets of no record after the "
+       "terminator",
+       Segments(StatingLength(a + "zz", a.size() + 5), 40), true, K::kDamage, 0, npos,
        Fault::kOtherLength},
       {"a segment that goes on past the stated length",
-       first + Segment('2', a.substr(50)) + Segment('3', "x"), true, K::kDamage, 0, npos,
+       first + Segment('2', a.substr(50) + "x") + Segment('3', ""), true, K::kDamage, 0, npos,
        Fault::kOtherLength},
+      {"segments that reach the stated length before the last, octets past it in the last",
+       first + Segment('2', a.substr(50)) + Segment('3', "x"), true, K::kRecord, 0, a.size() + 16,
+       Fault::kNone},
+      {"segments that reach the stated length before an empty last segment",
+       first + Segment('2', a.substr(50)) + Segment('3', "") + Segment('0', b), true, K::kRecord, 0,
+       a.size() + 15, Fault::kNone},
+      {"a first segment of one octet", Segment('1', a.substr(0, 1)) + Segment('3', a.substr(1)),
+       true, K::kRecord, 0, a.size() + 10, Fault::kNone},
+      {"a first segment of three octets, a record after it",
+       Segment('1', a.substr(0, 3)) + Segment('3', a.substr(3)) + Segment('0', b), true, K::kRecord,
+       0, a.size() + 10, Fault::kNone},
+      {"a record of one segment padded with blanks, NULs and a line end",
+       Segment('0', a + "  " + std::string(3, '\0') + "\r\n") + Segment('0', b), true, K::kRecord,
+       0, a.size() + 12, Fault::kNone},
+      {"a record of one segment, a letter among the filler after its terminator",
+       Segment('0', a + " x ") + Segment('0', b), true, K::kDamage, 0, npos, Fault::kOtherLength},
+      {"a first segment whose data shows no length, a record after it",
+       Segment('1', "00x") + Segment('3', a.substr(3)) + Segment('0', b), true, K::kDamage, 0, npos,
+       Fault::kSegmentsWithoutLength},
+      {"a first segment of no leader, a record after it",
+       Segment('1', a.substr(0, 12) + "00030" + a.substr(17, 33)) + Segment('0', b), true,
+       K::kDamage, 0, npos, Fault::kNoLeader},
       {"a last segment that holds another record", first + Segment('3', a.substr(50) + b), true,
        K::kDamage, 0, npos, Fault::kOtherLength},
       {"a record that begins while one is open ends it exactly", first + Segment('0', b), true,
@@ -187,7 +244,9 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
        Segment('1', a.substr(0, 40)) + Segment('2', a.substr(40, 32) + "x" + a.substr(73, 20)),
        true, K::kDamage, 0, npos, Fault::kNoLeader},
       {"the end of the text at hand inside the record", first + Segment('2', a.substr(50, 50)),
-       false, K::kDamage, 0, npos, Fault::kNoLeader},
+       false, K::kDamage, 0, npos, Fault::kLongerThanText},
+      {"the end of the text at hand inside a control word after filler", "  \r\n30", false,
+       K::kReadOn, 4, 4, Fault::kNone},
       {"the end of the file inside a segment that holds a record's segments",
        first + "39000" + a.substr(50) + Segment('0', b), true, K::kDamage, 0, npos,
        Fault::kOutOfStep},
@@ -201,7 +260,66 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
     EXPECT_EQ(frame.end, c.end);
     EXPECT_EQ(frame.fault, c.fault);
     if (c.kind == K::kRecord) {
-      EXPECT_EQ(record, c.text.find(b) < c.text.find(a) ? b : a);
+      EXPECT_EQ(record, a);
+    }
+  }
+}
+
+// A record whose leader states another length than its segments hold is kept where its directory's
+// data ends on its record terminator exactly where its segments' data ends, filler aside: its
+// text comes as its segments hold it, for the reader to mend its length.
+TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
+  const std::string a = A();
+  const std::string b = B();
+  const std::string firstFive = StatingLength(a, 50000 + a.size());
+  const std::string oneMore = StatingLength(a, a.size() + 1);
+  const std::string oneLess = StatingLength(a, a.size() - 1);
+  std::string unwhole = StatingLength(a, a.size() + 1);
+  unwhole[24 + 4] = 'o'; // a letter in an entry's length
+  // A record longer than five digits can state, whose leader states the longest.
+  std::vector<RawField> fields = {{"001", "ocm00000004"}};
+  for (int i = 0; i < 12; ++i)
+    fields.push_back({"500", "  " + kSf + "a" + std::string(8350, 'q')});
+  const std::string tooLong = StatingLength(BuildRecordText(kBookLeader, fields), 99999);
+  std::string strayEnd = StatingLength(a, a.size() - 5);
+  strayEnd[a.size() - 6] = kRt[0];
+  std::string lastUnended = oneMore;
+  lastUnended[a.size() - 2] = 'z'; // the last field's terminator
+  const struct {
+    const char *name;
+    std::string text;
+    std::string record; // empty: damage
+  } cases[] = {
+      {"its first digit made 5, in segments of 40", Segments(firstFive, 40), firstFive},
+      {"one more, in one segment", Segment('0', oneMore), oneMore},
+      {"one less, in one segment padded with blanks", Segment('0', oneLess + "   "), oneLess},
+      {"one less, a first segment of one octet and an empty last segment",
+       Segment('1', oneLess.substr(0, 1)) + Segment('2', oneLess.substr(1)) + Segment('3', ""),
+       oneLess},
+      {"one more, a record after it", Segments(oneMore, 40) + Segment('0', b), oneMore},
+      {"a length shorter than its leader, in segments that go on past it",
+       Segments(StatingLength(a, 10), 40), StatingLength(a, 10)},
+      {"a length that ends on a terminator in a field, in a segment that goes on",
+       Segment('1', strayEnd.substr(0, 50)) + Segment('2', strayEnd.substr(50)) + Segment('3', ""),
+       strayEnd},
+      {"an entry unwhole", Segments(unwhole, 40), ""},
+      {"its last field without its terminator", Segments(lastUnended, 40), ""},
+      {"octets of no record after its terminator", Segments(oneMore + "zz", 40), ""},
+      {"a directory that describes no data, no data",
+       Segments(StatingLength(BuildRecordTextWithDirectory(kBookLeader, "", ""), 200), 40), ""},
+      {"its directory's data ending past the longest record there is", Segments(tooLong, 9000), ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string record;
+    const SegmentedFrame frame = FrameSegmentedRecord(c.text, true, record);
+    EXPECT_EQ(frame.kind,
+              c.record.empty() ? SegmentedFrame::Kind::kDamage : SegmentedFrame::Kind::kRecord);
+    if (!c.record.empty()) {
+      EXPECT_EQ(record, c.record);
+      EXPECT_TRUE(SegmentBeginsRecordAt(c.text, 0, true));
+    } else {
+      EXPECT_EQ(frame.fault, Fault::kOtherLength);
     }
   }
 }
@@ -246,6 +364,26 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
        WithFirstWordDamaged(Segments(a, 40)) + Segments(b, 40), true},
       {"a record of one segment after a record's first segment: the control word comes first",
        Segment('1', b.substr(0, 30)) + Segment('0', a), true},
+      {"records whose first segments hold one octet",
+       OneOctetFirst(a) + OneOctetFirst(b) + OneOctetFirst(a), true},
+      {"records whose last segments are empty",
+       Segment('1', a.substr(0, 40)) + Segment('2', a.substr(40)) + Segment('3', "") +
+           Segment('1', b) + Segment('3', ""),
+       true},
+      {"records of one segment padded with filler",
+       Segment('0', a + "   ") + Segment('0', b + std::string(4, '\0')) + Segment('0', a + "\r\n"),
+       true},
+      {"no sound record, a first segment whose data shows no leader",
+       Segment('1', a.substr(0, 12) + "00030" + a.substr(17, 33)) + "20", false},
+      {"records whose last segments hold octets of no record past their stated length are no "
+       "evidence",
+       Segment('1', a.substr(0, 50)) + Segment('3', a.substr(50) + "pad") +
+           Segment('1', b.substr(0, 50)) + Segment('3', b.substr(50) + "pad") + "x" + a + b + "x",
+       false},
+      {"a plain run the head's end cuts, as long as a segmented run that starts before it",
+       Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, 40), false},
+      {"the same, the head's end cutting the plain record after its directory",
+       Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, a.size() - 10), false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -157,6 +157,41 @@ TEST_F(SubfieldOrderTest, BuiltInTablesOfEveryGroup) {
   EXPECT_EQ(Rule(record.SfdOrderTableOf(FormatGroup::Authority), "410").RepeatedCodes, "dgkn");
 }
 
+// The built-in rules are made once and shared read-only by every object: the first change of a
+// group's rules copies them into the object's own table, the current rule going with its copy,
+// and the shared table stays as it was. Put in force again, they replace the group's rules as
+// setting each of them would, and not at all while the record holds fields.
+TEST_F(SubfieldOrderTest, BuiltInRulesAreSharedUntilTheyChange) {
+  const Utf8MarcRecordClass other;
+  const SubfieldOrderTable &shared = record.SfdOrderTableOf(FormatGroup::Bibliographic);
+  EXPECT_EQ(&other.SfdOrderTableOf(FormatGroup::Bibliographic), &shared);
+  const Groups builtIn245 = GroupsOf(Rule(shared, "245"));
+  record.SelectSfdOrderForTag("245");
+  record.SetSfdOrder("B", "245", "ba");
+  const SubfieldOrderTable &own = record.SfdOrderTableOf(FormatGroup::Bibliographic);
+  ASSERT_NE(&own, &shared);
+  EXPECT_EQ(own.Count, 167);
+  EXPECT_EQ(RecordTestAccess::SelectedSubfieldRule(record), &Rule(own, "245"));
+  EXPECT_EQ(GroupsOf(Rule(own, "245")), (Groups{{0, "b"}, {0, "a"}}));
+  EXPECT_EQ(GroupsOf(Rule(shared, "245")), builtIn245) << "the shared rules stay as they were";
+  for (int n = 1; n <= shared.Count; ++n) {
+    if (shared.Entries[static_cast<std::size_t>(n)].Tag == "245")
+      continue;
+    SCOPED_TRACE(shared.Entries[static_cast<std::size_t>(n)].Tag);
+    EXPECT_EQ(GroupsOf(own.Entries[static_cast<std::size_t>(n)]),
+              GroupsOf(shared.Entries[static_cast<std::size_t>(n)]));
+  }
+
+  record.SetDefaultSfdOrderBib();
+  EXPECT_EQ(&record.SfdOrderTableOf(FormatGroup::Bibliographic), &shared);
+  EXPECT_EQ(record.SfdMax(), 167);
+
+  MakeCurrentField("B", "245", "ab");
+  record.SetDefaultSfdOrderAuth();
+  EXPECT_EQ(record.SfdOrderTableOf(FormatGroup::Authority).Count, 0)
+      << "cleared, and no rule set while the record holds fields";
+}
+
 TEST_F(SubfieldOrderTest, RulesAreSetOnlyWithoutFieldsButClearedAtAnyTime) {
   MakeCurrentField("B", "245", "ab");
   record.SetSfdOrder("B", "245", "ba");
@@ -244,9 +279,12 @@ TEST_F(SubfieldOrderTest, CompletionOfEmptyTablesAndOfRulesWithoutGroups) {
 }
 
 TEST_F(SubfieldOrderTest, TheCurrentRuleSurvivesTableGrowth) {
+  // The first change puts the group's own table in force (the built-in one is shared), the
+  // current rule going with it; from then on the table grows in place.
+  record.SetSfdOrder("B", "X0", "ab");
   record.SelectSfdOrderForTag("245");
   const SubfieldOrderEntry *selected = RecordTestAccess::SelectedSubfieldRule(record);
-  for (int i = 0; i < 500; ++i)
+  for (int i = 1; i < 500; ++i)
     record.SetSfdOrder("B", "X" + std::to_string(i), "ab");
   Utf8MarcRecordClass::CompleteSfdOrderTable(
       RecordTestAccess::SubfieldRulesToComplete(record, FormatGroup::Bibliographic));

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes segmented files made from the plain record files of the seed folders, as seeds for the
+file reader's fuzz target: no seed file is segmented, so without these its short runs would reach
+the segment framing only by chance.
+
+usage: segmented_seeds.py OUT_DIR SEED_DIR [SEED_DIR ...]
+
+Each seed file's records (read by their stated lengths, up to the first that does not read) are
+written in several layouts: segments of 40 octets; first segments of 1 to 4 octets; empty last
+segments; records of one segment padded with filler; fixed blocks of 256 octets filled to their
+end; filler before the first record. Every file stays within the fuzzer's 20,000 octets.
+"""
+import os
+import sys
+
+MAX_LENGTH = 20000
+MAX_FILES = 40
+
+
+def records_of(data):
+    records, at = [], 0
+    while at + 5 <= len(data) and data[at:at + 5].isdigit():
+        length = int(data[at:at + 5])
+        if length < 24 or at + length > len(data):
+            break
+        # Only records that end on their terminator, as a sound record does.
+        if length >= 50 and data[at + length - 1:at + length] == b"\x1d":
+            records.append(data[at:at + length])
+        at += length
+    return records
+
+
+def segment(code, data):
+    return code + b"%04d" % (len(data) + 5) + data
+
+
+def code_of(first, last):
+    if first:
+        return b"0" if last else b"1"
+    return b"3" if last else b"2"
+
+
+def segmented(record, first, rest, empty_last=False):
+    out, at = b"", 0
+    while at < len(record):
+        take = min(first if at == 0 else rest, len(record) - at)
+        last = at + take == len(record) and not empty_last
+        out += segment(code_of(at == 0, last), record[at:at + take])
+        at += take
+    return out + (segment(b"3", b"") if empty_last else b"")
+
+
+def in_blocks(records, block=256):
+    out = bytearray()
+    for record in records:
+        at = 0
+        while at < len(record):
+            room = block - len(out) % block
+            if room < 6:
+                out += b" " * room
+                continue
+            take = min(room - 5, len(record) - at)
+            out += segment(code_of(at == 0, at + take == len(record)), record[at:at + take])
+            at += take
+    return bytes(out + b" " * ((block - len(out) % block) % block))
+
+
+LAYOUTS = {
+    "seg40": lambda rs: b"".join(segmented(r, 40, 40) for r in rs),
+    "first1": lambda rs: b"".join(segmented(r, 1, 200) for r in rs),
+    "first4": lambda rs: b"".join(segmented(r, 4, 60, True) for r in rs),
+    "emptylast": lambda rs: b"".join(segmented(r, 300, 300, True) for r in rs),
+    "padded": lambda rs: b"".join(segment(b"0", r + b"  \0\r\n") for r in rs),
+    "blocks": in_blocks,
+    "filler": lambda rs: b"\0" * 300 + b"\r\n" * 50 + b"".join(segmented(r, 100, 100) for r in rs),
+}
+
+
+def main(out_dir, seed_dirs):
+    os.makedirs(out_dir, exist_ok=True)
+    written = 0
+    for seed_dir in seed_dirs:
+        for name in sorted(os.listdir(seed_dir)):
+            path = os.path.join(seed_dir, name)
+            if written >= MAX_FILES or not os.path.isfile(path):
+                continue
+            records = records_of(open(path, "rb").read())
+            # As many whole records as keep the largest layout within the fuzzer's length.
+            while records and len(LAYOUTS["blocks"](records)) > MAX_LENGTH:
+                records.pop()
+            if not records:
+                continue
+            for layout, make in LAYOUTS.items():
+                with open(os.path.join(out_dir, f"{written:03d}_{layout}.mrc"), "wb") as f:
+                    f.write(make(records)[:MAX_LENGTH])
+            written += 1
+    if written == 0:
+        sys.exit("segmented_seeds: no seed file holds a record")
+    print(f"segmented_seeds: {written} files in {len(LAYOUTS)} layouts")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2:])
