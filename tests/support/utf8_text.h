@@ -78,6 +78,23 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
+// Whether a field's text is well-formed UTF-8 apart from its subfield codes, which leave a
+// translation as they came: the octet after each delimiter counts as a code of its own unless it
+// begins a well-formed character there (an escape after a delimiter is read as an escape, so the
+// character it selects can stand in the code's place).
+inline bool IsWellFormedUtf8ApartFromCodes(std::string_view text) {
+  char32_t codePoint = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = WellFormedCharacterAt(text, at, codePoint);
+    const bool code = at > 0 && text[at - 1] == '\x1F';
+    if (length == 0 && !code) {
+      return false;
+    }
+    at += length == 0 ? 1 : length;
+  }
+  return true;
+}
+
 // The text with the halves of each double mark joined, as MARC-8's EB EC and FA FB read into
 // U+FE20 U+FE21 and U+FE22 U+FE23 stand for U+0361 and U+0360: the first half becomes the double
 // mark on its letter, the second half goes.
