@@ -332,8 +332,11 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
-    // inside what would be its data; a record whose last segment does not come within the text
-    // at hand is damage.
+    // inside what would be its data. A record that filler before it pushed past the text at hand
+    // is read again from its first octet; one whose last segment does not come within the whole
+    // text at hand is damage.
+    if (!reachesEnd && at > 0)
+      return {Kind::kReadOn, at, at, Fault::kNone};
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kLongerThanText};
     if (NextSegmentStart(text, at + 1, text.size(), true) == npos)
