@@ -299,6 +299,12 @@ std::string InputName(const std::string &given) {
   return given == kStandardStream ? "(standard input)" : given;
 }
 
+// The input of the run that a name gives, looked at without opening it: "-" is the standard input.
+platform::InputFile LookAtInput(const std::string &given) {
+  return given == kStandardStream ? platform::InputFile::StandardInput()
+                                  : platform::InputFile::Look(given);
+}
+
 // Why the input cannot be read as a file of records, or "" when it can, as it was looked at or
 // opened (the reader is silent about a file it cannot open, and it reads a folder as a file with
 // nothing in it).
@@ -463,8 +469,7 @@ bool LookAtInputs(const std::vector<std::string> &files, std::vector<platform::I
   inputs.clear();
   inputs.reserve(files.size());
   for (const std::string &given : files) {
-    inputs.push_back(given == kStandardStream ? platform::InputFile::StandardInput()
-                                              : platform::InputFile::Look(given));
+    inputs.push_back(LookAtInput(given));
     readable = NameIfUnreadable(given, inputs.back(), err) && readable;
   }
   return readable;
@@ -889,13 +894,6 @@ int ConversionRun::Finish() {
   return rejected_ > 0 || skipped_ > 0 || emptyFile_ || unreadable_ ? 1 : 0;
 }
 
-// The input of the run at the place, as OpenInputs looked at it; one it did not look at (none is
-// given) is looked at now.
-platform::InputFile InputNotLookedAt(const std::string &given) {
-  return given == kStandardStream ? platform::InputFile::StandardInput()
-                                  : platform::InputFile::Look(given);
-}
-
 } // namespace
 
 void WriteMessage(std::ostream &err, std::string_view message) {
@@ -913,9 +911,11 @@ int RunConvert(const ConvertOptions &options, ConvertInputs &given, std::ostream
     return status;
   run.BeginOutput();
   for (std::size_t file = 0; file < options.files.size(); ++file) {
+    // The input as OpenInputs looked at it; one it did not look at (none is given) is looked at
+    // now.
     platform::InputFile notLookedAt;
     if (file >= inputs.files.size())
-      notLookedAt = InputNotLookedAt(options.files[file]);
+      notLookedAt = LookAtInput(options.files[file]);
     platform::InputFile &input = file < inputs.files.size() ? inputs.files[file] : notLookedAt;
     if (!run.ConvertInput(InputName(options.files[file]), input))
       break;

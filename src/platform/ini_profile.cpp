@@ -162,8 +162,10 @@ ProfileFileText ReadProfileFileInFolder(const std::string &sFolder, const std::s
     if (std::optional<ProfileFileText> held = handler(sFolder, sFileName))
       return std::move(*held);
   }
+  FoundProfileFile found = LookForProfileFile(sFolder, sFileName);
   ProfileFileText file;
-  file.path = FindProfileFile(sFolder, sFileName, file.listError);
+  file.path = std::move(found.path);
+  file.listError = found.listError;
   file.error = ReadProfileFile(file.path, file.content);
   return file;
 }
@@ -179,13 +181,10 @@ bool IsProfileFileName(const std::string &sName, const std::string &sFileName) {
 }
 
 std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName) {
-  int listError = 0;
-  return FindProfileFile(sFolder, sFileName, listError);
+  return LookForProfileFile(sFolder, sFileName).path;
 }
 
-std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName,
-                            int &listError) {
-  listError = 0;
+FoundProfileFile LookForProfileFile(const std::string &sFolder, const std::string &sFileName) {
   // The folder with one "/" at its end, whichever separator it was given with.
   std::string prefix = sFolder;
   if (!prefix.empty()) {
@@ -197,7 +196,7 @@ std::string FindProfileFile(const std::string &sFolder, const std::string &sFile
 
   std::error_code error;
   if (std::filesystem::is_regular_file(exact, error))
-    return exact;
+    return {exact, 0};
 
   std::string best;
   const std::filesystem::path directory = prefix.empty() ? std::string(".") : prefix;
@@ -209,9 +208,9 @@ std::string FindProfileFile(const std::string &sFolder, const std::string &sFile
   }
   // A folder that is not there, or no folder, holds no file of any name; one that cannot be
   // listed may.
-  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
-    listError = error.value();
-  return best.empty() ? exact : prefix + best;
+  const bool unlisted =
+      error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory;
+  return {best.empty() ? exact : prefix + best, unlisted ? error.value() : 0};
 }
 
 } // namespace vellum::platform

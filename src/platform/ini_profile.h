@@ -54,11 +54,14 @@ bool IsProfileFileName(const std::string &sName, const std::string &sFileName);
 // nothing).
 std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName);
 
-// The same, with the system's reason the folder could not be listed when a name was looked for
-// there without regard to case (a folder that may be searched but not listed, mode 711), else 0:
-// a file whose name differs by case alone may then stand there unseen.
-std::string FindProfileFile(const std::string &sFolder, const std::string &sFileName,
-                            int &listError);
+// What FindProfileFile finds: the path, and the system's reason the folder could not be listed
+// when the name was looked for there without regard to case (a folder that may be searched but not
+// listed, mode 711), else 0: a file whose name differs by case alone may then stand there unseen.
+struct FoundProfileFile {
+  std::string path;
+  int listError = 0;
+};
+FoundProfileFile LookForProfileFile(const std::string &sFolder, const std::string &sFileName);
 
 // A profile file of a folder as it was read: the path it was found at (FindProfileFile), and its
 // text, or the system's reason it could not be read (ReadProfileFile: ENOENT when it is not
@@ -68,7 +71,7 @@ struct ProfileFileText {
   int error = 0;
   std::string content;
   // Why the folder could not be listed when the file was looked for without regard to case
-  // (FindProfileFile), or 0.
+  // (LookForProfileFile), or 0.
   int listError = 0;
 };
 

@@ -47,30 +47,42 @@ bool MayBeginRecordAt(std::string_view text, std::size_t at) {
          FaultShownBy(SegmentData(text, at, *word)) == Fault::kNone;
 }
 
-// Whether data that segments going on with a record gathered runs past what the record can hold:
-// the length its leader states, or, past that, the length its directory gives (the leader may
-// state a wrong one), never more than the longest record there is. Data that begins with no
-// record length or no leader holds no record, however it goes on; while its directory does not
-// end within it, what the directory gives cannot be told yet.
-bool PastWhatItHolds(std::string_view data) {
-  const std::size_t stated = StatedLengthAt(data, 0);
-  if (stated == npos)
-    return data.size() >= record_text::kLengthDigits;
-  if (data.size() <= stated)
-    return false;
-  if (data.size() > kLongestRecord)
-    return true;
-  switch (ClassifyLeader(data, 0)) {
-  case LeaderAt::kNot:
-    return true;
-  case LeaderAt::kCut:
-    return false;
-  case LeaderAt::kDirectoryEndsAtBase:
-  case LeaderAt::kEndsAtItsLength:
-    break;
+// What a record whose segments are being gathered can hold, asked again as each segment that goes
+// on with it comes: the length its leader states, or, past that, the length its directory gives
+// (the leader may state a wrong one), never more than the longest record there is. Data that
+// begins with no record length or no leader holds no record, however it goes on; while its
+// directory does not end within it, what the directory gives cannot be told yet. Once it can, it
+// stays as it is (the data only grows), so it is worked out once for the record, whatever number
+// of segments follow.
+class RecordBound {
+public:
+  // Whether the data that segments going on with the record gathered runs past it.
+  bool PassedBy(std::string_view data) {
+    const std::size_t stated = StatedLengthAt(data, 0);
+    if (stated == npos)
+      return data.size() >= record_text::kLengthDigits;
+    if (data.size() <= stated)
+      return false;
+    if (data.size() > kLongestRecord)
+      return true;
+    if (describedEnd_ == npos) {
+      switch (ClassifyLeader(data, 0)) {
+      case LeaderAt::kNot:
+        return true;
+      case LeaderAt::kCut:
+        return false;
+      case LeaderAt::kDirectoryEndsAtBase:
+      case LeaderAt::kEndsAtItsLength:
+        break;
+      }
+      describedEnd_ = record_framing::ShapeOf(data).describedEnd;
+    }
+    return data.size() > describedEnd_ + 1;
   }
-  return data.size() > record_framing::ShapeOf(data).describedEnd + 1;
-}
+
+private:
+  std::size_t describedEnd_ = npos; // where its directory's data ends, once its directory is whole
+};
 
 // The length that the directory of a record whose leader states another gives it: where its
 // directory's data ends, on its last field's terminator and its record terminator, when that is
@@ -201,6 +213,7 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
   using Stop = Gathering::Stop;
   data.clear();
   Gathering gathering;
+  RecordBound bound;
   const auto stopped = [&gathering](Stop stop, std::size_t end) {
     gathering.stop = stop;
     gathering.end = end;
@@ -225,7 +238,7 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     // The codes end a record, empty or not, whatever its segments hold before.
     if (word->EndsRecord())
       return stopped(Stop::kLastSegment, at);
-    if (PastWhatItHolds(data))
+    if (bound.PassedBy(data))
       return stopped(Stop::kPastItsLength, at);
   }
 }
@@ -319,8 +332,11 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
-    // inside what would be its data; a record whose last segment does not come within the text
-    // at hand is damage.
+    // inside what would be its data. A record that filler before it pushed past the text at hand
+    // is read again from its first octet; one whose last segment does not come within the whole
+    // text at hand is damage.
+    if (!reachesEnd && at > 0)
+      return {Kind::kReadOn, at, at, Fault::kNone};
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kLongerThanText};
     if (NextSegmentStart(text, at + 1, text.size(), true) == npos)

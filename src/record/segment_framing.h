@@ -114,8 +114,9 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 struct SegmentedFrame {
   enum class Kind {
     kFiller, // nothing but filler up to `start`, where the text ends
-    kReadOn, // filler up to `start`, where the text at hand ends inside a control word: what it
-             // begins is told from more of the file
+    kReadOn, // filler up to `start`, where the text at hand ends inside a control word or inside
+             // the segments of the record that begins there: what it begins is told from more of
+             // the file
     kRecord, // a record, its text in `record`, its segments text[start, end)
     kCut,    // the end of the file cuts the record that begins at `start`
     kDamage, // damage that begins at `start`: up to `end`, or when that is npos, up to the next

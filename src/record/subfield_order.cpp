@@ -219,18 +219,16 @@ void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
 }
 
 // The rule a tag takes in the table in force for a group: its own entry, else the table's last;
-// kNoSubfieldOrder when the table holds none. A numeric tag is read from the table's index while
-// that is built, as it nearly always is (a table of the object's own builds it at a search).
+// kNoSubfieldOrder when the table holds none. A numeric tag is read from the table's index: a
+// shared table has it built, a table of the object's own builds it at a search.
 [[gnu::noinline]] const SubfieldOrderEntry *RuleOfTag(OrderRules &rules, FormatGroup group,
                                                       std::string_view tag) {
   const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(rules, group);
-  const SubfieldOrderTable &table = shared != nullptr ? *shared : rules.OwnSfdOrder(group);
+  SubfieldOrderTable &own = rules.OwnSfdOrder(group);
+  const SubfieldOrderTable &table = shared != nullptr ? *shared : own;
   if (table.Count == 0)
     return &kNoSubfieldOrder;
-  int number = !table.EntryOfNumericTag.empty() && IsNumericTag(tag)
-                   ? table.EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(tag))]
-               : shared != nullptr ? EntryNumberOf(table, tag)
-                                   : FindEntry(rules.OwnSfdOrder(group), tag);
+  int number = shared != nullptr ? EntryNumberOf(*shared, tag) : FindEntry(own, tag);
   if (number == 0)
     number = table.Count;
   return &table.Entries[static_cast<std::size_t>(number)];

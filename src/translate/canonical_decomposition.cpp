@@ -55,23 +55,24 @@ constexpr auto kDiacriticClasses = [] {
   return classes;
 }();
 
-// The widest stretch between two ranges, where no character is a mark (the CJK ideographs and
-// Hangul syllables lie in it): a character there needs no search either.
+// The stretch between two ranges where the CJK ideographs and the Hangul syllables lie, from the
+// first ideograph U+4E00 out: no character there is a mark, so none needs a search either.
 struct Stretch {
   char32_t first = 0;
   char32_t last = 0;
 };
-constexpr Stretch kWidestStretchWithoutMarks = [] {
-  Stretch widest;
+constexpr char32_t kFirstIdeograph = 0x4E00;
+constexpr Stretch kStretchOfIdeographs = [] {
+  Stretch stretch{kFirstIdeograph, kFirstIdeograph};
   for (std::size_t i = 1; i < std::size(kCombiningClassRanges); ++i) {
-    const char32_t first = kCombiningClassRanges[i - 1].last + 1;
-    const char32_t last = kCombiningClassRanges[i].first - 1;
-    if (last - first > widest.last - widest.first) {
-      widest = {first, last};
+    if (kCombiningClassRanges[i - 1].last < kFirstIdeograph &&
+        kCombiningClassRanges[i].first > kFirstIdeograph) {
+      stretch = {kCombiningClassRanges[i - 1].last + 1, kCombiningClassRanges[i].first - 1};
     }
   }
-  return widest;
+  return stretch;
 }();
+static_assert(kStretchOfIdeographs.last >= 0xD7A3, "the Hangul syllables lie in the stretch too");
 
 // The mappings of two characters, by mark and then base, for composition.
 constexpr std::size_t kPairCount = [] {
@@ -146,8 +147,7 @@ std::uint8_t CombiningClass(char32_t codePoint) {
   if (codePoint >= kDiacriticsFirst && codePoint < kDiacriticsEnd) {
     return kDiacriticClasses[codePoint - kDiacriticsFirst];
   }
-  if (codePoint >= kWidestStretchWithoutMarks.first &&
-      codePoint <= kWidestStretchWithoutMarks.last) {
+  if (codePoint >= kStretchOfIdeographs.first && codePoint <= kStretchOfIdeographs.last) {
     return 0;
   }
   const auto *found = std::lower_bound(

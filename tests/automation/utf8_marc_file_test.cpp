@@ -865,6 +865,20 @@ TEST_F(Utf8MarcFileTest, SegmentsBeyondTheTextAtHandAreNamed) {
   EXPECT_FALSE(reader.ReadNextRecord(record));
 }
 
+// Filler between the records of a segmented file is passed over however long it is: a record
+// after more filler than the reader looks for a record's segments in is read whole.
+TEST_F(Utf8MarcFileTest, SegmentedRecordAfterLongFillerIsRead) {
+  const std::string one = test_support::SmallBookRecord();
+  const std::string two = Rec(900, 'b');
+  const std::string filler(299500, '\0');
+  Utf8MarcFileClass reader;
+  reader.OpenFile(Write("gap.mrc", Segment('0', one) + filler + Segment('1', two.substr(0, 400)) +
+                                       Segment('3', two.substr(400)) + Segment('0', one)));
+  ASSERT_TRUE(reader.FileIsSegmented());
+  EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two, one}));
+  EXPECT_EQ(reader.Skipped().reason, "");
+}
+
 // A segmented record whose only damage is the length its leader states is mended as the same
 // record in a plain file is, with the same words.
 TEST_F(Utf8MarcFileTest, SegmentedRecordWithAWrongStatedLengthIsMendedAsAPlainOne) {

@@ -247,6 +247,8 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
        false, K::kDamage, 0, npos, Fault::kLongerThanText},
       {"the end of the text at hand inside a control word after filler", "  \r\n30", false,
        K::kReadOn, 4, 4, Fault::kNone},
+      {"the end of the text at hand inside a record after filler: read on from the record",
+       "  \r\n" + first + Segment('2', a.substr(50, 50)), false, K::kReadOn, 4, 4, Fault::kNone},
       {"the end of the file inside a segment that holds a record's segments",
        first + "39000" + a.substr(50) + Segment('0', b), true, K::kDamage, 0, npos,
        Fault::kOutOfStep},

@@ -78,21 +78,21 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
-// Whether a field's text is well-formed UTF-8 apart from its subfield codes, which leave a
-// translation as they came: the octet after each delimiter counts as a code of its own unless it
-// begins a well-formed character there (an escape after a delimiter is read as an escape, so the
-// character it selects can stand in the code's place).
-inline bool IsWellFormedUtf8ApartFromCodes(std::string_view text) {
+// The field text without the subfield codes that begin no character: the octet after each
+// delimiter is a subfield's code and leaves as it came, whatever octet it is, so one from 80 up
+// stands alone in UTF-8 text; where the text after a delimiter was read from MARC-8 as a character
+// of its own (a delimiter before an escape sequence), the code is that character's first octet and
+// stays with it.
+inline std::string WithoutLoneSubfieldCodes(std::string_view field) {
+  std::string text;
   char32_t codePoint = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = WellFormedCharacterAt(text, at, codePoint);
-    const bool code = at > 0 && text[at - 1] == '\x1F';
-    if (length == 0 && !code) {
-      return false;
-    }
-    at += length == 0 ? 1 : length;
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    text += field[at];
+    if (field[at] == '\x1F' && at + 1 < field.size() &&
+        WellFormedCharacterAt(field, at + 1, codePoint) == 0)
+      ++at;
   }
-  return true;
+  return text;
 }
 
 // The text with the halves of each double mark joined, as MARC-8's EB EC and FA FB read into
