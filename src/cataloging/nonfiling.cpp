@@ -85,6 +85,10 @@ constexpr std::string_view kMarc8NonSortBegin = "\x88";
 constexpr std::string_view kMarc8NonSortEnd = "\x89";
 
 bool HoldsNonSortMark(std::string_view text, bool utf8) {
+  // Each mark holds an octet from 80 up, and most texts hold none: one pass over a text of ASCII
+  // alone settles it, where the searches for the marks would take two.
+  if (!octets::HoldsOctetFrom80(text))
+    return false;
   if (utf8) {
     return text.find(kUtf8NonSortBegin) != std::string_view::npos ||
            text.find(kUtf8NonSortEnd) != std::string_view::npos;

@@ -120,7 +120,13 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
 void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
   // As switching the scheme there and back would leave it.
   Utf8CharClass &character = CharObj();
-  if (character.NormalizationScheme() != NormalizationSchemeCode) {
+  // Asked for the first subfield of every field a load stores: codes of one letter, as the scheme
+  // codes in use are, are compared in place rather than by a library call.
+  const std::string &inForce = character.NormalizationScheme();
+  const bool inStep = inForce.size() == 1 && NormalizationSchemeCode.size() == 1
+                          ? inForce.front() == NormalizationSchemeCode.front()
+                          : inForce == NormalizationSchemeCode;
+  if (!inStep) {
     character.NormalizationScheme(NormalizationSchemeCode);
   }
 }

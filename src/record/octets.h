@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,31 @@ constexpr std::size_t AnnouncedOctetCount(unsigned char firstOctet) noexcept {
 
 // 80-BF: an octet that continues a character and never starts one.
 constexpr bool IsContinuationOctet(unsigned char octet) noexcept { return (octet & 0xC0) == 0x80; }
+
+// Whether a text holds an octet from 80 up. Most texts are ASCII alone: their octets are or-ed
+// together eight to a word, with no branch but for the end (a text of eight octets or more ends on
+// a word that may overlap the one before), where searches for the octets that matter would each
+// read the text again.
+inline bool HoldsOctetFrom80(std::string_view text) noexcept {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const auto wordAt = [&text](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, kWord);
+    return word;
+  };
+  if (text.size() < kWord) {
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80)
+        return true;
+    }
+    return false;
+  }
+  std::uint64_t all = wordAt(text.size() - kWord);
+  for (std::size_t at = 0; at + kWord < text.size(); at += kWord)
+    all |= wordAt(at);
+  return (all & kHighBits) != 0;
+}
 
 // Whether a text holds a field or record terminator. No field, subfield or leader text may: a
 // reader would end the field or the record there.

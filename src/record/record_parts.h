@@ -269,6 +269,9 @@ struct SubfieldOrderEntry {
   std::uint64_t RepeatedCodeBits = 0;
   std::array<std::int8_t, 36> CodeRank{};
   std::array<std::int8_t, 36> CodeGroup{};
+  // The type of that group (its GroupType, one of the six the order operations make), beside the
+  // group number: storing a subfield asks for both, and the groups lie apart from the rule.
+  std::array<std::int8_t, 36> CodeGroupType{};
   // The rank key of each code: its rank, then its place among the codes it ties with, so that
   // outside a title part (and the $l-after-$k rule aside) the position test puts a subfield after
   // its predecessor exactly when the predecessor's key is not above its own, and before its

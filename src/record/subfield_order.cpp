@@ -164,11 +164,16 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
     }
   }
   entry.CodeGroup.fill(0);
+  entry.CodeGroupType.fill(0);
   for (int g = count; g >= 1; --g) {
-    for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
+    const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(g)];
+    for (const char c : group.Codes) {
       const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
-      if (index >= 0)
-        entry.CodeGroup[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
+      if (index < 0)
+        continue;
+      entry.CodeGroup[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
+      entry.CodeGroupType[static_cast<std::size_t>(index)] =
+          static_cast<std::int8_t>(group.GroupType);
     }
   }
   SummarizeRankKeys(entry);
@@ -547,10 +552,10 @@ inline bool MatchFromSummary(const SubfieldOrderEntry &rule, std::string_view sC
   match.Codes = nullptr;
   const int group = rule.CodeGroup[static_cast<std::size_t>(index)];
   if (group != 0) {
-    const SubfieldOrderGroup &found = rule.Groups[static_cast<std::size_t>(group)];
     match.GroupNumber = static_cast<Integer>(group);
-    match.GroupType = found.GroupType;
-    match.Codes = &found.Codes;
+    match.GroupType = rule.CodeGroupType[static_cast<std::size_t>(index)];
+    // Only its place is taken: the group itself is not read.
+    match.Codes = &rule.Groups[static_cast<std::size_t>(group)].Codes;
     match.MatchCount = 1;
   }
   return true;

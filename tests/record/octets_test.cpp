@@ -140,6 +140,30 @@ TEST(OctetsTest, SeparatorsInTexts) {
   }
 }
 
+// An octet from 80 up is found at every place of texts of every length around the word of eight
+// octets the test reads by: the first and last octet, inside the overlap of the last word, and as
+// the one octet of a short text.
+TEST(OctetsTest, AnOctetFrom80IsFoundWhereverItStands) {
+  for (std::size_t length = 0; length <= 25; ++length) {
+    const std::string ascii(length, '\x7F');
+    SCOPED_TRACE(length);
+    EXPECT_FALSE(HoldsOctetFrom80(ascii));
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char high : {'\x80', '\x88', '\xFF'}) {
+        std::string text = ascii;
+        text[at] = high;
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(HoldsOctetFrom80(text));
+      }
+    }
+  }
+  // Only the octets of the view count, not those around it.
+  const std::string around = "\x80"
+                             "abcdefghijklmnop\x80";
+  EXPECT_FALSE(HoldsOctetFrom80(std::string_view(around).substr(1, around.size() - 2)));
+  EXPECT_FALSE(HoldsOctetFrom80(std::string_view(around).substr(1, 5)));
+}
+
 TEST(OctetsTest, ASubfieldMarkerIsTheDelimiterAndTheCode) {
   EXPECT_EQ(SubfieldMarker('5'), "\x1F"
                                  "5");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -478,8 +479,14 @@ TEST(SubfieldOrderSummaryTest, SummariesAnswerAsTheGroupsDo) {
 
 TEST(SubfieldOrderSummaryTest, StoredGroupIsTheGroupFoundInTheRule) {
   Utf8MarcRecordClass record;
+  // Rules of every group type besides the built-in ones: written order, any order ("#", "^"),
+  // first code first ("!"), and at-sign groups, the last to hold a code it leads with marked. The
+  // load completes them.
+  record.SetSfdOrder("B", "500", "a{#bc}{!de}{^fg}{@hi}{@hj}k");
+  record.SetSfdOrder("B", "510", "{@ab}{!cd}z");
   record.MarcRecordIn(SmallBookRecord());
-  for (const std::string tag : {"100", "245", "260", "600", "700", "999"}) {
+  std::set<Integer> typesStored;
+  for (const std::string tag : {"100", "245", "260", "600", "700", "999", "500", "510"}) {
     for (const char code : std::string("abcdefghijklmnopqrstuvwxyz0123456789")) {
       record.FldAdd(tag, "1 ", Marc(std::string("$") + code + "text"));
       const FieldEntry &field =
@@ -494,8 +501,10 @@ TEST(SubfieldOrderSummaryTest, StoredGroupIsTheGroupFoundInTheRule) {
       EXPECT_EQ(stored.OrderGroupIndex, group) << tag << " $" << code;
       EXPECT_EQ(stored.OrderGroupType, type) << tag << " $" << code;
       EXPECT_EQ(OrderGroupCodesOf(stored), groupCodes) << tag << " $" << code;
+      typesStored.insert(stored.OrderGroupType);
     }
   }
+  EXPECT_EQ(typesStored, (std::set<Integer>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(SubfieldOrderSummaryTest, RuleSetAgainOrdersTheNextLoad) {
