@@ -203,5 +203,26 @@ TEST_F(IniProfileTest, PrefersTheExactNameAmongCaseVariants) {
   EXPECT_EQ(FindProfileFile(folder, "Bibsup.Cfg"), folder + "BIBSUP.CFG");
 }
 
+// A folder that is not there, or a file where the folder should be, holds no rules file of any
+// name: nothing stands there unseen, so neither counts as a folder that could not be listed. A
+// folder that can be listed tells no reason either.
+TEST_F(IniProfileTest, OnlyAFolderThatCannotBeListedGivesAListingReason) {
+  const std::string file = Write("plain.txt", "not a folder");
+  const struct {
+    const char *what;
+    std::string folder;
+  } cases[] = {
+      {"a folder that is not there", folder_.string() + "/missing/"},
+      {"a file in place of the folder", file + "/"},
+      {"a folder that can be listed", folder_.string() + "/"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const FoundProfileFile found = LookForProfileFile(c.folder, "bibsup.cfg");
+    EXPECT_EQ(found.path, c.folder + "bibsup.cfg");
+    EXPECT_EQ(found.listError, 0);
+  }
+}
+
 } // namespace
 } // namespace vellum::platform
