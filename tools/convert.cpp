@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -475,32 +476,51 @@ bool LookAtInputs(const std::vector<std::string> &files, std::vector<platform::I
   return readable;
 }
 
+// The most descriptors the run opens at once besides those open when it begins and the inputs it
+// holds: the output, the one file being read, and the preferences file that the record object may
+// read once, at its first record. The order files are read one at a time before the output is
+// opened, while none of those is open: they need no room of their own.
+std::size_t DescriptorsTheRunOpens(const ConvertOptions &options,
+                                   const std::vector<platform::InputFile> &inputs) {
+  const bool readsAFile = std::any_of(inputs.begin(), inputs.end(),
+                                      [](const auto &input) { return !input.ReadsOnce(); });
+  constexpr std::size_t kPreferencesFile = 1;
+  return (WritesStandardOutput(options) ? 0 : 1) + (readsAFile ? 1 : 0) + kPreferencesFile;
+}
+
+// Names inputs to hold that the limit of open files leaves too little room for, once for all.
+void NameTooManyToHold(std::size_t held, std::size_t room, std::ostream &err) {
+  WriteMessage(err, "vellumcrafter convert: cannot hold " + std::to_string(held) +
+                        (held == 1 ? " input" : " inputs") +
+                        " open at once (named pipes, sockets and devices are opened before the "
+                        "run, as they can be read only once): the limit of " +
+                        std::to_string(platform::OpenDescriptorLimit()) +
+                        " open files leaves room for " + std::to_string(room) + "\n");
+}
+
 // Opens every input that loses what it holds when opened twice, to hold it until its turn; the
-// standard input is open already. More than the process may hold at once are named by that
-// limit, once, and none is opened. False when they cannot all be held.
-bool HoldInputsReadOnce(const std::vector<std::string> &files,
-                        std::vector<platform::InputFile> &inputs, std::ostream &err) {
+// standard input is open already. The room for them is what the limit of open files leaves
+// besides the descriptors open now (the standard streams among them) and those the run opens
+// itself; the limit is raised toward the system's ceiling where that makes the room. More than
+// there is room for are named by that limit, once, and none is opened. False when they cannot all
+// be held.
+bool HoldInputsReadOnce(const ConvertOptions &options, std::vector<platform::InputFile> &inputs,
+                        std::ostream &err) {
   std::size_t held = 0;
   for (const platform::InputFile &input : inputs)
     held += input.ReadsOnce() && !input.IsStandardInput() ? 1 : 0;
   if (held == 0)
     return true;
-  if (!platform::AllowOpenDescriptors(held)) {
-    const std::size_t limit = platform::OpenDescriptorLimit();
-    const std::size_t room = limit > platform::kOpenDescriptorsBesidesInputs
-                                 ? limit - platform::kOpenDescriptorsBesidesInputs
-                                 : 0;
-    WriteMessage(err, "vellumcrafter convert: cannot hold " + std::to_string(held) +
-                          " inputs open at once (named pipes, sockets and devices are opened "
-                          "before the run, as they can be read only once): the limit of " +
-                          std::to_string(limit) + " open files leaves room for " +
-                          std::to_string(room) + "\n");
+  const std::size_t besides = DescriptorsTheRunOpens(options, inputs);
+  if (const std::size_t room = platform::AllowOpenDescriptors(held + besides);
+      room < held + besides) {
+    NameTooManyToHold(held, room > besides ? room - besides : 0, err);
     return false;
   }
   bool opened = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     inputs[i].Hold();
-    opened = NameIfUnreadable(files[i], inputs[i], err) && opened;
+    opened = NameIfUnreadable(options.files[i], inputs[i], err) && opened;
   }
   return opened;
 }
@@ -537,7 +557,7 @@ int OpenInputs(const ConvertOptions &options, ConvertInputs &given, std::ostream
     readable = false;
   }
   readable = LookAtInputs(options.files, inputs.files, err) && readable;
-  if (!readable || !HoldInputsReadOnce(options.files, inputs.files, err))
+  if (!readable || !HoldInputsReadOnce(options, inputs.files, err))
     return 2;
   return ReadOrderFiles(options.orderFolder, inputs.orderFiles, err);
 }
