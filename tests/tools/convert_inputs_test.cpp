@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,6 +400,74 @@ TEST_F(ConvertInputsTest, AnInputChangedBeforeItsTurnIsNamedThen) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, changed + ": " + c.reason + "\n");
     EXPECT_TRUE(Contents(output) == expected) << Contents(output);
+    EXPECT_EQ(writer.Finish(), 0);
+  }
+}
+
+// Tells when a file is opened, by anyone, from when the watch is set: the tool opens its output
+// once it has looked at every input, and nothing else opens it.
+class OpenWatch {
+public:
+  explicit OpenWatch(const std::string &path) : watch_(inotify_init1(IN_CLOEXEC)) {
+    EXPECT_GE(watch_, 0);
+    EXPECT_GE(inotify_add_watch(watch_, path.c_str(), IN_OPEN), 0) << path;
+  }
+  ~OpenWatch() { close(watch_); }
+  OpenWatch(const OpenWatch &) = delete;
+  OpenWatch &operator=(const OpenWatch &) = delete;
+
+  // Waits until the file has been opened since the watch was set; false when that cannot be
+  // told.
+  bool AwaitOpen() const {
+    alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+    return read(watch_, event, sizeof event) > 0;
+  }
+
+private:
+  int watch_;
+};
+
+// An input that has become the output since it was looked at (a hard or symbolic link to the
+// output put in its place once the output is open, while the named pipe before it waits) is named
+// at its turn and not read: the output does not take its own records again. The inputs after it
+// are read, what was written stays, and the run ends with 1.
+TEST_F(ConvertInputsTest, AnInputThatHasBecomeTheOutputIsNamedAtItsTurn) {
+  // More than the tool gathers before it writes: the output holds records by the link's turn.
+  const std::string piped = Books(1000);
+  ASSERT_GT(piped.size(), std::size_t{1} << 16);
+  const std::string last = Write("last.mrc", Book(1001));
+  const std::string expected = WrittenAsOneFile(piped + Book(1001));
+  const std::string output = (folder_ / "out.mrc").string();
+  const struct {
+    const char *name;
+    void (*link)(const std::string &output, const std::string &input);
+  } cases[] = {
+      {"a hard link",
+       [](const std::string &output, const std::string &input) {
+         std::filesystem::remove(input);
+         std::filesystem::create_hard_link(output, input);
+       }},
+      {"a symbolic link",
+       [](const std::string &output, const std::string &input) {
+         std::filesystem::remove(input);
+         std::filesystem::create_symlink(output, input);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string changed = Write(std::string(c.name) + ".mrc", Book(2));
+    const std::string pipe = MakePipe(std::string(c.name) + ".fifo");
+    std::ofstream(output, std::ios::binary) << "kept";
+    const OpenWatch watch(output);
+    PipeWriter writer(pipe, piped, [&] {
+      if (!watch.AwaitOpen())
+        _exit(1);
+      c.link(output, changed);
+    });
+    const BoundedOutcome run = RunToolBounded({"convert", "-o", output, pipe, changed, last});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, changed + ": is the output " + output + ", not read\n");
+    EXPECT_TRUE(Contents(output) == expected) << Contents(output).size() << " octets written";
     EXPECT_EQ(writer.Finish(), 0);
   }
 }
