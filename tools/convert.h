@@ -80,12 +80,11 @@ private:
 // them is opened then. The limit is raised toward the system's ceiling (the hard limit) where that
 // makes the room. Else names each file of the order folder that is there but cannot be read (a
 // folder of that name, a file it may not open, a read that fails) with the system's reason and
-// gives 1; else 0. A file of the order folder that is not
-// there is none: the built-in rules stand for it; when the folder could not be listed to look for
-// it without regard to case (one that may be searched but not listed), that is named, as a
-// warning. A section of an order file longer than the record object reads (kProfileSectionLimit)
-// is named once for the file, as a warning. Opening waits for nothing: a named pipe is waited for
-// when its turn to be read comes.
+// gives 1; else 0. A file of the order folder that is not there is none: the built-in rules stand
+// for it; when the folder could not be listed to look for it without regard to case (one that may
+// be searched but not listed), that is named, as a warning. A section of an order file longer than
+// the record object reads (kProfileSectionLimit) is named once for the file, as a warning. Opening
+// waits for nothing: a named pipe is waited for when its turn to be read comes.
 int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err);
 
 // The input that the output already is (the same device and inode, so that a hard or symbolic link

@@ -1,6 +1,7 @@
 // The tool opens every input once and reads it from that one descriptor: a file when its turn
 // comes, so that any number of them are read under a low limit of open files; a named pipe, whose
-// writer writes once, from the start, and whole; an input gone when its turn comes is named then.
+// writer writes once, from the start, and whole, as many as the limit leaves room for; an input
+// gone, or become the output, when its turn comes is named then.
 // The order rules are read once, before the output is opened, and handed to the record objects; a
 // rules section longer than the record object reads is cut and named; an order folder that cannot
 // be listed is named. Every run here is bounded: a tool or a writer that hangs is killed and fails
