@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -328,6 +329,30 @@ bool SameFile(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The file the run writes, as it stands when looked at. Only a regular file is truncated or grown
+// as it is written: a device (/dev/null, a terminal) or a pipe is no file an input could read back.
+class OutputFile {
+public:
+  // Standard output counts as the file it stands for, a path as the file it names, through a
+  // symbolic link too; one that is not there yet is no file.
+  explicit OutputFile(const ConvertOptions &options) {
+    struct stat output {};
+    const bool found = WritesStandardOutput(options)
+                           ? ::fstat(STDOUT_FILENO, &output) == 0
+                           : ::stat(options.outputPath.c_str(), &output) == 0;
+    if (found && S_ISREG(output.st_mode))
+      status_ = output;
+  }
+
+  // Whether an input, as it was looked at or opened, is this file (the same device and inode,
+  // also through a hard or symbolic link): reading it would read back what the run writes, and
+  // opening the output empties it.
+  bool Is(const struct stat &input) const { return status_ && SameFile(input, *status_); }
+
+private:
+  std::optional<struct stat> status_;
+};
+
 // The names of the files in the order folder that the record object reads its order rules from.
 constexpr const char *kOrderFileNames[] = {"bibsup.cfg", "holdsup.cfg", "authsup.cfg"};
 
@@ -475,32 +500,51 @@ bool LookAtInputs(const std::vector<std::string> &files, std::vector<platform::I
   return readable;
 }
 
+// The most descriptors the run opens at once besides those open when it begins and the inputs it
+// holds: the output, the one file being read, and the preferences file that the record object may
+// read once, at its first record. The order files are read one at a time before the output is
+// opened, while none of those is open: they need no room of their own.
+std::size_t DescriptorsTheRunOpens(const ConvertOptions &options,
+                                   const std::vector<platform::InputFile> &inputs) {
+  const bool readsAFile = std::any_of(inputs.begin(), inputs.end(),
+                                      [](const auto &input) { return !input.ReadsOnce(); });
+  constexpr std::size_t kPreferencesFile = 1;
+  return (WritesStandardOutput(options) ? 0 : 1) + (readsAFile ? 1 : 0) + kPreferencesFile;
+}
+
+// Names inputs to hold that the limit of open files leaves too little room for, once for all.
+void NameTooManyToHold(std::size_t held, std::size_t room, std::ostream &err) {
+  WriteMessage(err, "vellumcrafter convert: cannot hold " + std::to_string(held) +
+                        (held == 1 ? " input" : " inputs") +
+                        " open at once (named pipes, sockets and devices are opened before the "
+                        "run, as they can be read only once): the limit of " +
+                        std::to_string(platform::OpenDescriptorLimit()) +
+                        " open files leaves room for " + std::to_string(room) + "\n");
+}
+
 // Opens every input that loses what it holds when opened twice, to hold it until its turn; the
-// standard input is open already. More than the process may hold at once are named by that
-// limit, once, and none is opened. False when they cannot all be held.
-bool HoldInputsReadOnce(const std::vector<std::string> &files,
-                        std::vector<platform::InputFile> &inputs, std::ostream &err) {
+// standard input is open already. The room for them is what the limit of open files leaves
+// besides the descriptors open now (the standard streams among them) and those the run opens
+// itself; the limit is raised toward the system's ceiling where that makes the room. More than
+// there is room for are named by that limit, once, and none is opened. False when they cannot all
+// be held.
+bool HoldInputsReadOnce(const ConvertOptions &options, std::vector<platform::InputFile> &inputs,
+                        std::ostream &err) {
   std::size_t held = 0;
   for (const platform::InputFile &input : inputs)
     held += input.ReadsOnce() && !input.IsStandardInput() ? 1 : 0;
   if (held == 0)
     return true;
-  if (!platform::AllowOpenDescriptors(held)) {
-    const std::size_t limit = platform::OpenDescriptorLimit();
-    const std::size_t room = limit > platform::kOpenDescriptorsBesidesInputs
-                                 ? limit - platform::kOpenDescriptorsBesidesInputs
-                                 : 0;
-    WriteMessage(err, "vellumcrafter convert: cannot hold " + std::to_string(held) +
-                          " inputs open at once (named pipes, sockets and devices are opened "
-                          "before the run, as they can be read only once): the limit of " +
-                          std::to_string(limit) + " open files leaves room for " +
-                          std::to_string(room) + "\n");
+  const std::size_t besides = DescriptorsTheRunOpens(options, inputs);
+  if (const std::size_t room = platform::AllowOpenDescriptors(held + besides);
+      room < held + besides) {
+    NameTooManyToHold(held, room > besides ? room - besides : 0, err);
     return false;
   }
   bool opened = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     inputs[i].Hold();
-    opened = NameIfUnreadable(files[i], inputs[i], err) && opened;
+    opened = NameIfUnreadable(options.files[i], inputs[i], err) && opened;
   }
   return opened;
 }
@@ -537,7 +581,7 @@ int OpenInputs(const ConvertOptions &options, ConvertInputs &given, std::ostream
     readable = false;
   }
   readable = LookAtInputs(options.files, inputs.files, err) && readable;
-  if (!readable || !HoldInputsReadOnce(options.files, inputs.files, err))
+  if (!readable || !HoldInputsReadOnce(options, inputs.files, err))
     return 2;
   return ReadOrderFiles(options.orderFolder, inputs.orderFiles, err);
 }
@@ -546,21 +590,14 @@ std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &gi
   const ConvertInputs::Held &inputs = given.held();
   if (std::string file = OrderFileAtOutputPath(options); !file.empty())
     return file;
-  // Only a regular file is truncated or grown as it is written: a device (/dev/null, a terminal)
-  // or a pipe is no input lost.
-  struct stat output {};
-  const bool found = WritesStandardOutput(options)
-                         ? ::fstat(STDOUT_FILENO, &output) == 0
-                         : ::stat(options.outputPath.c_str(), &output) == 0;
-  if (!found || !S_ISREG(output.st_mode))
-    return "";
+  const OutputFile output(options);
   for (std::size_t i = 0; i < inputs.files.size() && i < options.files.size(); ++i) {
-    if (inputs.files[i].Error() == 0 && SameFile(inputs.files[i].Status(), output))
+    if (inputs.files[i].Error() == 0 && output.Is(inputs.files[i].Status()))
       return InputName(options.files[i]);
   }
   for (const platform::ProfileFileText &file : inputs.orderFiles) {
     struct stat input {};
-    if (::stat(file.path.c_str(), &input) == 0 && SameFile(input, output))
+    if (::stat(file.path.c_str(), &input) == 0 && output.Is(input))
       return file.path;
   }
   return "";
@@ -677,7 +714,7 @@ public:
                 bool showProgress)
       : options_(options), err_(err), showProgress_(showProgress),
         marcXml_(options.to == kMarcXmlForm), collection_(FindCollectionForm(options.to)),
-        writer_(out) {}
+        output_(options), writer_(out) {}
 
   // The settings go to the record object before the first record, exactly as a caller would set
   // them; 0, or 2 when the object refuses one.
@@ -705,6 +742,8 @@ private:
   const bool showProgress_;
   const bool marcXml_;
   const CollectionForm *const collection_;
+  // The output as it stands once opened, which no input is read as.
+  const OutputFile output_;
   Utf8Vellumcrafter object_;
   std::optional<CharactersKeptAsTheyCome> keep_;
   BatchedWriter writer_;
@@ -712,8 +751,9 @@ private:
   std::string record_;
   long written_ = 0;
   long rejected_ = 0;
-  long skipped_ = 0;        // damaged stretches passed over, which are no records
-  bool unreadable_ = false; // an input could not be opened at its turn, or reading it failed
+  long skipped_ = 0; // damaged stretches passed over, which are no records
+  // An input could not be opened at its turn, had become the output, or reading it failed.
+  bool unreadable_ = false;
   bool emptyFile_ = false;
 };
 
@@ -748,18 +788,27 @@ void ConversionRun::BeginOutput() {
 // Hands the input to the reader: standard input is read on from where it stands, any other
 // input from the one descriptor opened for it, held since before the run or opened now.
 bool ConversionRun::OpenInput(const std::string &name, platform::InputFile &input) {
-  if (input.IsStandardInput() && InputReason(input).empty()) {
-    object_.FileOpenStandardInput();
-    return true;
-  }
-  const int descriptor = input.Take();
+  const bool standardInput = input.IsStandardInput() && InputReason(input).empty();
+  const int descriptor = standardInput ? STDIN_FILENO : input.Take();
   if (descriptor < 0) {
     // Removed or changed since it was looked at: named now; what was written stays.
     Say(name + ": " + InputReason(input) + "\n");
     unreadable_ = true;
     return false;
   }
-  object_.FileOpenDescriptor(descriptor);
+  // A link to the output put in the input's place since it was looked at: reading it would copy
+  // what the run wrote back into the output.
+  if (output_.Is(input.Status())) {
+    if (!standardInput)
+      ::close(descriptor);
+    Say(name + ": is the output " + OutputName(options_) + ", not read\n");
+    unreadable_ = true;
+    return false;
+  }
+  if (standardInput)
+    object_.FileOpenStandardInput();
+  else
+    object_.FileOpenDescriptor(descriptor);
   return true;
 }
 

@@ -75,14 +75,16 @@ private:
 // each input that cannot be read as a file of records (a folder, a file that is not there or may
 // not be read, one that cannot be held open) and an order folder that is none, and gives 2, a
 // usage error; so too, named once by the process's limit of open files, more inputs to hold than
-// that limit leaves room for (none of them is opened then). Else names each file of the order
-// folder that is there but cannot be read (a folder of that name, a file it may not open, a read
-// that fails) with the system's reason and gives 1; else 0. A file of the order folder that is not
-// there is none: the built-in rules stand for it; when the folder could not be listed to look for
-// it without regard to case (one that may be searched but not listed), that is named, as a
-// warning. A section of an order file longer than the record object reads (kProfileSectionLimit)
-// is named once for the file, as a warning. Opening waits for nothing: a named pipe is waited for
-// when its turn to be read comes.
+// that limit leaves room for besides the descriptors open (the standard streams among them) and
+// those the run opens itself (the output, the one file being read, the preferences file); none of
+// them is opened then. The limit is raised toward the system's ceiling (the hard limit) where that
+// makes the room. Else names each file of the order folder that is there but cannot be read (a
+// folder of that name, a file it may not open, a read that fails) with the system's reason and
+// gives 1; else 0. A file of the order folder that is not there is none: the built-in rules stand
+// for it; when the folder could not be listed to look for it without regard to case (one that may
+// be searched but not listed), that is named, as a warning. A section of an order file longer than
+// the record object reads (kProfileSectionLimit) is named once for the file, as a warning. Opening
+// waits for nothing: a named pipe is waited for when its turn to be read comes.
 int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err);
 
 // The input that the output already is (the same device and inode, so that a hard or symbolic link
@@ -92,26 +94,28 @@ int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostrea
 // files as inputs; an output that is no regular file (a device, a terminal, a pipe) is never one.
 // An output path in the order folder whose name is an order file's name, without regard to case,
 // is that order file whether or not it exists yet: the record object would read it as its rules.
+// RunConvert asks the same of each input again when its turn comes.
 std::string InputAtOutput(const ConvertOptions &options, const ConvertInputs &inputs);
 
 // Runs the conversion on the inputs OpenInputs looked at: each is opened once, when its turn comes
 // (unless it was held open since), and read from that descriptor; the record objects take the
 // order rules from the texts read there. An input that is gone, may not be read or has become a
-// folder when its turn comes is named then with its reason; the run goes on with the next, and
-// what was written stays. Without `charsetOut`, record
-// text and the displays are written in the set each record was read in, so that no translation
-// changes an octet, and the XML forms are written from records held in UTF-8 ("U"); the collection
-// is written whole, empty when no record is. Records written in UTF-8 keep every character as it
-// came: the run answers the preference BypassAutoDecompose itself. What the load notes it left out,
-// wrote over or mended (LoadNotes) is named as a warning. Exit status: 0 when every record was
-// written; 1 when some were rejected (a record the end of its file cuts short before any record
-// terminator among them, or a record the form does not describe) or a file holds no record, and,
-// before anything is written, when a file of the order folder cannot be read (OpenInputs), or
-// when an input cannot be opened or read at its turn; 2 for a usage error: an input that is a
-// folder or cannot be read, or an order folder that is none (OpenInputs, looked at before anything
-// is written). Every write is checked: one that fails (a full disk) names the output and the
-// system's reason, ends the run and gives 1; a reader that went away (a closed pipe) ends it
-// without a word.
+// folder when its turn comes is named then with its reason, and so is one that has become the
+// output (a hard or symbolic link to it put in its place; the output is looked at as the options
+// name it, once the run begins), which is not read; the run goes on with the next, and what was
+// written stays. Without `charsetOut`, record text and the displays are written in the set each
+// record was read in, so that no translation changes an octet, and the XML forms are written from
+// records held in UTF-8 ("U"); the collection is written whole, empty when no record is. Records
+// written in UTF-8 keep every character as it came: the run answers the preference
+// BypassAutoDecompose itself. What the load notes it left out, wrote over or mended (LoadNotes) is
+// named as a warning. Exit status: 0 when every record was written; 1 when some were rejected (a
+// record the end of its file cuts short before any record terminator among them, or a record the
+// form does not describe) or a file holds no record, and, before anything is written, when a file
+// of the order folder cannot be read (OpenInputs), or when an input cannot be opened or read at its
+// turn or has become the output; 2 for a usage error: an input that is a folder or cannot be read,
+// or an order folder that is none (OpenInputs, looked at before anything is written). Every write
+// is checked: one that fails (a full disk) names the output and the system's reason, ends the run
+// and gives 1; a reader that went away (a closed pipe) ends it without a word.
 int RunConvert(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &out,
                std::ostream &err, bool showProgress);
 

@@ -15,6 +15,23 @@ namespace {
 
 int ErrorOr(int fallback) { return errno != 0 ? errno : fallback; }
 
+// The highest limit of open files looked at: descriptors are numbered by int.
+constexpr rlim_t kHighestDescriptorLimit = std::numeric_limits<int>::max();
+
+// How many descriptor numbers below the limit no descriptor holds, counted up to `enough`: a new
+// descriptor takes the lowest free number, and one at the limit or past it cannot be had, so this
+// is how many more the process can open under that limit. Each number is asked about in turn, up
+// to the last free one counted: the calls are as many as the descriptors open below it and
+// `enough`.
+std::size_t FreeDescriptorsBelow(rlim_t limit, std::size_t enough) {
+  std::size_t free = 0;
+  for (rlim_t number = 0; number < limit && free < enough; ++number) {
+    if (::fcntl(static_cast<int>(number), F_GETFD) < 0 && errno == EBADF)
+      ++free;
+  }
+  return free;
+}
+
 } // namespace
 
 InputFile InputFile::Look(const std::string &path) {
@@ -119,17 +136,25 @@ void InputFile::Close() {
   descriptor_ = -1;
 }
 
-bool AllowOpenDescriptors(std::size_t count) {
+std::size_t AllowOpenDescriptors(std::size_t count) {
   rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-    return false;
-  const rlim_t wanted = static_cast<rlim_t>(count + kOpenDescriptorsBesidesInputs);
-  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-      return false;
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return count;
+  const rlim_t ceiling = std::min<rlim_t>(limit.rlim_max, kHighestDescriptorLimit);
+  rlim_t raised = std::min(limit.rlim_cur, ceiling);
+  std::size_t room = FreeDescriptorsBelow(raised, count);
+  // Each step up frees one number more, unless a descriptor the process was started with above
+  // its limit stands there: those are counted as the limit reaches them.
+  while (room < count && raised < ceiling) {
+    raised = std::min<rlim_t>(ceiling, raised + (count - room));
+    room = FreeDescriptorsBelow(raised, count);
   }
-  return limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted;
+  if (raised <= limit.rlim_cur)
+    return room;
+  const rlimit wanted{raised, limit.rlim_max};
+  if (::setrlimit(RLIMIT_NOFILE, &wanted) != 0)
+    return FreeDescriptorsBelow(limit.rlim_cur, count);
+  return room;
 }
 
 std::size_t OpenDescriptorLimit() {

@@ -65,14 +65,12 @@ private:
   struct stat status_ {};
 };
 
-// Raises the number of descriptors the process may hold open at once, up to what the system
-// allows, so that `count` more can be open together with those the process needs besides
-// (OpenDescriptorsBesidesInputs); false when it cannot be raised so far.
-bool AllowOpenDescriptors(std::size_t count);
-
-// The descriptors a process is taken to need besides its held inputs: the standard streams, the
-// output, the input being read and a few that the system's libraries open.
-inline constexpr std::size_t kOpenDescriptorsBesidesInputs = 32;
+// Makes room for `count` descriptors more than the process holds open now, raising its limit of
+// open files toward the ceiling the system sets (the hard limit) as far as that takes and no
+// further. Gives the room there is then: `count` when there is enough, else how many more the
+// process can open at once, fewer than `count`. What is open now is counted as it stands, whatever
+// opened it: the standard streams, the inputs held, any descriptor the process was started with.
+std::size_t AllowOpenDescriptors(std::size_t count);
 
 // The most descriptors the process may hold open at once now; 0 when it has no bound.
 std::size_t OpenDescriptorLimit();

@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -103,13 +104,19 @@ struct BoundedOutcome {
 
 // What the tool's process is given besides its arguments and streams.
 struct ChildSetting {
-  // When not 0, the most descriptors the tool may have open at once: its limit and the ceiling it
-  // may raise the limit to, both.
+  // When not 0, the most descriptors the tool may have open at once: its limit, and the ceiling it
+  // may raise the limit to unless `openFileCeiling` is higher. The tool then starts with its
+  // standard streams open and no other descriptor but the `startedWith` below.
   rlim_t openFileLimit = 0;
   // Permission bits bind the tool even when the test runs as root: the capabilities that pass
   // over them (reading and searching any file, writing any) are dropped from all the tool's
   // process may ever hold. A test user that is not root holds none of them anyway.
   bool boundByPermissions = false;
+  // The ceiling (the hard limit) the tool may raise its limit of open files to, when above it.
+  rlim_t openFileCeiling = 0;
+  // Descriptors the tool is started with besides its standard streams (copies of its standard
+  // input, as a shell's "3<&0" gives), under a limit of open files.
+  int startedWith = 0;
 };
 
 // Exit status of a child whose setting could not be made; it says why on its error stream.
@@ -124,7 +131,20 @@ inline void MakeChildSetting(const ChildSetting &setting) {
     _exit(kChildSettingFailed);
   };
   if (setting.openFileLimit != 0) {
-    const rlimit limit{setting.openFileLimit, setting.openFileLimit};
+    // Whatever the test process holds open without closing it on exec stays here.
+    if (close_range(3, ~0U, 0) != 0) {
+      // A system without the call: each number up to the limit in force is closed in turn.
+      rlimit now{};
+      getrlimit(RLIMIT_NOFILE, &now);
+      for (rlim_t number = 3; number < std::min<rlim_t>(now.rlim_cur, rlim_t{1} << 20); ++number)
+        close(static_cast<int>(number));
+    }
+    for (int copy = 0; copy < setting.startedWith; ++copy) {
+      if (dup2(0, 3 + copy) != 3 + copy)
+        fail("cannot open the descriptors to start with\n");
+    }
+    const rlimit limit{setting.openFileLimit,
+                       std::max(setting.openFileLimit, setting.openFileCeiling)};
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
       fail("cannot set the limit of open files\n");
   }

@@ -1,6 +1,7 @@
 // The tool opens every input once and reads it from that one descriptor: a file when its turn
 // comes, so that any number of them are read under a low limit of open files; a named pipe, whose
-// writer writes once, from the start, and whole; an input gone when its turn comes is named then.
+// writer writes once, from the start, and whole, as many as the limit leaves room for; an input
+// gone, or become the output, when its turn comes is named then.
 // The order rules are read once, before the output is opened, and handed to the record objects; a
 // rules section longer than the record object reads is cut and named; an order folder that cannot
 // be listed is named. Every run here is bounded: a tool or a writer that hangs is killed and fails
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,11 @@ using test_support::RunToolBounded;
 
 // A limit of open files far below the number of inputs the runs here are given.
 constexpr rlim_t kLowOpenFileLimit = 64;
+
+// The descriptors a run opens itself besides the standard streams and the inputs it holds, when it
+// writes a file and reads files besides the held inputs: the output, the file being read, and the
+// preferences file the record object may read.
+constexpr std::size_t kOpenedByTheRun = 3;
 
 // A book whose 245 holds $a and then $c; its number is in its 001 and title.
 std::string Book(int number) {
@@ -72,6 +80,26 @@ protected:
     const std::string path = (folder_ / name).string();
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
     return path;
+  }
+
+  // A writer, in a process of its own, that feeds each pipe its octets in turn, in the order the
+  // tool reads them; its exit status is 0 once every pipe took all it was given.
+  static pid_t FeedInTurn(const std::vector<std::string> &pipes,
+                          const std::vector<std::string> &octets) {
+    const pid_t writer = fork();
+    if (writer == 0) {
+      for (std::size_t i = 0; i < pipes.size(); ++i) {
+        if (PipeWriter(pipes[i], octets[i]).Finish() != 0)
+          _exit(1);
+      }
+      _exit(0);
+    }
+    return writer;
+  }
+
+  static int AwaitWriter(pid_t writer) {
+    return test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
+                                                test_support::kChildDeadline);
   }
 
   // 300 inputs over three files of records (books 1; 2 and 3; 4): the files themselves, hard
@@ -153,51 +181,158 @@ TEST_F(ConvertInputsTest, ManyInputsAreReadInTurnUnderALowLimit) {
 }
 
 // A named pipe is held open from the start: as many as the limit of open files leaves room for
-// are read, one after the other; one more is refused before anything is written, named once by
-// that limit, and no pipe is opened.
+// (besides the standard streams, the output, the file being read and the preferences file) are
+// read, one after the other; one more is refused before anything is written, named once by that
+// limit, and no pipe is opened.
 TEST_F(ConvertInputsTest, MorePipesThanTheLimitHoldsAreNamedOnceByIt) {
   const std::string input = Write("in.mrc", Book(1));
   const std::string output = (folder_ / "out.mrc").string();
-  for (const std::size_t count : {std::size_t{32}, std::size_t{33}}) {
+  const std::size_t room = kLowOpenFileLimit - 3 - kOpenedByTheRun;
+  for (const std::size_t count : {room, room + 1}) {
     SCOPED_TRACE(count);
     std::vector<std::string> arguments{"convert", "-o", output, input};
     std::vector<std::string> pipes;
+    std::vector<std::string> fed;
     std::string octets = Book(1);
     for (std::size_t i = 0; i < count; ++i) {
       pipes.push_back(MakePipe("in" + std::to_string(count) + "_" + std::to_string(i) + ".fifo"));
       arguments.push_back(pipes.back());
-      octets += Book(static_cast<int>(i) + 2);
+      fed.push_back(Book(static_cast<int>(i) + 2));
+      octets += fed.back();
     }
     std::ofstream(output, std::ios::binary) << "kept";
-    // One writer feeds the pipes in turn, as the tool reads them.
-    pid_t writer = -1;
-    if (count == 32) {
-      writer = fork();
-      if (writer == 0) {
-        for (std::size_t i = 0; i < pipes.size(); ++i) {
-          if (PipeWriter(pipes[i], Book(static_cast<int>(i) + 2)).Finish() != 0)
-            _exit(1);
-        }
-        _exit(0);
-      }
-    }
+    const pid_t writer = count == room ? FeedInTurn(pipes, fed) : -1;
     const BoundedOutcome run =
         RunToolBounded(arguments, -1, ChildSetting{kLowOpenFileLimit, false});
-    if (count == 32) {
+    if (count == room) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_TRUE(Contents(output) == WrittenAsOneFile(octets));
-      EXPECT_EQ(test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
-                                                     test_support::kChildDeadline),
-                0);
+      EXPECT_EQ(AwaitWriter(writer), 0);
     } else {
       EXPECT_EQ(run.status, 2);
-      EXPECT_EQ(run.err, "vellumcrafter convert: cannot hold 33 inputs open at once (named pipes, "
+      EXPECT_EQ(run.err, "vellumcrafter convert: cannot hold 59 inputs open at once (named pipes, "
                          "sockets and devices are opened before the run, as they can be read only "
-                         "once): the limit of 64 open files leaves room for 32\n");
+                         "once): the limit of 64 open files leaves room for 58\n");
       EXPECT_EQ(Contents(output), "kept");
     }
   }
+}
+
+// The room for held inputs is what the limit of open files leaves once the descriptors open are
+// counted (the standard streams, any the tool was started with) and those the run opens itself:
+// the output when it is a file, the one file being read when there is one, the preferences file.
+// The limit is raised toward its ceiling as far as that makes the room. Past the room, the inputs
+// to hold are named once by the limit in force, before anything is written.
+TEST_F(ConvertInputsTest, TheRoomForHeldInputsIsWhatTheLimitLeaves) {
+  const std::string input = Write("in.mrc", Book(1));
+  const std::string output = (folder_ / "out.mrc").string();
+  const auto refusal = [](std::size_t count, rlim_t limit, std::size_t room) {
+    return "vellumcrafter convert: cannot hold " + std::to_string(count) +
+           (count == 1 ? " input" : " inputs") +
+           " open at once (named pipes, sockets and devices are opened before the run, as they "
+           "can be read only once): the limit of " +
+           std::to_string(limit) + " open files leaves room for " + std::to_string(room) + "\n";
+  };
+  const struct {
+    const char *name;
+    ChildSetting setting;
+    bool toFile;   // -o names a file, else standard output
+    bool withFile; // a file is read before the pipes
+    std::size_t pipes;
+    std::string err; // "" when everything is read
+  } cases[] = {
+      {"one named pipe", {16}, true, false, 1, ""},
+      {"as many as the room beside a file and the output", {16}, true, true, 10, ""},
+      {"one more", {16}, true, true, 11, refusal(11, 16, 10)},
+      {"no file, written to standard output", {16}, false, false, 12, ""},
+      {"one more there", {16}, false, false, 13, refusal(13, 16, 12)},
+      {"descriptors the tool was started with",
+       {.openFileLimit = 16, .startedWith = 9},
+       true,
+       true,
+       1,
+       ""},
+      {"one of them more",
+       {.openFileLimit = 16, .startedWith = 10},
+       true,
+       true,
+       1,
+       refusal(1, 16, 0)},
+      {"the limit raised to its ceiling",
+       {.openFileLimit = 16, .openFileCeiling = 20},
+       true,
+       true,
+       14,
+       ""},
+      {"past the ceiling",
+       {.openFileLimit = 16, .openFileCeiling = 20},
+       true,
+       true,
+       15,
+       refusal(15, 20, 14)},
+  };
+  int made = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{"convert"};
+    if (c.toFile)
+      arguments.insert(arguments.end(), {"-o", output});
+    std::string octets;
+    if (c.withFile) {
+      arguments.push_back(input);
+      octets += Book(1);
+    }
+    std::vector<std::string> pipes;
+    std::vector<std::string> fed;
+    for (std::size_t i = 0; i < c.pipes; ++i) {
+      pipes.push_back(MakePipe("p" + std::to_string(made++) + ".fifo"));
+      arguments.push_back(pipes.back());
+      fed.push_back(Book(static_cast<int>(i) + 2));
+      octets += fed.back();
+    }
+    std::ofstream(output, std::ios::binary) << "kept";
+    const pid_t writer = c.err.empty() ? FeedInTurn(pipes, fed) : -1;
+    const BoundedOutcome run = RunToolBounded(arguments, -1, c.setting);
+    EXPECT_EQ(run.err, c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE((c.toFile ? Contents(output) : run.out) == WrittenAsOneFile(octets));
+      EXPECT_EQ(AwaitWriter(writer), 0);
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(Contents(output), "kept");
+    }
+  }
+}
+
+// Under a limit below its ceiling, 40 named pipes among 100 files are read whole, in order: the
+// tool raises its own limit to hold them.
+TEST_F(ConvertInputsTest, FortyPipesAmongAHundredFilesRaiseTheLimitToHoldThem) {
+  std::vector<std::string> arguments{"convert", "-o", (folder_ / "out.mrc").string()};
+  std::vector<std::string> pipes;
+  std::vector<std::string> fed;
+  std::string octets;
+  for (int file = 0; file < 100; ++file) {
+    const int number = file * 2 + 1;
+    arguments.push_back(Write("f" + std::to_string(file) + ".mrc", Book(number)));
+    octets += Book(number);
+    if (file % 5 < 2) {
+      pipes.push_back(MakePipe("p" + std::to_string(file) + ".fifo"));
+      arguments.push_back(pipes.back());
+      fed.push_back(Book(number + 1));
+      octets += fed.back();
+    }
+  }
+  ASSERT_EQ(pipes.size(), std::size_t{40});
+  const pid_t writer = FeedInTurn(pipes, fed);
+  const BoundedOutcome run =
+      RunToolBounded(arguments, -1, ChildSetting{.openFileLimit = 16, .openFileCeiling = 1024});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contents((folder_ / "out.mrc").string()) == WrittenAsOneFile(octets));
+  EXPECT_EQ(AwaitWriter(writer), 0);
 }
 
 // An input that cannot be read among many is named before anything is written, and the output
@@ -266,6 +401,74 @@ TEST_F(ConvertInputsTest, AnInputChangedBeforeItsTurnIsNamedThen) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, changed + ": " + c.reason + "\n");
     EXPECT_TRUE(Contents(output) == expected) << Contents(output);
+    EXPECT_EQ(writer.Finish(), 0);
+  }
+}
+
+// Tells when a file is opened, by anyone, from when the watch is set: the tool opens its output
+// once it has looked at every input, and nothing else opens it.
+class OpenWatch {
+public:
+  explicit OpenWatch(const std::string &path) : watch_(inotify_init1(IN_CLOEXEC)) {
+    EXPECT_GE(watch_, 0);
+    EXPECT_GE(inotify_add_watch(watch_, path.c_str(), IN_OPEN), 0) << path;
+  }
+  ~OpenWatch() { close(watch_); }
+  OpenWatch(const OpenWatch &) = delete;
+  OpenWatch &operator=(const OpenWatch &) = delete;
+
+  // Waits until the file has been opened since the watch was set; false when that cannot be
+  // told.
+  bool AwaitOpen() const {
+    alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+    return read(watch_, event, sizeof event) > 0;
+  }
+
+private:
+  int watch_;
+};
+
+// An input that has become the output since it was looked at (a hard or symbolic link to the
+// output put in its place once the output is open, while the named pipe before it waits) is named
+// at its turn and not read: the output does not take its own records again. The inputs after it
+// are read, what was written stays, and the run ends with 1.
+TEST_F(ConvertInputsTest, AnInputThatHasBecomeTheOutputIsNamedAtItsTurn) {
+  // More than the tool gathers before it writes: the output holds records by the link's turn.
+  const std::string piped = Books(1000);
+  ASSERT_GT(piped.size(), std::size_t{1} << 16);
+  const std::string last = Write("last.mrc", Book(1001));
+  const std::string expected = WrittenAsOneFile(piped + Book(1001));
+  const std::string output = (folder_ / "out.mrc").string();
+  const struct {
+    const char *name;
+    void (*link)(const std::string &output, const std::string &input);
+  } cases[] = {
+      {"a hard link",
+       [](const std::string &output, const std::string &input) {
+         std::filesystem::remove(input);
+         std::filesystem::create_hard_link(output, input);
+       }},
+      {"a symbolic link",
+       [](const std::string &output, const std::string &input) {
+         std::filesystem::remove(input);
+         std::filesystem::create_symlink(output, input);
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string changed = Write(std::string(c.name) + ".mrc", Book(2));
+    const std::string pipe = MakePipe(std::string(c.name) + ".fifo");
+    std::ofstream(output, std::ios::binary) << "kept";
+    const OpenWatch watch(output);
+    PipeWriter writer(pipe, piped, [&] {
+      if (!watch.AwaitOpen())
+        _exit(1);
+      c.link(output, changed);
+    });
+    const BoundedOutcome run = RunToolBounded({"convert", "-o", output, pipe, changed, last});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, changed + ": is the output " + output + ", not read\n");
+    EXPECT_TRUE(Contents(output) == expected) << Contents(output).size() << " octets written";
     EXPECT_EQ(writer.Finish(), 0);
   }
 }
