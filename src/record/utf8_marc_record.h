@@ -498,9 +498,10 @@ private:
   void PointAtSubfield(const FieldEntry &field, int iSlot);
   void SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
                              bool bTitlePrecedes) const;
-  // Inserts next to the current subfield of the field, which is the current one (or nullptr).
+  // Inserts next to the current subfield of the field, which is the current one (or nullptr);
+  // bTrimmed: the text comes trimmed as the load trims it, and keeps every blank it has left.
   void InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
-                      std::string_view sSubfieldText, bool bAfter);
+                      std::string_view sSubfieldText, bool bAfter, bool bTrimmed = false);
   void PlaceInsertedSubfield(FieldEntry &current, bool bAfter);
   // The load's AddSubfield of a subfield after the first; bTrimmed: the text comes trimmed.
   void AppendLoadedSubfield(FieldEntry &field, std::string_view sCode, std::string_view sText,
@@ -1208,6 +1209,13 @@ private:
   void TranslateRecordToUtf8();
   void TranslateRecordUtf8ToMarc8();
   void TranslateAnsiToUtf8AllFields();
+  // The text of a field in Windows-1252 as MsoftAscii2Marc converts text, but subfield by
+  // subfield: each code from 80 up is translated alone (src/legacy/windows_1252_input.cpp).
+  std::string Windows1252FieldText(const std::string &sField);
+  // Writes the message of the load's note of each field whose codes are not ASCII
+  // (LoadReport::CodesNotAscii): what each code was written as in the set the load holds the
+  // record in (src/translate/character_set_settings.cpp).
+  void NameCodesNotAscii();
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);
