@@ -582,7 +582,7 @@ void Utf8MarcRecordClass::AppendLoadedSubfield(FieldEntry &field, std::string_vi
   const SubfieldChainRanks &ranks = field.SubfieldRanks;
   if (sText.empty() || !ValidSlot(field, anchor) || ranks.Slots != field.LastSubfieldSlot + 1 ||
       field.Subfields[static_cast<std::size_t>(anchor)].NextSubfield != -1) {
-    InsertSubfield(&field, sCode, sText, true, bTrimmed);
+    InsertSubfield(&field, sCode, sText, true);
     return;
   }
   // A repeated code ranks in its title group when a $t stands before it: at the end, when the
@@ -802,8 +802,7 @@ void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
 }
 
 void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
-                                         std::string_view sSubfieldText, bool bAfter,
-                                         bool bTrimmed) {
+                                         std::string_view sSubfieldText, bool bAfter) {
   if (field == nullptr)
     RaiseNoCurrentObject();
   if (IsControl(*field) || sSubfieldCode.empty())
@@ -849,7 +848,7 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
   SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(slot)];
   SetSubfieldOrderGroup(entry, sSubfieldCode, titleBefore);
   // Tag 010 keeps the blanks of a number inserted after another subfield.
-  const bool keepBlanks = bTrimmed || (bAfter && TagIs(field->Tag, "010"));
+  const bool keepBlanks = bAfter && TagIs(field->Tag, "010");
   StoreInsertedText(entry, sSubfieldCode, keepBlanks ? sSubfieldText : TrimBlanks(sSubfieldText),
                     sSubfieldText);
   PointAtSubfield(*field, slot);

@@ -498,10 +498,9 @@ private:
   void PointAtSubfield(const FieldEntry &field, int iSlot);
   void SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
                              bool bTitlePrecedes) const;
-  // Inserts next to the current subfield of the field, which is the current one (or nullptr);
-  // bTrimmed: the text comes trimmed as the load trims it, and keeps every blank it has left.
+  // Inserts next to the current subfield of the field, which is the current one (or nullptr).
   void InsertSubfield(FieldEntry *field, std::string_view sSubfieldCode,
-                      std::string_view sSubfieldText, bool bAfter, bool bTrimmed = false);
+                      std::string_view sSubfieldText, bool bAfter);
   void PlaceInsertedSubfield(FieldEntry &current, bool bAfter);
   // The load's AddSubfield of a subfield after the first; bTrimmed: the text comes trimmed.
   void AppendLoadedSubfield(FieldEntry &field, std::string_view sCode, std::string_view sText,
