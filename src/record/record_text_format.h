@@ -49,9 +49,9 @@ inline std::string_view Slice(std::string_view text, std::size_t position, std::
   return position < text.size() ? text.substr(position, length) : std::string_view();
 }
 
-// Replaces, in place, every occurrence of one octet sequence by another of the same length that
-// starts in the text of a field from text[start] to text[end - 1]; an occurrence that starts a
-// subfield code (field_text::StartsCode) is a code, which no text pass changes.
+// Replaces, in place, each occurrence of one octet sequence by another of the same length that
+// lies within text[start, end), but one that starts a subfield code (field_text::StartsCode): no
+// text pass changes a code.
 inline void ReplaceSameLengthInTexts(std::string &text, std::size_t start, std::size_t end,
                                      std::string_view from, std::string_view to) {
   if (from.size() != to.size() || from.empty())

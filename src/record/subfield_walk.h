@@ -1,11 +1,11 @@
-// Field text taken apart into its subfields. The split (SplitSubfields, RewriteSubfields) is the
-// one every pass that stores or changes text reads codes by. The walk of the finds (SubfieldAt
-// and the steps after it) goes forward or backward and interprets nothing: every delimiter begins
-// a subfield, which runs up to the next delimiter or the end of the text; its code is the octet
-// after the delimiter, and none when the text ends there or another delimiter follows at once;
-// its text is the rest. Text before the first delimiter belongs to no subfield. Neither trims,
-// defaults or checks anything: a caller that gives leading text a code of its own, or trims, does
-// so itself.
+// Field text taken apart into its subfields. The split (CodeLength, and SplitSubfields and
+// RewriteSubfields on it) is the one every pass that stores or changes text reads codes by. The
+// walk of the finds (SubfieldAt and the steps after it) goes forward or backward and interprets
+// nothing: every delimiter begins a subfield, which runs up to the next delimiter or the end of
+// the text; its code is the octet after the delimiter, and none when the text ends there or
+// another delimiter follows at once; its text is the rest. Text before the first delimiter
+// belongs to no subfield. Neither trims, defaults or checks anything: a caller that gives leading
+// text a code of its own, or trims, does so itself.
 #pragma once
 
 #include <algorithm>
