@@ -1,8 +1,8 @@
 // Translates one field from MARC-8 to UTF-8 with the first octets choosing the tag, the record
 // format, the indicators and whether the "ULC" marks are wanted; the rest is the field text, any
-// octets at all. The translation must never fail and must always give well-formed UTF-8 but for
-// the subfield codes, which leave as they came whatever octet they are: every octet of the text it
-// cannot decode is shown as "[MARC+hex]", and no reference may decode to a control.
+// octets at all. The translation must never fail and must always give well-formed UTF-8, subfield
+// codes included (each is translated alone): every octet of the text it cannot decode is shown as
+// "[MARC+hex]", and no reference may decode to a control.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   bool changed = false;
   bool error = false;
   record.TranslateMarc2Utf8OneField(format, tag, indicators, field, changed, error);
-  if (!vellum::test_support::IsWellFormedUtf8(
-          vellum::test_support::WithoutLoneSubfieldCodes(field)) ||
-      indicators.size() != 2) {
+  if (!vellum::test_support::IsWellFormedUtf8(field) || indicators.size() != 2) {
     std::fprintf(stderr, "translation gave malformed UTF-8 or lost an indicator\n");
     std::abort();
   }

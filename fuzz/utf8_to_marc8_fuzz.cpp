@@ -1,9 +1,8 @@
 // Translates one field from UTF-8 to MARC-8 under "M" with the first octet choosing the tag; the
 // rest is the field text, any octets at all. The translation must never fail, and its MARC-8
-// must read back into well-formed UTF-8 but for the subfield codes (which leave as they came,
-// whatever octet they are) without an undecodable octet, unless the input held an ESC (which
-// passes through and may start a sequence of its own) or the dagger U+2020 (written as the octet
-// BB, which MARC-8 readers do not decode).
+// must read back into well-formed UTF-8, subfield codes included, without an undecodable octet,
+// unless the input held an ESC (which passes through and may start a sequence of its own) or the
+// dagger U+2020 (written as the octet BB, which MARC-8 readers do not decode).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   record.TranslateMarc2Utf8OneField("B", tag, indicators, text, readChanged, readError);
   const bool excused =
       input.find('\x1B') != std::string::npos || input.find("\xE2\x80\xA0") != std::string::npos;
-  if ((readError && !excused) || !vellum::test_support::IsWellFormedUtf8(
-                                     vellum::test_support::WithoutLoneSubfieldCodes(text))) {
+  if ((readError && !excused) || !vellum::test_support::IsWellFormedUtf8(text)) {
     std::fprintf(stderr, "MARC-8 written for the input does not read back cleanly\n");
     std::abort();
   }

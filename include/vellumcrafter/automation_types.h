@@ -76,8 +76,8 @@ struct LoadNote {
                        // next field: the field is kept as the entry gives it
     kMarc8Unread,      // the translation into UTF-8 could not read all of a field's MARC-8: the
                        // octets it could not read are kept as "[MARC+...]"
-    kCodeNotAscii,     // a subfield code is an octet from 80 up: kept as it came, and never
-                       // translated
+    kCodeNotAscii,     // a subfield code is not ASCII: translated alone, never with its text;
+                       // the note says what each such code was written as
   };
   Kind kind = Kind::kEntryLeftOut;
   std::string tag;

@@ -2,7 +2,11 @@
 // MsoftAscii2Marc, which picks the direction by Utf8Mode.
 #include "legacy/windows_1252_input.h"
 
+#include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
+#include "translate/marc8_encoder.h"
+#include "translate/subfield_code_translation.h"
 
 namespace vellum::legacy {
 namespace {
@@ -200,16 +204,54 @@ std::string Windows1252ToUtf8(std::string_view text) {
 
 namespace vellum {
 
+namespace {
+
+// The MARC-8 forms of the named characters, in the record's output set.
+legacy::Marc8Forms NamedMarc8Forms(Utf8MarcRecordClass &record) {
+  legacy::Marc8Forms forms;
+#define VELLUM_WINDOWS_1252_FORM(name)                                                             \
+  forms[static_cast<std::size_t>(legacy::Windows1252Named::k##name)] = record.Marc##name();
+  VELLUM_WINDOWS_1252_NAMED_CHARACTERS(VELLUM_WINDOWS_1252_FORM)
+#undef VELLUM_WINDOWS_1252_FORM
+  return forms;
+}
+
+} // namespace
+
 std::string Utf8MarcRecordClass::MsoftAscii2Marc(const std::string &sIn) {
   if (Utf8Mode) {
     return legacy::Windows1252ToUtf8(sIn);
   }
-  legacy::Marc8Forms forms;
-#define VELLUM_WINDOWS_1252_FORM(name)                                                             \
-  forms[static_cast<std::size_t>(legacy::Windows1252Named::k##name)] = Marc##name();
-  VELLUM_WINDOWS_1252_NAMED_CHARACTERS(VELLUM_WINDOWS_1252_FORM)
-#undef VELLUM_WINDOWS_1252_FORM
-  return legacy::Windows1252ToMarc8(sIn, forms);
+  return legacy::Windows1252ToMarc8(sIn, NamedMarc8Forms(*this));
+}
+
+std::string Utf8MarcRecordClass::Windows1252FieldText(const std::string &sField) {
+  if (!octets::HoldsOctetFrom80(sField)) {
+    return sField;
+  }
+  const legacy::Marc8Forms forms = Utf8Mode ? legacy::Marc8Forms{} : NamedMarc8Forms(*this);
+  const marc8::OutputSet output = marc8::OutputSetOf(OutputCharacterSet);
+  std::string out;
+  field_text::RewriteSubfields(
+      sField, field_text::CodeForm::kOctet, out,
+      [&](std::string_view code, std::string &to) {
+        const auto octet = code.empty() ? 0 : static_cast<unsigned char>(code.front());
+        if (octet < 0x80) {
+          to.append(code);
+        } else {
+          to += Utf8Mode ? subfield_codes::Windows1252CodeIntoUtf8(octet).code
+                         : subfield_codes::Windows1252CodeIntoMarc8(octet, output).code;
+        }
+      },
+      [&](std::string_view text, std::string &to) {
+        if (!octets::HoldsOctetFrom80(text)) {
+          to.append(text);
+        } else {
+          to +=
+              Utf8Mode ? legacy::Windows1252ToUtf8(text) : legacy::Windows1252ToMarc8(text, forms);
+        }
+      });
+  return out;
 }
 
 } // namespace vellum

@@ -1,6 +1,7 @@
 #include "record/combining_mark_queue.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "record/combining_mark_lists.h"
 #include "record/octets.h"
@@ -109,15 +110,23 @@ std::uint8_t ClassOfUtf8Mark(std::string_view utf8) {
   return 0;
 }
 
+bool IsCombiningDiacritic(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
 bool BeginsWithCombiningDiacritic(std::string_view utf8) {
   if (utf8.empty()) {
     return false;
   }
   const octets::Utf8Read read = octets::ReadUtf8(utf8, 0);
-  const char32_t c = read.codePoint;
-  return read.wellFormed && ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-                             (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-                             (c >= 0xFE20 && c <= 0xFE2F));
+  return read.wellFormed && IsCombiningDiacritic(read.codePoint);
+}
+
+bool BeginsWithCombiningDiacriticReference(std::string_view marc8) {
+  const std::optional<octets::Reference> reference = octets::ReadReference(marc8, 0, true);
+  return reference && IsCombiningDiacritic(reference->codePoint);
 }
 
 } // namespace vellum::combining_marks

@@ -60,8 +60,15 @@ std::uint8_t ClassInList(std::string_view mark, std::string_view classList);
 // hold (the marks of the UTF-8 class list), else 0. A table look-up, no search.
 std::uint8_t ClassOfUtf8Mark(std::string_view utf8);
 
-// Whether a UTF-8 text begins with a combining diacritical mark: a character of one of the blocks
-// that hold such marks alone (U+0300-036F, U+1AB0-1AFF, U+1DC0-1DFF, U+20D0-20FF, U+FE20-FE2F).
+// Whether a character is a combining diacritical mark: one of the blocks that hold such marks
+// alone (U+0300-036F, U+1AB0-1AFF, U+1DC0-1DFF, U+20D0-20FF, U+FE20-FE2F).
+bool IsCombiningDiacritic(char32_t codePoint);
+
+// Whether a UTF-8 text begins with a combining diacritical mark.
 bool BeginsWithCombiningDiacritic(std::string_view utf8);
+
+// Whether a MARC-8 text begins with the reference of a combining diacritical mark ("&#x0301;",
+// "&#X0301;"), in which MARC-8 holds a mark that it has no octet for.
+bool BeginsWithCombiningDiacriticReference(std::string_view marc8);
 
 } // namespace vellum::combining_marks

@@ -295,4 +295,50 @@ inline void AppendUtf8(std::string &out, char32_t codePoint) {
   out.append(Utf8Form(codePoint).View());
 }
 
+// The character a hexadecimal reference names, and the octets the reference takes.
+struct Reference {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+
+// Reads the reference at text[at], the form in which MARC-8 text holds a character it has no
+// octets for: only the strict form, "&#x" ("&#X" too when capitalX holds), 1 to 6 hexadecimal
+// digits naming a code point up to U+10FFFF, or 8 forming a surrogate pair, ";". A control
+// character or a lone surrogate is not read, so that no reference can put a delimiter or a
+// terminator into field data.
+inline std::optional<Reference> ReadReference(std::string_view text, std::size_t at,
+                                              bool capitalX) {
+  if (text.size() - at < 5 || text[at] != '&' || text[at + 1] != '#' ||
+      !(text[at + 2] == 'x' || (capitalX && text[at + 2] == 'X'))) {
+    return std::nullopt;
+  }
+  std::size_t end = at + 3;
+  std::uint32_t value = 0;
+  while (end < text.size() && end - (at + 3) <= 8 && HexDigitValue(text[end]) >= 0) {
+    value = (value << 4) | static_cast<std::uint32_t>(HexDigitValue(text[end]));
+    ++end;
+  }
+  if (end == text.size() || text[end] != ';') {
+    return std::nullopt;
+  }
+  const std::size_t digits = end - (at + 3);
+  char32_t codePoint = 0;
+  if (digits >= 1 && digits <= 6) {
+    if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+      return std::nullopt;
+    }
+    codePoint = value;
+  } else if (digits == 8) {
+    const std::uint32_t high = value >> 16;
+    const std::uint32_t low = value & 0xFFFF;
+    if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
+      return std::nullopt;
+    }
+    codePoint = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+  } else {
+    return std::nullopt;
+  }
+  return Reference{codePoint, end + 1 - at};
+}
+
 } // namespace vellum::octets

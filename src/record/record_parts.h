@@ -362,10 +362,13 @@ inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500
 // (its length or terminator mended) first, then those of the directory's entries in directory
 // order. Emptied as every load starts; a rejected text leaves it empty. CodeNotAscii tells that a
 // subfield stored since the load began has a code from 80 up, so that the load names each field
-// that holds one without a look at the codes of every other record.
+// that holds one without a look at the codes of every other record. CodesNotAscii holds the codes
+// from 80 up of each field so named, as the load read them, one entry for each note of the kind
+// kCodeNotAscii in their order.
 struct LoadReport {
   std::vector<LoadNote> Notes;
   bool CodeNotAscii = false;
+  std::vector<std::vector<std::string>> CodesNotAscii;
 };
 
 // ---- The record object's parts ----

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "record/octets.h"
+#include "record/subfield_walk.h"
 
 namespace vellum::record_text {
 
@@ -48,14 +49,17 @@ inline std::string_view Slice(std::string_view text, std::size_t position, std::
   return position < text.size() ? text.substr(position, length) : std::string_view();
 }
 
-// Replaces every occurrence of one octet sequence by another of the same length, in place.
-inline void ReplaceSameLengthInPlace(std::string &text, std::string_view from,
-                                     std::string_view to) {
+// Replaces, in place, each occurrence of one octet sequence by another of the same length that
+// lies within text[start, end), but one that starts a subfield code (field_text::StartsCode): no
+// text pass changes a code.
+inline void ReplaceSameLengthInTexts(std::string &text, std::size_t start, std::size_t end,
+                                     std::string_view from, std::string_view to) {
   if (from.size() != to.size() || from.empty())
     return;
-  for (std::size_t at = text.find(from); at != std::string::npos;
+  for (std::size_t at = text.find(from, start); at != std::string::npos && at + from.size() <= end;
        at = text.find(from, at + to.size())) {
-    text.replace(at, to.size(), to);
+    if (!field_text::StartsCode(text, at))
+      text.replace(at, to.size(), to);
   }
 }
 

@@ -54,7 +54,7 @@ using record_framing::FieldExtentOf;
 using record_framing::FieldStarts;
 using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
-using record_text::ReplaceSameLengthInPlace;
+using record_text::ReplaceSameLengthInTexts;
 using record_text::Slice;
 
 // The 1-based position that the entry map's "45" has in a sound leader.
@@ -289,32 +289,26 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
   return found;
 }
 
-// Names each data field of the store whose subfield codes are octets from 80 up: no translation
-// reads them, and they leave as they came.
+// Notes each data field of the store that holds a subfield code from 80 up, in slot order, and
+// keeps its codes beside the note: what each was written as is known only once the load has put
+// the record into the set it holds it in (NameCodesNotAscii writes the message then), and the
+// note keeps its place among the others.
 [[gnu::cold, gnu::noinline]] void NoteCodesNotAscii(const std::vector<FieldEntry> &fields,
-                                                    int slotCount, std::vector<LoadNote> &notes) {
+                                                    int slotCount, LoadReport &report) {
   for (int slot = 0; slot < slotCount; ++slot) {
     const FieldEntry &field = fields[static_cast<std::size_t>(slot)];
     if (field.IsControlField)
       continue;
-    std::string octets;
-    std::size_t count = 0;
+    std::vector<std::string> codes;
     for (int at = 0; at <= field.LastSubfieldSlot; ++at) {
       const std::string &code = field.Subfields[static_cast<std::size_t>(at)].Code;
-      if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 0x80)
-        continue;
-      const auto octet = static_cast<unsigned char>(code[0]);
-      octets.append(count++ == 0 ? "" : ", ")
-          .append(1, octets::kUpperHexDigits[octet >> 4])
-          .append(1, octets::kUpperHexDigits[octet & 0x0F]);
+      if (!code.empty() && static_cast<unsigned char>(code[0]) >= 0x80)
+        codes.push_back(code);
     }
-    if (count == 0)
+    if (codes.empty())
       continue;
-    notes.push_back({LoadNote::Kind::kCodeNotAscii, field.Tag,
-                     "field " + field.Tag +
-                         (count == 1 ? " holds a subfield code that is not ASCII, the octet "
-                                     : " holds subfield codes that are not ASCII, the octets ") +
-                         octets + (count == 1 ? ", kept as it came" : ", kept as they came")});
+    report.Notes.push_back({LoadNote::Kind::kCodeNotAscii, field.Tag, std::string()});
+    report.CodesNotAscii.push_back(std::move(codes));
   }
 }
 
@@ -404,7 +398,8 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
     RecordData.assign(IncomingRecordText, dataStart, dataEnd - dataStart);
   }
   if (RecordCharacterSet == "U") {
-    ReplaceSameLengthInPlace(RecordData, Utf8RightHalfRing, Utf8ModifierApostrophe);
+    ReplaceSameLengthInTexts(RecordData, 0, RecordData.size(), Utf8RightHalfRing,
+                             Utf8ModifierApostrophe);
   }
 
   LoadFieldsFromDirectory();
@@ -415,6 +410,8 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
     CharacterSetOut(saved);
   // What the translation into UTF-8 could not read is named with the load's repairs.
   LastLoad.Notes.insert(LastLoad.Notes.end(), UnreadMarc8.begin(), UnreadMarc8.end());
+  if (!LastLoad.CodesNotAscii.empty())
+    NameCodesNotAscii();
   FlagModifiedIfResequenced();
   FldMoveFirst(true);
   FldChangedClearAll();
@@ -571,6 +568,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   EmptyFieldStore();
   FieldSlotCount = 0;
   LastLoad.CodeNotAscii = false;
+  LastLoad.CodesNotAscii.clear();
 
   const std::string_view directory = RecordDirectory;
   const std::string_view data = RecordData;
@@ -589,7 +587,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
           StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });
   if (LastLoad.CodeNotAscii)
-    NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad.Notes);
+    NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
   // A partial entry at the end of the directory is not read.
   if (partial > 0)
     NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),

@@ -29,6 +29,7 @@ using record_text::kDirectoryEntryLength;
 using record_text::kLeaderLength;
 using record_text::kLongestField;
 using record_text::kLongestRecord;
+using record_text::ReplaceSameLengthInTexts;
 using record_text::WriteDigits;
 
 // The two digits of each number below 100, "00" to "99".
@@ -63,19 +64,6 @@ void AppendDirectoryEntry(std::string &directory, const std::string &tag, std::s
   const std::size_t from = directory.size();
   directory.resize(from + kDirectoryEntryLength);
   WriteEntry(directory.data() + from, tag, length, start);
-}
-
-// ReplaceSameLengthInPlace on the data of a record text, from its base address to its terminator.
-void ReplaceSameLengthInData(std::string &record, std::size_t baseAddress, std::string_view from,
-                             std::string_view to) {
-  if (from.size() != to.size() || from.empty())
-    return;
-  const std::size_t dataEnd = record.size() - 1;
-  for (std::size_t at = record.find(from, baseAddress);
-       at != std::string::npos && at + from.size() <= dataEnd;
-       at = record.find(from, at + to.size())) {
-    record.replace(at, to.size(), to);
-  }
 }
 
 // Room for `more` octets after the first `used` of a buffer whose size is its room; the room grows
@@ -341,7 +329,8 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   record.append(RecordOut.Data, 0, dataLength);
   record += kEndOfRecord;
   if (Utf8Mode)
-    ReplaceSameLengthInData(record, baseAddress, Utf8RightHalfRing, Utf8ModifierApostrophe);
+    ReplaceSameLengthInTexts(record, baseAddress, record.size() - 1, Utf8RightHalfRing,
+                             Utf8ModifierApostrophe);
   // Only the text written carries them; the leader in the store keeps its own.
   WriteDigits(record, 12, baseAddress, 5);
   WriteDigits(record, 0, recordLength, 5);

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "record/combining_mark_lists.h"
-#include "record/combining_mark_queue.h"
 #include "record/octets.h"
 #include "record/raise.h"
 #include "record/string_utilities.h"
+#include "record/subfield_text_trim.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -449,48 +449,6 @@ private:
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
-// The trimmed text with the blank after it when that blank carries a mark: in MARC-8, which writes
-// a combining mark before its base, a blank right after a mark is the mark's base, text and not a
-// trailing blank (the blanks after it are). A blank follows `trimmed` in the text it was cut from.
-[[gnu::cold]] std::string_view WithMarkedBlank(std::string_view trimmed) {
-  const char last = trimmed.back();
-  if (combining_marks::kMarc8Above.View().find(last) == std::string_view::npos &&
-      combining_marks::kMarc8Below.View().find(last) == std::string_view::npos) {
-    return trimmed;
-  }
-  return {trimmed.data(), trimmed.size() + 1};
-}
-
-// The trimmed text with the blank before it when that blank carries a mark: in UTF-8, which
-// writes a combining mark after its base, a blank right before a mark is the mark's base, text and
-// not a leading blank (the blanks before it are). A blank precedes `trimmed` in the text it was
-// cut from.
-[[gnu::cold]] std::string_view WithLeadingMarkedBlank(std::string_view trimmed) {
-  if (!combining_marks::BeginsWithCombiningDiacritic(trimmed)) {
-    return trimmed;
-  }
-  return {trimmed.data() - 1, trimmed.size() + 1};
-}
-
-// TrimBlanks of a piece of field text, keeping a blank that carries a mark: in MARC-8 the blank
-// after a mark at the end, in UTF-8 the blank before a mark at the start. A mark is never ASCII,
-// so only a trimmed start on an octet from 80 up is looked at.
-[[gnu::always_inline]] inline std::string_view TrimBlanksKeepingMarkedBlank(std::string_view text,
-                                                                            bool marc8) {
-  const std::string_view trimmed = TrimBlanks(text);
-  if (trimmed.size() == text.size() || trimmed.empty()) {
-    return trimmed;
-  }
-  if (marc8) {
-    if (trimmed.data() + trimmed.size() != text.data() + text.size()) {
-      return WithMarkedBlank(trimmed);
-    }
-  } else if (trimmed.data() != text.data() && static_cast<unsigned char>(trimmed[0]) >= 0x80) {
-    return WithLeadingMarkedBlank(trimmed);
-  }
-  return trimmed;
-}
-
 } // namespace
 
 // ---- Building from field text ----
@@ -549,7 +507,7 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   // test passes every code that is an ASCII graphic character other than the blank.
   const auto add = [&](std::string_view code, std::string_view text) {
     if (code.size() != 1 || static_cast<unsigned char>(code[0] - '!') > '~' - '!') {
-      if (code.size() != 1 || code[0] == ' ') {
+      if (code.empty() || code == " ") {
         code = "9";
         RecordModified = true;
       } else if (static_cast<unsigned char>(code[0]) >= 0x80) {
@@ -563,17 +521,25 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
     }
   };
 
+  // The pieces are those of field_text's split: a code is an octet, or in UTF-8 a character.
+  const field_text::CodeForm form = field_text::CodeFormOf(Utf8Mode);
+  // The code after the delimiter at rest[delimiter], and rest after that code.
+  const auto codeAt = [form](std::string_view rest, std::size_t delimiter) {
+    return rest.substr(delimiter + 1, field_text::CodeLength(rest, delimiter + 1, form));
+  };
+  const auto after = [](std::string_view rest, std::size_t delimiter, std::string_view code) {
+    return From(rest, delimiter + 1 + code.size());
+  };
   std::string_view rest = whole;
   const std::size_t first = delimiterIn(rest);
   if (first == std::string_view::npos)
     return;
   // Text before the first delimiter belongs to no subfield and is dropped.
-  std::string_view code = From(rest, first + 1).substr(0, 1);
-  rest = From(rest, first + 2);
-  // A blank that carries a mark stays: in MARC-8 at the end of a subfield, in UTF-8 at its start.
-  const bool marc8 = !Utf8Mode;
+  std::string_view code = codeAt(rest, first);
+  rest = after(rest, first, code);
+  // A blank that carries a mark stays (field_text::TrimSubfieldText).
   if (trim)
-    rest = TrimBlanksKeepingMarkedBlank(rest, marc8);
+    rest = field_text::TrimSubfieldText(rest, form);
 
   std::string_view text;
   std::string_view nextCode;
@@ -585,12 +551,12 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       rest = {};
     } else {
       std::string_view part = rest.substr(0, next);
-      std::string_view following = From(rest, next + 1).substr(0, 1);
-      rest = From(rest, next + 2);
+      std::string_view following = codeAt(rest, next);
+      rest = after(rest, next, following);
       if (trim) {
-        part = TrimBlanksKeepingMarkedBlank(part, marc8);
+        part = field_text::TrimSubfieldText(part, form);
         following = TrimBlanks(following);
-        rest = TrimBlanksKeepingMarkedBlank(rest, marc8);
+        rest = field_text::TrimSubfieldText(rest, form);
       }
       text = part;
       nextCode = following;

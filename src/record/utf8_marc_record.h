@@ -1208,6 +1208,13 @@ private:
   void TranslateRecordToUtf8();
   void TranslateRecordUtf8ToMarc8();
   void TranslateAnsiToUtf8AllFields();
+  // The text of a field in Windows-1252 as MsoftAscii2Marc converts text, but subfield by
+  // subfield: each code from 80 up is translated alone (src/legacy/windows_1252_input.cpp).
+  std::string Windows1252FieldText(const std::string &sField);
+  // Writes the message of the load's note of each field whose codes are not ASCII
+  // (LoadReport::CodesNotAscii): what each code was written as in the set the load holds the
+  // record in (src/translate/character_set_settings.cpp).
+  void NameCodesNotAscii();
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);

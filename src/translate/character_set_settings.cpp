@@ -8,8 +8,10 @@
 #include "platform/user_preferences.h"
 #include "record/octets.h"
 #include "record/raise.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 #include "translate/marc8_to_utf8.h"
+#include "translate/subfield_code_translation.h"
 
 namespace vellum {
 
@@ -363,7 +365,7 @@ void Utf8MarcRecordClass::TranslateRecordToUtf8() {
 
 void Utf8MarcRecordClass::TranslateAnsiToUtf8AllFields() {
   TranslateFieldsIntoUtf8(Overloaded{[&](const std::string &, std::string &, std::string &text) {
-                                       std::string converted = MsoftAscii2Marc(text);
+                                       std::string converted = Windows1252FieldText(text);
                                        if (converted == text) {
                                          return false;
                                        }
@@ -465,15 +467,43 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   }
   bool skipDeleted = true;
   FldMoveTop();
+  std::string decomposed;
   while (FldMoveNext(skipDeleted)) {
     if (!IsDataTag(FldTag())) {
       continue;
     }
+    const std::string text = FldText();
+    if (!octets::HoldsOctetFrom80(text)) {
+      continue; // ASCII only: no character of two octets or more
+    }
+    // The texts alone: a code is never decomposed nor substituted.
     bool changed = false;
-    const std::string decomposed = DecomposeUnicodeCharactersInString(FldText(), changed);
+    field_text::RewriteSubfields(
+        text, field_text::CodeForm::kUtf8Character, decomposed,
+        [](std::string_view code, std::string &out) { out.append(code); },
+        [&](std::string_view piece, std::string &out) {
+          if (octets::HoldsOctetFrom80(piece)) {
+            out += DecomposeUnicodeCharactersInString(std::string(piece), changed);
+          } else {
+            out.append(piece);
+          }
+        });
     if (changed) {
       FldText(decomposed);
     }
+  }
+}
+
+void Utf8MarcRecordClass::NameCodesNotAscii() {
+  const char from = RecordCharacterSet.empty() ? 'M' : RecordCharacterSet[0];
+  const char to = HeldCharacterSet.empty() ? from : HeldCharacterSet[0];
+  std::size_t next = 0;
+  for (LoadNote &note : LastLoad.Notes) {
+    if (note.kind != LoadNote::Kind::kCodeNotAscii || next == LastLoad.CodesNotAscii.size()) {
+      continue;
+    }
+    note.message =
+        subfield_codes::CodesNotAsciiMessage(note.tag, LastLoad.CodesNotAscii[next++], from, to);
   }
 }
 

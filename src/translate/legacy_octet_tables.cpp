@@ -235,32 +235,31 @@ bool OctetPass(std::string &text, const OctetTable &table, bool latinRunsOnly) {
   out.reserve(text.size() + 16);
   SetState sets;
   bool changed = false;
-  bool afterDelimiter = false;
   for (std::size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (c == kEscape) {
       const std::size_t length = ReadEscapeSequence(text, at, sets).length;
       out.append(text, at, length);
       at += length;
-      afterDelimiter = false;
+      continue;
+    }
+    if (c == kDelimiter) {
+      // A subfield code, whatever its octet, leaves as it came.
+      sets = SetState{};
+      const std::size_t length = 1 + marc8::Marc8CodeLength(text, at + 1);
+      out.append(text, at, length);
+      at += length;
       continue;
     }
     const auto octet = static_cast<unsigned char>(c);
-    // A subfield code, whatever its octet, leaves as it came.
-    const bool subfieldCode = std::exchange(afterDelimiter, false);
-    if (c == kDelimiter) {
-      sets = SetState{};
-      afterDelimiter = true;
-    }
-    const bool latinRun = !subfieldCode && (!latinRunsOnly || IsLatinOrFolded(sets.g0));
+    const bool latinRun = !latinRunsOnly || IsLatinOrFolded(sets.g0);
     std::size_t length = 1;
     std::optional<unsigned char> referenced;
     if (latinRun && c == '&' && table.readsReferences &&
         (IsAnsel(sets.g1) || sets.g0 == kAnselInG0)) {
       referenced = OctetOfReference(text, at, length);
     }
-    const std::optional<unsigned char> slot =
-        latinRun && c != kDelimiter ? LatinSlotOf(octet, sets) : std::nullopt;
+    const std::optional<unsigned char> slot = latinRun ? LatinSlotOf(octet, sets) : std::nullopt;
     if (referenced) {
       AppendReplacement(out, std::string(1, static_cast<char>(*referenced)), sets);
       changed = true;
@@ -294,6 +293,10 @@ public:
       const char c = text_[at];
       if (c == kEscape) {
         at += ReadEscape(at);
+        continue;
+      }
+      if (c == kDelimiter) {
+        at += Subfield(at);
         continue;
       }
       ++at;
@@ -335,20 +338,19 @@ private:
     return read.length;
   }
 
+  // The delimiter at text_[at] and its code, which leaves as it came whatever its octet: every
+  // subfield starts in the default sets. Returns the octets taken.
+  std::size_t Subfield(std::size_t at) {
+    DropHeld(held_.size());
+    in_ = SetState{};
+    out_sets_ = SetState{};
+    const std::size_t length = 1 + marc8::Marc8CodeLength(text_, at + 1);
+    out_.append(text_.substr(at, length));
+    return length;
+  }
+
   void Character(char c) {
     const auto octet = static_cast<unsigned char>(c);
-    if (c == kDelimiter) {
-      DropHeld(held_.size());
-      in_ = SetState{};
-      out_sets_ = SetState{};
-      out_ += c;
-      afterDelimiter_ = true;
-      return;
-    }
-    if (std::exchange(afterDelimiter_, false)) {
-      out_ += c; // a subfield code, whatever its octet
-      return;
-    }
     if (octet <= 0x20) {
       out_ += c; // a blank or a control reads alike in every set
       return;
@@ -440,7 +442,6 @@ private:
   SetState in_;       // the sets of the text as read
   SetState out_sets_; // the sets of the output as written
   std::vector<std::string_view> held_;
-  bool afterDelimiter_ = false;
   bool changed_ = false;
 };
 
@@ -656,7 +657,7 @@ void Utf8MarcRecordClass::SetUpLatinToMarcTranslation() {
 
 void Utf8MarcRecordClass::TranslateFieldTextByTable(std::string &sText, bool &bChanged) {
   if (TranslationTable.direction == Direction::kLatinToMarc) {
-    std::string converted = MsoftAscii2Marc(sText);
+    std::string converted = Windows1252FieldText(sText);
     if (converted != sText) {
       sText = std::move(converted);
       bChanged = true;

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "translate/marc8_decoder.h"
+#include "translate/subfield_code_translation.h"
 
 namespace vellum::marc8 {
 
@@ -58,40 +60,6 @@ void OwnTranslationScan::AddLongPiece(std::string_view piece) {
   }
 }
 
-std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX) {
-  if (text.size() - at < 5 || text[at] != '&' || text[at + 1] != '#' ||
-      !(text[at + 2] == 'x' || (capitalX && text[at + 2] == 'X'))) {
-    return std::nullopt;
-  }
-  std::size_t end = at + 3;
-  std::uint32_t value = 0;
-  while (end < text.size() && end - (at + 3) <= 8 && octets::HexDigitValue(text[end]) >= 0) {
-    value = (value << 4) | static_cast<std::uint32_t>(octets::HexDigitValue(text[end]));
-    ++end;
-  }
-  if (end == text.size() || text[end] != ';') {
-    return std::nullopt;
-  }
-  const std::size_t digits = end - (at + 3);
-  char32_t codePoint = 0;
-  if (digits >= 1 && digits <= 6) {
-    if (value < 0x20 || value == 0x7F || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-      return std::nullopt;
-    }
-    codePoint = value;
-  } else if (digits == 8) {
-    const std::uint32_t high = value >> 16;
-    const std::uint32_t low = value & 0xFFFF;
-    if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) {
-      return std::nullopt;
-    }
-    codePoint = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
-  } else {
-    return std::nullopt;
-  }
-  return Reference{codePoint, end + 1 - at};
-}
-
 void AppendUndecoded(std::string &out, std::string_view octets) {
   out += "[MARC+";
   for (const char c : octets) {
@@ -120,6 +88,17 @@ void PieceTranslator::Place(const Decoded &decoded) {
   }
   out_.append(utf8);
   FlushMarks();
+}
+
+void PieceTranslator::TranslateCode(std::string_view code) {
+  if (code.empty() || static_cast<unsigned char>(code.front()) < 0x80) {
+    out_.append(code);
+    return;
+  }
+  out_.append(
+      subfield_codes::Marc8CodeIntoUtf8(static_cast<unsigned char>(code.front()), context_.variantV)
+          .code);
+  changed = true;
 }
 
 void PieceTranslator::TranslateEacc(std::string_view piece, std::size_t &at,
@@ -158,21 +137,15 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
   std::size_t at = 0;
   while (at < piece.size()) {
     const auto octet = static_cast<unsigned char>(piece[at]);
-    // Structure octets and subfield codes are never graphic characters of a set: a code is any
-    // octet but the delimiter itself, and leaves as it came.
-    if (afterDelimiter_) {
-      afterDelimiter_ = false;
-      if (octet != static_cast<unsigned char>(kDelimiter)) {
-        out_ += static_cast<char>(octet);
-        ++at;
-        continue;
-      }
-    }
+    // Structure octets and subfield codes are never graphic characters of a set: a code is
+    // translated alone, and no mark waits across it.
     if (octet == static_cast<unsigned char>(kDelimiter)) {
       FlushMarks();
       out_ += kDelimiter;
-      afterDelimiter_ = true;
       ++at;
+      const std::size_t codeLength = Marc8CodeLength(piece, at);
+      TranslateCode(piece.substr(at, codeLength));
+      at += codeLength;
       continue;
     }
     if (IsStructureOctet(piece[at])) {
@@ -242,7 +215,7 @@ PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
   // Another set than the default ends at the next subfield delimiter; a delimiter and code at the
   // start belong to the piece.
   const std::size_t lead =
-      !before.empty() && before[0] == kDelimiter ? std::min<std::size_t>(2, before.size()) : 0;
+      !before.empty() && before[0] == kDelimiter ? 1 + Marc8CodeLength(before, 1) : 0;
   const std::size_t delimiterAt = before.find(kDelimiter, lead);
   if (delimiterAt != std::string_view::npos) {
     cut.pieceLength = delimiterAt;
@@ -283,16 +256,13 @@ bool TranslateFieldText(std::string_view field, FieldContext context, std::strin
     if (!cut.escapeDesignates) {
       translator.WriteUndecoded(field.substr(at, cut.escapeLength));
     }
-    if (cut.escapeLength > 0) {
-      translator.EscapeRead();
-    }
     at += cut.escapeLength;
     sets = std::move(cut.next);
   }
   // Marks still waiting have no base left in the field.
   translator.FlushMarks();
   if (out.find("&#") != std::string::npos) {
-    TranslateHexCharacterReferences(out);
+    TranslateHexCharacterReferencesInTexts(out);
   }
   if (translator.error) {
     error = true;
@@ -420,6 +390,23 @@ bool TranslateHexCharacterReferences(std::string &text) {
     text = std::move(out);
   }
   return replaced;
+}
+
+void TranslateHexCharacterReferencesInTexts(std::string &field) {
+  std::string out;
+  std::string text;
+  bool replaced = false;
+  field_text::RewriteSubfields(
+      field, field_text::CodeForm::kUtf8Character, out,
+      [](std::string_view code, std::string &to) { to.append(code); },
+      [&](std::string_view piece, std::string &to) {
+        text.assign(piece);
+        replaced = TranslateHexCharacterReferences(text) || replaced;
+        to += text;
+      });
+  if (replaced) {
+    field = std::move(out);
+  }
 }
 
 namespace {

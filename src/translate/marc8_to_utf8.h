@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "record/combining_mark_queue.h"
+#include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "translate/marc8_sets.h"
 
 namespace vellum::marc8 {
@@ -22,17 +24,9 @@ struct Decoded;
 // digits an octet, "]".
 void AppendUndecoded(std::string &out, std::string_view octets);
 
-// The character a hexadecimal reference names, and the octets the reference takes.
-struct Reference {
-  char32_t codePoint = 0;
-  std::size_t length = 0;
-};
-
-// Reads the reference at text[at]: only the strict form, "&#x" ("&#X" too when capitalX holds),
-// 1 to 6 hexadecimal digits naming a code point up to U+10FFFF, or 8 forming a surrogate pair,
-// ";". A control character or a lone surrogate is not read, so that no reference can put a
-// delimiter or a terminator into field data.
-std::optional<Reference> ReadReference(std::string_view text, std::size_t at, bool capitalX);
+// The references of MARC-8 text (record/octets.h).
+using octets::ReadReference;
+using octets::Reference;
 
 // What a translation needs to know of the record.
 struct FieldContext {
@@ -53,21 +47,30 @@ public:
   void FlushMarks() { marks_.FlushInto(out_); }
   // Writes octets that no set decodes, visibly, and notes the error.
   void WriteUndecoded(std::string_view octets);
-  // An escape sequence was read: an octet after it is never a subfield code.
-  void EscapeRead() { afterDelimiter_ = false; }
 
   bool changed = false; // a character decoded to something else, a reference or a mark
   bool error = false;   // an octet could not be decoded
 
 private:
+  // A subfield code, alone (subfield_code_translation.h).
+  void TranslateCode(std::string_view code);
   void TranslateEacc(std::string_view piece, std::size_t &at, const Designation *designation);
   void Place(const Decoded &decoded);
 
   std::string &out_;
   combining_marks::MarkQueue &marks_;
   FieldContext context_;
-  bool afterDelimiter_ = false; // the next octet is a subfield code
 };
+
+// The octets of the subfield code at text[at], right after its delimiter, as MARC-8 text is read
+// for translation: those of the split (field_text::CodeLength), but none where an escape sequence
+// follows the delimiter: that is read as an escape sequence, as yaz reads it, and the character
+// after it opens the subfield.
+inline std::size_t Marc8CodeLength(std::string_view text, std::size_t at) {
+  return at < text.size() && text[at] == octets::kEscape
+             ? 0
+             : field_text::CodeLength(text, at, field_text::CodeForm::kOctet);
+}
 
 // The text of a field from MARC-8 to UTF-8, the nonfiling count left alone. Returns false, and
 // leaves `out` alone, when the text is its own translation (octets 1F to 7E without "&#").
@@ -158,6 +161,10 @@ bool CorrectNonfilingCount(std::string_view format, std::string_view tag, std::s
 // pair) and ";" by the character it names, unless that is a control character or a lone
 // surrogate. Returns true when it replaced any.
 bool TranslateHexCharacterReferences(std::string &text);
+
+// TranslateHexCharacterReferences of each text of a UTF-8 field (field_text's split), so that no
+// reference is read across a subfield code.
+void TranslateHexCharacterReferencesInTexts(std::string &field);
 
 // The octets of the reference at text[at] that TranslateHexCharacterReferences replaces, 0 when
 // none starts there.

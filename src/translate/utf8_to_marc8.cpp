@@ -11,9 +11,11 @@
 #include "record/combining_mark_lists.h"
 #include "record/combining_mark_queue.h"
 #include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "translate/canonical_decomposition.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
+#include "translate/subfield_code_translation.h"
 
 namespace vellum::marc8 {
 
@@ -91,8 +93,10 @@ public:
   BodyWriter(Utf8FieldContext context, std::string &setList, std::string &localList, bool &error)
       : context_(context), setList_(setList), localList_(localList), error_(error) {}
 
-  // Writes the MARC-8 form of the subfield into `body`.
-  void Translate(std::string_view lead, std::string_view text, std::string &body) {
+  // Writes the MARC-8 form of the subfield into `body`: the lead (its delimiter and code, already
+  // in MARC-8), the references that open its text, then its text.
+  void Translate(std::string_view lead, std::string_view references, std::string_view text,
+                 std::string &body) {
     reversed_.clear();
     reversed_.reserve(text.size() + 16);
     current_ = 0;
@@ -121,6 +125,9 @@ public:
     // Marks before the first base of the subfield stay in front of it, in the default set
     // right after the code: a subfield code is never their base.
     FlushHeldMarks();
+    if (!references.empty()) {
+      PlaceText('1', references);
+    }
     if (current_ != 0 && current_ != '1') {
       FrontEscape(current_);
     }
@@ -805,18 +812,34 @@ bool TranslateUtf8FieldText(std::string_view text, Utf8FieldContext context, std
   std::string body;
   BodyWriter writer(context, setList, localList, error);
   std::size_t at = 0;
+  std::string lead;
   while (at < text.size()) {
-    std::string_view lead;
-    if (text[at] == kDelimiter) {
-      // A subfield without text gives way to the one after it. The octet after the delimiter is
-      // the subfield's code, whatever it is: it is never translated, and leaves as it came.
+    std::string_view code;
+    const bool subfield = text[at] == kDelimiter;
+    if (subfield) {
+      // A subfield without text gives way to the one after it.
       do {
-        lead = text.substr(at, 2);
-        at += lead.size();
+        code = text.substr(
+            at + 1, field_text::CodeLength(text, at + 1, field_text::CodeForm::kUtf8Character));
+        at += 1 + code.size();
       } while (at < text.size() && text[at] == kDelimiter);
     }
+    // The code is translated alone (subfield_code_translation.h); an ASCII one is its own form.
+    lead.clear();
+    subfield_codes::WrittenCode written;
+    if (subfield) {
+      lead += kDelimiter;
+      if (!code.empty() && static_cast<unsigned char>(code.front()) >= 0x80) {
+        written = subfield_codes::Utf8CodeIntoMarc8(code, context.output);
+        lead += written.code;
+        // The rest of its octets as references: a character that MARC-8 could not hold.
+        error = error || !written.references.empty();
+      } else {
+        lead.append(code);
+      }
+    }
     const std::size_t end = std::min(text.find(kDelimiter, at), text.size());
-    writer.Translate(lead, text.substr(at, end - at), body);
+    writer.Translate(lead, written.references, text.substr(at, end - at), body);
     ReturnToDefaultSet(body, context.is880);
     if (context.is880) {
       out += JoinSharedRuns(body);

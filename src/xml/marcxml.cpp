@@ -18,6 +18,8 @@
 #include "platform/host_yield.h"
 #include "record/octets.h"
 #include "record/string_utilities.h"
+#include "record/subfield_text_trim.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 #include "xml/xml_namespaces.h"
 #include "xml/xml_text.h"
@@ -57,39 +59,36 @@ std::string RepairedIndicators(std::string_view given) {
   return indicators;
 }
 
-// The subfields that rewriting a data field with this text would store, in text order: text
-// before the first delimiter is dropped, blanks around pieces and codes are trimmed from tag 011
-// on, a missing or blank code is stored as "9", and a subfield with no text is kept only first
-// in the field (or as the $a of an 853 caption).
+// The subfields that rewriting a data field with this UTF-8 text would store, in text order: the
+// store's split (field_text), text before the first delimiter dropped, blanks around texts and
+// codes trimmed from tag 011 on as the store trims them, a missing or blank code stored as "9",
+// and a subfield with no text kept only first in the field (or as the $a of an 853 caption).
 void SplitFieldText(std::string_view tag, std::string_view text, std::vector<SubfieldView> &out) {
+  constexpr field_text::CodeForm kUtf8 = field_text::CodeForm::kUtf8Character;
   const bool trim = !(tag < std::string_view("011"));
-  const auto trimmed = [trim](std::string_view piece) { return trim ? TrimBlanks(piece) : piece; };
-  const auto stored = [](std::string_view code) {
-    return code.size() != 1 || code == " " ? std::string_view("9") : code;
+  const auto trimmed = [trim](std::string_view piece) {
+    return trim ? field_text::TrimSubfieldText(piece, kUtf8) : piece;
   };
-  const std::size_t at = text.find(octets::kDelimiter);
-  if (at == std::string_view::npos)
-    return;
+  const auto stored = [trim](std::string_view code) {
+    code = trim ? TrimBlanks(code) : code;
+    return code.empty() || code == " " ? std::string_view("9") : code;
+  };
   const bool caption = tag == "853";
-  const auto add = [&](std::string_view code, std::string_view piece) {
-    if (piece.empty() && !out.empty() && !(caption && code == "a"))
+  // A subfield without text is kept first in the field, or as a caption's $a that another follows.
+  bool lastKeptEmpty = false;
+  field_text::SplitSubfields(text, kUtf8, [&](const field_text::SplitPiece &piece) {
+    if (!piece.subfield)
       return;
-    out.push_back({code, piece});
-  };
-  std::string_view code = text.substr(at + 1, 1);
-  std::string_view rest = trimmed(text.substr(std::min(at + 2, text.size())));
-  while (true) {
-    const std::size_t next = rest.find(octets::kDelimiter);
-    if (next == std::string_view::npos) {
-      add(stored(code), rest);
+    const std::string_view code = stored(piece.code);
+    const std::string_view body = trimmed(piece.text);
+    lastKeptEmpty = false;
+    if (body.empty() && !out.empty() && !(caption && code == "a"))
       return;
-    }
-    add(stored(code), trimmed(rest.substr(0, next)));
-    code = trimmed(rest.substr(next + 1, 1));
-    rest = trimmed(rest.substr(std::min(next + 2, rest.size())));
-    if (rest.empty())
-      return; // a code at the very end starts no subfield
-  }
+    lastKeptEmpty = body.empty() && !out.empty();
+    out.push_back({code, body});
+  });
+  if (lastKeptEmpty)
+    out.pop_back();
 }
 
 // The octets that go into a start tag as they stand (xml::IsPrintablePlainOctet), by octet.
@@ -366,7 +365,7 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc, XmlElementSpan &span) {
     {
       Utf8SwitchState utf8(CharacterSetsToChange());
       if (fromWindows1252) {
-        std::string converted = MsoftAscii2Marc(copy);
+        std::string converted = Windows1252FieldText(copy);
         changed = converted != copy;
         copy = std::move(converted);
       } else {

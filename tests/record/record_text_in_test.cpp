@@ -714,8 +714,9 @@ TEST(LoadNotesTest, ASubfieldCodeThatIsNotAsciiIsNamedAndKept) {
 }
 
 // A blank that carries a mark is text, never a blank the load trims: in UTF-8 the blank before a
-// mark at a subfield's start, in MARC-8 the blank after a mark at its end. The blanks beyond it are
-// trimmed as ever.
+// mark at a subfield's start, in MARC-8 the blank after a mark at its end, and the blank before the
+// reference of a mark MARC-8 has no octet for at its start. The blanks beyond it are trimmed as
+// ever.
 TEST(MarcRecordInTest, ABlankThatCarriesAMarkStaysAtASubfieldsEdge) {
   const std::string tilde = Utf8Of(0x303);
   const std::string dotBelow = Utf8Of(0x323);
@@ -739,6 +740,11 @@ TEST(MarcRecordInTest, ABlankThatCarriesAMarkStaysAtASubfieldsEdge) {
        kSf + "aabc\xE4 " + kSf + "c\xE4 x"},
       {"MARC-8, a blank before a mark is a leading blank", kBookLeader, kSf + "a \xE4 x",
        kSf + "a\xE4 x"},
+      {"MARC-8, a blank before a mark's reference at the start", kBookLeader,
+       kSf + "a  &#x030f;x " + kSf + "b &#X0311;&#x0304;y",
+       kSf + "a &#x030f;x" + kSf + "b &#X0311;&#x0304;y"},
+      {"MARC-8, a blank before another reference is a leading blank", kBookLeader,
+       kSf + "a &#x0041;x" + kSf + "b &#x030f", kSf + "a&#x0041;x" + kSf + "b&#x030f"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -751,6 +757,43 @@ TEST(MarcRecordInTest, ABlankThatCarriesAMarkStaysAtASubfieldsEdge) {
       ASSERT_TRUE(record.FldFindFirst(tag));
       EXPECT_EQ(Shown(record.FldText()), Shown(c.stored)) << tag;
     }
+  }
+}
+
+// A code of a UTF-8 record is the character its octet begins, stored whole; the note of each
+// code from 80 up says what the load wrote it as in the set it holds the record in.
+TEST(LoadNotesTest, ASubfieldCodeIsNamedWithWhatItWasWrittenAs) {
+  using Kind = LoadNote::Kind;
+  const struct {
+    const char *name;
+    std::string leader;
+    std::string held;
+    std::string field;
+    std::string stored;
+    std::string note;
+  } cases[] = {
+      {"a UTF-8 character, kept", kUtf8BookLeader, "U", kSf + "\xC3\xA9x" + kSf + "ay",
+       kSf + "ay" + kSf + "\xC3\xA9x",
+       "field 245 holds a subfield code that is not ASCII, the character U+00E9, kept as it "
+       "came"},
+      {"MARC-8 codes into UTF-8", kBookLeader, "U", kSf + "ay" + kSf + "\xC3x" + kSf + "\xB2z",
+       kSf + "ay" + kSf + "\xC2\xA9x" + kSf + "\xC3\xB8z",
+       "field 245 holds subfield codes that are not ASCII: the octet C3, written as U+00A9; the "
+       "octet B2, written as U+00F8"},
+      {"a UTF-8 character into MARC-8", kUtf8BookLeader, "M", kSf + "ay" + kSf + "\xC2\xA9x",
+       kSf + "ay" + kSf + "\xC3x",
+       "field 245 holds a subfield code that is not ASCII, the character U+00A9, written as the "
+       "octet C3"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8Vellumcrafter o;
+    o.CharacterSetIn("M");
+    o.CharacterSetOut(c.held);
+    o.MarcRecordIn(BuildRecordText(c.leader, {{"001", "1"}, {"245", "10" + c.field}}));
+    ASSERT_TRUE(o.FldFindFirst("245"));
+    EXPECT_EQ(Shown(o.FldText()), Shown(c.stored));
+    EXPECT_EQ(NotesOf(o), std::vector<std::string>{NoteLine(Kind::kCodeNotAscii, "245", c.note)});
   }
 }
 

@@ -133,5 +133,115 @@ TEST(SubfieldWalkTest, FindsByCodeFromEitherEnd) {
   }
 }
 
+// ---- The split that stores and translates ----
+
+struct Piece {
+  bool subfield;
+  std::string code;
+  std::string text;
+  bool operator==(const Piece &) const = default;
+};
+
+void PrintTo(const Piece &piece, std::ostream *out) {
+  *out << "{" << piece.subfield << ", \"" << test_support::Shown(piece.code) << "\", \""
+       << test_support::Shown(piece.text) << "\"}";
+}
+
+std::vector<Piece> Split(std::string_view field, CodeForm form) {
+  std::vector<Piece> pieces;
+  SplitSubfields(field, form, [&pieces](const SplitPiece &piece) {
+    pieces.push_back({piece.subfield, std::string(piece.code), std::string(piece.text)});
+  });
+  return pieces;
+}
+
+// A code is the character after its delimiter: one octet in MARC-8 and Windows-1252, in UTF-8 the
+// well-formed character that octet begins or that octet alone; whatever it is, another delimiter
+// too, so that the pieces joined again are the field's octets.
+TEST(SubfieldSplitTest, ACodeIsTheCharacterAfterItsDelimiter) {
+  constexpr CodeForm kOctet = CodeForm::kOctet;
+  constexpr CodeForm kUtf8 = CodeForm::kUtf8Character;
+  const struct {
+    const char *what;
+    std::string field;
+    CodeForm form;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"subfields",
+       Marc("$abc$bdef"),
+       kOctet,
+       {{false, "", ""}, {true, "a", "bc"}, {true, "b", "def"}}},
+      {"text before the first delimiter",
+       Marc("lead$ax"),
+       kOctet,
+       {{false, "", "lead"}, {true, "a", "x"}}},
+      {"no delimiter", Marc("plain"), kUtf8, {{false, "", "plain"}}},
+      {"a character of two octets in UTF-8",
+       Marc("$\xC3\xA9x"),
+       kUtf8,
+       {{false, "", ""}, {true, "\xC3\xA9", "x"}}},
+      {"the same octets in MARC-8",
+       Marc("$\xC3\xA9x"),
+       kOctet,
+       {{false, "", ""}, {true, "\xC3", "\xA9x"}}},
+      {"a character of three octets",
+       Marc("$\xE2\x80\xA6more"),
+       kUtf8,
+       {{false, "", ""}, {true, "\xE2\x80\xA6", "more"}}},
+      {"an octet that begins no character",
+       Marc("$\xA7x"),
+       kUtf8,
+       {{false, "", ""}, {true, "\xA7", "x"}}},
+      {"a character cut short",
+       Marc("$\xE2\x80$ax"),
+       kUtf8,
+       {{false, "", ""}, {true, "\xE2", "\x80"}, {true, "a", "x"}}},
+      {"a delimiter after a delimiter is its code",
+       Marc("$$bx"),
+       kOctet,
+       {{false, "", ""}, {true, "\x1F", "bx"}}},
+      {"a delimiter at the end has none",
+       Marc("$ax$"),
+       kUtf8,
+       {{false, "", ""}, {true, "a", "x"}, {true, "", ""}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Split(c.field, c.form), c.pieces);
+    std::string joined;
+    for (const Piece &piece : c.pieces)
+      joined += (piece.subfield ? "\x1F" : "") + piece.code + piece.text;
+    EXPECT_EQ(joined, c.field);
+  }
+}
+
+// A rewrite changes the texts and leaves every code as it is, however the text pass would read it.
+TEST(SubfieldSplitTest, RewritesTheTextsAndNoCode) {
+  std::string out;
+  RewriteSubfields(
+      Marc("ab$\xC3\xA9"
+           "cd$aef"),
+      CodeForm::kUtf8Character, out,
+      [](std::string_view code, std::string &to) { to.append(code); },
+      [](std::string_view text, std::string &to) {
+        for (const char c : text)
+          to += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      });
+  EXPECT_EQ(test_support::Shown(out), test_support::Shown(Marc("AB$\xC3\xA9"
+                                                               "CD$aEF")));
+}
+
+TEST(SubfieldSplitTest, StartsCodeWhereTheDelimiterBeforeIsNoCode) {
+  const std::string field = Marc("x$a$$b$$$c");
+  const struct {
+    std::size_t at;
+    bool code;
+  } cases[] = {{0, false}, {2, true}, {4, true}, {5, false}, {8, false}, {9, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.at);
+    EXPECT_EQ(StartsCode(field, c.at), c.code);
+  }
+}
+
 } // namespace
 } // namespace vellum::field_text

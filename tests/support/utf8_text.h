@@ -78,23 +78,6 @@ inline bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
-// The field text without the subfield codes that begin no character: the octet after each
-// delimiter is a subfield's code and leaves as it came, whatever octet it is, so one from 80 up
-// stands alone in UTF-8 text; where the text after a delimiter was read from MARC-8 as a character
-// of its own (a delimiter before an escape sequence), the code is that character's first octet and
-// stays with it.
-inline std::string WithoutLoneSubfieldCodes(std::string_view field) {
-  std::string text;
-  char32_t codePoint = 0;
-  for (std::size_t at = 0; at < field.size(); ++at) {
-    text += field[at];
-    if (field[at] == '\x1F' && at + 1 < field.size() &&
-        WellFormedCharacterAt(field, at + 1, codePoint) == 0)
-      ++at;
-  }
-  return text;
-}
-
 // The text with the halves of each double mark joined, as MARC-8's EB EC and FA FB read into
 // U+FE20 U+FE21 and U+FE22 U+FE23 stand for U+0361 and U+0360: the first half becomes the double
 // mark on its letter, the second half goes.

@@ -178,7 +178,7 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
       {"holds a subfield code that is not ASCII, the octet C3, kept as it came", 3},
       {"holds a subfield code that is not ASCII, the octet E2, kept as it came", 1},
       {"holds a subfield code that is not ASCII, the octet E5, kept as it came", 2},
-      {"holds a subfield code that is not ASCII, the octet EF, kept as it came", 1},
+      {"holds a subfield code that is not ASCII, the character U+FFFD, kept as it came", 1},
   };
   EXPECT_EQ(byReason, expected);
 }

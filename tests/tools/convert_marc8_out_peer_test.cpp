@@ -90,6 +90,14 @@ const std::vector<Word> kWords = {
     {"spacing tilde at the start", " " + kTilde + "abc", "\xE4 abc", " a" + kTilde + "bc"},
     {"two marks on a blank at the start", " " + Utf8Of(0x323) + kAcute + "x", "\xF2\xE2 x",
      " x" + Utf8Of(0x323) + kAcute},
+    // A blank at the subfield's start whose marks go out as references keeps its blank: the
+    // blank, then the references; one MARC-8 holds before them stays a MARC-8 mark.
+    {"a blank at the start whose mark MARC-8 lacks", " " + Utf8Of(0x30F) + "x", " &#x030f;x"},
+    {"a blank at the start whose two marks MARC-8 lacks", " " + Utf8Of(0x311) + Utf8Of(0x304) + "x",
+     " &#x0311;&#x0304;x"},
+    {"a blank at the start with a mark MARC-8 holds, then one it lacks",
+     " " + Utf8Of(0x323) + Utf8Of(0x30F) + "x", "\xF2 &#x030f;x",
+     " &" + Utf8Of(0x323) + "#x030f;x"},
 };
 
 constexpr const char *kAfter = "x";
@@ -230,6 +238,17 @@ TEST_F(ConvertMarc8OutPeerTest, LettersMarc8LacksComeBackFromEveryReader) {
   EXPECT_EQ(readBack.err, "");
   const Read byUs = ReadRecords(readBack.out);
   Check(byUs, ReadAndCompose("my $t = decode(\"UTF-8\", $octets);", byUs.texts), "our reader");
+
+  // Our reader keeps the MARC-8 as it is, octet for octet.
+  const Outcome kept = Convert({marc8Path}, "marc", "", "M");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  const Read keptByUs = ReadRecords(kept.out);
+  ASSERT_EQ(keptByUs.texts.size(), 3 * kWords.size());
+  for (std::size_t i = 0; i < kWords.size(); ++i) {
+    SCOPED_TRACE(kWords[i].what);
+    EXPECT_EQ(Shown(keptByUs.texts[3 * i]), Shown(kWords[i].marc8));
+    EXPECT_EQ(Shown(keptByUs.texts[3 * i + 2]), Shown(kWords[i].marc8));
+  }
 
   const Outcome asXml = Convert({marc8Path}, "marcxml", "", "M");
   ASSERT_EQ(asXml.status, 0) << asXml.err;
@@ -408,10 +427,11 @@ std::vector<std::string> TextsOfCode(std::string_view file, char code) {
   return texts;
 }
 
-// A subfield code is never translated: the octet after each delimiter leaves as it came into
-// MARC-8, its variants and UTF-8, and each field that holds one from 80 up is named, exit 0.
-// (yaz reads a code as a character of ANSEL; MARC::Record takes it as it stands.)
-TEST_F(ConvertMarc8OutPeerTest, SubfieldCodesLeaveAsTheyCameInEveryDirection) {
+// A subfield code leaves as it came where no character is translated: an octet that begins no
+// UTF-8 character into MARC-8 and its variants and into UTF-8, and MARC-8 codes into the variants;
+// each field that holds one from 80 up is named, exit 0. (Into UTF-8 a MARC-8 code is its
+// character: convert_subfield_codes_peer_test.cpp.)
+TEST_F(ConvertMarc8OutPeerTest, SubfieldCodesLeaveAsTheyCameWhereNoCharacterIsTranslated) {
   VELLUM_NEED_PERL_MODULE("MARC::Record", "libmarc-record-perl");
   VELLUM_NEED_PERL_MODULE("MARC::Charset", "libmarc-charset-perl");
   const std::string cjk = Utf8Of(0x4EE3) + Utf8Of(0x8BED);
@@ -443,9 +463,8 @@ TEST_F(ConvertMarc8OutPeerTest, SubfieldCodesLeaveAsTheyCameInEveryDirection) {
 
   const std::string marc8Path = Write("codes8.mrc", marc8.out);
   for (const auto &[charsetOut, charsetIn, file] :
-       {std::tuple{"U", "M", marc8Path}, std::tuple{"V", "M", marc8Path},
-        std::tuple{"O", "M", marc8Path}, std::tuple{"V", "", path}, std::tuple{"O", "", path},
-        std::tuple{"U", "", path}}) {
+       {std::tuple{"V", "M", marc8Path}, std::tuple{"O", "M", marc8Path}, std::tuple{"V", "", path},
+        std::tuple{"O", "", path}, std::tuple{"U", "", path}}) {
     SCOPED_TRACE(std::string(charsetIn) + " to " + charsetOut);
     const Outcome converted = Convert({file}, "marc", charsetOut, charsetIn);
     ASSERT_EQ(converted.status, 0) << converted.err;

@@ -13,6 +13,7 @@
 
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
+#include "support/codes_through_marc8.h"
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/preference_file.h"
@@ -205,14 +206,19 @@ TEST(InvalidUtf8Test, CorpusRecordsKeepTheirBrokenOctets) {
 // What a field held in UTF-8 reads as after a trip through MARC-8 when its broken octets are all
 // that changed: each becomes the reference to its value on the way to MARC-8, and that reference
 // reads back as the character it names, U+0080-00FF, as every reference in MARC-8 text reads. The
-// octet after each delimiter is the subfield's code, which leaves as it came whatever it is.
+// character after each delimiter is the subfield's code, which is translated alone: one from 80 up
+// comes back as CodeThroughMarc8 tells.
 std::string BrokenOctetsAsTheirReferencesRead(std::string_view text) {
   std::string read;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] == octets::kDelimiter) {
-      const std::string_view code = text.substr(at, 2);
-      read.append(code);
-      at += code.size();
+      const std::size_t length = octets::Utf8CharacterLength(text, at + 1);
+      const std::string_view code = text.substr(at + 1, length);
+      read += octets::kDelimiter;
+      read += code.empty() || static_cast<unsigned char>(code.front()) < 0x80
+                  ? std::string(code)
+                  : test_support::CodeThroughMarc8(code);
+      at += 1 + length;
       continue;
     }
     const octets::Utf8Read octet = octets::ReadUtf8(text, at);

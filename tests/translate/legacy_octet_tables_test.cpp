@@ -73,6 +73,14 @@ TEST(LegacyOctetTablesTest, SubfieldCodesLeaveAsTheyCame) {
           {"M2O a code C1", Direction::kMarcToO, Marc("$\xC1\xC1"), Marc("$\xC1\xBE"), true},
           {"O2M a code BE", Direction::kOToMarc, Marc("$ax$\xBE\xBE"), Marc("$ax$\xBE\xC1"), true},
           {"M2V a code C0", Direction::kMarcToV, Marc("$\xC0\xC0"), Marc("$\xC0\x90"), true},
+          {"M2V a code C0 in a text of runs", Direction::kMarcToV,
+           Marc("$\xC0\xC0") + kEsc + "p2" + kEsc + "s", Marc("$\xC0\x90\xC2"), true},
+          // An escape sequence right after a delimiter is read as one: the subfield opens with
+          // the character it designates.
+          {"M2V an escape after a delimiter", Direction::kMarcToV,
+           Marc("$") + kEsc + "p2" + kEsc + "s", Marc("$\xC2"), true},
+          {"M2O an escape after a delimiter", Direction::kMarcToO, Marc("$") + kEsc + "(!E\x41",
+           Marc("$") + kEsc + "(!E\xBE", true},
       },
       false);
 }

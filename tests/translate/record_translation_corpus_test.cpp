@@ -11,6 +11,7 @@
 
 #include "record/octets.h"
 #include "record/utf8_marc_record.h"
+#include "support/codes_through_marc8.h"
 #include "support/corpus_list.h"
 #include "support/marc_fields.h"
 #include "support/preference_file.h"
@@ -233,22 +234,21 @@ std::string WithoutEmptySubfieldsBeforeOthers(std::string text) {
   return text;
 }
 
-// The text as the way through MARC-8 leaves it where a subfield's code is the first octet of a
-// character of several octets (a delimiter that stood before an escape sequence in MARC-8 read
-// into UTF-8): the code leaves as it came, and each octet after it that no character of UTF-8
-// starts goes as the reference to its value, which reads back as that character.
-std::string WithTheRestOfACodesCharacterAsReferences(std::string_view text) {
+// The text as the way through MARC-8 leaves it where a subfield's code is a character of several
+// octets (a delimiter that stood before an escape sequence in MARC-8 read into UTF-8, where the
+// character after the escape sequence opens the subfield): the code is translated alone, and
+// comes back as CodeThroughMarc8 tells.
+std::string WithCodesThroughMarc8(std::string_view text) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] != '\x1F' || at + 1 == text.size() ||
-        static_cast<unsigned char>(text[at + 1]) < 0xC0) {
+    const std::size_t length = text[at] == '\x1F' ? octets::Utf8CharacterLength(text, at + 1) : 0;
+    if (length < 2) {
       out += text[at++];
       continue;
     }
-    out.append(text.substr(at, 2));
-    for (at += 2; at < text.size() && octets::IsContinuationOctet(text[at]); ++at) {
-      octets::AppendUtf8(out, static_cast<unsigned char>(text[at]));
-    }
+    out += text[at];
+    out += test_support::CodeThroughMarc8(text.substr(at + 1, length));
+    at += 1 + length;
   }
   return out;
 }
@@ -256,14 +256,14 @@ std::string WithTheRestOfACodesCharacterAsReferences(std::string_view text) {
 // Every MARC-8 record of the clean corpus files, loaded as "M" into "U", switched to "M" and back
 // to "U", reads as it did field by field, but for what the way through MARC-8 changes on purpose:
 // the script identification that 880 fields get in $6, an empty subfield before another, which is
-// dropped, and the rest of a character whose first octet stands as a subfield's code. Blanks and
+// dropped, and a subfield code of several octets, which is translated alone. Blanks and
 // punctuation between words of a script come back as they were.
 TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
   const std::vector<test_support::ListedCorpusFile> listed =
       test_support::ListedCorpusFiles(fs::path(VELLUM_CORPUS_DIR));
   ASSERT_GT(listed.size(), 250u) << "the corpus list was not read";
   // Per file: fields that differ by their script identification, by a dropped empty subfield, by
-  // the rest of a code's character.
+  // a code of several octets translated alone.
   std::map<std::string, std::tuple<std::size_t, std::size_t, std::size_t>> causes;
   std::set<std::string> read;
   std::size_t records = 0, fields = 0, other = 0;
@@ -306,7 +306,7 @@ TEST(RecordTranslationCorpusTest, Utf8ThroughMarc8ReadsAsBefore) {
                    WithoutEmptySubfieldsBeforeOthers(a.text) == b.text) {
           ++std::get<1>(causes[file.name]);
         } else if (a.tag == b.tag && a.indicators == b.indicators &&
-                   WithTheRestOfACodesCharacterAsReferences(a.text) == b.text) {
+                   WithCodesThroughMarc8(a.text) == b.text) {
           ++std::get<2>(causes[file.name]);
         } else if (++other <= 5) {
           ADD_FAILURE() << a.tag << " " << test_support::Shown(a.text) << "\n  came back as "

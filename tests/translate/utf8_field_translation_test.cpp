@@ -427,6 +427,13 @@ TEST(Utf8FieldTranslationTest, MarksFromTheFirstOneMarc8LacksFollowTheirLetterAs
        true},
   };
   RunCasesAndReadBack(cases);
+  // A mark that MARC-8 holds only as the piece of its decomposition is no mark it lacks: the
+  // acute tone mark U+0341 is the acute U+0301 (read back as that, so no read-back here).
+  RunCases(
+      {{"a mark held as its decomposition, then macron", "500", "a" + Utf8Of(0x341) + Utf8Of(0x304),
+        "\xE2\xE5"
+        "a",
+        false}});
 }
 
 // U+0361 and U+0360 between two letters are written as the halves MARC-8 holds, as the code table
@@ -520,9 +527,11 @@ TEST(Utf8FieldTranslationTest, ABlankCarriesItsMarkAtASubfieldsStart) {
   RunCasesAndReadBack(cases);
 }
 
-// The octet after each delimiter is the subfield's code whatever it is: it is never translated, in
-// either direction, and a code from 80 up leaves as it came.
-TEST(Utf8FieldTranslationTest, SubfieldCodesLeaveAsTheyCame) {
+// The character after each delimiter is the subfield's code whatever it is: it is translated alone,
+// never with the text after it. Into MARC-8 an octet that begins no UTF-8 character leaves as it
+// came; into UTF-8 a MARC-8 code from 80 up is its character in the default sets, whatever sets
+// the text around it is read in.
+TEST(Utf8FieldTranslationTest, SubfieldCodesAreTranslatedAlone) {
   const std::string cjk = Utf8Of(0x4EE3);
   RunCases({
       {"an 880 whose code is A7", "880", kSf + "6245-02/$1" + kSf + "\xA7[?]" + cjk,
@@ -540,10 +549,12 @@ TEST(Utf8FieldTranslationTest, SubfieldCodesLeaveAsTheyCame) {
     std::string utf8;
   } read[] = {
       {"a code A7", kSf + "\xA7" + "abc" + kSf + "b\xE2" + "e",
-       kSf + "\xA7" + "abc" + kSf + "be" + Utf8Of(0x301)},
+       kSf + Utf8Of(0x2B9) + "abc" + kSf + "be" + Utf8Of(0x301)},
       {"a code after a Cyrillic run", kSf + "a" + kEsc + "(NA" + kSf + "\xC1" + "B",
-       kSf + "a" + Utf8Of(0x430) + kSf + "\xC1" + "B"},
-      {"a code in an EACC run", kEsc + "$1" + kSf + "\xB1!0s", kSf + "\xB1" + cjk},
+       kSf + "a" + Utf8Of(0x430) + kSf + Utf8Of(0x2113) + "B"},
+      {"a code in an EACC run", kEsc + "$1" + kSf + "\xB1!0s", kSf + Utf8Of(0x142) + cjk},
+      {"a mark as a code stands alone", kSf + "\xE2" + "abc", kSf + Utf8Of(0x301) + "abc"},
+      {"a code & before the rest of a reference", kSf + "&#x41;", kSf + "&#x41;"},
   };
   for (const auto &c : read) {
     SCOPED_TRACE(c.name);
@@ -640,6 +651,9 @@ TEST(Utf8FieldTranslationTest, Fields880JoinSharedRunsAndNameTheirScript) {
        kSf + "62" + character2F + "/r" + kSf + "a" + Utf8Of(0x4E2D),
        kSf + "62" + kEsc + "$1#/G" + kEsc + "(B/$1" + kSf + "a" + kEsc + "$1!04" + kEsc + "(B",
        false},
+      // A "/" that opens $6 ends no linkage: the linkage is looked for after the first character.
+      {"a / as the first character of $6", "880", kSf + "6/245-01" + kSf + "a" + alef,
+       kSf + "6/245-01/(2/r" + kSf + "a" + kEsc + "(2`" + kEsc + "(B", false},
   });
   // The caller's list collects the sets of 880 fields, each once, Extended Cyrillic by "(Q".
   Utf8MarcRecordClass record;

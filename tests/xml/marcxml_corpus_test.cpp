@@ -494,9 +494,8 @@ const std::map<std::string, std::size_t> kKnown = {
     {"records/openlibrary/wrapped_lines.mrc", 2},
     {"records/yaz/marc5.marc", 1},
     // UTF-8 records: characters the load decomposes beyond the substitutes (U+02BE as U+02BC),
-    // an invalid sequence inside a subfield code, EACC the translation does not decode.
+    // EACC the translation does not decode.
     {"records/pymarc/utf8_errors.dat", 3},
-    {"records/pymarc/utf8_invalid.mrc", 1},
     {"records/solrmarc/record_set_045.mrc", 1},
     {"records/yaz/marc12.marc", 2},
     {"records/yaz/marccol2.u8.marc", 1},

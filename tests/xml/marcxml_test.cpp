@@ -264,6 +264,10 @@ const std::vector<std::vector<RawField>> &Marc8Records() {
       // Escapes into Greek symbols and superscripts.
       {{"245", "00" + Marc("$a\x1Bg"
                            "a\x1Bs and x\x1Bp2\x1Bs$bend")}},
+      // A code from 80 up, which is its character in UTF-8; a blank before the reference of a
+      // mark at a subfield's start, which carries the mark.
+      {{"245", "10" + Marc("$aTitle$\xC3"
+                           "more$c &#x030f;x")}},
   };
   return records;
 }
@@ -356,7 +360,7 @@ TEST(MarcXmlFromCopies, ConvertsWindows1252Text) {
   const std::string text = BuildRecordText(kBookLeader, {{"001", "n\xBA"
                                                                  "1"},
                                                          {"245", "10" + Marc("$aCaf\xE9 \x80"
-                                                                             "5")}});
+                                                                             "5$\xE9x")}});
   Utf8MarcRecordClass held;
   held.CharacterSetIn("L");
   held.CharacterSetOut("L");
@@ -378,6 +382,8 @@ TEST(MarcXmlFromCopies, ConvertsWindows1252Text) {
             std::string::npos)
       << document;
   EXPECT_EQ(document.find("\xE9"), std::string::npos);
+  // A code is its character, never the pieces the text conversion writes for it.
+  EXPECT_NE(document.find("code=\"" + Utf8Of(0xE9) + "\">x<"), std::string::npos) << document;
   EXPECT_TRUE(IsWellFormedUtf8(document));
 }
 
