@@ -91,10 +91,13 @@ private:
 // Names what the last load left out of the record, kept empty, wrote over or mended, as the load
 // tells it. A form that writes the fields of the store that hold nothing (the displays) loses no
 // field kept empty, and neither do the descriptions (MODS, MADS, Dublin Core), which are no copy
-// of the fields; record text and MARCXML write no empty field, and name each.
-void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, const std::string &name,
-                     long number, std::ostream &err) {
-  for (const LoadNote &note : object.LoadNotes()) {
+// of the fields; record text and MARCXML write no empty field, and name each. The XML forms write
+// UTF-8 whatever set the record is held in, and a subfield code is named as they write it.
+void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, bool writesXml,
+                     const std::string &name, long number, std::ostream &err) {
+  const std::vector<LoadNote> notes =
+      writesXml ? object.LoadNotesAsXmlWritesTheRecord() : object.LoadNotes();
+  for (const LoadNote &note : notes) {
     if (writesEmptyFields && note.kind == LoadNote::Kind::kKeptEmpty)
       continue;
     WriteMessage(err, name + ": record " + std::to_string(number) +
@@ -842,7 +845,8 @@ void ConversionRun::ConvertRecord(const std::string &name, long number) {
     return;
   }
   // The warnings come before any rejection of the form.
-  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, name, number, err_);
+  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, IsXmlForm(options_.to), name,
+                  number, err_);
   if (const std::string reason = WriteRecord(); !reason.empty()) {
     Reject(name, number, reason);
     return;

@@ -407,6 +407,10 @@ public:
   // kept empty, wrote over or mended, one note each in the order the load met them (LoadNote);
   // empty after a text loaded as it stands and after a rejected one.
   std::vector<LoadNote> LoadNotes();
+  // Not offered late bound: as LoadNotes, for a host that writes the record in an XML form
+  // (XmlRecordElement, XMLRecordOut): a subfield code that is not ASCII is named as the XML writes
+  // it, in UTF-8, whatever set the record is held in.
+  std::vector<LoadNote> LoadNotesAsXmlWritesTheRecord();
   // Not offered late bound: the octets (counted from 0) of the record the last FileReadNextRecord
   // found: the text it returned, or the text it dropped when the file ended inside a record;
   // empty (last below first) when it found none.

@@ -124,6 +124,9 @@ void Utf8Vellumcrafter::FileOpenDescriptor(int iDescriptor) {
 int Utf8Vellumcrafter::FileReadError() const { return MarcFile ? MarcFile->ReadError() : 0; }
 std::string Utf8Vellumcrafter::IsMarcErrorText() { return Record().IsMarcErrorText(); }
 std::vector<LoadNote> Utf8Vellumcrafter::LoadNotes() { return Record().LoadNotes(); }
+std::vector<LoadNote> Utf8Vellumcrafter::LoadNotesAsXmlWritesTheRecord() {
+  return Record().LoadNotesAsXmlWritesTheRecord();
+}
 bool Utf8Vellumcrafter::HoldsRecordInSetRead() { return Record().HoldsRecordInSetRead(); }
 void Utf8Vellumcrafter::HoldsRecordInSetRead(bool bHold) { Record().HoldsRecordInSetRead(bHold); }
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {

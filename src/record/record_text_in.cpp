@@ -411,7 +411,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   // What the translation into UTF-8 could not read is named with the load's repairs.
   LastLoad.Notes.insert(LastLoad.Notes.end(), UnreadMarc8.begin(), UnreadMarc8.end());
   if (!LastLoad.CodesNotAscii.empty())
-    NameCodesNotAscii();
+    NameCodesNotAscii(LastLoad.Notes, false);
   FlagModifiedIfResequenced();
   FldMoveFirst(true);
   FldChangedClearAll();

@@ -566,6 +566,9 @@ public:
   // Not offered by the automation interface: what the last MarcRecordIn left out of the record,
   // kept empty, wrote over or mended, one note each (LoadReport).
   const std::vector<LoadNote> &LoadNotes() const { return LastLoad.Notes; }
+  // The same notes, a subfield code that is not ASCII named as the XML forms write it: in UTF-8,
+  // read from the set the record is held in.
+  std::vector<LoadNote> LoadNotesAsXmlWritesTheRecord() const;
 
 private:
   void LoadFieldsFromDirectory();
@@ -1211,10 +1214,11 @@ private:
   // The text of a field in Windows-1252 as MsoftAscii2Marc converts text, but subfield by
   // subfield: each code from 80 up is translated alone (src/legacy/windows_1252_input.cpp).
   std::string Windows1252FieldText(const std::string &sField);
-  // Writes the message of the load's note of each field whose codes are not ASCII
-  // (LoadReport::CodesNotAscii): what each code was written as in the set the load holds the
-  // record in (src/translate/character_set_settings.cpp).
-  void NameCodesNotAscii();
+  // Writes the message of each note in `notes` (the load's, or a copy of them) of a field whose
+  // codes are not ASCII (LoadReport::CodesNotAscii): what each code was written as in the set the
+  // load holds the record in, or, `writtenAsXml`, in the UTF-8 the XML forms write it in
+  // (src/translate/character_set_settings.cpp).
+  void NameCodesNotAscii(std::vector<LoadNote> &notes, bool writtenAsXml) const;
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);

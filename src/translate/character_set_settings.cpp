@@ -494,17 +494,25 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   }
 }
 
-void Utf8MarcRecordClass::NameCodesNotAscii() {
+void Utf8MarcRecordClass::NameCodesNotAscii(std::vector<LoadNote> &notes, bool writtenAsXml) const {
   const char from = RecordCharacterSet.empty() ? 'M' : RecordCharacterSet[0];
-  const char to = HeldCharacterSet.empty() ? from : HeldCharacterSet[0];
+  const char held = HeldCharacterSet.empty() ? from : HeldCharacterSet[0];
   std::size_t next = 0;
-  for (LoadNote &note : LastLoad.Notes) {
+  for (LoadNote &note : notes) {
     if (note.kind != LoadNote::Kind::kCodeNotAscii || next == LastLoad.CodesNotAscii.size()) {
       continue;
     }
-    note.message =
-        subfield_codes::CodesNotAsciiMessage(note.tag, LastLoad.CodesNotAscii[next++], from, to);
+    note.message = subfield_codes::CodesNotAsciiMessage(note.tag, LastLoad.CodesNotAscii[next++],
+                                                        from, held, writtenAsXml);
   }
+}
+
+std::vector<LoadNote> Utf8MarcRecordClass::LoadNotesAsXmlWritesTheRecord() const {
+  std::vector<LoadNote> notes = LastLoad.Notes;
+  if (!LastLoad.CodesNotAscii.empty()) {
+    NameCodesNotAscii(notes, true);
+  }
+  return notes;
 }
 
 void Utf8MarcRecordClass::MoveDiacriticsAfterBase(std::string &sText, bool &bChanged) {

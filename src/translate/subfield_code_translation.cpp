@@ -95,6 +95,40 @@ std::string DescribeCode(std::string_view code, char from, char to) {
          (code.size() == 2 ? " written as a reference" : " written as references");
 }
 
+// The character an XML form writes for a code of a record held in `held`: the XML forms write
+// UTF-8, and an octet that begins no UTF-8 character as U+FFFD.
+std::string XmlCharacterOf(std::string_view code, char held) {
+  if (held != 'U') {
+    return TranslateCode(code, held, 'U').code;
+  }
+  const octets::Utf8Read read = octets::ReadUtf8(code, 0);
+  return read.wellFormed && read.length == code.size() ? std::string(code)
+                                                       : std::string(kReplacementCharacter);
+}
+
+// A code read in `from` and held in `held`, as the record text writes it, or, `inXml`, as an XML
+// form writes it: where holding the record changed the code, what the held record has and the
+// character the XML reads that as.
+std::string DescribeCode(std::string_view code, char from, char held, bool inXml) {
+  if (!inXml) {
+    return DescribeCode(code, from, held);
+  }
+  const WrittenCode heldCode = TranslateCode(code, from, held);
+  const std::string inXmlCharacter = XmlCharacterOf(heldCode.code, held);
+  if (heldCode.code != code || !heldCode.references.empty()) {
+    const std::string described = DescribeCode(code, from, held);
+    return held == 'U' ? described
+                       : described + ", and the XML writes that code as " +
+                             CodePointName(octets::ReadUtf8(inXmlCharacter, 0).codePoint);
+  }
+  if (held != 'U') {
+    return DescribeCode(code, held, 'U');
+  }
+  return inXmlCharacter == code ? DescribeCode(code, held, held)
+                                : "the octet " + HexOf(static_cast<unsigned char>(code.front())) +
+                                      ", which begins no UTF-8 character, written as U+FFFD";
+}
+
 } // namespace
 
 char32_t Windows1252Character(unsigned char octet) {
@@ -173,17 +207,18 @@ WrittenCode TranslateCode(std::string_view code, char from, char to) {
 }
 
 std::string CodesNotAsciiMessage(std::string_view tag, const std::vector<std::string> &codes,
-                                 char from, char to) {
+                                 char from, char held, bool inXml) {
   std::string message = "field ";
   message.append(tag);
   if (codes.size() == 1) {
     return message.append(" holds a subfield code that is not ASCII, ")
-        .append(DescribeCode(codes.front(), from, to));
+        .append(DescribeCode(codes.front(), from, held, inXml));
   }
   bool allOctetsKept = true;
   for (const std::string &code : codes) {
-    const WrittenCode written = TranslateCode(code, from, to);
-    allOctetsKept = allOctetsKept && code.size() == 1 && written.code == code;
+    const WrittenCode heldCode = TranslateCode(code, from, held);
+    allOctetsKept = allOctetsKept && code.size() == 1 && heldCode.code == code &&
+                    (!inXml || XmlCharacterOf(code, held) == code);
   }
   if (allOctetsKept) {
     message.append(" holds subfield codes that are not ASCII, the octets ");
@@ -194,7 +229,7 @@ std::string CodesNotAsciiMessage(std::string_view tag, const std::vector<std::st
   }
   message.append(" holds subfield codes that are not ASCII: ");
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    message.append(i == 0 ? "" : "; ").append(DescribeCode(codes[i], from, to));
+    message.append(i == 0 ? "" : "; ").append(DescribeCode(codes[i], from, held, inXml));
   }
   return message;
 }

@@ -45,9 +45,10 @@ WrittenCode Windows1252CodeIntoMarc8(unsigned char octet, marc8::OutputSet outpu
 WrittenCode TranslateCode(std::string_view code, char from, char to);
 
 // The load's note of a field whose codes are not ASCII: each code as it came and what it was
-// written as, read in `from` and held in `to`. "field 245 holds a subfield code that is not
-// ASCII, the octet C3, written as U+00A9".
+// written as, read in `from` and held in `held`, as the record text writes it or, `inXml`, as the
+// XML forms write it (UTF-8, whatever the set it is held in). "field 245 holds a subfield code
+// that is not ASCII, the octet C3, written as U+00A9".
 std::string CodesNotAsciiMessage(std::string_view tag, const std::vector<std::string> &codes,
-                                 char from, char to);
+                                 char from, char held, bool inXml);
 
 } // namespace vellum::subfield_codes

@@ -185,7 +185,9 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
 
 // The displays show every field the store holds, those of indicators alone among them, so they
 // name none of those as left out; record text and MARCXML, which cannot carry such a field, name
-// each. Every other warning is the same whatever the form.
+// each. Every other warning is the same whatever the form, but that of a subfield code: the
+// file's UTF-8 records hold codes that begin no character, which record text keeps as they came
+// and MARCXML writes as U+FFFD.
 TEST(ConvertFieldsCorpusTest, OnlyTheFormsThatCannotCarryAFieldOfIndicatorsAloneNameIt) {
   const fs::path file = kCorpus / "records/marc4j/not_unimarc_errors_3.mrc";
   ASSERT_TRUE(fs::exists(file)) << file;
@@ -211,13 +213,23 @@ TEST(ConvertFieldsCorpusTest, OnlyTheFormsThatCannotCarryAFieldOfIndicatorsAlone
   std::size_t alone = 0;
   const std::string marc = warningsOf("marc", alone);
   EXPECT_EQ(alone, 12u);
+  std::string codesInXml = marc;
+  constexpr std::string_view kKept = ", kept as it came\n";
+  for (std::size_t at = codesInXml.find(kKept); at != std::string::npos;
+       at = codesInXml.find(kKept, at)) {
+    constexpr std::string_view kInXml = ", which begins no UTF-8 character, written as U+FFFD\n";
+    codesInXml.replace(at, kKept.size(), kInXml);
+    at += kInXml.size();
+  }
+  ASSERT_NE(codesInXml, marc);
   const struct {
     const char *to;
     std::size_t alone;
-  } forms[] = {{"marcxml", 12}, {"raw", 0}, {"text", 0}};
+    const std::string &others;
+  } forms[] = {{"marcxml", 12, codesInXml}, {"raw", 0, marc}, {"text", 0, marc}};
   for (const auto &form : forms) {
     SCOPED_TRACE(form.to);
-    EXPECT_EQ(warningsOf(form.to, alone), marc);
+    EXPECT_EQ(warningsOf(form.to, alone), form.others);
     EXPECT_EQ(alone, form.alone);
   }
 }

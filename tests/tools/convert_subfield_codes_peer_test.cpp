@@ -478,6 +478,84 @@ TEST_F(ConvertSubfieldCodesPeerTest, CodesOfWindows1252RecordsAreTheirCharacters
             (std::vector<std::string>{Utf8Of(0x20AC), Utf8Of(0xA9)}));
 }
 
+// ---- Codes the XML forms write ----
+
+// The code point a warning says a code was written as ("..., written as U+00A9"), 0 when it says
+// none.
+char32_t CodePointNamedLast(const std::string &line) {
+  const std::size_t at = line.rfind("U+");
+  return at == std::string::npos
+             ? 0
+             : static_cast<char32_t>(std::stoul(line.substr(at + 2), nullptr, 16));
+}
+
+// An XML form writes UTF-8 whatever set the record is held in, so the warning names each code as
+// the XML writes it: the code point it ends with is the code attribute's, and "kept as it came"
+// only where the attribute holds the octets that came.
+TEST_F(ConvertSubfieldCodesPeerTest, WithAnXmlFormTheWarningNamesTheCodeTheXmlWrites) {
+  const std::vector<Marc8Code> &marc8 = kMarc8Codes;
+  std::vector<std::string> marc8Codes;
+  for (const Marc8Code &code : marc8)
+    marc8Codes.push_back(code.code);
+  const std::string utf8Path =
+      Write("codes.mrc", FileOfCodes(kUtf8BookLeader, Utf8Codes(), "more"));
+  const std::string marc8Path = Write("codes8.mrc", FileOfCodes(kBookLeader, marc8Codes, "more"));
+  const std::string latinPath =
+      Write("codesL.mrc", FileOfCodes(kBookLeader, {"\xE9", "\x80", "\x81"}, "more"));
+  const struct {
+    std::string path;
+    std::vector<std::string> codes;
+    const char *in;
+    const char *out;
+  } runs[] = {
+      {utf8Path, Utf8Codes(), "U", "U"},
+      {utf8Path, Utf8Codes(), "U", "M"},
+      {utf8Path, Utf8Codes(), "U", "V"},
+      {utf8Path, Utf8Codes(), "U", "O"},
+      {marc8Path, marc8Codes, "M", "M"},
+      {marc8Path, marc8Codes, "M", "V"},
+      {marc8Path, marc8Codes, "M", "U"},
+      {latinPath, {"\xE9", "\x80", "\x81"}, "L", "M"},
+      {latinPath, {"\xE9", "\x80", "\x81"}, "L", "L"},
+  };
+  for (const auto &run : runs) {
+    SCOPED_TRACE(std::string(run.in) + " held in " + run.out);
+    const Outcome xml = Convert({run.path}, "marcxml", run.out, run.in);
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    const std::vector<XmlSubfield> subfields = OtherSubfieldsOf245InXml(xml.out);
+    std::vector<std::string> lines;
+    std::istringstream err(xml.err);
+    for (std::string line; std::getline(err, line);)
+      lines.push_back(line);
+    ASSERT_EQ(subfields.size(), run.codes.size());
+    ASSERT_EQ(lines.size(), run.codes.size());
+    for (std::size_t i = 0; i < run.codes.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      if (lines[i].ends_with("kept as it came")) {
+        EXPECT_EQ(Shown(subfields[i].code), Shown(run.codes[i]));
+        continue;
+      }
+      char32_t codePoint = 0;
+      ASSERT_EQ(WellFormedCharacterAt(subfields[i].code, 0, codePoint), subfields[i].code.size());
+      EXPECT_EQ(CodePointNamedLast(lines[i]), codePoint);
+    }
+  }
+
+  const Outcome heldInMarc8 = Convert({utf8Path}, "marcxml", "M", "U");
+  EXPECT_NE(heldInMarc8.err.find("record 1: warning: field 245 holds a subfield code that is not "
+                                 "ASCII, the character U+00E9, its first octet C3 kept and A9 "
+                                 "written as a reference, and the XML writes that code as "
+                                 "U+00A9\n"),
+            std::string::npos);
+  const Outcome heldInUtf8 = Convert({utf8Path}, "marcxml", "U", "U");
+  EXPECT_NE(heldInUtf8.err.find("record 7: warning: field 245 holds a subfield code that is not "
+                                "ASCII, the octet A7, which begins no UTF-8 character, written as "
+                                "U+FFFD\n"),
+            std::string::npos);
+  const Outcome keptInMarc8 = Convert({marc8Path}, "marcxml", "M", "M");
+  EXPECT_EQ(keptInMarc8.err.find("kept as it came"), std::string::npos);
+}
+
 // ---- The corpus ----
 
 // The five files of the corpus whose MARC-8 records hold codes from 80 up: into UTF-8 every record

@@ -64,6 +64,7 @@ TEST(SubfieldCodeTranslationTest, TheNoteSaysWhatEachCodeWasWrittenAs) {
     char from;
     char to;
     std::string message;
+    bool inXml = false;
   } cases[] = {
       {"kept",
        {"\xA7"},
@@ -109,10 +110,50 @@ TEST(SubfieldCodeTranslationTest, TheNoteSaysWhatEachCodeWasWrittenAs) {
        'M',
        "field 245 holds subfield codes that are not ASCII: the octet A7, kept as it came; the "
        "character U+2019, its first octet E2 kept and 80, 99 written as references"},
+      // The XML forms write UTF-8 whatever set the record is held in.
+      {"kept where held, read by the XML",
+       {"\xC3"},
+       'M',
+       'M',
+       "field 245 holds a subfield code that is not ASCII, the octet C3, written as U+00A9",
+       true},
+      {"two kept where held, read by the XML",
+       {"\xB9", "\xB2"},
+       'M',
+       'V',
+       "field 245 holds subfield codes that are not ASCII: the octet B9, written as U+00A3; the "
+       "octet B2, written as U+00F8",
+       true},
+      {"changed where held, then read by the XML",
+       {Utf8Of(0xE9)},
+       'U',
+       'M',
+       "field 245 holds a subfield code that is not ASCII, the character U+00E9, its first octet "
+       "C3 kept and A9 written as a reference, and the XML writes that code as U+00A9",
+       true},
+      {"held in UTF-8, written as held",
+       {"\xC3"},
+       'M',
+       'U',
+       "field 245 holds a subfield code that is not ASCII, the octet C3, written as U+00A9",
+       true},
+      {"a lone octet held in UTF-8",
+       {"\xA7"},
+       'U',
+       'U',
+       "field 245 holds a subfield code that is not ASCII, the octet A7, which begins no UTF-8 "
+       "character, written as U+FFFD",
+       true},
+      {"a character held in UTF-8",
+       {Utf8Of(0xE9)},
+       'U',
+       'U',
+       "field 245 holds a subfield code that is not ASCII, the character U+00E9, kept as it came",
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(CodesNotAsciiMessage("245", c.codes, c.from, c.to), c.message);
+    EXPECT_EQ(CodesNotAsciiMessage("245", c.codes, c.from, c.to, c.inXml), c.message);
   }
 }
 
