@@ -32,12 +32,24 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
   std::set<std::string> tableNames;
   for (const MemberSpec &m : MemberTable())
     tableNames.insert(std::string(m.name));
-  const std::set<std::string> notMembers = {
-      "Utf8Vellumcrafter",     "HasRecordObject",      "HasFileReader",    "IsMarcErrorText",
-      "FileEndedInsideRecord", "FileSkippedStretch",   "FileRecordMended", "FileRecordOctets",
-      "FileReadError",         "MarcRecordOutInPlace", "LoadNotes",        "HoldsRecordInSetRead",
-      "FileOpenStandardInput", "XmlCollectionFrame",   "XmlRecordElement", "operator",
-      "FileOpenDescriptor"};
+  const std::set<std::string> notMembers = {"Utf8Vellumcrafter",
+                                            "HasRecordObject",
+                                            "HasFileReader",
+                                            "IsMarcErrorText",
+                                            "FileEndedInsideRecord",
+                                            "FileSkippedStretch",
+                                            "FileRecordMended",
+                                            "FileRecordOctets",
+                                            "FileReadError",
+                                            "MarcRecordOutInPlace",
+                                            "LoadNotes",
+                                            "HoldsRecordInSetRead",
+                                            "FileOpenStandardInput",
+                                            "XmlCollectionFrame",
+                                            "XmlRecordElement",
+                                            "operator",
+                                            "FileOpenDescriptor",
+                                            "LoadNotesAsXmlWritesTheRecord"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {
@@ -48,6 +60,28 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
     EXPECT_TRUE(tableNames.count(name)) << name << " is declared but not in the member table";
   }
   EXPECT_GT(declared, 40);
+}
+
+// The XML forms write UTF-8 whatever set the record is held in: their notes name a subfield code
+// as the XML writes it, and every other note as the load wrote it.
+TEST(PublicClass, LoadNotesAsXmlWritesTheRecordNameACodeInUtf8) {
+  Utf8Vellumcrafter o;
+  o.CharacterSetIn("M");
+  o.CharacterSetOut("M");
+  o.MarcRecordIn(test_support::BuildRecordText(
+      test_support::kBookLeader,
+      {{"001", "1"}, {"245", "10" + kSf + "\xC3" + "text"}, {"CAT", "10" + kSf + "ax"}}));
+  const std::vector<LoadNote> held = o.LoadNotes();
+  const std::vector<LoadNote> inXml = o.LoadNotesAsXmlWritesTheRecord();
+  ASSERT_EQ(held.size(), 2u);
+  ASSERT_EQ(inXml.size(), 2u);
+  EXPECT_EQ(held[0].message, "field CAT left out: its tag is not three digits");
+  EXPECT_EQ(inXml[0].message, held[0].message);
+  EXPECT_EQ(held[1].message,
+            "field 245 holds a subfield code that is not ASCII, the octet C3, kept as it came");
+  EXPECT_EQ(inXml[1].message,
+            "field 245 holds a subfield code that is not ASCII, the octet C3, written as U+00A9");
+  EXPECT_EQ(o.LoadNotes()[1].message, held[1].message);
 }
 
 TEST(PublicClass, CreatesTheRecordObjectOnFirstUse) {
