@@ -37,7 +37,7 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
       "FileEndedInsideRecord", "FileSkippedStretch",   "FileRecordMended", "FileRecordOctets",
       "FileReadError",         "MarcRecordOutInPlace", "LoadNotes",        "HoldsRecordInSetRead",
       "FileOpenStandardInput", "XmlCollectionFrame",   "XmlRecordElement", "operator",
-      "FileOpenDescriptor"};
+      "FileOpenDescriptor",    "FileSkippedInRecord"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;
   for (std::sregex_iterator it(body.begin(), body.end(), declaration), end; it != end; ++it) {
