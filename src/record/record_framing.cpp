@@ -162,6 +162,7 @@ struct TextParts {
   std::string_view directory; // without its field terminator
   std::string_view data;      // up to the record terminator that ends the text, or to its end
   bool terminated = false;    // the text ends on a record terminator
+  bool baseMended = false;    // the data starts past the directory's end, not where the leader says
 };
 
 // The text split at its base address: kWhole when its leader and directory are whole,
@@ -189,6 +190,7 @@ TextState SplitAtBase(std::string_view text, TextParts &parts) {
     break;
   case BaseRead::kDirectoryEnd:
     parts.dataStart = directoryEnd + 1;
+    parts.baseMended = true;
     break;
   case BaseRead::kNeither:
     return TextState::kNotMendable;
@@ -288,14 +290,18 @@ TextState MendStructure(std::string_view text, std::string &mended, std::string 
     mended += kEndOfField;
   mended += kEndOfRecord;
   record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
-  record_text::WriteDigits(mended, record_text::kBaseAddressAt, parts.dataStart, kLengthDigits);
+  if (parts.baseMended)
+    record_text::WriteDigits(mended, record_text::kBaseAddressAt, parts.dataStart, kLengthDigits);
   if (FirstFailedTest(mended) != nullptr)
     return TextState::kNotMendable;
   const std::string_view mendedText = mended;
-  message = RecordTextMended(record_text::Slice(text, record_text::kBaseAddressAt, kLengthDigits),
-                             mendedText.substr(record_text::kBaseAddressAt, kLengthDigits),
-                             text.substr(0, kLengthDigits), mendedText.substr(0, kLengthDigits),
-                             ends.lacksFieldEnd, !parts.terminated, parts.data.size() - kept);
+  const std::string_view statedBase =
+      record_text::Slice(text, record_text::kBaseAddressAt, kLengthDigits);
+  message = RecordTextMended(
+      statedBase,
+      parts.baseMended ? mendedText.substr(record_text::kBaseAddressAt, kLengthDigits) : statedBase,
+      text.substr(0, kLengthDigits), mendedText.substr(0, kLengthDigits), ends.lacksFieldEnd,
+      !parts.terminated, parts.data.size() - kept);
   return TextState::kMended;
 }
 

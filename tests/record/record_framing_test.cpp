@@ -293,6 +293,9 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
            Digits(a, 5)},
       {"no record terminator", WithoutTerminator(A()), TextState::kMended, A(),
        "record text mended: the record terminator it lacked added"},
+      {"no record terminator, a blank in the base address, which stays",
+       WithoutTerminator(A().replace(12, 2, " 0")), TextState::kMended, A().replace(12, 2, " 0"),
+       "record text mended: the record terminator it lacked added"},
       {"the last field's terminator and the record's missing", Stripped(A()), TextState::kMended,
        A(),
        "record text mended: the field terminator of its last field and the record terminator it "
