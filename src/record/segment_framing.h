@@ -19,9 +19,9 @@
 //
 // Damage costs only its own octets. Where a control word is given up as a record's start, the
 // search for the next record goes on from the octet after it, not past the span it claims. A few
-// stray octets between two segments of a record (a writer of blocks may leave them at a block's
-// front) are passed over and named, and the record is kept, when its segments read past them in
-// step make a whole record.
+// stray digits between two segments of a record (a writer of blocks may leave them at a block's
+// front) are passed over and named, and the record is kept, when its segments read past them make
+// a whole record.
 #pragma once
 
 #include <cstddef>
@@ -89,8 +89,7 @@ struct Gathering {
     kTextEnds,      // the text ends inside a control word or a segment's data
     kPastItsLength, // a segment that goes on with it takes its data past the length its leader
                     // states and past the length its directory gives
-    kOutOfStep,     // past stray octets, no segment that goes on with it in step comes within
-                    // kLongestStray octets
+    kOutOfStep,     // read past stray octets, its segments make no whole record
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -104,12 +103,14 @@ struct Gathering {
 // text[at]; filler between segments belongs to none.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
 
-// Gathers as GatherSegments does, but where what follows a segment does not go on with the record
-// in step, passes over up to kLongestStray stray octets to the segment that does. A segment goes
-// on in step where its control word is of digits, its data keeps the record within its stated
-// length, and a control word of digits follows it (past filler and up to kLongestStray octets) or
-// the text ends; a last segment, where it ends a whole record; a control word that begins a
-// record stops the gathering only where a record begins there.
+// Gathers the segments of the record whose first control word stands at text[at] past stray
+// digits: after each segment, past filler, the next is the first control word, up to
+// kLongestStray stray digits on, that goes on with the record within its stated length (another
+// such control word following it) and whose data meets what the record's leader and directory ask
+// of it, or that ends a whole record, every field on its own terminator; where the segments so
+// read make none, the next such control word is tried instead. kLastSegment, with the stray
+// digits passed over, when they make a whole record; kTextEnds when the text cuts the first
+// segment; kOutOfStep otherwise.
 Gathering GatherPastStrays(std::string_view text, std::size_t at, std::string &data);
 
 // What is asked of the data gathered from a record's segments that its last segment ended.
@@ -179,9 +180,10 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 // filler aside, against plain records whose leaders end at their lengths in place. Each layout's
 // evidence is its longest run of such records, one after another; the longer run wins, then the
 // one that runs to the end of the head, then the one that starts first (a control word comes
-// before the leader it wraps). With no evidence of either kind, a file is segmented when it begins
-// with a control word of digits that may begin a record. Filler before the first record tells
-// nothing: the reader hands over the head from where it ends.
+// before the leader it wraps); a run of segmented records goes on past a few stray digits between
+// two of them, and records gathered past stray digits count. With no evidence of either kind, a
+// file is segmented when it begins with a control word of digits that may begin a record. Filler
+// before the first record tells nothing: the reader hands over the head from where it ends.
 bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing
