@@ -443,8 +443,9 @@ bool StraySearch::GoesOnAt(std::size_t at, const ControlWord &word, std::string 
 }
 
 // Whether the last segment whose control word `word` stands at text[wordAt] ends the record whole
-// after the segments of the path: its data gathered holds a record, every field of which ends on
-// its terminator. Leaves the record in `data` and `gathering` when it does.
+// after the segments of the path: its data gathered holds a record whose directory entries are
+// whole, every field of which ends on its terminator, and which holds no record terminator but its
+// own. Leaves the record in `data` and `gathering` when it does.
 bool StraySearch::EndsRecordWhole(std::size_t wordAt, const ControlWord &word, std::string &data,
                                   Gathering &gathering) const {
   const std::size_t held = data.size();
@@ -456,7 +457,8 @@ bool StraySearch::EndsRecordWhole(std::size_t wordAt, const ControlWord &word, s
     const auto base = static_cast<std::size_t>(record_framing::BaseAddressAt(data, 0));
     const record_framing::FieldsRead fields = record_framing::ReadFieldsFrom(
         std::string_view(data).substr(0, judged.length), base - 1, base);
-    if (fields.endingOnTerminators == fields.fields)
+    if (fields.endingOnTerminators == fields.fields && record_framing::EntriesWhole(data, 0) &&
+        data.find(kEndOfRecord) == judged.length - 1)
       return true;
   }
   data.resize(held);

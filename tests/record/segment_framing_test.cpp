@@ -481,6 +481,16 @@ TEST(SegmentFramingTest, ReadsARecordPastStrayDigitsBetweenItsSegments) {
        100,
        {{1, "12"}},
        false},
+      {"digits after a first segment whose directory holds an entry that is not digits",
+       std::string(a).replace(24 + 3, 4, " x00"),
+       100,
+       {{1, "12"}},
+       false},
+      {"digits after a first segment that holds a record terminator inside a field",
+       std::string(a).replace(a.size() - 4, 1, kRt),
+       40,
+       {{1, "12"}},
+       false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
