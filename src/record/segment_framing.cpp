@@ -41,6 +41,9 @@ Fault FaultShownBy(std::string_view front) {
   return ClassifyLeader(front, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
 }
 
+// Whether a record's first segment may start at the octet: codes 0 and 1 begin a record.
+constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
+
 // The guard of every search for the first segment of a record: a control word of digits whose
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
 // segments after it may complete one).
@@ -117,13 +120,21 @@ std::size_t PastItsLength(const Gathering &gathering, std::size_t stated) {
   return gathering.lastDataAt + (stated - gathering.lastSegmentAt);
 }
 
+bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd);
+
 // Whether what the last segment holds past the stated length leaves the record whole: no segment
-// that begins a record, or, when evidence is asked, nothing but filler.
+// that begins a record there, its segments read in step (a record read past stray digits is not
+// looked for inside another's segment), or, when evidence is asked, nothing but filler.
 bool NothingPastItsLength(std::string_view text, std::string_view data, const Gathering &gathering,
                           std::size_t stated, Asked asked) {
   if (asked == Asked::kEvidence)
     return FillerStart(data, stated, data.size()) == stated;
-  return NextSegmentStart(text, PastItsLength(gathering, stated), gathering.end, false) == npos;
+  for (std::size_t at = PastItsLength(gathering, stated); at < gathering.end; ++at) {
+    if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
+        BeginsRecordInStep(text, at, false))
+      return false;
+  }
+  return true;
 }
 
 // The octets of no record that the last segment holds past the stated length, filler aside, named
@@ -594,8 +605,6 @@ bool SegmentedRecordCut(std::string_view head, std::size_t at) {
   return IsAsciiDigit(head[at]) &&
          GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
 }
-
-constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
 
 constexpr Layout kPlain{IsAsciiDigit, PlainRecordEnd, PlainRecordCut, false};
 // A writer of blocks may leave a few stray octets at a block's front, between two records as
