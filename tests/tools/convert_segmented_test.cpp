@@ -153,13 +153,25 @@ TEST_F(ConvertSegmentedTest, ASegmentThatGoesOnPastTheStatedLengthIsNamed) {
 }
 
 // A record of one segment whose stated length ends on its terminator keeps its filler, which is
-// passed over as between records.
+// passed over as between records; a letter after the filler is named alone, and the record kept.
 TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
   const std::vector<std::string> books = Books(4);
   ExpectAsPlain(Segment('0', books[0] + "     ") + Segment('0', books[1] + std::string(6, '\0')) +
                     Segment('0', books[2] + "\r\n") +
                     Segment('0', books[3] + std::string(" \r\n\0 ", 5)),
                 books);
+
+  const std::string head = Segment('0', books[0] + "   ");
+  const std::string path =
+      Write("letter.mrc", head + Segment('0', books[1] + "  x") + Segment('0', books[2]));
+  const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, Convert("plain.mrc", books[0] + books[1] + books[2]).out);
+  const std::size_t letter = head.size() + 5 + books[1].size() + 2;
+  EXPECT_EQ(result.err, path + ": octets " + std::to_string(letter) + " to " +
+                            std::to_string(letter) +
+                            " skipped: it begins with no record length\nvellumcrafter convert: 3 "
+                            "records written, 0 rejected, 1 damaged stretch skipped\n");
 }
 
 // Filler before the first record takes no part in deciding the layout, however long it is.
