@@ -140,16 +140,21 @@ std::size_t ReadAll(std::string_view text, std::string &record) {
 }
 
 // Reading a file of records in fixed blocks, sound or with stray digits before every block, most
-// of them between two segments of a record: the rate in octets per second stays the same whatever
-// the size, and the stray digits cost well under as much again. The benchmark takes the file's
-// size in megabytes and whether it has strays.
+// of them between two segments of a record: with strays the rate in octets per second stays the
+// same whatever the size (each record is searched past its strays on its own). The search costs
+// several times the framing of the sound file, which is a small part of converting the records.
+// The benchmark takes the file's size in megabytes and whether it has strays, and counts the
+// records read, which must be the same with strays as without.
 void ReadBlockedFile(benchmark::State &state) {
   const std::string text =
       BlockedFile(static_cast<std::size_t>(state.range(0)) << 20, state.range(1) != 0);
   std::string record;
+  std::size_t records = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(ReadAll(text, record));
+    benchmark::DoNotOptimize(records = ReadAll(text, record));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  // The same count sound or with strays: a rate of a read that lost records means nothing.
+  state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50, 1});
 
