@@ -1,12 +1,15 @@
-// Framing a segmented record whose segments go on past the length its leader states: a leader that
-// states 30 octets and a directory of many entries, whose data is longer than the leader says, then
-// many empty segments that go on with the record and a last one. As each segment comes, gathering
-// asks whether the record's data runs past what the record can hold; the directory that answers
-// is read once for the record, so the time a segment costs does not grow with the directory. The
-// benchmark takes the number of directory entries and of empty segments, and reports segments per
-// second: the rate stays the same whatever the number of entries.
+// Framing segmented records. A record whose segments go on past the length its leader states: a
+// leader that states 30 octets and a directory of many entries, whose data is longer than the
+// leader says, then many empty segments that go on with the record and a last one. As each segment
+// comes, gathering asks whether the record's data runs past what the record can hold; the directory
+// that answers is read once for the record, so the time a segment costs does not grow with the
+// directory. The benchmark takes the number of directory entries and of empty segments, and
+// reports segments per second: the rate stays the same whatever the number of entries. And a file
+// of records in fixed blocks, sound or with stray digits before every block, read as the file
+// reader reads it (ReadBlockedFile).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +60,103 @@ void FrameRecordOfManySegments(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(emptySegments));
 }
 BENCHMARK(FrameRecordOfManySegments)->Args({100, 20000})->Args({8000, 20000});
+
+// A record of the given number of fields, each a note of some sixty octets.
+std::string Record(int number, int fields) {
+  std::string directory, data;
+  for (int i = 0; i < fields; ++i) {
+    const std::string field = "  \x1F"
+                              "aNote " +
+                              std::to_string(number * 1000 + i) + std::string(50, 'x') + "\x1E";
+    directory += "500" + Digits(field.size(), 4) + Digits(data.size(), 5);
+    data += field;
+  }
+  const std::string head =
+      "00000nam  22" + Digits(24 + directory.size() + 1, 5) + " a 4500" + directory + "\x1E";
+  std::string record = head + data + "\x1D";
+  return record.replace(0, 5, Digits(record.size(), 5));
+}
+
+// Records of 5 to 40 fields written as a writer of 777-octet blocks writes them, segments filling
+// each block, up to `size` octets; with `strays`, two stray digits before every block.
+std::string BlockedFile(std::size_t size, bool strays) {
+  constexpr std::size_t kBlock = 777;
+  std::string layout;
+  for (int number = 0; layout.size() < size; ++number) {
+    const std::string record = Record(number, 5 + number % 36);
+    for (std::size_t at = 0; at < record.size();) {
+      const std::size_t room = kBlock - layout.size() % kBlock;
+      if (room < 6) {
+        layout.append(room, ' ');
+        continue;
+      }
+      const std::size_t take = std::min(room - 5, record.size() - at);
+      const bool last = at + take == record.size();
+      layout += Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'),
+                        std::string_view(record).substr(at, take));
+      at += take;
+    }
+  }
+  if (!strays)
+    return layout;
+  std::string file;
+  for (std::size_t at = 0; at < layout.size(); at += kBlock)
+    file.append("12").append(layout, at, kBlock);
+  return file;
+}
+
+// Reads every record of a segmented text as the file reader does: a record framed at the front of
+// what is left, or damage passed over up to the next segment that begins a record.
+std::size_t ReadAll(std::string_view text, std::string &record) {
+  using vellum::segment_framing::SegmentedFrame;
+  constexpr std::size_t kWindow = 299997;
+  std::size_t records = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view window = text.substr(at, kWindow);
+    const bool reachesEnd = window.size() < kWindow;
+    const SegmentedFrame frame =
+        vellum::segment_framing::FrameSegmentedRecord(window, reachesEnd, record);
+    switch (frame.kind) {
+    case SegmentedFrame::Kind::kRecord:
+      ++records;
+      at += frame.end;
+      break;
+    case SegmentedFrame::Kind::kDamage: {
+      const std::size_t end = frame.end != std::string_view::npos
+                                  ? frame.end
+                                  : vellum::segment_framing::NextSegmentStart(
+                                        window, frame.start + 1, window.size(), reachesEnd);
+      at += end == std::string_view::npos ? window.size() : end;
+      break;
+    }
+    case SegmentedFrame::Kind::kFiller:
+    case SegmentedFrame::Kind::kReadOn:
+    case SegmentedFrame::Kind::kCut:
+      at += std::max<std::size_t>(frame.start, 1);
+      break;
+    }
+  }
+  return records;
+}
+
+// Reading a file of records in fixed blocks, sound or with stray digits before every block, most
+// of them between two segments of a record: with strays the rate in octets per second stays the
+// same whatever the size (each record is searched past its strays on its own). The search costs
+// several times the framing of the sound file, which is a small part of converting the records.
+// The benchmark takes the file's size in megabytes and whether it has strays, and counts the
+// records read, which must be the same with strays as without.
+void ReadBlockedFile(benchmark::State &state) {
+  const std::string text =
+      BlockedFile(static_cast<std::size_t>(state.range(0)) << 20, state.range(1) != 0);
+  std::string record;
+  std::size_t records = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(records = ReadAll(text, record));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  // The same count sound or with strays: a rate of a read that lost records means nothing.
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50, 1});
 
 } // namespace
 

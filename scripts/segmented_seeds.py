@@ -8,7 +8,9 @@ usage: segmented_seeds.py OUT_DIR SEED_DIR [SEED_DIR ...]
 Each seed file's records (read by their stated lengths, up to the first that does not read) are
 written in several layouts: segments of 40 octets; first segments of 1 to 4 octets; empty last
 segments; records of one segment padded with filler; fixed blocks of 256 octets filled to their
-end; filler before the first record. Every file stays within the fuzzer's 20,000 octets.
+end; filler before the first record; the fixed blocks, and blocks of 1,024 octets that each hold
+one record filled out with NULs, with a few stray digits before each block. Every file stays
+within the fuzzer's 20,000 octets.
 """
 import os
 import sys
@@ -65,6 +67,23 @@ def in_blocks(records, block=256):
     return bytes(out + b" " * ((block - len(out) % block) % block))
 
 
+STRAY_DIGITS = [b"19", b"12", b"7", b"3", b"0", b"20", b"4567"]
+
+
+def with_stray_digits(layout, block):
+    """The layout's blocks with a few stray digits before each, as some writers of blocks leave."""
+    blocks = [layout[at:at + block] for at in range(0, len(layout), block)]
+    return b"".join(STRAY_DIGITS[i % len(STRAY_DIGITS)] + b for i, b in enumerate(blocks))
+
+
+def a_record_a_block(records, block=1024):
+    out = b""
+    for record in records:
+        text = segment(b"0", record) if len(record) + 5 <= block else segmented(record, 100, 100)
+        out += text + b"\0" * ((block - len(text) % block) % block)
+    return out
+
+
 LAYOUTS = {
     "seg40": lambda rs: b"".join(segmented(r, 40, 40) for r in rs),
     "first1": lambda rs: b"".join(segmented(r, 1, 200) for r in rs),
@@ -73,6 +92,8 @@ LAYOUTS = {
     "padded": lambda rs: b"".join(segment(b"0", r + b"  \0\r\n") for r in rs),
     "blocks": in_blocks,
     "filler": lambda rs: b"\0" * 300 + b"\r\n" * 50 + b"".join(segmented(r, 100, 100) for r in rs),
+    "blockstrays": lambda rs: with_stray_digits(in_blocks(rs), 256),
+    "recordstrays": lambda rs: with_stray_digits(a_record_a_block(rs), 1024),
 }
 
 
@@ -85,8 +106,9 @@ def main(out_dir, seed_dirs):
             if written >= MAX_FILES or not os.path.isfile(path):
                 continue
             records = records_of(open(path, "rb").read())
-            # As many whole records as keep the largest layout within the fuzzer's length.
-            while records and len(LAYOUTS["blocks"](records)) > MAX_LENGTH:
+            # As many whole records as keep the largest layouts within the fuzzer's length.
+            while records and max(len(LAYOUTS["blockstrays"](records)),
+                                  len(LAYOUTS["recordstrays"](records))) > MAX_LENGTH:
                 records.pop()
             if not records:
                 continue

@@ -263,15 +263,19 @@ void WriteElement(const CollectionForm &form, std::string_view element, BatchedW
   writer.Write(">");
 }
 
-// Names the damaged stretch that the last read passed over, with its octets; True when there was
-// one. A stretch is no record and takes no record number.
+// Names a damaged stretch with its octets. A stretch is no record and takes no record number.
+void ReportStretch(const SkippedStretch &stretch, const std::string &name, std::ostream &err) {
+  WriteMessage(err, name + ": octets " + std::to_string(stretch.first) + " to " +
+                        std::to_string(stretch.last) + " skipped: " + ShownOctets(stretch.reason) +
+                        "\n");
+}
+
+// Names the damaged stretch that the last read passed over; True when there was one.
 bool ReportSkippedStretch(Utf8Vellumcrafter &object, const std::string &name, std::ostream &err) {
   const SkippedStretch stretch = object.FileSkippedStretch();
   if (stretch.reason.empty())
     return false;
-  WriteMessage(err, name + ": octets " + std::to_string(stretch.first) + " to " +
-                        std::to_string(stretch.last) + " skipped: " + ShownOctets(stretch.reason) +
-                        "\n");
+  ReportStretch(stretch, name, err);
   return true;
 }
 
@@ -833,6 +837,11 @@ bool ConversionRun::ConvertInput(const std::string &name, platform::InputFile &i
 void ConversionRun::ConvertRecord(const std::string &name, long number) {
   if (ReportSkippedStretch(object_, name, err_))
     ++skipped_;
+  // Octets of no record inside the record's segments, in the order of the file.
+  for (const SkippedStretch &stretch : object_.FileSkippedInRecord()) {
+    ReportStretch(stretch, name, err_);
+    ++skipped_;
+  }
   // The reader hands out whole record text; what it mended is named here, once.
   if (const std::string mended = object_.FileRecordMended(); !mended.empty())
     Say(name + ": record " + std::to_string(number) + ": warning: " + ShownOctets(mended) + "\n");

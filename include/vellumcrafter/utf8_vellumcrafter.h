@@ -398,6 +398,10 @@ public:
   // records nor a record, counted from 0), with why; its reason is empty when nothing was passed
   // over.
   SkippedStretch FileSkippedStretch() const;
+  // Not offered late bound: the stretches of no record inside the segments of the record the last
+  // FileReadNextRecord returned from a segmented file, in the order of the file: stray octets
+  // between two of its segments, and octets after its terminator in its last segment.
+  std::vector<SkippedStretch> FileSkippedInRecord() const;
   // Not offered late bound: what the last FileReadNextRecord mended of the record text it
   // returned, in words ("record text mended: ..."): its stated length, its record terminator or
   // its last field terminator, or octets after its last field; the text comes back whole. Empty

@@ -52,6 +52,8 @@ constexpr std::string_view kOtherLength =
 constexpr std::string_view kLongerThanText =
     "its last segment does not come within the 299997 octets its segments are looked for in";
 static_assert(kSearchWindow == 299997, "the words of kLongerThanText name the search window");
+constexpr std::string_view kBetweenSegments =
+    "it stands between two segments of a record and belongs to neither";
 
 using record_framing::Frame;
 using record_framing::IsFiller;
@@ -82,6 +84,8 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kOtherLength;
   case Fault::kLongerThanText:
     return kLongerThanText;
+  case Fault::kBetweenSegments:
+    return kBetweenSegments;
   }
   return {};
 }
@@ -339,6 +343,7 @@ void Utf8MarcFileClass::OpenFile(const std::string &sMarcFileName) {
   EndedInsideRecordValue = false;
   RecordOctetsValue = {};
   SkippedValue = {};
+  SkippedInRecordValue.clear();
   MendedValue.clear();
   ReadErrorValue = 0;
   CloseFile();
@@ -406,6 +411,7 @@ bool Utf8MarcFileClass::ReadNextRecord(std::string &sRecord, bool /*bDebug*/) {
   EndedInsideRecordValue = false;
   RecordOctetsValue = {};
   SkippedValue = {};
+  SkippedInRecordValue.clear();
   MendedValue.clear();
   if (!Input)
     return false;
@@ -546,6 +552,10 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     case Kind::kRecord:
       Input->Skip(frame.end);
       RecordOctetsValue = {start, Input->Position() - 1};
+      for (const segment_framing::StrayOctets &stray : frame.strays)
+        SkippedInRecordValue.push_back({origin + static_cast<std::int64_t>(stray.first),
+                                        origin + static_cast<std::int64_t>(stray.last), false,
+                                        std::string(SegmentFaultReason(stray.fault))});
       ReturnWholeText(sRecord);
       CountRecordReturned();
       return true;
@@ -625,6 +635,10 @@ bool Utf8MarcFileClass::EndedInsideRecord() const { return EndedInsideRecordValu
 const OctetSpan &Utf8MarcFileClass::RecordOctets() const { return RecordOctetsValue; }
 
 const SkippedStretch &Utf8MarcFileClass::Skipped() const { return SkippedValue; }
+
+const std::vector<SkippedStretch> &Utf8MarcFileClass::SkippedInRecord() const {
+  return SkippedInRecordValue;
+}
 
 const std::string &Utf8MarcFileClass::Mended() const { return MendedValue; }
 

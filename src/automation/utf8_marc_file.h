@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vellumcrafter/automation_types.h"
 
@@ -87,6 +88,12 @@ public:
   // never comes, up to the control word of the record that begins instead. An empty reason:
   // nothing was passed over. Cleared at the next OpenFile or ReadNextRecord.
   const SkippedStretch &Skipped() const;
+  // The stretches inside the segments of the record that the last ReadNextRecord returned that
+  // are none of its octets, in the order of the file: a few stray octets between two of its
+  // segments, passed over where its segments read past them make a whole record, and octets of no
+  // record after its terminator in its last segment, filler aside. Each is a stretch as Skipped
+  // names one. Empty for a plain file, and cleared at the next OpenFile or ReadNextRecord.
+  const std::vector<SkippedStretch> &SkippedInRecord() const;
   // What the last ReadNextRecord mended of the record text it returned, in words ("record text
   // mended: ..."): a record found by its text whose stated length, record terminator or last field
   // terminator was wrong or missing, or that held octets after its last field, comes back whole
@@ -133,6 +140,7 @@ private:
   bool EndedInsideRecordValue = false;
   OctetSpan RecordOctetsValue;
   SkippedStretch SkippedValue;
+  std::vector<SkippedStretch> SkippedInRecordValue;
   std::string MendedValue;
   int ReadErrorValue = 0;
   std::int64_t RecordIndexValue = 0;

@@ -111,6 +111,9 @@ bool Utf8Vellumcrafter::FileEndedInsideRecord() const {
 SkippedStretch Utf8Vellumcrafter::FileSkippedStretch() const {
   return MarcFile ? MarcFile->Skipped() : SkippedStretch{};
 }
+std::vector<SkippedStretch> Utf8Vellumcrafter::FileSkippedInRecord() const {
+  return MarcFile ? MarcFile->SkippedInRecord() : std::vector<SkippedStretch>{};
+}
 std::string Utf8Vellumcrafter::FileRecordMended() const {
   return MarcFile ? MarcFile->Mended() : std::string();
 }

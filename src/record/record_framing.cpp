@@ -86,12 +86,23 @@ std::size_t CommonEnd(std::string_view text, LeaderAt leader) {
                                                                                      : npos;
 }
 
-// The words of a repair of record text.
-std::string RecordTextMended(std::string_view statedLength, std::string_view mendedLength,
+// The words of a repair of record text: its base address (when it was made another), its length,
+// octets left out and terminators added.
+std::string RecordTextMended(std::string_view statedBase, std::string_view mendedBase,
+                             std::string_view statedLength, std::string_view mendedLength,
                              bool fieldTerminatorAdded, bool terminatorAdded,
                              std::size_t octetsLeftOut) {
   std::string message = "record text mended:";
   const char *separator = " ";
+  if (statedBase != mendedBase) {
+    message.append(separator)
+        .append("the base address of data its leader states, ")
+        .append(statedBase)
+        .append(", made ")
+        .append(mendedBase)
+        .append(": its fields end on their terminators read from its directory's end");
+    separator = ", ";
+  }
   if (statedLength != mendedLength) {
     message.append(separator)
         .append("the length its leader states, ")
@@ -116,12 +127,42 @@ std::string RecordTextMended(std::string_view statedLength, std::string_view men
   return message;
 }
 
+// Where a text's directory ends by its own terminator: the first field terminator where whole
+// entries would end (24 + 12n); npos when none stands there.
+std::size_t DirectoryTerminator(std::string_view text) {
+  for (std::size_t at = kLeaderLength; at < text.size(); at += kDirectoryEntryLength) {
+    if (text[at] == kEndOfField)
+      return at;
+  }
+  return npos;
+}
+
+// Which base address the fields of a text read from, where the octet before its stated base
+// address is a field terminator: the stated one, as nearly always; the octet after its directory's
+// own terminator, where more fields end on their terminators read from there; or neither, where
+// none ends on its terminator read from either. Where both are one, or the directory gives no
+// field, the stated one.
+enum class BaseRead { kStated, kDirectoryEnd, kNeither };
+BaseRead BaseTheFieldsReadFrom(std::string_view text, std::size_t base, std::size_t &directoryEnd) {
+  directoryEnd = DirectoryTerminator(text);
+  if (directoryEnd == npos || directoryEnd + 1 == base)
+    return BaseRead::kStated;
+  const FieldsRead stated = ReadFieldsFrom(text, base - 1, base);
+  const FieldsRead fromDirectoryEnd = ReadFieldsFrom(text, directoryEnd, directoryEnd + 1);
+  if (fromDirectoryEnd.endingOnTerminators > stated.endingOnTerminators)
+    return BaseRead::kDirectoryEnd;
+  if (stated.endingOnTerminators > 0 || (stated.fields == 0 && fromDirectoryEnd.fields == 0))
+    return BaseRead::kStated;
+  return BaseRead::kNeither;
+}
+
 // A text whose leader and directory are whole, split at its base address.
 struct TextParts {
   std::size_t dataStart = 0;
   std::string_view directory; // without its field terminator
   std::string_view data;      // up to the record terminator that ends the text, or to its end
   bool terminated = false;    // the text ends on a record terminator
+  bool baseMended = false;    // the data starts past the directory's end, not where the leader says
 };
 
 // The text split at its base address: kWhole when its leader and directory are whole,
@@ -141,6 +182,19 @@ TextState SplitAtBase(std::string_view text, TextParts &parts) {
   }
   if (text[parts.dataStart - 1] != kEndOfField)
     return TextState::kNotMendable;
+  // A base address that the directory contradicts is never read from: the fields are read from
+  // the directory's end where they end on their terminators there, and nowhere where they do not.
+  std::size_t directoryEnd = npos;
+  switch (BaseTheFieldsReadFrom(text, parts.dataStart, directoryEnd)) {
+  case BaseRead::kStated:
+    break;
+  case BaseRead::kDirectoryEnd:
+    parts.dataStart = directoryEnd + 1;
+    parts.baseMended = true;
+    break;
+  case BaseRead::kNeither:
+    return TextState::kNotMendable;
+  }
   parts.directory = text.substr(kLeaderLength, parts.dataStart - 1 - kLeaderLength);
   parts.terminated = text.back() == kEndOfRecord;
   parts.data =
@@ -236,11 +290,18 @@ TextState MendStructure(std::string_view text, std::string &mended, std::string 
     mended += kEndOfField;
   mended += kEndOfRecord;
   record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
+  if (parts.baseMended)
+    record_text::WriteDigits(mended, record_text::kBaseAddressAt, parts.dataStart, kLengthDigits);
   if (FirstFailedTest(mended) != nullptr)
     return TextState::kNotMendable;
-  message = RecordTextMended(text.substr(0, kLengthDigits),
-                             std::string_view(mended).substr(0, kLengthDigits), ends.lacksFieldEnd,
-                             !parts.terminated, parts.data.size() - kept);
+  const std::string_view mendedText = mended;
+  const std::string_view statedBase =
+      record_text::Slice(text, record_text::kBaseAddressAt, kLengthDigits);
+  message = RecordTextMended(
+      statedBase,
+      parts.baseMended ? mendedText.substr(record_text::kBaseAddressAt, kLengthDigits) : statedBase,
+      text.substr(0, kLengthDigits), mendedText.substr(0, kLengthDigits), ends.lacksFieldEnd,
+      !parts.terminated, parts.data.size() - kept);
   return TextState::kMended;
 }
 
@@ -393,6 +454,18 @@ const char *FirstFailedTest(std::string_view text) {
     return "Record does not end with end-of-record character";
   if (text[text.size() - 2] != kEndOfField)
     return "Last field does not end with end-of-field character";
+  // The field terminator before the base address may be a field's, not the directory's.
+  std::size_t directoryEnd = npos;
+  switch (BaseTheFieldsReadFrom(text, static_cast<std::size_t>(base), directoryEnd)) {
+  case BaseRead::kStated:
+    break;
+  case BaseRead::kDirectoryEnd:
+    return "Base address of data does not follow the directory: its fields end on their "
+           "terminators only read from the directory's end";
+  case BaseRead::kNeither:
+    return "Base address of data does not follow the directory: no field ends on its terminator "
+           "read from it or from the directory's end";
+  }
   return nullptr;
 }
 
@@ -409,9 +482,27 @@ TextState MendPassingText(std::string_view text, std::string &mended, std::strin
     return TextState::kWhole;
   mended.assign(text);
   record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
-  message = RecordTextMended(text.substr(0, kLengthDigits),
+  message = RecordTextMended({}, {}, text.substr(0, kLengthDigits),
                              std::string_view(mended).substr(0, kLengthDigits), false, false, 0);
   return TextState::kMended;
+}
+
+FieldsRead ReadFieldsFrom(std::string_view text, std::size_t directoryEnd, std::size_t base) {
+  FieldsRead read;
+  if (directoryEnd <= kLeaderLength || directoryEnd > text.size() || base > text.size())
+    return read;
+  const std::string_view data = text.substr(base);
+  WalkDirectory(
+      text.substr(kLeaderLength, directoryEnd - kLeaderLength), [&](const DirectoryEntry &entry) {
+        if (entry.length <= 1)
+          return;
+        ++read.fields;
+        const auto start = static_cast<std::size_t>(entry.start);
+        if (start < data.size() &&
+            EndsOnItsTerminator(data, start, start + static_cast<std::size_t>(entry.length) - 1))
+          ++read.endingOnTerminators;
+      });
+  return read;
 }
 
 FieldExtent FieldExtentAgainstItsLength(std::string_view data, std::size_t start,

@@ -310,6 +310,15 @@ struct FieldExtent {
          std::memchr(data.data() + start, octets::kEndOfField, stated - start) == nullptr;
 }
 
+// How the fields that a directory gives read from a base address: of the whole entries between
+// the leader and the directory's end that give a field (a length of two octets or more), how many
+// end on their own terminator, and no other before it, in the data that begins at the base.
+struct FieldsRead {
+  std::size_t fields = 0;
+  std::size_t endingOnTerminators = 0;
+};
+FieldsRead ReadFieldsFrom(std::string_view text, std::size_t directoryEnd, std::size_t base);
+
 // The octets that the field of an entry takes, from its start (inside the data) when its length,
 // which puts its terminator at `stated`, does not end on its only terminator. A field ends at its
 // own terminator, whatever its length says: the first one before the length's end, unless that

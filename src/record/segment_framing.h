@@ -11,21 +11,33 @@
 // room for no more). A control word begins a record only where that data begins with a leader that
 // ends at its length (its base address of data past a field terminator, its stated length ending
 // on a record terminator), no segment that goes on with the record takes its data past that
-// length, and after it the last segment holds no segment that begins a record: for a record of one
-// segment, nothing but filler, so that digits of a directory that read as a control word take in
-// no record. A record whose leader states another length is kept when its directory's data ends
-// on its record terminator exactly where its segments' data ends, filler aside: the reader mends
-// its length as it mends a plain record's.
+// length, and after it the last segment holds no segment that begins a record; octets of no record
+// there are named, as octets between plain records are. A record whose leader states another
+// length, or that lacks only its record terminator, is kept when its directory's data ends on its
+// last field's terminator exactly where its segments' data ends, filler aside: the reader mends it
+// as it mends a plain record.
+//
+// Damage costs only its own octets. Where a control word is given up as a record's start, the
+// search for the next record goes on from the octet after it, not past the span it claims. A few
+// stray digits between two segments of a record (a writer of blocks may leave them at a block's
+// front) are passed over and named, and the record is kept, when its segments read past them make
+// a whole record.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vellum::segment_framing {
 
 inline constexpr std::size_t kControlWordLength = 5;
+// The most stray octets that may stand between two segments of a record without costing it: the
+// few digits a writer of blocks may leave at a block's front (a count, a number), fewer than a
+// control word holds. More, or other octets, are damage.
+inline constexpr std::size_t kLongestStray = 4;
 
 // A segment control word as it stands in the file: a code that is no digit reads as 0, and a
 // segment length whose four octets are not all digits reads as none (the segment holds no data).
@@ -54,10 +66,19 @@ enum class Fault {
   kNoLastSegment,         // a segment that begins a record comes before the open one's last segment
   kOutOfStep,             // the end of the file cuts a segment inside which a record begins
   kSegmentsWithoutLength, // the data of its segments begins with no record length
-  kNoLeader,       // the data of its segments begins with no leader: its base address of data does
-                   // not follow a field terminator
-  kOtherLength,    // its segments do not add up to the length its leader states
-  kLongerThanText, // its last segment does not come within the text at hand
+  kNoLeader,        // the data of its segments begins with no leader: its base address of data does
+                    // not follow a field terminator
+  kOtherLength,     // its segments do not add up to the length its leader states
+  kLongerThanText,  // its last segment does not come within the text at hand
+  kBetweenSegments, // stray octets between two segments of a record, in neither of them
+};
+
+// Octets text[first, last] of no record inside a record's segments: between two of them, or
+// after its terminator in its last one; `fault` names them.
+struct StrayOctets {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  Fault fault = Fault::kNone;
 };
 
 // Where gathering the segments of a record, from its first control word on, stopped.
@@ -68,17 +89,29 @@ struct Gathering {
     kTextEnds,      // the text ends inside a control word or a segment's data
     kPastItsLength, // a segment that goes on with it takes its data past the length its leader
                     // states and past the length its directory gives
+    kOutOfStep,     // read past stray octets, its segments make no whole record
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
-  std::size_t lastSegmentAt = 0; // where in the gathered data the last segment read begins
-  std::size_t lastDataAt = 0;    // where in the text the last segment read has its data
-  std::size_t segments = 0;      // the segments read
+  std::size_t lastSegmentAt = 0;   // where in the gathered data the last segment read begins
+  std::size_t lastDataAt = 0;      // where in the text the last segment read has its data
+  std::size_t segments = 0;        // the segments read
+  std::vector<StrayOctets> strays; // the stray octets passed over between its segments
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at
 // text[at]; filler between segments belongs to none.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
+
+// Gathers the segments of the record whose first control word stands at text[at] past stray
+// digits: after each segment, past filler, the next is the first control word, up to
+// kLongestStray stray digits on, that goes on with the record within its stated length (another
+// such control word following it) and whose data meets what the record's leader and directory ask
+// of it, or that ends a whole record, every field on its own terminator; where the segments so
+// read make none, the next such control word is tried instead. kLastSegment, with the stray
+// digits passed over, when they make a whole record; kTextEnds when the text cuts the first
+// segment; kOutOfStep otherwise.
+Gathering GatherPastStrays(std::string_view text, std::size_t at, std::string &data);
 
 // What is asked of the data gathered from a record's segments that its last segment ended.
 enum class Asked {
@@ -92,8 +125,10 @@ enum class Asked {
 struct GatheredRecord {
   Fault fault = Fault::kNone;
   // When it holds a record: its length, the one its leader states, or the one its directory gives
-  // when its leader states another.
+  // when its leader states another (without the record terminator, when it lacks one).
   std::size_t length = 0;
+  // Octets of no record after its terminator in its last segment, filler aside.
+  std::optional<StrayOctets> pastItsLength;
 };
 
 // The judgement of the data gathered from a record's segments in `text`, up to its last segment.
@@ -101,9 +136,9 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
                              const Gathering &gathering, Asked asked);
 
 // Whether a record begins at a control word at text[at] whose code and length are all digits: its
-// segments, read in step, hold a record. Segments that run past the end of a text that
-// `reachesEnd` of the file begin none; otherwise what cannot be told inside the text counts as a
-// record begun.
+// segments, read in step or past stray octets, hold a record. Segments that run past the end of a
+// text that `reachesEnd` of the file begin none; otherwise what cannot be told inside the text
+// counts as a record begun.
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd);
 
 // The first place in text[from, to) where a segment begins a record; npos when none does.
@@ -122,10 +157,18 @@ struct SegmentedFrame {
     kDamage, // damage that begins at `start`: up to `end`, or when that is npos, up to the next
              // segment that begins a record after `start`
   };
+  SegmentedFrame() = default;
+  SegmentedFrame(Kind kind, std::size_t start, std::size_t end, Fault fault,
+                 std::vector<StrayOctets> strays = {})
+      : kind(kind), start(start), end(end), fault(fault), strays(std::move(strays)) {}
+
   Kind kind = Kind::kFiller;
   std::size_t start = 0;
   std::size_t end = 0;
   Fault fault = Fault::kNone; // why damage begins there
+  // A record's stray octets, in the order of the text: between its segments, and after its
+  // terminator in its last segment.
+  std::vector<StrayOctets> strays;
 };
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
@@ -137,9 +180,10 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 // filler aside, against plain records whose leaders end at their lengths in place. Each layout's
 // evidence is its longest run of such records, one after another; the longer run wins, then the
 // one that runs to the end of the head, then the one that starts first (a control word comes
-// before the leader it wraps). With no evidence of either kind, a file is segmented when it begins
-// with a control word of digits that may begin a record. Filler before the first record tells
-// nothing: the reader hands over the head from where it ends.
+// before the leader it wraps); a run of segmented records goes on past a few stray digits between
+// two of them, and records gathered past stray digits count. With no evidence of either kind, a
+// file is segmented when it begins with a control word of digits that may begin a record. Filler
+// before the first record tells nothing: the reader hands over the head from where it ends.
 bool IsSegmented(std::string_view head);
 
 } // namespace vellum::segment_framing

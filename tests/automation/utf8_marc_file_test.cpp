@@ -945,10 +945,12 @@ TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
     severalFirst += i == 0 ? letterInLength(Segment('1', records[0].substr(0, 30))) +
                                  Segment('3', records[0].substr(30))
                            : segments[i];
-  // A first segment whose data holds what looks like a record of one segment (within the length
-  // its leader states), and whose last segment never comes: nothing inside it is read as a
-  // record.
+  // A first segment whose data holds a record of one segment (within the length its leader
+  // states), and whose last segment never comes: given up as a record's start, it hides no record
+  // behind it, as damage in a plain file hides none.
   std::string holdingALookAlike = Segment('1', records[9].substr(0, 30) + segments[2]) + "\r\n";
+  std::vector<std::string> lookAlikeRead = allBut(9);
+  lookAlikeRead.insert(lookAlikeRead.begin() + 9, records[2]);
   const struct {
     const char *name;
     std::string content;
@@ -973,8 +975,8 @@ TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
       {"the first control word damaged, a record of one segment",
        file(0, letterInLength(segments[0])), allBut(0), true},
       {"the first control word damaged, a record of two segments", severalFirst, allBut(0), true},
-      {"a first segment holding a look-alike of a record, its last segment missing",
-       file(9, holdingALookAlike), allBut(9), true},
+      {"a first segment holding a record, its last segment missing", file(9, holdingALookAlike),
+       lookAlikeRead, true},
       {"a stray octet after the last segment", file(10, segments[10] + "x"), records, true},
   };
   for (const auto &c : cases) {

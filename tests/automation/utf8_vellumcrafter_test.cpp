@@ -49,6 +49,7 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
                                             "XmlRecordElement",
                                             "operator",
                                             "FileOpenDescriptor",
+                                            "FileSkippedInRecord",
                                             "LoadNotesAsXmlWritesTheRecord"};
   const std::regex declaration(R"(\b([A-Za-z_][A-Za-z0-9_]*)\()");
   int declared = 0;

@@ -53,6 +53,15 @@ TEST(IsMarcTest, EachTestFailsWithItsMessage) {
        "Record does not end with end-of-record character"},
       {"last field not ended", [] { return Smallest().replace(48, 1, "x"); },
        "Last field does not end with end-of-field character"},
+      // The octet before the base address is a field's terminator, not the directory's.
+      {"base address just past the field's terminator",
+       [] { return Smallest().replace(12, 5, "00049"); },
+       "Base address of data does not follow the directory: its fields end on their terminators "
+       "only read from the directory's end"},
+      {"the same, the field's length one more",
+       [] { return Smallest().replace(12, 5, "00049").replace(27, 4, "0013"); },
+       "Base address of data does not follow the directory: no field ends on its terminator read "
+       "from it or from the directory's end"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -293,6 +293,9 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
            Digits(a, 5)},
       {"no record terminator", WithoutTerminator(A()), TextState::kMended, A(),
        "record text mended: the record terminator it lacked added"},
+      {"no record terminator, a blank in the base address, which stays",
+       WithoutTerminator(A().replace(12, 2, " 0")), TextState::kMended, A().replace(12, 2, " 0"),
+       "record text mended: the record terminator it lacked added"},
       {"the last field's terminator and the record's missing", Stripped(A()), TextState::kMended,
        A(),
        "record text mended: the field terminator of its last field and the record terminator it "
@@ -315,6 +318,20 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
        A().substr(0, A().find(' ', FieldTerminator(A(), 2)) + 1), TextState::kCutShort, "", ""},
       {"no field terminator at its base address", A().replace(12, 5, "00030"),
        TextState::kNotMendable, "", ""},
+      {"a base address just past its first field's terminator", WithBasePastFirstField(A()),
+       TextState::kMended, A(),
+       "record text mended: the base address of data its leader states, " +
+           WithBasePastFirstField(A()).substr(12, 5) + ", made " + A().substr(12, 5) +
+           ": its fields end on their terminators read from its directory's end"},
+      {"the same, its first entry giving no field: more fields end on their terminators read "
+       "from the directory's end",
+       WithBasePastFirstField(A()).replace(24 + 3, 4, "0000"), TextState::kMended,
+       A().replace(24 + 3, 4, "0000"),
+       "record text mended: the base address of data its leader states, " +
+           WithBasePastFirstField(A()).substr(12, 5) + ", made " + A().substr(12, 5) +
+           ": its fields end on their terminators read from its directory's end"},
+      {"the same, every field's length one more: none ends on its terminator read from either",
+       WithBasePastFirstField(WithEveryLengthOneMore(A())), TextState::kNotMendable, "", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -1033,12 +1033,24 @@ TEST(LoadNotesTest, AWholeRecordIsKeptWithItsLengthAndTerminatorMended) {
     return text.replace(0, 5, digits);
   };
   const std::string unterminated = sound.substr(0, sound.size() - 1);
+  // A base address just past the first field's terminator: the fields end on their terminators
+  // read from the directory's end, none read from it.
+  const std::string base = sound.substr(12, 5);
+  const std::string pastFirstField = WithBasePastFirstField(sound).substr(12, 5);
   const struct {
     const char *name;
     std::string text;
     bool soundAsGiven; // IsMarc's verdict on the text as given
     std::string mended;
   } cases[] = {
+      {"a base address just past its first field's terminator", WithBasePastFirstField(sound),
+       false,
+       "the base address of data its leader states, " + pastFirstField + ", made " + base +
+           ": its fields end on their terminators read from its directory's end"},
+      {"that base address, no record terminator", WithBasePastFirstField(unterminated), false,
+       "the base address of data its leader states, " + pastFirstField + ", made " + base +
+           ": its fields end on their terminators read from its directory's end, the record "
+           "terminator it lacked added"},
       {"no record terminator", unterminated, false, "the record terminator it lacked added"},
       {"no record terminator, the length without it",
        stating(unterminated, Digits(unterminated.size(), 5)), false,
@@ -1070,7 +1082,8 @@ TEST(LoadNotesTest, AWholeRecordIsKeptWithItsLengthAndTerminatorMended) {
 // as such, whether it ends inside a field, where a field's text ends (before its terminator or
 // after it), where a field would begin or inside the directory. A
 // text that only lacks its last field's terminator, or whose base address is wrong, is not cut
-// short, and is rejected as the structural test rejects it.
+// short, and is rejected as the structural test rejects it: a base address just past a field's
+// terminator too, when no field ends on its terminator read from it or from the directory's end.
 TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
   const std::string sound = SmallBookRecord();
   std::string lastFieldUnended = sound;
@@ -1103,6 +1116,10 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
        "Last field does not end with end-of-field character"},
       {"a base address past the text", baseTooFar,
        "Base address of data longer than record length"},
+      {"a base address just past its first field's terminator, every field's length one more",
+       WithBasePastFirstField(WithEveryLengthOneMore(sound)),
+       "Base address of data does not follow the directory: no field ends on its terminator read "
+       "from it or from the directory's end"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/record_builders.h"
@@ -130,7 +131,10 @@ TEST(SegmentFramingTest, WhereASegmentBeginsARecord) {
       {"one segment whose data runs past the stated length: digits of a directory read as a "
        "control word",
        "0" + Digits(a.size() + 5 + 12, 4) + a + "001001200000", true, false},
-      {"one segment short of the stated length", Segment('0', WithoutTerminator(a)), true, false},
+      {"one segment short of the stated length, its record terminator missing: a record to mend",
+       Segment('0', WithoutTerminator(a)), true, true},
+      {"one segment two octets short of the stated length", Segment('0', a.substr(0, a.size() - 2)),
+       true, false},
       {"a code that is no digit", Segment('x', a), true, false},
       {"a segment that goes on", Segment('2', a), true, false},
       {"data with no leader", Segment('0', A().replace(12, 5, "00030")), true, false},
@@ -147,8 +151,9 @@ TEST(SegmentFramingTest, WhereASegmentBeginsARecord) {
        Segment('1', a.substr(0, 4)) + Segment('2', a.substr(4)) + Segment('3', ""), true, true},
       {"a record of one segment, filler after its terminator",
        Segment('0', a + "  " + std::string(2, '\0') + "\r\n"), true, true},
-      {"a record of one segment, a letter after the filler after its terminator",
-       Segment('0', a + "  z"), true, false},
+      {"a record of one segment, a letter after the filler after its terminator: named, the "
+       "record kept",
+       Segment('0', a + "  z"), true, true},
       {"a leader that states another length, its directory's data ending where its segments' "
        "data ends",
        Segments(StatingLength(a, 50000 + a.size()), 40), true, true},
@@ -198,10 +203,8 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
        Fault::kSegmentsWithoutLength},
       {"a first segment of no leader", Segment('0', a.substr(0, 12) + "00030" + a.substr(17)), true,
        K::kDamage, 0, npos, Fault::kNoLeader},
-      {"one segment, the record's terminator missing", Segment('0', WithoutTerminator(a)), true,
-       K::kDamage, 0, npos, Fault::kOtherLength},
-      {"one segment holding more than its stated length", Segment('0', a + "x"), true, K::kDamage,
-       0, npos, Fault::kOtherLength},
+      {"one segment holding more than its stated length: the record, the octet past it named",
+       Segment('0', a + "x"), true, K::kRecord, 0, a.size() + 6, Fault::kNone},
       {"segments that hold less than the stated length, octets of no record after the "
        "terminator",
        Segments(StatingLength(a + "zz", a.size() + 5), 40), true, K::kDamage, 0, npos,
@@ -223,8 +226,8 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
       {"a record of one segment padded with blanks, NULs and a line end",
        Segment('0', a + "  " + std::string(3, '\0') + "\r\n") + Segment('0', b), true, K::kRecord,
        0, a.size() + 12, Fault::kNone},
-      {"a record of one segment, a letter among the filler after its terminator",
-       Segment('0', a + " x ") + Segment('0', b), true, K::kDamage, 0, npos, Fault::kOtherLength},
+      {"a record of one segment, a letter among the filler after its terminator: the record",
+       Segment('0', a + " x ") + Segment('0', b), true, K::kRecord, 0, a.size() + 8, Fault::kNone},
       {"a first segment whose data shows no length, a record after it",
        Segment('1', "00x") + Segment('3', a.substr(3)) + Segment('0', b), true, K::kDamage, 0, npos,
        Fault::kSegmentsWithoutLength},
@@ -235,6 +238,10 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
        K::kDamage, 0, npos, Fault::kOtherLength},
       {"a record that begins while one is open ends it exactly", first + Segment('0', b), true,
        K::kDamage, 0, first.size(), Fault::kNoLastSegment},
+      {"two stray digits that read with a record's control word as a first segment whose span "
+       "takes in the record: the damage is the two digits",
+       "19" + Segment('0', a) + std::string(9100, '\0') + Segment('0', b), true, K::kDamage, 0, 2,
+       Fault::kNoLastSegment},
       {"a code 0 that begins no record while one is open: out of step",
        first + Segment('0', "12345") + Segment('0', b), true, K::kDamage, 0, npos,
        Fault::kNoLastSegment},
@@ -268,8 +275,9 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
 }
 
 // A record whose leader states another length than its segments hold is kept where its directory's
-// data ends on its record terminator exactly where its segments' data ends, filler aside: its
-// text comes as its segments hold it, for the reader to mend its length.
+// data ends on its record terminator exactly where its segments' data ends, filler aside; so is
+// one that lacks only its record terminator: its text comes as its segments hold it, for the
+// reader to mend its length or add its terminator.
 TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
   const std::string a = A();
   const std::string b = B();
@@ -287,6 +295,12 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
   strayEnd[a.size() - 6] = kRt[0];
   std::string lastUnended = oneMore;
   lastUnended[a.size() - 2] = 'z'; // the last field's terminator
+  const std::string unterminated = WithoutTerminator(a);
+  // The same, an octet of its first field moved to the end of its last field: every field but
+  // the last ends off its terminator.
+  std::string shifted = unterminated;
+  shifted.erase(std::stoul(a.substr(12, 5)), 1);
+  shifted.insert(shifted.size() - 1, "x");
   const struct {
     const char *name;
     std::string text;
@@ -307,6 +321,17 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
       {"an entry unwhole", Segments(unwhole, 40), ""},
       {"its last field without its terminator", Segments(lastUnended, 40), ""},
       {"octets of no record after its terminator", Segments(oneMore + "zz", 40), ""},
+      {"its record terminator missing, in one segment", Segment('0', unterminated), unterminated},
+      {"its record terminator missing, in segments of 40, filler after its last field",
+       Segments(unterminated + "  ", 40), unterminated},
+      {"its record terminator missing, a first segment of one octet and an empty last segment",
+       Segment('1', unterminated.substr(0, 1)) + Segment('2', unterminated.substr(1)) +
+           Segment('3', ""),
+       unterminated},
+      {"its record terminator missing, its leader stating one octet more",
+       Segment('0', StatingLength(unterminated, a.size() + 1)), ""},
+      {"its record terminator missing, its fields off their terminators", Segment('0', shifted),
+       ""},
       {"a directory that describes no data, no data",
        Segments(StatingLength(BuildRecordTextWithDirectory(kBookLeader, "", ""), 200), 40), ""},
       {"its directory's data ending past the longest record there is", Segments(tooLong, 9000), ""},
@@ -324,6 +349,176 @@ TEST(SegmentFramingTest, KeepsARecordWhoseDirectoryGivesItsLength) {
       EXPECT_EQ(frame.fault, Fault::kOtherLength);
     }
   }
+}
+
+// The stray octets a frame names, as "first-last fault" for a readable failure.
+std::vector<std::string> Shown(const std::vector<StrayOctets> &strays) {
+  std::vector<std::string> shown;
+  for (const StrayOctets &stray : strays)
+    shown.push_back(std::to_string(stray.first) + "-" + std::to_string(stray.last) + " " +
+                    std::to_string(static_cast<int>(stray.fault)));
+  return shown;
+}
+
+// Octets of no record after a record's terminator in its last segment, filler aside, are named as
+// a plain file names octets between records, and the record is kept, whether it has one segment
+// or several.
+TEST(SegmentFramingTest, NamesOctetsPastTheLengthInTheLastSegment) {
+  const std::string a = A();
+  const std::string b = B();
+  const std::size_t past = a.size() + 5; // where octets past a record of one segment stand
+  const struct {
+    const char *name;
+    std::string text;
+    std::vector<StrayOctets> strays;
+  } cases[] = {
+      {"a letter after a record of one segment",
+       Segment('0', a + "x") + Segment('0', b),
+       {{past, past, Fault::kNoRecordLength}}},
+      {"a letter among filler",
+       Segment('0', a + "  x \r\n") + Segment('0', b),
+       {{past + 2, past + 2, Fault::kNoRecordLength}}},
+      {"octets in the last of several segments",
+       Segment('1', a.substr(0, 50)) + Segment('3', a.substr(50) + "pad"),
+       {{past + 5, past + 7, Fault::kNoRecordLength}}},
+      {"five digits", Segment('0', a + "98765"), {{past, past + 4, Fault::kNoLeader}}},
+      {"nothing but filler", Segment('0', a + " \r\n\0"), {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string record;
+    const SegmentedFrame frame = FrameSegmentedRecord(c.text, true, record);
+    EXPECT_EQ(frame.kind, SegmentedFrame::Kind::kRecord);
+    EXPECT_EQ(record, a);
+    EXPECT_EQ(Shown(frame.strays), Shown(c.strays));
+  }
+}
+
+// A record's segments of `data` octets of data each, with `strays` before the segment of each
+// index (1 for the second); `at` receives where each stray begins.
+std::string SegmentsWithStrays(const std::string &record, std::size_t data,
+                               const std::vector<std::pair<std::size_t, std::string>> &strays,
+                               std::vector<std::size_t> &at) {
+  const std::string segments = Segments(record, data);
+  std::string text;
+  std::size_t segment = 0;
+  for (std::size_t from = 0; from < segments.size(); ++segment) {
+    for (const auto &[before, octets] : strays) {
+      if (before == segment) {
+        at.push_back(text.size());
+        text += octets;
+      }
+    }
+    const std::size_t length = std::stoul(segments.substr(from + 1, 4));
+    text += segments.substr(from, length);
+    from += length;
+  }
+  return text;
+}
+
+// A record with a directory of many entries, which its first segments cut.
+std::string ManyFields() {
+  std::vector<RawField> fields = {{"001", "ocm00000003"}};
+  for (int i = 0; i < 30; ++i)
+    fields.push_back({"500", "  " + kSf + "aNote " + std::to_string(i * 37) + "."});
+  return BuildRecordText(kBookLeader, fields);
+}
+
+// The same stray octets before each of a record's segments of `data` octets but the first.
+std::vector<std::pair<std::size_t, std::string>>
+BeforeEachSegment(const std::string &record, std::size_t data, const std::string &octets) {
+  std::vector<std::pair<std::size_t, std::string>> strays;
+  for (std::size_t segment = 1; segment * data < record.size(); ++segment)
+    strays.push_back({segment, octets});
+  return strays;
+}
+
+// The record with its first field's terminator one octet early: that field ends off its
+// terminator, every other on its own.
+std::string OffItsTerminator(std::string record) {
+  const std::size_t terminator = record.find(kFt, std::stoul(record.substr(12, 5)));
+  std::swap(record[terminator - 1], record[terminator]);
+  return record;
+}
+
+// A few stray digits between two segments of a record, as a writer of blocks may leave at a
+// block's front, cost the record nothing: its segments are read past them where they make a whole
+// record, every field on its terminator, and the digits are named. More digits, other octets, or
+// segments that make no whole record past them are damage as before.
+TEST(SegmentFramingTest, ReadsARecordPastStrayDigitsBetweenItsSegments) {
+  const std::string a = A();
+  const std::string many = ManyFields();
+  const struct {
+    const char *name;
+    std::string record;
+    std::size_t data;
+    std::vector<std::pair<std::size_t, std::string>> strays;
+    bool kept;
+  } cases[] = {
+      {"two digits that read as the code of a first segment", a, 40, {{1, "12"}}, true},
+      {"a digit that reads as a code that goes on", a, 40, {{1, "7"}}, true},
+      {"a digit that reads as the code of a last segment", a, 40, {{2, "3"}}, true},
+      {"a digit that reads as a record of one segment", a, 40, {{1, "0"}}, true},
+      {"digits at two places", a, 40, {{1, "19"}, {3, "7"}}, true},
+      {"four digits", a, 40, {{2, "1234"}}, true},
+      {"line ends, then digits", a, 40, {{1, "\r\n12"}}, true},
+      {"digits before the last segment", a, 40, {{4, "20"}}, true},
+      {"digits before every segment, the segments cutting a long directory", many, 60,
+       BeforeEachSegment(many, 60, "20"), true},
+      {"digits that read with a control word as a short segment of the directory, which fits it, "
+       "where nothing fits after it",
+       many, 20, BeforeEachSegment(many, 20, "200"), true},
+      {"digits that read with the last segment's control word as an empty last segment before "
+       "it: the record whole, not one whose terminator is missing",
+       a,
+       a.size() - 1,
+       {{1, "3000"}},
+       true},
+      {"five digits", a, 40, {{1, "12345"}}, false},
+      {"a letter", a, 40, {{1, "x"}}, false},
+      {"digits after a first segment that holds a field off its terminator",
+       OffItsTerminator(a),
+       100,
+       {{1, "12"}},
+       false},
+      {"digits after a first segment whose directory holds an entry that is not digits",
+       std::string(a).replace(24 + 3, 4, " x00"),
+       100,
+       {{1, "12"}},
+       false},
+      {"digits after a first segment that holds a record terminator inside a field",
+       std::string(a).replace(a.size() - 4, 1, kRt),
+       40,
+       {{1, "12"}},
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::size_t> at;
+    const std::string text = SegmentsWithStrays(c.record, c.data, c.strays, at);
+    std::string record;
+    const SegmentedFrame frame = FrameSegmentedRecord(text, true, record);
+    if (!c.kept) {
+      EXPECT_EQ(frame.kind, SegmentedFrame::Kind::kDamage);
+      continue;
+    }
+    EXPECT_EQ(frame.kind, SegmentedFrame::Kind::kRecord);
+    EXPECT_EQ(frame.end, text.size());
+    EXPECT_EQ(record, c.record);
+    std::vector<StrayOctets> expected;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const std::string &octets = c.strays[i].second;
+      const std::size_t filler = octets.find_first_not_of("\r\n");
+      expected.push_back({at[i] + filler, at[i] + octets.size() - 1, Fault::kBetweenSegments});
+    }
+    EXPECT_EQ(Shown(frame.strays), Shown(expected));
+    EXPECT_TRUE(SegmentBeginsRecordAt(text, 0, true));
+  }
+  // A first segment of one octet, the record's length not yet told past it.
+  const std::string text = Segment('1', a.substr(0, 1)) + "12" + Segment('3', a.substr(1));
+  std::string record;
+  EXPECT_EQ(FrameSegmentedRecord(text, true, record).kind, SegmentedFrame::Kind::kRecord);
+  EXPECT_EQ(record, a);
 }
 
 // Plain or segmented, on the evidence of sound records.
@@ -386,6 +581,9 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
        Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, 40), false},
       {"the same, the head's end cutting the plain record after its directory",
        Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, a.size() - 10), false},
+      {"records of two segments with stray digits before each segment, then a plain record to "
+       "the end: the run of segmented records goes on past the digits",
+       "7" + Segments(a, 100).insert(105, "7") + "7" + Segments(b, 30).insert(35, "7") + b, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

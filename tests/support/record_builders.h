@@ -120,4 +120,19 @@ inline std::string WithoutTerminator(std::string record) {
   return record;
 }
 
+// The record with its base address just past the terminator of its first field, and one with
+// each directory entry's length one more than its field takes: no field ends on its terminator
+// read from where it states.
+inline std::string WithBasePastFirstField(std::string record) {
+  const std::size_t base = std::stoul(record.substr(12, 5));
+  return record.replace(12, 5, Digits(record.find(kFt, base) + 1, 5));
+}
+
+inline std::string WithEveryLengthOneMore(std::string record) {
+  const std::size_t directoryEnd = std::stoul(record.substr(12, 5)) - 1;
+  for (std::size_t entry = 24; entry + 12 <= directoryEnd; entry += 12)
+    record.replace(entry + 3, 4, Digits(std::stoul(record.substr(entry + 3, 4)) + 1, 4));
+  return record;
+}
+
 } // namespace vellum::test_support

@@ -90,7 +90,7 @@ class ConvertCharsetsCorpusTest : public ::testing::TestWithParam<std::size_t> {
 constexpr std::array<std::size_t, kGroups> kMarc8RecordsByGroup = {2006, 14, 1019, 610,
                                                                    210,  79, 118,  298};
 constexpr std::array<std::size_t, kGroups> kUtf8RecordsByGroup = {4,   40,  23,   28,
-                                                                  435, 528, 1152, 140};
+                                                                  419, 528, 1152, 140};
 
 // Without a set named, a MARC-8 record comes out as `--charset-in M --charset-out M` writes it and
 // a UTF-8 record as `--charset-in U --charset-out U` does, in every file, mixed ones too.

@@ -132,14 +132,17 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text;
   // nine of the tags that are not three digits are those of yaz/marc4.marc's Aleph record, found
   // behind the damaged front of its leader. Of the lengths that miss their field's terminator,
-  // 236 run past it: 167 in those same records, 10 in two openlibrary records counted the same
-  // way, 35 deliberate errors of pride-and-prejudice-with-many-errors.mrc and 24 UNIMARC lengths
-  // one octet long in ruby-marc's cp866 files; 34 end on none before the next field begins (29 in
+  // 201 run past it: 167 in those same records, 10 in two openlibrary records counted the same
+  // way and 24 UNIMARC lengths one octet long in ruby-marc's cp866 files; 34 end on none before
+  // the next field begins (29 in
   // bu_bibs.mrc); 7 end short of it and are read on to it. The one field terminator inside a
   // field is one of bu_bibs.mrc's shifted entries. Ten fields hold a subfield code from 80 up:
   // A4, A7 and B9 in marc4j's not_unimarc_errors_3.mrc, C3 in openlibrary's two poganuc records
   // and in pymarc's bad_subfield_code.dat, E2 in traject's bad_subfield_code.marc, E5 in the two
-  // 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's utf8_invalid.mrc.
+  // 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's utf8_invalid.mrc. The sixteen records of
+  // pride-and-prejudice-with-many-errors.mrc whose leader lacks an octet name none: no field
+  // ends on its terminator read from their base address, nor from their directory's end, and
+  // they are rejected.
   const std::map<std::string, std::size_t> expected = {
       {"cut short: a field terminator stands inside it; the N octets before it are kept, the N "
        "octets from there to the field's end are left out",
@@ -158,19 +161,19 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
        29},
       {"mended: its directory entry gives the length N, which runs N octets past the field's "
        "terminator; the field is kept up to its terminator",
-       207},
+       172},
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
-       10},
+       9},
       {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
        "place",
        21},
       {"record text mended: the length its leader states, N, made N", 28},
       {"it holds nothing but its indicators", 12},
       {"its directory entry gives the length N", 4},
-      {"its directory entry is cut short", 19},
-      {"its directory entry points into the end of another field", 52},
-      {"its directory entry starts at N, past the data", 170},
+      {"its directory entry is cut short", 3},
+      {"its directory entry points into the end of another field", 50},
+      {"its directory entry starts at N, past the data", 1},
       {"its tag is not three digits", 92},
       {"holds a subfield code that is not ASCII, the octet A4, kept as it came", 1},
       {"holds a subfield code that is not ASCII, the octet A7, kept as it came", 1},

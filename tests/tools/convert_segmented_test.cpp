@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bounded_run.h"
@@ -152,7 +153,7 @@ TEST_F(ConvertSegmentedTest, ASegmentThatGoesOnPastTheStatedLengthIsNamed) {
 }
 
 // A record of one segment whose stated length ends on its terminator keeps its filler, which is
-// passed over as between records; anything else after its terminator is named as before.
+// passed over as between records; a letter after the filler is named alone, and the record kept.
 TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
   const std::vector<std::string> books = Books(4);
   ExpectAsPlain(Segment('0', books[0] + "     ") + Segment('0', books[1] + std::string(6, '\0')) +
@@ -160,8 +161,17 @@ TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
                     Segment('0', books[3] + std::string(" \r\n\0 ", 5)),
                 books);
 
-  ExpectOneStretch(Segment('0', books[0] + "   "), Segment('0', books[1] + "  x"),
-                   Segment('0', books[2]), {books[0], books[2]});
+  const std::string head = Segment('0', books[0] + "   ");
+  const std::string path =
+      Write("letter.mrc", head + Segment('0', books[1] + "  x") + Segment('0', books[2]));
+  const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, Convert("plain.mrc", books[0] + books[1] + books[2]).out);
+  const std::size_t letter = head.size() + 5 + books[1].size() + 2;
+  EXPECT_EQ(result.err, path + ": octets " + std::to_string(letter) + " to " +
+                            std::to_string(letter) +
+                            " skipped: it begins with no record length\nvellumcrafter convert: 3 "
+                            "records written, 0 rejected, 1 damaged stretch skipped\n");
 }
 
 // Filler before the first record takes no part in deciding the layout, however long it is.
@@ -237,6 +247,216 @@ TEST_F(ConvertSegmentedTest, AWrongStatedLengthIsMendedAsInAPlainFile) {
   }
 }
 
+// The records each in a block of its own of `block` octets, one segment a record, the rest of the
+// block filled with NULs.
+std::vector<std::string> RecordABlock(const std::vector<std::string> &records, std::size_t block) {
+  std::vector<std::string> blocks;
+  for (const std::string &record : records) {
+    std::string text = Segment('0', record);
+    blocks.push_back(text.append(block - text.size(), '\0'));
+  }
+  return blocks;
+}
+
+// The layout's blocks of `block` octets with stray octets before those `strays` names: the
+// stray octets, and where in the file each stands.
+struct WithStrays {
+  std::string file;
+  std::vector<std::size_t> at;
+};
+WithStrays StraysBefore(const std::string &layout, std::size_t block,
+                        const std::vector<std::pair<std::size_t, std::string>> &strays) {
+  WithStrays result;
+  for (std::size_t index = 0; index * block < layout.size(); ++index) {
+    for (const auto &[before, octets] : strays) {
+      if (before == index) {
+        result.at.push_back(result.file.size());
+        result.file += octets;
+      }
+    }
+    result.file += layout.substr(index * block, block);
+  }
+  return result;
+}
+
+// The stretches that the tool's messages name, as "first-last".
+std::vector<std::string> StretchesNamed(const std::string &err) {
+  std::vector<std::string> named;
+  for (const std::string &line : test_support::Lines(err)) {
+    const std::size_t octets = line.find(": octets ");
+    if (octets == std::string::npos)
+      continue;
+    const std::size_t to = line.find(" to ", octets);
+    named.push_back(line.substr(octets + 9, to - octets - 9) + "-" +
+                    line.substr(to + 4, line.find(' ', to + 4) - to - 4));
+  }
+  return named;
+}
+
+// The stretches that stray octets at `at` of the given lengths make, as "first-last".
+std::vector<std::string> StraysAt(const std::vector<std::size_t> &at,
+                                  const std::vector<std::size_t> &lengths) {
+  std::vector<std::string> stretches;
+  for (std::size_t i = 0; i < at.size(); ++i)
+    stretches.push_back(std::to_string(at[i]) + "-" + std::to_string(at[i] + lengths[i] - 1));
+  return stretches;
+}
+
+// Stray digits before a record, read with its control word as a segment whose span takes in the
+// records after it, cost those digits only: given up as a record's start, the place hides no
+// record behind it. Each record in a NUL-filled block of its own, the digits before the first,
+// the fourth or the last block.
+TEST_F(ConvertSegmentedTest, StrayDigitsBeforeARecordCostOnlyThemselves) {
+  const std::vector<std::string> books = Books(6);
+  const BoundedOutcome plain = Convert("plain.mrc", Joined(books));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string layout = Joined(RecordABlock(books, 1024));
+  for (const std::string digits : {"19", "12", "7"}) {
+    for (const std::size_t block : {0u, 3u, 5u}) {
+      SCOPED_TRACE("\"" + digits + "\" before block " + std::to_string(block + 1));
+      const WithStrays file = StraysBefore(layout, 1024, {{block, digits}});
+      const BoundedOutcome result = Convert("strays.mrc", file.file);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, plain.out);
+      EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, {digits.size()}));
+      EXPECT_NE(result.err.find("6 records written, 0 rejected, 1 damaged stretch skipped"),
+                std::string::npos)
+          << result.err;
+    }
+  }
+}
+
+// A few stray digits before every block of a writer of fixed blocks, most of them between two
+// segments of a record: every record is written as from the plain file, and each stray is named.
+TEST_F(ConvertSegmentedTest, StrayDigitsBetweenSegmentsCostOnlyThemselves) {
+  const std::vector<std::string> books = Books(12);
+  const BoundedOutcome plain = Convert("plain.mrc", Joined(books));
+  const std::string layout = InBlocks(books, 256, 6);
+  const std::vector<std::string> digits = {"19", "12", "7", "3", "0", "20", "4567"};
+  std::vector<std::pair<std::size_t, std::string>> strays;
+  std::vector<std::size_t> lengths;
+  for (std::size_t block = 0; block * 256 < layout.size(); ++block) {
+    strays.push_back({block, digits[block % digits.size()]});
+    lengths.push_back(strays.back().second.size());
+  }
+  const WithStrays file = StraysBefore(layout, 256, strays);
+  const BoundedOutcome result = Convert("strays.mrc", file.file);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, lengths));
+}
+
+// A record whose only damage is its missing record terminator is mended as the same record in a
+// plain file is, with the same words, and the run ends with the status 0: records 1, 3 and 6, in
+// records of one segment and in blocks of 256 octets.
+TEST_F(ConvertSegmentedTest, ARecordLackingOnlyItsTerminatorIsMendedAsInAPlainFile) {
+  std::vector<std::string> records = Books(6);
+  for (const std::size_t damaged : {0u, 2u, 5u})
+    records[damaged] = test_support::WithoutTerminator(records[damaged]);
+  const std::string plainPath = Write("plain.mrc", Joined(records));
+  const BoundedOutcome plain = RunToolBounded({"convert", "--to", "marc", plainPath});
+  ASSERT_EQ(plain.status, 0);
+  std::string oneSegmentEach;
+  for (const std::string &record : records)
+    oneSegmentEach += Segment('0', record);
+  for (const std::string &layout : {oneSegmentEach, InBlocks(records, 256, 6)}) {
+    const std::string path = Write("segmented.mrc", layout);
+    const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, plain.out);
+    std::string expected;
+    for (const std::string &line : test_support::Lines(plain.err))
+      expected +=
+          (line.starts_with(plainPath) ? path + line.substr(plainPath.size()) : line) + "\n";
+    EXPECT_EQ(result.err, expected);
+  }
+}
+
+// The words after "skipped: " of the first stretch the messages name.
+std::string StretchReason(const std::string &err) {
+  const std::size_t skipped = err.find(" skipped: ");
+  return skipped == std::string::npos
+             ? ""
+             : err.substr(skipped + 10, err.find('\n', skipped) - skipped - 10);
+}
+
+// Octets of no record after a record's terminator in its last segment are named as a stretch, as
+// a plain file names the same octets between records, and the record is kept: in a record of one
+// segment and in the last of several.
+TEST_F(ConvertSegmentedTest, OctetsPastARecordInItsLastSegmentAreNamed) {
+  const std::vector<std::string> books = Books(3);
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(books));
+  for (const std::string octets : {"xyz", "98765"}) {
+    SCOPED_TRACE(octets);
+    const BoundedOutcome plain = Convert("plain.mrc", books[0] + books[1] + octets + books[2]);
+    EXPECT_EQ(plain.out, sound.out);
+    const std::string head = Segmented(books[0], 40, 40);
+    const struct {
+      const char *name;
+      std::string middle;
+      std::size_t first; // where the octets begin in the middle record's segments
+    } layouts[] = {
+        {"one segment", Segment('0', books[1] + octets), books[1].size() + 5},
+        {"several segments",
+         Segment('1', books[1].substr(0, 60)) + Segment('3', books[1].substr(60) + octets),
+         books[1].size() + 10},
+    };
+    for (const auto &layout : layouts) {
+      SCOPED_TRACE(layout.name);
+      const BoundedOutcome result =
+          Convert("segmented.mrc", head + layout.middle + Segmented(books[2], 40, 40));
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, sound.out);
+      const std::size_t first = head.size() + layout.first;
+      EXPECT_EQ(StretchesNamed(result.err),
+                std::vector<std::string>{std::to_string(first) + "-" +
+                                         std::to_string(first + octets.size() - 1)});
+      EXPECT_EQ(StretchReason(result.err), StretchReason(plain.err));
+    }
+  }
+}
+
+// A base address just past a field's terminator is never read from: where the fields end on
+// their terminators read from the directory's end, the record is written as the sound one and
+// the mend named with both numbers, in a plain file and a segmented one alike; where none does,
+// the record is rejected in both.
+TEST_F(ConvertSegmentedTest, ABaseAddressTheDirectoryContradictsIsNeverUsed) {
+  const std::vector<std::string> books = Books(3);
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(books));
+  const std::string moved = test_support::WithBasePastFirstField(books[1]);
+  const std::string mended = "record 2: warning: record text mended: the base address of data its "
+                             "leader states, " +
+                             moved.substr(12, 5) + ", made " + books[1].substr(12, 5) +
+                             ": its fields end on their terminators read from its directory's "
+                             "end\n";
+  const std::string neither =
+      test_support::WithBasePastFirstField(test_support::WithEveryLengthOneMore(books[1]));
+  const auto layouts = [&](const std::string &middle) {
+    return std::vector<std::string>{
+        books[0] + middle + books[2],
+        Segmented(books[0], 40, 40) + Segmented(middle, 40, 40) + Segmented(books[2], 40, 40),
+        Segment('0', books[0]) + Segment('0', middle) + Segment('0', books[2])};
+  };
+  for (const std::string &file : layouts(moved)) {
+    const std::string path = Write("moved.mrc", file);
+    const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, sound.out);
+    EXPECT_EQ(result.err, path + ": " + mended);
+  }
+  for (const std::string &file : layouts(neither)) {
+    const BoundedOutcome result = Convert("neither.mrc", file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, Convert("two.mrc", books[0] + books[2]).out);
+    EXPECT_NE(result.err.find("record 2 (octets"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("rejected: Base address of data does not follow the directory: no "
+                              "field ends on its terminator read from it or from the directory's "
+                              "end"),
+              std::string::npos)
+        << result.err;
+  }
+}
+
 // Real records in the layouts above: every record is written as from the plain file.
 TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   const std::string sound = std::string(VELLUM_CORPUS_DIR) + "/records/file_marc/camel.mrc";
@@ -274,6 +494,30 @@ TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
     for (const std::string &line : test_support::Lines(plain.err))
       expected += (line.starts_with(sound) ? path + line.substr(sound.size()) : line) + "\n";
     EXPECT_EQ(result.err, expected);
+  }
+  // Stray digits in front of the file, of the fourth and of the last of 4,096-octet NUL-filled
+  // blocks of a record each; before every 512-octet block.
+  const std::string aBlockEach = Joined(RecordABlock(records, 4096));
+  const std::string in512 = InBlocks(records, 512, 6);
+  std::vector<std::pair<std::size_t, std::string>> everyBlock;
+  for (std::size_t block = 0; block * 512 < in512.size(); ++block)
+    everyBlock.push_back({block, block % 2 == 0 ? "19" : "7"});
+  const struct {
+    const char *name;
+    WithStrays file;
+  } strayed[] = {
+      {"\"19\" before the first, fourth and last blocks of a record each",
+       StraysBefore(aBlockEach, 4096, {{0, "19"}, {3, "19"}, {10, "19"}})},
+      {"\"12\" the same", StraysBefore(aBlockEach, 4096, {{0, "12"}, {3, "12"}, {10, "12"}})},
+      {"\"7\" the same", StraysBefore(aBlockEach, 4096, {{0, "7"}, {3, "7"}, {10, "7"}})},
+      {"digits before every 512-octet block", StraysBefore(in512, 512, everyBlock)},
+  };
+  for (const auto &layout : strayed) {
+    SCOPED_TRACE(layout.name);
+    const BoundedOutcome result = Convert("strays.mrc", layout.file.file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(StretchesNamed(result.err).size(), layout.file.at.size());
   }
 }
 

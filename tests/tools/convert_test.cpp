@@ -238,9 +238,10 @@ TEST_F(ConvertTest, DamagedStretchIsNamedOnceAndTakesNoNumber) {
        at(one.size() + 5, one.size() + 5 + 18) + "its segments begin with no record length"},
       {"a stray octet after the last segment", Segment('0', one) + Segment('0', two) + "x",
        at(one.size() + two.size() + 10, one.size() + two.size() + 10) + noLength},
-      {"a record of one segment that states fewer octets than the segment holds",
-       Segment('0', one + "12345") + Segment('0', one) + Segment('0', two),
-       at(0, one.size() + 9) + "its segments do not add up to the length its leader states"},
+      {"a record of one segment that states fewer octets than the segment holds: the octets past "
+       "its terminator",
+       Segment('0', one + "12345") + Segment('0', two),
+       at(one.size() + 5, one.size() + 9) + noLeader},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
