@@ -96,7 +96,7 @@ std::string DescribeCode(std::string_view code, char from, char to) {
 }
 
 // The character an XML form writes for a code of a record held in `held`: the XML forms write
-// UTF-8, and an octet that begins no UTF-8 character as U+FFFD.
+// UTF-8, and an octet that is no UTF-8 character as U+FFFD.
 std::string XmlCharacterOf(std::string_view code, char held) {
   if (held != 'U') {
     return TranslateCode(code, held, 'U').code;
@@ -126,7 +126,7 @@ std::string DescribeCode(std::string_view code, char from, char held, bool inXml
   }
   return inXmlCharacter == code ? DescribeCode(code, held, held)
                                 : "the octet " + HexOf(static_cast<unsigned char>(code.front())) +
-                                      ", which begins no UTF-8 character, written as U+FFFD";
+                                      ", which is no UTF-8 character, written as U+FFFD";
 }
 
 } // namespace

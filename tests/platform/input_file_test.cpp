@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/input_file.h"
+#include "support/bounded_run.h"
 
 namespace vellum::platform {
 namespace {
@@ -21,7 +22,8 @@ int InChildWithDescriptorPastItsLimit(int (*check)()) {
   const pid_t child = fork();
   if (child == 0) {
     const rlimit room{64, 64};
-    if (close_range(3, ~0U, 0) != 0 || setrlimit(RLIMIT_NOFILE, &room) != 0 || dup2(0, 20) != 20)
+    if (!test_support::CloseDescriptorsPastTheStandardStreams() ||
+        setrlimit(RLIMIT_NOFILE, &room) != 0 || dup2(0, 20) != 20)
       _exit(100);
     const rlimit low{16, 40};
     if (setrlimit(RLIMIT_NOFILE, &low) != 0)

@@ -122,6 +122,20 @@ struct ChildSetting {
 // Exit status of a child whose setting could not be made; it says why on its error stream.
 inline constexpr int kChildSettingFailed = 125;
 
+// Closes every descriptor past the standard streams, in a child process that has just been forked;
+// false when one cannot be closed. A system without close_range closes each number up to the
+// limit in force in turn.
+inline bool CloseDescriptorsPastTheStandardStreams() {
+  if (close_range(3, ~0U, 0) == 0)
+    return true;
+  rlimit now{};
+  if (getrlimit(RLIMIT_NOFILE, &now) != 0)
+    return false;
+  for (rlim_t number = 3; number < std::min<rlim_t>(now.rlim_cur, rlim_t{1} << 20); ++number)
+    close(static_cast<int>(number));
+  return true;
+}
+
 // Makes the setting in a child process that has just been forked, before it runs the tool; only
 // calls that are safe between fork and exec.
 inline void MakeChildSetting(const ChildSetting &setting) {
@@ -132,13 +146,8 @@ inline void MakeChildSetting(const ChildSetting &setting) {
   };
   if (setting.openFileLimit != 0) {
     // Whatever the test process holds open without closing it on exec stays here.
-    if (close_range(3, ~0U, 0) != 0) {
-      // A system without the call: each number up to the limit in force is closed in turn.
-      rlimit now{};
-      getrlimit(RLIMIT_NOFILE, &now);
-      for (rlim_t number = 3; number < std::min<rlim_t>(now.rlim_cur, rlim_t{1} << 20); ++number)
-        close(static_cast<int>(number));
-    }
+    if (!CloseDescriptorsPastTheStandardStreams())
+      fail("cannot close the descriptors past the standard streams\n");
     for (int copy = 0; copy < setting.startedWith; ++copy) {
       if (dup2(0, 3 + copy) != 3 + copy)
         fail("cannot open the descriptors to start with\n");

@@ -220,7 +220,7 @@ TEST(ConvertFieldsCorpusTest, OnlyTheFormsThatCannotCarryAFieldOfIndicatorsAlone
   constexpr std::string_view kKept = ", kept as it came\n";
   for (std::size_t at = codesInXml.find(kKept); at != std::string::npos;
        at = codesInXml.find(kKept, at)) {
-    constexpr std::string_view kInXml = ", which begins no UTF-8 character, written as U+FFFD\n";
+    constexpr std::string_view kInXml = ", which is no UTF-8 character, written as U+FFFD\n";
     codesInXml.replace(at, kKept.size(), kInXml);
     at += kInXml.size();
   }

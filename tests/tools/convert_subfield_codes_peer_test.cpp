@@ -549,7 +549,7 @@ TEST_F(ConvertSubfieldCodesPeerTest, WithAnXmlFormTheWarningNamesTheCodeTheXmlWr
             std::string::npos);
   const Outcome heldInUtf8 = Convert({utf8Path}, "marcxml", "U", "U");
   EXPECT_NE(heldInUtf8.err.find("record 7: warning: field 245 holds a subfield code that is not "
-                                "ASCII, the octet A7, which begins no UTF-8 character, written as "
+                                "ASCII, the octet A7, which is no UTF-8 character, written as "
                                 "U+FFFD\n"),
             std::string::npos);
   const Outcome keptInMarc8 = Convert({marc8Path}, "marcxml", "M", "M");

@@ -141,8 +141,9 @@ TEST(SubfieldCodeTranslationTest, TheNoteSaysWhatEachCodeWasWrittenAs) {
        {"\xA7"},
        'U',
        'U',
-       "field 245 holds a subfield code that is not ASCII, the octet A7, which begins no UTF-8 "
-       "character, written as U+FFFD",
+       "field 245 holds a subfield code that is not ASCII, the octet A7, which is no UTF-8 "
+       "character, "
+       "written as U+FFFD",
        true},
       {"a character held in UTF-8",
        {Utf8Of(0xE9)},
