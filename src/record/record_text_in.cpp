@@ -338,7 +338,6 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   FieldOrderChanged = false;
   SubfieldOrderChanged = false;
   LastLoad.Notes.clear();
-  LastLoad.CodesNotAscii.clear();
 
   if (vNewValue.empty()) {
     FldPointer(-1);
