@@ -42,6 +42,19 @@ using test_support::kSf;
 using test_support::PipeWriter;
 using test_support::RunToolBounded;
 
+// Whether the tool (built with the same flags as the tests) carries the sanitizers' runtime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBuiltWithSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBuiltWithSanitizers = true;
+#else
+constexpr bool kBuiltWithSanitizers = false;
+#endif
+#else
+constexpr bool kBuiltWithSanitizers = false;
+#endif
+
 // A limit of open files far below the number of inputs the runs here are given.
 constexpr rlim_t kLowOpenFileLimit = 64;
 
@@ -394,28 +407,36 @@ TEST_F(ConvertInputsTest, TheRunsOwnDescriptorsAreCountedWithNoInputHeld) {
     return "vellumcrafter convert: cannot open " + what + ": the limit of " +
            std::to_string(limit) + " open files leaves room for " + std::to_string(room) + "\n";
   };
+  const std::string all = "the output, the input being read and the preferences file at once";
+  // A tool built with the sanitizers needs two descriptors of its own now and then (its runtime
+  // tries memory through a pipe before it names a fault): a case that leaves the tool fewer than
+  // two free when it names a refusal or ends is left to the builds without them.
   const struct {
     const char *name;
     ChildSetting setting;
     bool toFile;      // -o names a file, else standard output
     bool preferences; // a UTF-8 record written in MARC-8 after the files, and a preferences file
     std::string err;  // "" when everything is read
+    bool fewLeft;     // fewer than two descriptors free when the tool refuses or ends
   } cases[] = {
-      {"room for the output and a file", leaving(2), true, false, ""},
-      {"room for one of them", leaving(1), true, false, refusal(both, kLimit, 1)},
-      {"room for one, the ceiling one above", leaving(1, kLimit + 1), true, false, ""},
-      {"written to standard output, room for a file", leaving(1), false, false, ""},
-      {"room for the preferences file too", leaving(3), true, true, ""},
-      {"no room for it", leaving(2), true, true,
-       refusal("the output, the input being read and the preferences file at once", kLimit, 2)},
+      {"room for the output and a file", leaving(2), true, false, "", true},
+      {"room for one of them", leaving(1), true, false, refusal(both, kLimit, 1), true},
+      {"room for one, the ceiling one above", leaving(1, kLimit + 1), true, false, "", true},
+      {"written to standard output, room for a file", leaving(1), false, false, "", true},
+      {"room for the preferences file too", leaving(3), true, true, "", false},
+      {"no room for it", leaving(2), true, true, refusal(all, kLimit, 2), false},
+      {"room for it at the ceiling", leaving(2, kLimit + 1), true, true, "", false},
       {"no room for it at the ceiling either", leaving(1, kLimit + 1), true, true,
-       refusal("the output, the input being read and the preferences file at once", kLimit + 1, 2)},
+       refusal(all, kLimit + 1, 2), false},
+      {"written to standard output, room for it", leaving(2), false, true, "", false},
       {"written to standard output, no room for it", leaving(1), false, true,
-       refusal("the input being read and the preferences file at once", kLimit, 1)},
+       refusal("the input being read and the preferences file at once", kLimit, 1), true},
   };
   const test_support::PreferenceFile preferences(test_support::kBypassDecomposition);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+    if (kBuiltWithSanitizers && c.fewLeft)
+      continue;
     std::vector<std::string> arguments{"convert"};
     if (c.preferences)
       arguments.insert(arguments.end(), {"--charset-out", "M"});
