@@ -1089,8 +1089,10 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
   std::string lastFieldUnended = sound;
   lastFieldUnended.erase(sound.size() - 2, 1);
   lastFieldUnended.replace(0, 5, Digits(lastFieldUnended.size(), 5));
+  // A base address past the text, an entry's length with a letter: no structure proves it.
   std::string baseTooFar = sound;
   baseTooFar.replace(12, 5, "99999");
+  baseTooFar[24 + 4] = 'o';
   const std::size_t base = std::stoul(sound.substr(12, 5));
   const std::size_t lastField = sound.rfind(kFt, sound.size() - 3) + 1; // the 245's first octet
   const std::size_t firstFieldEnd = sound.find(kFt, base);              // the 001's terminator
@@ -1114,7 +1116,7 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
        "Record cut short: its text ends inside its directory"},
       {"no terminator of the last field", lastFieldUnended,
        "Last field does not end with end-of-field character"},
-      {"a base address past the text", baseTooFar,
+      {"a base address past the text, an entry unwhole", baseTooFar,
        "Base address of data longer than record length"},
       {"a base address just past its first field's terminator, every field's length one more",
        WithBasePastFirstField(WithEveryLengthOneMore(sound)),

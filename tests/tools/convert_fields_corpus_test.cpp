@@ -33,12 +33,13 @@ struct Warnings {
 };
 
 // A reason with the numbers of the entry it quotes put as "N": the length that ends it, the start
-// before its comma.
+// before its comma; each number a leader states and each it is made.
 std::string WithoutNumbers(std::string reason) {
   for (const std::string_view quoted : {"gives the length ", "starts at ", "states, ", "made "}) {
-    if (const std::size_t at = reason.find(quoted); at != std::string::npos) {
+    for (std::size_t at = reason.find(quoted); at != std::string::npos;
+         at = reason.find(quoted, at + quoted.size())) {
       const std::size_t from = at + quoted.size();
-      const std::size_t comma = reason.find(',', from);
+      const std::size_t comma = reason.find_first_of(",:", from);
       reason.replace(from, comma == std::string::npos ? std::string::npos : comma - from, "N");
     }
   }
@@ -141,8 +142,10 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
   // and in pymarc's bad_subfield_code.dat, E2 in traject's bad_subfield_code.marc, E5 in the two
   // 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's utf8_invalid.mrc. The sixteen records of
   // pride-and-prejudice-with-many-errors.mrc whose leader lacks an octet name none: no field
-  // ends on its terminator read from their base address, nor from their directory's end, and
-  // they are rejected.
+  // ends on its terminator read from their base address, nor from their directory's end, but
+  // their structure proves them from leader/23 on: a blank puts the octet back. pymarc's
+  // bad_records.mrc holds two records whose base address (99937, 00000) their structure
+  // contradicts.
   const std::map<std::string, std::size_t> expected = {
       {"cut short: a field terminator stands inside it; the N octets before it are kept, the N "
        "octets from there to the field's end are left out",
@@ -169,6 +172,13 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
        "place",
        21},
       {"record text mended: the length its leader states, N, made N", 28},
+      {"record text mended: its leader one octet short, its directory and fields whole: a blank "
+       "put in at leader/23, the base address of data its leader states, N, made N, the length its "
+       "leader states, N, made N",
+       16},
+      {"record text mended: the base address of data its leader states, N, made N: its fields end "
+       "on their terminators read from its directory's end",
+       2},
       {"it holds nothing but its indicators", 12},
       {"its directory entry gives the length N", 4},
       {"its directory entry is cut short", 3},

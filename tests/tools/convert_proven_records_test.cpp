@@ -1,0 +1,146 @@
+// Real records whose structure proves them, through the built tool: a directory of whole entries
+// ending on its terminator, every field ending on its own where its entry says, a record
+// terminator right after the data. Such a record is written as from the sound file whatever
+// number its leader states wrong, and whatever looks like a leader inside it, its repair named
+// with both numbers.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/bounded_run.h"
+#include "support/marc_fields.h"
+#include "support/record_builders.h"
+#include "support/scratch_folder.h"
+#include "support/text_pieces.h"
+
+namespace vellum {
+namespace {
+
+using test_support::BoundedOutcome;
+using test_support::RunToolBounded;
+
+std::string CorpusFile(const std::string &name) {
+  const std::string path = std::string(VELLUM_CORPUS_DIR) + "/records/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "missing corpus file " << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text with `octets` written over it at `at`.
+std::string Over(std::string text, std::size_t at, const std::string &octets) {
+  return text.replace(at, octets.size(), octets);
+}
+
+class ConvertProvenRecordsTest : public test_support::ScratchFolderTest {
+protected:
+  BoundedOutcome Convert(const std::string &name, const std::string &octets) const {
+    return RunToolBounded({"convert", "--to", "marc", Write(name, octets)});
+  }
+
+  // The damaged text writes every record of the sound one, octet for octet, with the status 0, and
+  // its only message is the warning that names the repair of record `number`.
+  void ExpectSound(const std::string &sound, const std::string &damaged, long number,
+                   const std::string &repair) const {
+    const BoundedOutcome expected = Convert("sound.mrc", sound);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    const std::string path = Write("damaged.mrc", damaged);
+    const BoundedOutcome result = RunToolBounded({"convert", "--to", "marc", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_EQ(result.err, expected.err + path + ": record " + std::to_string(number) +
+                              ": warning: record text mended: " + repair + "\n");
+  }
+};
+
+// A stated length that is wrong costs no record, whatever looks like a leader inside it: five
+// digits in its directory or data whose base address lands just past a field terminator and
+// whose length ends on a later record terminator.
+TEST_F(ConvertProvenRecordsTest, AWrongLengthNeverCostsAProvenRecord) {
+  const struct {
+    const char *file;
+    std::size_t at;
+    std::string octets;
+    long number;
+    std::string repair;
+  } cases[] = {
+      {"solrmarc/uva_001-200.mrc", 164934, "01389", 143,
+       "the length its leader states, 01389, made 01393"},
+      {"evergreen/auth-1066.mrc", 229548, "00281", 840,
+       "the length its leader states, 00281, made 00282"},
+      {"evergreen/lul_fre_100.mrc", 42848, "5", 60,
+       "the length its leader states, 50593, made 00593"},
+      {"marc4j/pride-and-prejudice-fixed.mrc", 21165, "5", 28,
+       "the length its leader states, 51917, made 01917"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string sound = CorpusFile(c.file);
+    ExpectSound(sound, Over(sound, c.at, c.octets), c.number, c.repair);
+  }
+}
+
+// A base address of digits that the directory contradicts, of any value, costs no record; nor
+// does a leader one octet short whose directory ends on its terminator at 23 + 12n.
+TEST_F(ConvertProvenRecordsTest, AWrongBaseAddressOrAShortLeaderNeverCostsAProvenRecord) {
+  const std::string camel = CorpusFile("catmandu-marc/camel.mrc");
+  ASSERT_EQ(camel.substr(12, 5), "00241");
+  for (const char *base : {"00240", "00242", "00250", "00300", "00100", "00000", "99937"}) {
+    SCOPED_TRACE(base);
+    ExpectSound(camel, Over(camel, 12, base), 1,
+                "the base address of data its leader states, " + std::string(base) +
+                    ", made 00241: its fields end on their terminators read from its "
+                    "directory's end");
+  }
+  const std::size_t length = std::stoul(camel.substr(0, 5));
+  for (const std::size_t out : {19, 22, 23}) {
+    SCOPED_TRACE(out);
+    std::string damaged = camel;
+    damaged.erase(out, 1);
+    damaged = Over(Over(damaged, 0, test_support::Digits(length - 1, 5)), 12, "00240");
+    ExpectSound(camel, damaged, 1,
+                "its leader one octet short, its directory and fields whole: a blank put in at "
+                "leader/" +
+                    std::string(out == 19 ? "19" : "23") +
+                    ", the base address of data its leader states, 00240, made 00241, the "
+                    "length its leader states, " +
+                    test_support::Digits(length - 1, 5) + ", made " +
+                    test_support::Digits(length, 5));
+  }
+}
+
+// With the length of every record of a file one octet too long, one too short, or its first
+// digit made 5, every record is written, each named as mended, none skipped.
+TEST_F(ConvertProvenRecordsTest, EveryRecordOfAFileWithWrongLengths) {
+  const std::string sound = CorpusFile("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome expected = Convert("sound.mrc", sound);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  for (const int change : {1, -1, 0}) {
+    SCOPED_TRACE(change);
+    std::string damaged = sound;
+    std::size_t records = 0;
+    for (std::size_t at = 0; at < damaged.size(); ++records) {
+      const std::size_t length = std::stoul(damaged.substr(at, 5));
+      damaged.replace(at, 5,
+                      change == 0 ? "5" + damaged.substr(at + 1, 4)
+                                  : test_support::Digits(length + change, 5));
+      at += length;
+    }
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected.out);
+    std::size_t mended = 0;
+    for (std::size_t at = result.err.find("record text mended"); at != std::string::npos;
+         at = result.err.find("record text mended", at + 1))
+      ++mended;
+    EXPECT_EQ(mended, records);
+    EXPECT_EQ(result.err.find("skipped"), std::string::npos);
+  }
+}
+
+} // namespace
+} // namespace vellum
