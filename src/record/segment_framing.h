@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,9 +43,10 @@ inline constexpr std::size_t kLongestStray = 4;
 // A segment control word as it stands in the file: a code that is no digit reads as 0, and a
 // segment length whose four octets are not all digits reads as none (the segment holds no data).
 struct ControlWord {
-  char code = '0';        // the code octet as it stands
-  std::size_t length = 0; // the segment's length, its control word included; 0 when none
-  bool allDigits = false; // the code and the four octets of the length are all digits
+  char code = '0';           // the code octet as it stands
+  std::size_t length = 0;    // the segment's length, its control word included; 0 when none
+  bool allDigits = false;    // the code and the four octets of the length are all digits
+  bool lengthDigits = false; // the four octets of the length are digits: a control word at all
 
   int Code() const { return code >= '0' && code <= '9' ? code - '0' : 0; }
   bool BeginsRecord() const { return Code() == 0 || Code() == 1; }
@@ -71,7 +73,34 @@ enum class Fault {
   kOtherLength,     // its segments do not add up to the length its leader states
   kLongerThanText,  // its last segment does not come within the text at hand
   kBetweenSegments, // stray octets between two segments of a record, in neither of them
+  kNoControlWord,   // five octets whose length is not four digits where a record's next segment
+                    // should begin
 };
+
+// A writer of fixed blocks's habit of leaving a few stray digits at the front of each block:
+// blocks of `block` octets, each counted from its own start, where the strays stand; one of them
+// at `front` of the text the habit is given for. None where `block` is 0.
+struct BlockHabit {
+  std::size_t block = 0;
+  std::size_t stray = 0; // how many digits stand at each front
+  std::size_t front = 0;
+
+  // The habit for a text that begins at `origin` of this one's.
+  BlockHabit At(std::size_t origin) const {
+    return block == 0 ? BlockHabit{}
+                      : BlockHabit{block, stray, (front % block + block - origin % block) % block};
+  }
+  // How many stray octets of the habit stand at text[at] before a control word of digits: none
+  // unless a block's front stands there.
+  std::size_t StrayAt(std::string_view text, std::size_t at) const;
+};
+
+// The habit of a segmented file whose first octets are `head`: the stray digits that its
+// segments, read in step from the first, show between them (a control word of digits after each
+// stray) are all of one length and stand one block apart, three of them at least. A stray that
+// stands alone, or strays of several lengths, show no habit: such a stray may be a segment's own
+// last octet, pushed out of it.
+BlockHabit FindBlockHabit(std::string_view head);
 
 // Octets text[first, last] of no record inside a record's segments: between two of them, or
 // after its terminator in its last one; `fault` names them.
@@ -89,7 +118,8 @@ struct Gathering {
     kTextEnds,      // the text ends inside a control word or a segment's data
     kPastItsLength, // a segment that goes on with it takes its data past the length its leader
                     // states and past the length its directory gives
-    kOutOfStep,     // read past stray octets, its segments make no whole record
+    kNoControlWord, // at `end`, where a segment that goes on with it should begin, five octets
+                    // whose length is not four digits: no control word begins a segment there
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -99,26 +129,47 @@ struct Gathering {
   std::vector<StrayOctets> strays; // the stray octets passed over between its segments
 };
 
-// Gathers into `data` the data of the segments of the record whose first control word stands at
-// text[at]; filler between segments belongs to none.
-Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
+// Where the segments that go on with a record from a control word on stop, whatever record they go
+// on with, and how much data those whose length the gathering checks hold: worked out once for a
+// control word and remembered for the places of one search over a text, so that a search that
+// tries every place of a chain of segments follows each segment once.
+class SegmentChains {
+public:
+  explicit SegmentChains(std::string_view text, const BlockHabit &habit = {})
+      : text_(text), habit_(habit) {}
 
-// Gathers the segments of the record whose first control word stands at text[at] past stray
-// digits: after each segment, past filler, the next is the first control word, up to
-// kLongestStray stray digits on, that goes on with the record within its stated length (another
-// such control word following it) and whose data meets what the record's leader and directory ask
-// of it, or that ends a whole record, every field on its own terminator; where the segments so
-// read make none, the next such control word is tried instead. kLastSegment, with the stray
-// digits passed over, when they make a whole record; kTextEnds when the text cuts the first
-// segment; kOutOfStep otherwise.
-Gathering GatherPastStrays(std::string_view text, std::size_t at, std::string &data);
+  struct Tail {
+    std::size_t checked = 0; // the data of the segments before the one that stops them
+    Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins or kTextEnds
+    std::size_t end = 0; // past the last segment; the control word that begins a record; the
+                         // text's end
+  };
+  // The tail from the control word at text[at], which follows a segment of a record.
+  Tail From(std::size_t at);
+  const BlockHabit &Habit() const { return habit_; }
+
+private:
+  std::string_view text_;
+  BlockHabit habit_;
+  std::unordered_map<std::size_t, Tail> tails_;
+};
+
+// Gathers into `data` the data of the segments of the record whose first control word stands at
+// text[at]; filler between segments belongs to none. Once the data holds the record's leader and
+// directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
+// remembers them for a search): `data` holds the whole of it only where its last segment is
+// read; for any other stop, what it holds shows only how the record begins.
+Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data,
+                         SegmentChains *chains = nullptr, const BlockHabit &habit = {});
 
 // What is asked of the data gathered from a record's segments that its last segment ended.
 enum class Asked {
-  kRecord,   // a record as the reader keeps it: after its stated length, its last segment holds
-             // no segment that begins a record (nothing but filler when it is its only one); or
-             // a record whose directory gives its length
-  kEvidence, // sound evidence of the layout: nothing but filler after its stated length
+  kRecord,      // a record as the reader keeps it: after its stated length, its last segment holds
+                // no segment that begins a record (nothing but filler when it is its only one); or
+                // a record whose directory gives its length
+  kEvidence,    // sound evidence of the layout: nothing but filler after its stated length
+  kRecordAlone, // a record as kRecord asks, its last segment not searched past its stated length
+                // for a segment that begins a record: that search's own question of each place
 };
 
 // What the data gathered from a record's segments holds.
@@ -140,10 +191,13 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
 // text that `reachesEnd` of the file begin none; otherwise what cannot be told inside the text
 // counts as a record begun.
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd);
+// The same with the segment chains of a search over the text.
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd,
+                           SegmentChains &chains);
 
 // The first place in text[from, to) where a segment begins a record; npos when none does.
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
-                             bool reachesEnd);
+                             bool reachesEnd, const BlockHabit &habit = {});
 
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
@@ -173,7 +227,8 @@ struct SegmentedFrame {
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
 // text runs to the end of the file.
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record);
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit = {});
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments whose leaders end at their lengths and that hold exactly their stated length,

@@ -5,6 +5,7 @@
 // mended as the same record in a plain file is, with the same words. Every run here is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -168,7 +169,7 @@ TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, Convert("plain.mrc", books[0] + books[1] + books[2]).out);
   const std::size_t letter = head.size() + 5 + books[1].size() + 2;
-  EXPECT_EQ(result.err, path + ": octets " + std::to_string(letter) + " to " +
+  EXPECT_EQ(result.err, path + ": record 2: octets " + std::to_string(letter) + " to " +
                             std::to_string(letter) +
                             " skipped: it begins with no record length\nvellumcrafter convert: 3 "
                             "records written, 0 rejected, 1 damaged stretch skipped\n");
@@ -327,23 +328,42 @@ TEST_F(ConvertSegmentedTest, StrayDigitsBeforeARecordCostOnlyThemselves) {
 }
 
 // A few stray digits before every block of a writer of fixed blocks, most of them between two
-// segments of a record: every record is written as from the plain file, and each stray is named.
+// segments of a record: where every block shows the same digits, the writer's habit, every record
+// is written as from the plain file, and each stray is named with the record it stands in. Where
+// the digits differ in length from block to block, no habit shows: no record is written with an
+// octet that is not its own.
 TEST_F(ConvertSegmentedTest, StrayDigitsBetweenSegmentsCostOnlyThemselves) {
   const std::vector<std::string> books = Books(12);
   const BoundedOutcome plain = Convert("plain.mrc", Joined(books));
   const std::string layout = InBlocks(books, 256, 6);
+  // ("0" before the file's first control word reads as a record of one segment that takes in the
+  // blocks after it: the file's front shows no strays.)
+  for (const std::string digits : {"19", "12", "7", "3", "20", "4567"}) {
+    SCOPED_TRACE(digits);
+    std::vector<std::pair<std::size_t, std::string>> strays;
+    std::vector<std::size_t> lengths;
+    for (std::size_t block = 0; block * 256 < layout.size(); ++block) {
+      strays.push_back({block, digits});
+      lengths.push_back(digits.size());
+    }
+    const WithStrays file = StraysBefore(layout, 256, strays);
+    const BoundedOutcome result = Convert("strays.mrc", file.file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, lengths));
+    EXPECT_NE(result.err.find(": record 2: octets "), std::string::npos) << result.err;
+  }
   const std::vector<std::string> digits = {"19", "12", "7", "3", "0", "20", "4567"};
   std::vector<std::pair<std::size_t, std::string>> strays;
-  std::vector<std::size_t> lengths;
-  for (std::size_t block = 0; block * 256 < layout.size(); ++block) {
+  for (std::size_t block = 0; block * 256 < layout.size(); ++block)
     strays.push_back({block, digits[block % digits.size()]});
-    lengths.push_back(strays.back().second.size());
-  }
-  const WithStrays file = StraysBefore(layout, 256, strays);
-  const BoundedOutcome result = Convert("strays.mrc", file.file);
+  const BoundedOutcome result = Convert("strays.mrc", StraysBefore(layout, 256, strays).file);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, plain.out);
-  EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, lengths));
+  const std::vector<std::string> written = test_support::RecordsByLength(result.out);
+  const std::vector<std::string> sound = test_support::RecordsByLength(plain.out);
+  EXPECT_LT(written.size(), sound.size());
+  for (const std::string &record : written)
+    EXPECT_NE(std::find(sound.begin(), sound.end(), record), sound.end()) << record;
 }
 
 // A record whose only damage is its missing record terminator is mended as the same record in a
@@ -501,7 +521,7 @@ TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   const std::string in512 = InBlocks(records, 512, 6);
   std::vector<std::pair<std::size_t, std::string>> everyBlock;
   for (std::size_t block = 0; block * 512 < in512.size(); ++block)
-    everyBlock.push_back({block, block % 2 == 0 ? "19" : "7"});
+    everyBlock.push_back({block, "19"});
   const struct {
     const char *name;
     WithStrays file;
