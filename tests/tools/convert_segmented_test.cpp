@@ -477,6 +477,101 @@ TEST_F(ConvertSegmentedTest, ABaseAddressTheDirectoryContradictsIsNeverUsed) {
   }
 }
 
+// The records of a corpus file.
+std::vector<std::string> CorpusRecords(const std::string &name) {
+  std::ifstream in(std::string(VELLUM_CORPUS_DIR) + "/records/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << "missing corpus file " << name;
+  return test_support::RecordsByLength(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// Every record the damaged text writes is one of the sound file's, and the run names the damage
+// with the status 1.
+void ExpectOnlyOwnRecords(const BoundedOutcome &result, const BoundedOutcome &sound) {
+  EXPECT_EQ(result.status, 1);
+  const std::vector<std::string> written = test_support::RecordsByLength(result.out);
+  const std::vector<std::string> own = test_support::RecordsByLength(sound.out);
+  for (const std::string &record : written)
+    EXPECT_NE(std::find(own.begin(), own.end(), record), own.end()) << record;
+  EXPECT_NE(result.err.find(" skipped: "), std::string::npos) << result.err;
+}
+
+// A digit inserted before the last octet of a segment pushes that octet out of it, where it reads
+// as a stray: no other block shows one, so it is no writer's habit, and the record is named and
+// not written with the digit in its last octet's place.
+TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotItsOwn) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
+  std::string segments;
+  for (const std::string &record : uva)
+    segments += Segmented(record, 200, 200);
+  for (const std::size_t at : {204u, 409u, 1024u, 20499u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = segments;
+    damaged.insert(at, "7");
+    ExpectOnlyOwnRecords(Convert("damaged.mrc", damaged), sound);
+  }
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome camelSound = Convert("camel.mrc", Joined(camel));
+  std::string blocks = InBlocks(camel, 512, 6);
+  blocks.insert(5631, "7");
+  const BoundedOutcome result = Convert("blocks.mrc", blocks);
+  ExpectOnlyOwnRecords(result, camelSound);
+  EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
+}
+
+// A control word is a code and four digits: five octets whose length is not digits begin no
+// segment, and the record they break off is named, never written with them in it. An empty
+// control word after a record's terminator in its last segment is named, the record kept.
+TEST_F(ConvertSegmentedTest, AControlWordIsACodeAndFourDigits) {
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(camel));
+  const std::string blocks = InBlocks(camel, 777, 6);
+  // Record 6 begins a block of its own; its second segment begins the next block.
+  const std::size_t second = 5 * 777;
+  ASSERT_EQ(blocks.substr(second - 453, 5), "10453");
+  for (const std::string octets : {"2ABCD", "9    ", "2345C", "12345"}) {
+    SCOPED_TRACE(octets);
+    std::string damaged = blocks;
+    damaged.insert(octets == "12345" ? second - 1 : second, octets);
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    ExpectOnlyOwnRecords(result, sound);
+    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
+  }
+  const std::size_t last = second + 222; // past record 6's last segment
+  for (const std::string word : {"30005", "20005", "10005", "00005"}) {
+    SCOPED_TRACE(word);
+    std::string damaged = blocks;
+    damaged.insert(last, word);
+    damaged.replace(second + 1, 4, "0227");
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, sound.out);
+    EXPECT_NE(result.err.find(": record 6: octets " + std::to_string(last) + " to " +
+                              std::to_string(last + 4) + " skipped: "),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+// Segments nested in one another, each one's control word covering those after it, and chains
+// of segments that go on with a record, each holding what looks like a record's first control
+// word, are read in time bounded by their length: each place is judged once.
+TEST_F(ConvertSegmentedTest, NestedAndChainedSegmentsEnd) {
+  std::string nested;
+  for (std::size_t j = 0; j < 40; ++j)
+    nested += "0" + Digits(31 * (40 - j), 4) + std::string("00026nam  2200025   4500\x1E\x1D");
+  std::string chained;
+  for (std::size_t i = 0; i < 6000; ++i)
+    chained += "20035" + std::string("10030") + "99999nam  2200025   4500\x1E";
+  for (const std::string &file : {nested, chained}) {
+    const BoundedOutcome result = Convert("crafted.mrc", file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("0 records written"), std::string::npos) << result.err;
+  }
+}
+
 // Real records in the layouts above: every record is written as from the plain file.
 TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   const std::string sound = std::string(VELLUM_CORPUS_DIR) + "/records/file_marc/camel.mrc";
