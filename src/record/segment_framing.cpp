@@ -193,7 +193,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
     const Gathering one{Gathering::Stop::kLastSegment, dataAt + data.size(), 0, dataAt, 1, {}};
     return JudgeGathered(text, data, one, asked).fault == Fault::kNone;
   }
-  std::string data;
+  std::string &data = chains.Scratch();
   const Gathering gathering = GatherSegments(text, at, data, &chains);
   if (FaultShownBy(data) != Fault::kNone)
     return false;
@@ -458,9 +458,13 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
     return std::nullopt;
   ControlWord word;
   word.code = octets[0];
-  const bool lengthDigits = std::all_of(octets.begin() + 1, octets.end(), IsAsciiDigit);
+  // Every place a search tries asks this: the four digits are read straight.
+  const auto digit = [&octets](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(octets[i])) - unsigned{'0'};
+  };
+  const bool lengthDigits = digit(1) <= 9 && digit(2) <= 9 && digit(3) <= 9 && digit(4) <= 9;
   if (lengthDigits)
-    word.length = static_cast<std::size_t>(record_text::NumberIn(octets.substr(1)));
+    word.length = ((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4);
   word.lengthDigits = lengthDigits;
   word.allDigits = lengthDigits && IsAsciiDigit(word.code);
   return word;

@@ -147,11 +147,14 @@ public:
   // The tail from the control word at text[at], which follows a segment of a record.
   Tail From(std::size_t at);
   const BlockHabit &Habit() const { return habit_; }
+  // Room for the data a search gathers at each place it tries, kept from one place to the next.
+  std::string &Scratch() { return scratch_; }
 
 private:
   std::string_view text_;
   BlockHabit habit_;
   std::unordered_map<std::size_t, Tail> tails_;
+  std::string scratch_;
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at
