@@ -142,5 +142,65 @@ TEST_F(ConvertProvenRecordsTest, EveryRecordOfAFileWithWrongLengths) {
   }
 }
 
+// The record with every directory entry's length and start counted in characters, as writers that
+// count characters in UTF-8 records write them: an octet that continues a UTF-8 character is no
+// character of its own.
+std::string InCharacters(const std::string &record) {
+  const std::size_t base = std::stoul(record.substr(12, 5));
+  const std::string data = record.substr(base);
+  const auto characters = [&data](std::size_t from, std::size_t length) {
+    std::size_t count = 0;
+    for (std::size_t at = from; at < from + length; ++at)
+      count += (static_cast<unsigned char>(data[at]) & 0xC0) == 0x80 ? 0 : 1;
+    return count;
+  };
+  std::string text = record;
+  for (std::size_t entry = 24; entry + 12 < base; entry += 12) {
+    const std::size_t length = std::stoul(record.substr(entry + 3, 4));
+    const std::size_t start = std::stoul(record.substr(entry + 7, 5));
+    text.replace(entry + 3, 9,
+                 test_support::Digits(characters(start, length), 4) +
+                     test_support::Digits(characters(0, start), 5));
+  }
+  return text;
+}
+
+// Where a directory's starts and lengths disagree with the field terminators, which delimit as
+// many fields as it has entries, each field is read between its terminators: an entry one octet
+// early, and directories counted in characters, cost no field and cut none.
+TEST_F(ConvertProvenRecordsTest, FieldsAreReadBetweenTheirTerminators) {
+  const std::string reading =
+      "its directory's starts and lengths disagree with its field terminators, which delimit as "
+      "many fields as it has entries: each field is read between its terminators";
+  const std::string uva = CorpusFile("solrmarc/uva_001-200.mrc");
+  const std::size_t entry = uva.find("504004400441");
+  ASSERT_LT(entry, 1000u);
+  ExpectSound(uva, Over(uva, entry + 7, "00440"), 1, reading);
+  for (const char *file :
+       {"traject/test_data.utf8.mrc", "marc4j/brkrtest_UTF8.mrc", "evergreen/auth-1066.mrc"}) {
+    SCOPED_TRACE(file);
+    const std::string sound = CorpusFile(file);
+    const BoundedOutcome expected = Convert("sound.mrc", sound);
+    std::string damaged;
+    std::size_t changed = 0;
+    for (std::size_t at = 0; at < sound.size();) {
+      const std::size_t length = std::stoul(sound.substr(at, 5));
+      const std::string record = sound.substr(at, length);
+      damaged += InCharacters(record);
+      changed += damaged.compare(damaged.size() - length, length, record) != 0 ? 1 : 0;
+      at += length;
+    }
+    ASSERT_GT(changed, 0u);
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    EXPECT_EQ(result.status, expected.status);
+    EXPECT_EQ(result.out, expected.out);
+    std::size_t named = 0;
+    for (std::size_t at = result.err.find(reading); at != std::string::npos;
+         at = result.err.find(reading, at + 1))
+      ++named;
+    EXPECT_EQ(named, changed);
+  }
+}
+
 } // namespace
 } // namespace vellum
