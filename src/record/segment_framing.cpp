@@ -570,6 +570,14 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
   const std::size_t stated = StatedLengthAt(data, 0);
   if (stated == npos)
     return {Fault::kSegmentsWithoutLength, 0, std::nullopt};
+  // The one test of a plain record too: a record its structure proves, filler after it, whatever
+  // its leader states.
+  if (asked != Asked::kEvidence) {
+    if (const record_framing::Proof proof = record_framing::ProveRecord(data, 0);
+        proof.proven && FillerStart(data, proof.end, data.size()) == proof.end &&
+        (proof.end != stated || ClassifyLeader(data, 0) != LeaderAt::kEndsAtItsLength))
+      return {Fault::kNone, proof.end, std::nullopt};
+  }
   const LeaderAt leader = ClassifyLeader(data, 0);
   if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
     return {Fault::kNoLeader, 0, std::nullopt};
@@ -629,7 +637,10 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
     return {Kind::kReadOn, at, at, Fault::kNone};
   GatheredRecord inStep;
-  if (gathering.stop == Gathering::Stop::kLastSegment && FaultShownBy(record) == Fault::kNone)
+  // A leader whose base address shows no field terminator may state it wrong: the record's
+  // structure may prove it still.
+  if (gathering.stop == Gathering::Stop::kLastSegment &&
+      (FaultShownBy(record) == Fault::kNone || record_framing::ProveRecord(record, 0).proven))
     inStep = JudgeGathered(text, record, gathering, Asked::kRecord);
   else
     inStep.fault = Fault::kOtherLength;

@@ -3,7 +3,8 @@
 // plain record (record_framing.h).
 //
 // A segment is a control word of five octets, a code and four digits of the segment's length (its
-// control word included), then its data. Codes 0 and 1 begin a record, 0 and 3 end one, every
+// control word included), then its data; five octets whose length is not four digits begin no
+// segment. Codes 0 and 1 begin a record, 0 and 3 end one, every
 // other digit goes on with it: the codes, not the lengths, tell where a record's segments end, so
 // a last segment may be empty and the segments before it may already hold the whole record. A
 // record's leader and stated length are read from the data its segments gather, however the data
@@ -14,14 +15,21 @@
 // length, and after it the last segment holds no segment that begins a record; octets of no record
 // there are named, as octets between plain records are. A record whose leader states another
 // length, or that lacks only its record terminator, is kept when its directory's data ends on its
-// last field's terminator exactly where its segments' data ends, filler aside: the reader mends it
-// as it mends a plain record.
+// last field's terminator exactly where its segments' data ends, filler aside, or when its
+// structure proves it (record_framing::ProveRecord): the reader mends it as it mends a plain
+// record.
 //
 // Damage costs only its own octets. Where a control word is given up as a record's start, the
-// search for the next record goes on from the octet after it, not past the span it claims. A few
-// stray digits between two segments of a record (a writer of blocks may leave them at a block's
-// front) are passed over and named, and the record is kept, when its segments read past them make
-// a whole record.
+// search for the next record goes on from the octet after it, not past the span it claims. Stray
+// digits between two segments of a record are passed over, and named with the record, only where
+// the file shows them as a writer of blocks's habit (BlockHabit): the same digits at the front of
+// every block. A stray that stands alone may be a segment's own last octet pushed out of it: the
+// record is then damage, never written with an octet that is not its own.
+//
+// Every place is judged once: what the segments that go on with a record from a control word hold
+// is told once for a search (SegmentChains), and the look past a record's length in its last
+// segment judges each place there without a look of its own, so any text reads in time linear in
+// its length.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +43,8 @@
 namespace vellum::segment_framing {
 
 inline constexpr std::size_t kControlWordLength = 5;
-// The most stray octets that may stand between two segments of a record without costing it: the
-// few digits a writer of blocks may leave at a block's front (a count, a number), fewer than a
-// control word holds. More, or other octets, are damage.
+// The most stray octets a writer of blocks's habit leaves at a block's front (a count, a number),
+// fewer than a control word holds; the sniff lets as many stand between two records of a run.
 inline constexpr std::size_t kLongestStray = 4;
 
 // A segment control word as it stands in the file: a code that is no digit reads as 0, and a

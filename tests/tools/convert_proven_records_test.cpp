@@ -96,6 +96,16 @@ TEST_F(ConvertProvenRecordsTest, AWrongBaseAddressOrAShortLeaderNeverCostsAProve
                     ", made 00241: its fields end on their terminators read from its "
                     "directory's end");
   }
+  // The same in a segmented file: one test of a proven record for both readers.
+  std::string segmented;
+  const std::string damaged = Over(camel, 12, "00100");
+  for (std::size_t at = 0, next = 0; at < damaged.size(); at = next) {
+    next = at == 0 ? std::stoul(camel.substr(0, 5)) : at + std::stoul(damaged.substr(at, 5));
+    segmented += test_support::Segment('0', damaged.substr(at, next - at));
+  }
+  ExpectSound(camel, segmented, 1,
+              "the base address of data its leader states, 00100, made 00241: its fields end on "
+              "their terminators read from its directory's end");
   const std::size_t length = std::stoul(camel.substr(0, 5));
   for (const std::size_t out : {19, 22, 23}) {
     SCOPED_TRACE(out);
