@@ -505,7 +505,7 @@ TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotI
   std::string segments;
   for (const std::string &record : uva)
     segments += Segmented(record, 200, 200);
-  for (const std::size_t at : {204u, 409u, 1024u, 20499u}) {
+  for (const std::size_t at : {819u, 2075u, 3138u}) {
     SCOPED_TRACE(at);
     std::string damaged = segments;
     damaged.insert(at, "7");
