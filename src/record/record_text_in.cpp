@@ -625,15 +625,15 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // left out while it stands whole between them.
   if (std::vector<std::string_view> fields; FieldsBetweenTerminators(directory, data, fields))
       [[unlikely]] {
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "",
+             "record text mended: its directory's starts and lengths disagree with its field "
+             "terminators, which delimit as many fields as it has entries: each field is read "
+             "between its terminators");
     for (std::size_t i = 0; i < fields.size(); ++i) {
       LoadedFieldRead read;
       StoreLoadedField(directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength),
                        fields[i], read, false);
     }
-    NoteLoad(LoadNote::Kind::kRecordTextMended, "",
-             "record text mended: its directory's starts and lengths disagree with its field "
-             "terminators, which delimit as many fields as it has entries: each field is read "
-             "between its terminators");
     if (LastLoad.CodeNotAscii)
       NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
     return;

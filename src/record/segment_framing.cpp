@@ -470,14 +470,45 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
   return word;
 }
 
+const SegmentChains::Tail *SegmentChains::Known(std::size_t at) const {
+  if (told_.empty())
+    return nullptr;
+  const std::size_t mask = told_.size() - 1;
+  for (std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;; slot = (slot + 1) & mask) {
+    if (told_[slot].at == at)
+      return &told_[slot].tail;
+    if (told_[slot].at == npos)
+      return nullptr;
+  }
+}
+
+void SegmentChains::Remember(std::size_t at, const Tail &tail) {
+  // Kept at most half full, so that a search for a place not told ends soon.
+  if (2 * (toldCount_ + 1) > told_.size()) {
+    std::vector<Told> old(std::max<std::size_t>(64, 2 * told_.size()));
+    old.swap(told_);
+    toldCount_ = 0;
+    for (const Told &entry : old) {
+      if (entry.at != npos)
+        Remember(entry.at, entry.tail);
+    }
+  }
+  const std::size_t mask = told_.size() - 1;
+  std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;
+  while (told_[slot].at != npos && told_[slot].at != at)
+    slot = (slot + 1) & mask;
+  toldCount_ += told_[slot].at == npos ? 1 : 0;
+  told_[slot] = {at, tail};
+}
+
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
   using Stop = Gathering::Stop;
   // The segments that go on with a record, up to one whose tail is known or that stops them.
   std::vector<std::pair<std::size_t, std::size_t>> goingOn; // control word, data length
   Tail tail;
   for (;;) {
-    if (const auto known = tails_.find(at); known != tails_.end()) {
-      tail = known->second;
+    if (const Tail *known = Known(at)) {
+      tail = *known;
       break;
     }
     const std::size_t stray = habit_.StrayAt(text_, at);
@@ -496,12 +527,12 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       at = PastFiller(text_, dataAt + word->DataLength());
       continue;
     }
-    tails_.emplace(at, tail);
+    Remember(at, tail);
     break;
   }
   for (auto segment = goingOn.rbegin(); segment != goingOn.rend(); ++segment) {
     tail.checked += segment->second;
-    tails_.emplace(segment->first, tail);
+    Remember(segment->first, tail);
   }
   return tail;
 }

@@ -36,7 +36,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,9 +157,19 @@ public:
   std::string &Scratch() { return scratch_; }
 
 private:
+  // The tails told, by the place of their control word: open addressing, since a search over a
+  // chain of many short segments tells thousands.
+  struct Told {
+    std::size_t at = std::string_view::npos;
+    Tail tail;
+  };
+  const Tail *Known(std::size_t at) const;
+  void Remember(std::size_t at, const Tail &tail);
+
   std::string_view text_;
   BlockHabit habit_;
-  std::unordered_map<std::size_t, Tail> tails_;
+  std::vector<Told> told_;
+  std::size_t toldCount_ = 0;
   std::string scratch_;
 };
 
