@@ -105,27 +105,31 @@ std::string BlockedFile(std::size_t size, bool strays) {
   return file;
 }
 
-// Reads every record of a segmented text as the file reader does: a record framed at the front of
-// what is left, or damage passed over up to the next segment that begins a record.
+// Reads every record of a segmented text as the file reader does: the habit of stray digits at
+// the blocks' fronts learnt from its head, then a record framed at the front of what is left, or
+// damage passed over up to the next segment that begins a record.
 std::size_t ReadAll(std::string_view text, std::string &record) {
   using vellum::segment_framing::SegmentedFrame;
   constexpr std::size_t kWindow = 299997;
+  const vellum::segment_framing::BlockHabit habit =
+      vellum::segment_framing::FindBlockHabit(text.substr(0, 2 * 99999));
   std::size_t records = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::string_view window = text.substr(at, kWindow);
     const bool reachesEnd = window.size() < kWindow;
     const SegmentedFrame frame =
-        vellum::segment_framing::FrameSegmentedRecord(window, reachesEnd, record);
+        vellum::segment_framing::FrameSegmentedRecord(window, reachesEnd, record, habit.At(at));
     switch (frame.kind) {
     case SegmentedFrame::Kind::kRecord:
       ++records;
       at += frame.end;
       break;
     case SegmentedFrame::Kind::kDamage: {
-      const std::size_t end = frame.end != std::string_view::npos
-                                  ? frame.end
-                                  : vellum::segment_framing::NextSegmentStart(
-                                        window, frame.start + 1, window.size(), reachesEnd);
+      const std::size_t end =
+          frame.end != std::string_view::npos
+              ? frame.end
+              : vellum::segment_framing::NextSegmentStart(window, frame.start + 1, window.size(),
+                                                          reachesEnd, habit.At(at));
       at += end == std::string_view::npos ? window.size() : end;
       break;
     }
@@ -140,9 +144,9 @@ std::size_t ReadAll(std::string_view text, std::string &record) {
 }
 
 // Reading a file of records in fixed blocks, sound or with stray digits before every block, most
-// of them between two segments of a record: with strays the rate in octets per second stays the
-// same whatever the size (each record is searched past its strays on its own). The search costs
-// several times the framing of the sound file, which is a small part of converting the records.
+// of them between two segments of a record: the strays, the same before every block, are the
+// writer's habit, passed over at each block's front as the segments are read in step, and the
+// rate in octets per second stays the same whatever the size.
 // The benchmark takes the file's size in megabytes and whether it has strays, and counts the
 // records read, which must be the same with strays as without.
 void ReadBlockedFile(benchmark::State &state) {
@@ -157,6 +161,47 @@ void ReadBlockedFile(benchmark::State &state) {
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50, 1});
+
+// Damage crafted against the framing, each kind repeated up to the file's size: records of one
+// segment nested in one another, forty at a time, each one's control word covering those after
+// it; segments that go on with a record, each holding what looks like a record's first control
+// word and a leader that states the longest length; the same with a leader that ends at its
+// length. Each place is judged once, and what a chain of segments holds is told once for a
+// search, so each reads in time linear in its size. The benchmark takes the size in megabytes
+// and the kind (0: a sound file in blocks of the same size, for the ratio).
+std::string CraftedFile(std::size_t size, int kind) {
+  std::string unit;
+  switch (kind) {
+  case 1:
+    for (std::size_t j = 0; j < 40; ++j)
+      unit += "0" + Digits(31 * (40 - j), 4) + "00026nam  2200025   4500\x1E\x1D";
+    break;
+  case 2:
+    unit = "20035" + std::string("10030") + "99999nam  2200025   4500\x1E";
+    break;
+  default:
+    unit = "20060" + std::string("10055") + "00055nam  2200025   4500\x1E" + std::string(24, 'x') +
+           "\x1D";
+    break;
+  }
+  std::string text;
+  while (text.size() < size)
+    text += unit;
+  return text;
+}
+
+void ReadDamagedFile(benchmark::State &state) {
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  const int kind = static_cast<int>(state.range(1));
+  const std::string text = kind == 0 ? BlockedFile(size, false) : CraftedFile(size, kind);
+  std::string record;
+  std::size_t records = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(records = ReadAll(text, record));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(ReadDamagedFile)->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

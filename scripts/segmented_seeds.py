@@ -9,8 +9,11 @@ Each seed file's records (read by their stated lengths, up to the first that doe
 written in several layouts: segments of 40 octets; first segments of 1 to 4 octets; empty last
 segments; records of one segment padded with filler; fixed blocks of 256 octets filled to their
 end; filler before the first record; the fixed blocks, and blocks of 1,024 octets that each hold
-one record filled out with NULs, with a few stray digits before each block. Every file stays
-within the fuzzer's 20,000 octets.
+one record filled out with NULs, with a few stray digits before each block. Beside them, damage
+crafted against the segment framing: records of one segment nested in one another, each one's
+control word covering those after it; segments that go on with a record, each holding what looks
+like a record's first control word; the same with a leader that ends at its length. Every file
+stays within the fuzzer's 20,000 octets.
 """
 import os
 import sys
@@ -97,6 +100,19 @@ LAYOUTS = {
 }
 
 
+def nested(count=40):
+    """Records of one segment nested in one another: record j at octet 31j."""
+    record = b"00026nam  2200025   4500\x1e\x1d"
+    return b"".join(b"0%04d" % (31 * (count - j)) + record for j in range(count))
+
+
+CRAFTED = {
+    "nested": nested(),
+    "lookalikes": (b"20035" + b"10030" + b"99999nam  2200025   4500\x1e") * 500,
+    "chained": (b"20060" + b"10055" + b"00055nam  2200025   4500\x1e" + b"x" * 24 + b"\x1d") * 300,
+}
+
+
 def main(out_dir, seed_dirs):
     os.makedirs(out_dir, exist_ok=True)
     written = 0
@@ -118,6 +134,9 @@ def main(out_dir, seed_dirs):
             written += 1
     if written == 0:
         sys.exit("segmented_seeds: no seed file holds a record")
+    for name, text in CRAFTED.items():
+        with open(os.path.join(out_dir, f"crafted_{name}.mrc"), "wb") as f:
+            f.write(text[:MAX_LENGTH])
     print(f"segmented_seeds: {written} files in {len(LAYOUTS)} layouts")
 
 

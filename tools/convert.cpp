@@ -903,7 +903,7 @@ void ConversionRun::ConvertRecord(const std::string &name, long number) {
     ++skipped_;
   // Octets of no record inside the record's segments, in the order of the file.
   for (const SkippedStretch &stretch : object_.FileSkippedInRecord()) {
-    ReportStretch(stretch, name, err_);
+    ReportStretch(stretch, name + ": record " + std::to_string(number), err_);
     ++skipped_;
   }
   // The reader hands out whole record text; what it mended is named here, once.

@@ -54,6 +54,9 @@ constexpr std::string_view kLongerThanText =
 static_assert(kSearchWindow == 299997, "the words of kLongerThanText name the search window");
 constexpr std::string_view kBetweenSegments =
     "it stands between two segments of a record and belongs to neither";
+constexpr std::string_view kNoControlWord =
+    "its segments break off: where its next segment should begin, five octets stand whose length "
+    "is not four digits";
 
 using record_framing::Frame;
 using record_framing::IsFiller;
@@ -86,6 +89,8 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kLongerThanText;
   case Fault::kBetweenSegments:
     return kBetweenSegments;
+  case Fault::kNoControlWord:
+    return kNoControlWord;
   }
   return {};
 }
@@ -386,6 +391,10 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     return;
   }
   FileIsSegmentedValue = segment_framing::IsSegmented(head);
+  // A writer's habit of stray digits at its blocks' fronts is learnt from the file's first blocks.
+  HabitValue =
+      FileIsSegmentedValue ? segment_framing::FindBlockHabit(head) : segment_framing::BlockHabit{};
+  HabitOriginValue = Input->Position();
 }
 
 std::size_t Utf8MarcFileClass::PassOverFiller() {
@@ -494,8 +503,11 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
     std::size_t end =
-        segmented ? segment_framing::NextSegmentStart(text, 0, scanned, text.size() < kSearchWindow)
-                  : record_framing::DamageEnd(text, 0, scanned);
+        segmented
+            ? segment_framing::NextSegmentStart(
+                  text, 0, scanned, text.size() < kSearchWindow,
+                  HabitValue.At(static_cast<std::size_t>(Input->Position() - HabitOriginValue)))
+            : record_framing::DamageEnd(text, 0, scanned);
     const bool found = end != std::string_view::npos;
     if (!found)
       end = scanned;
@@ -539,8 +551,9 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     if (reachesEnd && Input->Error() != 0)
       return EndOfInput(sRecord, false);
     const std::int64_t origin = Input->Position();
-    const segment_framing::SegmentedFrame frame =
-        segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord);
+    const segment_framing::SegmentedFrame frame = segment_framing::FrameSegmentedRecord(
+        text, reachesEnd, sRecord,
+        HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)));
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
     switch (frame.kind) {
     case Kind::kFiller:

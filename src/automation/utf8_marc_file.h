@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/segment_framing.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -136,6 +137,10 @@ private:
   std::string MarcFileNameValue;
   std::unique_ptr<BufferedInput> Input; // the open file; null when no file is open
   bool FileIsSegmentedValue = false;
+  // The stray digits a writer of blocks left at the front of each block, as the first blocks of a
+  // segmented file show them, and where in the file the sniff's head began.
+  segment_framing::BlockHabit HabitValue;
+  std::int64_t HabitOriginValue = 0;
   bool EndOfFileValue = true;
   bool EndedInsideRecordValue = false;
   OctetSpan RecordOctetsValue;

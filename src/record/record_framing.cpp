@@ -29,7 +29,8 @@ bool EndsBeforeNext(std::string_view text, std::size_t end, bool reachesEnd) {
   if (next == text.size())
     return reachesEnd;
   const LeaderAt leader = ClassifyLeader(text, next);
-  return DirectoryEndsAtBase(leader) || (leader == LeaderAt::kCut && reachesEnd);
+  return DirectoryEndsAtBase(leader) || (leader == LeaderAt::kCut && reachesEnd) ||
+         ProveRecord(text, next).proven;
 }
 
 // Where the record at the front of `text` ends by its directory, when a record or the end of the
@@ -269,9 +270,55 @@ std::size_t DataKept(std::string_view data, const FieldEnds &ends) {
   return ends.fieldsEnd;
 }
 
-// The mend of a text that fails the structural test (MendRecordText): split at its base address,
-// its fields read for where the text ends, the data kept, and the text written whole.
+// Where the blank goes into a leader one octet short (the text's first 23 octets): before its
+// entry map where that stands one octet early, as a shifted leader is repaired; at the leader's
+// end where the map stands in place and lacks its last octet.
+std::size_t BlankIntoShortLeader(std::string_view text) {
+  constexpr std::size_t kEntryMapAt = 20;
+  return text.substr(0, kLeaderLength - 1).rfind("45") == kEntryMapAt - 1 ? kEntryMapAt - 1
+                                                                          : kLeaderLength - 1;
+}
+
+// The mend of a text whose structure proves it a record (ProveRecord) to its end but that fails
+// the structural test: the length and base address its structure gives written over those its
+// leader states, a leader one octet short first made whole with a blank.
+TextState MendProven(std::string_view text, const Proof &proof, std::string &mended,
+                     std::string &message) {
+  const std::size_t shift = proof.leaderShort ? 1 : 0;
+  const std::size_t blankAt = BlankIntoShortLeader(text);
+  mended.reserve(text.size() + shift);
+  if (proof.leaderShort)
+    mended.assign(text.substr(0, blankAt)).append(1, ' ').append(text.substr(blankAt));
+  else
+    mended.assign(text);
+  record_text::WriteDigits(mended, 0, mended.size(), kLengthDigits);
+  record_text::WriteDigits(mended, record_text::kBaseAddressAt, proof.directoryEnd + 1 + shift,
+                           kLengthDigits);
+  if (FirstFailedTest(mended) != nullptr)
+    return TextState::kNotMendable;
+  const std::string_view mendedText = mended;
+  const std::string_view statedBase = text.substr(record_text::kBaseAddressAt, kLengthDigits);
+  const std::string_view mendedBase = mendedText.substr(record_text::kBaseAddressAt, kLengthDigits);
+  if (!proof.leaderShort) {
+    message = RecordTextMended(statedBase, mendedBase, text.substr(0, kLengthDigits),
+                               mendedText.substr(0, kLengthDigits), false, false, 0);
+    return TextState::kMended;
+  }
+  message = "record text mended: its leader one octet short, its directory and fields whole: a "
+            "blank put in at leader/" +
+            std::to_string(blankAt) + ", the base address of data its leader states, " +
+            std::string(statedBase) + ", made " + std::string(mendedBase) +
+            ", the length its leader states, " + std::string(text.substr(0, kLengthDigits)) +
+            ", made " + std::string(mendedText.substr(0, kLengthDigits));
+  return TextState::kMended;
+}
+
+// The mend of a text that fails the structural test (MendRecordText): a record its structure
+// proves is mended from it; any other is split at its base address, its fields read for where the
+// text ends, the data kept, and the text written whole.
 TextState MendStructure(std::string_view text, std::string &mended, std::string &message) {
+  if (const Proof proof = ProveRecord(text, 0); proof.proven && proof.end == text.size())
+    return MendProven(text, proof, mended, message);
   TextParts parts;
   if (const TextState split = SplitAtBase(text, parts); split != TextState::kWhole)
     return split;
@@ -306,6 +353,68 @@ TextState MendStructure(std::string_view text, std::string &mended, std::string 
 }
 
 } // namespace
+
+std::size_t RecordProver::DirectoryEndFrom(std::size_t from) {
+  Walk &walk = walks_[from % kDirectoryEntryLength];
+  if (walk.from != npos && walk.from <= from && from <= walk.to)
+    return walk.result;
+  const std::size_t bound = std::min(text_.size(), from + kLongestRecord);
+  std::size_t at = from;
+  std::size_t result = npos;
+  for (; at < bound; at += kDirectoryEntryLength) {
+    if (text_[at] == kEndOfField) {
+      result = at;
+      break;
+    }
+    const char *const entry = text_.data() + at;
+    if (text_.size() - at < kDirectoryEntryLength || entry[1] == kEndOfField ||
+        entry[2] == kEndOfField || !DigitsOfEntry(entry).digits)
+      break;
+  }
+  walk = {from, at, result};
+  return result;
+}
+
+Proof RecordProver::At(std::size_t at) {
+  Proof proof;
+  const std::size_t base = FiveDigitsAt(text_, at + record_text::kBaseAddressAt);
+  if (FiveDigitsAt(text_, at) == npos || base == npos)
+    return proof;
+  for (const bool leaderShort : {false, true}) {
+    const std::size_t first = at + kLeaderLength - (leaderShort ? 1 : 0);
+    const std::size_t directoryEnd = DirectoryEndFrom(first);
+    if (directoryEnd == npos || directoryEnd == first ||
+        (leaderShort && base != directoryEnd - at + 1))
+      continue;
+    // Every field ends on its own terminator where its entry says, read from the directory's end,
+    // and the fields take the data from its first octet, one after another: the entries of a part
+    // of a directory, or digits of a field, do not.
+    const std::size_t data = directoryEnd + 1;
+    std::size_t described = data;
+    std::size_t taken = 0;
+    bool fieldsEnd = true;
+    bool fromFirst = false;
+    for (std::size_t entry = first; fieldsEnd && entry < directoryEnd;
+         entry += kDirectoryEntryLength) {
+      const EntryDigits numbers = DigitsOfEntry(text_.data() + entry);
+      const std::size_t start = data + static_cast<std::size_t>(numbers.start);
+      const std::size_t end = start + static_cast<std::size_t>(numbers.length);
+      fieldsEnd = numbers.length >= 1 && EndsOnItsTerminator(text_, start, end - 1);
+      fromFirst = fromFirst || numbers.start == 0;
+      taken += static_cast<std::size_t>(numbers.length);
+      described = std::max(described, end);
+    }
+    if (!fieldsEnd || !fromFirst || taken != described - data || described >= text_.size() ||
+        text_[described] != kEndOfRecord || described + 1 - at > kLongestRecord)
+      continue;
+    proof.proven = true;
+    proof.leaderShort = leaderShort;
+    proof.directoryEnd = directoryEnd - at;
+    proof.end = described + 1 - at;
+    return proof;
+  }
+  return proof;
+}
 
 LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
   const std::size_t length = StatedLengthAt(text, at);
@@ -364,6 +473,14 @@ bool EntriesWhole(std::string_view text, std::size_t at) {
 }
 
 bool RecordStartsAt(std::string_view text, std::size_t at, Context context) {
+  RecordProver prover(text);
+  return RecordStartsAt(text, at, context, prover);
+}
+
+bool RecordStartsAt(std::string_view text, std::size_t at, Context context, RecordProver &prover) {
+  // A record its structure proves starts there in any context, whatever numbers it states.
+  if (prover.At(at).proven)
+    return true;
   const LeaderAt leader = ClassifyLeader(text, at);
   switch (context) {
   case Context::kBetweenRecords:
@@ -382,10 +499,11 @@ bool RecordStartsAt(std::string_view text, std::size_t at, Context context) {
 std::size_t NextStart(std::string_view text, std::size_t from, std::size_t to, Context context,
                       bool pastTerminator) {
   to = std::min(to, text.size());
+  RecordProver prover(text);
   for (std::size_t at = from; at < to; ++at) {
     if (pastTerminator && text[at] == kEndOfRecord)
       return at + 1;
-    if (IsAsciiDigit(text[at]) && RecordStartsAt(text, at, context))
+    if (IsAsciiDigit(text[at]) && RecordStartsAt(text, at, context, prover))
       return at;
   }
   return npos;
@@ -395,6 +513,10 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   const LeaderAt leader = ClassifyLeader(text, 0);
   if (const std::size_t end = CommonEnd(text, leader); end != npos)
     return {Frame::Kind::kRecord, end};
+  // A record its structure proves is the record, whatever its leader states and whatever looks
+  // like a leader inside it: the next is looked for where its directory's data ends.
+  if (const Proof proof = ProveRecord(text, 0); proof.proven)
+    return {Frame::Kind::kRecord, proof.end};
   // A leader or a directory that the end of the file cuts is the end inside a record, unless a
   // record starts after it: the digits were then no record's.
   if (leader == LeaderAt::kCut)

@@ -172,6 +172,50 @@ DirectoryShape ShapeOf(std::string_view text);
 // first entry that is not.
 bool EntriesWhole(std::string_view text, std::size_t at);
 
+// What the structure of the text at a place proves of a record there, whatever numbers its
+// leader states: five digits of length and of base address; a directory of whole entries whose
+// numbers are digits (at least one, no field terminator among their octets) ending on a field
+// terminator; every field, from the octet after that terminator, ending on its own terminator
+// where its entry says, none before, the fields taking the data one after another from its first
+// octet; and a record terminator right after the data the directory describes. A leader one octet
+// short (its directory from leader/23 on, the base address it states just past the directory's
+// terminator) proves a record as well; the repair puts a blank in it. Digits of a field seldom make
+// all of this: no place inside a sound record does.
+struct Proof {
+  bool proven = false;
+  bool leaderShort = false;     // the leader lacks one octet
+  std::size_t directoryEnd = 0; // where the directory's terminator stands, from the place
+  std::size_t end = 0;          // past the record terminator, from the place
+};
+
+// Proves records at places of one text. Where a directory's entries run is remembered for each
+// of the twelve places an entry can start at modulo twelve, so a search that tries every place of
+// a run of digits walks each entry once.
+class RecordProver {
+public:
+  explicit RecordProver(std::string_view text) : text_(text) {}
+
+  Proof At(std::size_t at);
+
+private:
+  // Where the directory whose first entry starts at text[from] ends on its terminator; npos when
+  // an entry is not whole or the text ends first.
+  std::size_t DirectoryEndFrom(std::size_t from);
+
+  struct Walk {
+    std::size_t from = std::string_view::npos;
+    std::size_t to = 0;     // the last entry start the walk reached
+    std::size_t result = 0; // the terminator, or npos
+  };
+  std::string_view text_;
+  Walk walks_[12];
+};
+
+// Whether the structure of the text at text[at] proves a record there.
+inline Proof ProveRecord(std::string_view text, std::size_t at) {
+  return RecordProver(text).At(at);
+}
+
 // Where a search for the start of a record stands.
 enum class Context {
   kBetweenRecords, // at the top of the file or after a record: a leader whose directory ends at
@@ -182,8 +226,10 @@ enum class Context {
                    // right after a field's end
 };
 
-// Whether a record starts at text[at] in the given context.
+// Whether a record starts at text[at] in the given context: one its structure proves in any.
 bool RecordStartsAt(std::string_view text, std::size_t at, Context context);
+// The same with the prover of a search over the text.
+bool RecordStartsAt(std::string_view text, std::size_t at, Context context, RecordProver &prover);
 
 // The first place in text[from, to) where a record starts in the context; npos when none does.
 // With `pastTerminator`, the search also ends just past the first record terminator it meets,

@@ -289,6 +289,48 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
   return found;
 }
 
+// The fields of a directory whose starts and lengths disagree with the field terminators, read
+// between those terminators: where the data, ending on a field terminator and holding no record
+// terminator, holds as many terminators as the directory has whole entries of digits, each at a
+// start of its own, the entries taken in the order of their stated starts get the fields in the
+// order of the data. Nothing (false) where every entry's field ends on its own terminator, as
+// nearly every one does, or where the terminators tell no such reading.
+[[gnu::cold]] bool FieldsBetweenTerminators(std::string_view directory, std::string_view data,
+                                            std::vector<std::string_view> &fields) {
+  const std::size_t entries = directory.size() / kDirectoryEntryLength;
+  if (entries == 0 || directory.size() % kDirectoryEntryLength != 0 || data.empty() ||
+      data.back() != kEndOfField || data.find(kEndOfRecord) != std::string_view::npos ||
+      static_cast<std::size_t>(std::count(data.begin(), data.end(), kEndOfField)) != entries)
+    return false;
+  std::vector<std::pair<std::int64_t, std::size_t>> starts; // stated start, entry
+  bool disagree = false;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const record_framing::DirectoryEntry entry = record_framing::ReadEntry(
+        directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength));
+    if (!entry.digits || entry.length < 1)
+      return false;
+    const auto from = static_cast<std::size_t>(entry.start);
+    disagree = disagree || from >= data.size() ||
+               !EndsOnItsTerminator(data, from, from + static_cast<std::size_t>(entry.length) - 1);
+    starts.emplace_back(entry.start, i);
+  }
+  if (!disagree)
+    return false;
+  std::sort(starts.begin(), starts.end());
+  for (std::size_t i = 1; i < entries; ++i) {
+    if (starts[i].first == starts[i - 1].first)
+      return false; // two entries at one start tell no order
+  }
+  fields.assign(entries, {});
+  std::size_t from = 0;
+  for (const auto &[start, entry] : starts) {
+    const std::size_t terminator = data.find(kEndOfField, from);
+    fields[entry] = data.substr(from, terminator - from);
+    from = terminator + 1;
+  }
+  return true;
+}
+
 // Notes each data field of the store that holds a subfield code from 80 up, in slot order, and
 // keeps its codes beside the note: what each was written as is known only once the load has put
 // the record into the set it holds it in (NameCodesNotAscii writes the message then), and the
@@ -578,6 +620,24 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  // A directory whose starts and lengths disagree with the terminators, which delimit as many
+  // fields as it has entries, is read by the terminators: no field is cut inside its text, nor
+  // left out while it stands whole between them.
+  if (std::vector<std::string_view> fields; FieldsBetweenTerminators(directory, data, fields))
+      [[unlikely]] {
+    NoteLoad(LoadNote::Kind::kRecordTextMended, "",
+             "record text mended: its directory's starts and lengths disagree with its field "
+             "terminators, which delimit as many fields as it has entries: each field is read "
+             "between its terminators");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      LoadedFieldRead read;
+      StoreLoadedField(directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength),
+                       fields[i], read, false);
+    }
+    if (LastLoad.CodeNotAscii)
+      NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
+    return;
+  }
   FieldStarts starts(directory);
   const std::size_t partial =
       record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "record/octets.h"
@@ -86,6 +85,26 @@ public:
     return data.size() > describedEnd_ + 1;
   }
 
+  // The most data the segments before the last may gather without passing it, once the data's
+  // front tells it (the stated length, the leader and the directory: whatever follows them passes
+  // it or not by its length alone); npos while it does not yet.
+  static std::size_t Limit(std::string_view data) {
+    const std::size_t stated = StatedLengthAt(data, 0);
+    if (stated == npos)
+      return data.size() >= record_text::kLengthDigits ? record_text::kLengthDigits - 1 : npos;
+    switch (ClassifyLeader(data, 0)) {
+    case LeaderAt::kNot:
+      return stated;
+    case LeaderAt::kCut:
+      return npos;
+    case LeaderAt::kDirectoryEndsAtBase:
+    case LeaderAt::kEndsAtItsLength:
+      break;
+    }
+    return std::max(stated,
+                    std::min(kLongestRecord, record_framing::ShapeOf(data).describedEnd + 1));
+  }
+
 private:
   std::size_t describedEnd_ = npos; // where its directory's data ends, once its directory is whole
 };
@@ -120,18 +139,26 @@ std::size_t PastItsLength(const Gathering &gathering, std::size_t stated) {
   return gathering.lastDataAt + (stated - gathering.lastSegmentAt);
 }
 
-bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd);
+bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
+                        SegmentChains &chains, Asked asked = Asked::kRecord);
 
-// Whether what the last segment holds past the stated length leaves the record whole: no segment
-// that begins a record there, its segments read in step (a record read past stray digits is not
-// looked for inside another's segment), or, when evidence is asked, nothing but filler.
-bool NothingPastItsLength(std::string_view text, std::string_view data, const Gathering &gathering,
-                          std::size_t stated, Asked asked) {
+// Whether no record begins in what the last segment holds past the stated length (octets of no
+// record may stand there): no segment that begins one, its segments read in step (a record read
+// past stray digits is not looked for inside another's segment), each judged without a search of
+// its own past its length; or, when evidence is asked, nothing but filler there.
+bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
+                                 const Gathering &gathering, std::size_t stated, Asked asked) {
   if (asked == Asked::kEvidence)
     return FillerStart(data, stated, data.size()) == stated;
+  if (asked == Asked::kRecordAlone)
+    return true;
+  // A control word that the last segment does not hold whole begins a record there only where
+  // the text shows the record: one whose segments run past the text begins none.
+  SegmentChains chains(text);
   for (std::size_t at = PastItsLength(gathering, stated); at < gathering.end; ++at) {
     if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
-        BeginsRecordInStep(text, at, false))
+        BeginsRecordInStep(text, at, at + kControlWordLength > gathering.end, chains,
+                           Asked::kRecordAlone))
       return false;
   }
   return true;
@@ -153,8 +180,10 @@ std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gath
 }
 
 // Whether a record begins at text[at], where a segment may begin one (MayBeginRecordAt), its
-// segments read in step: what follows a segment is taken for the record's next one.
-bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd) {
+// segments read in step: what follows a segment is taken for the record's next one. The gathered
+// data is judged as `asked`.
+bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
+                        SegmentChains &chains, Asked asked) {
   // A record of one segment is told without gathering it.
   if (const ControlWord word = *ControlWordAt(text, at); word.Code() == 0) {
     const std::string_view data = SegmentData(text, at, word);
@@ -162,42 +191,23 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd) 
       return !reachesEnd;
     const std::size_t dataAt = at + kControlWordLength;
     const Gathering one{Gathering::Stop::kLastSegment, dataAt + data.size(), 0, dataAt, 1, {}};
-    return JudgeGathered(text, data, one, Asked::kRecord).fault == Fault::kNone;
+    return JudgeGathered(text, data, one, asked).fault == Fault::kNone;
   }
-  std::string data;
-  const Gathering gathering = GatherSegments(text, at, data);
+  std::string &data = chains.Scratch();
+  const Gathering gathering = GatherSegments(text, at, data, &chains);
   if (FaultShownBy(data) != Fault::kNone)
     return false;
   switch (gathering.stop) {
   case Gathering::Stop::kLastSegment:
-    return JudgeGathered(text, data, gathering, Asked::kRecord).fault == Fault::kNone;
+    return JudgeGathered(text, data, gathering, asked).fault == Fault::kNone;
   case Gathering::Stop::kTextEnds:
     return !reachesEnd; // what follows is beyond what can be told here
   case Gathering::Stop::kRecordBegins:
   case Gathering::Stop::kPastItsLength:
-  case Gathering::Stop::kOutOfStep:
+  case Gathering::Stop::kNoControlWord:
     break;
   }
   return false;
-}
-
-// Whether the segment whose control word `word` stands at text[at] may be the next of a record
-// whose data still lacks `lacking` octets (npos: its stated length is not known yet): its control
-// word is of digits, and it goes on with the record within that length, or ends it with the
-// record terminator where the length ends (any last segment, when the segments before reached it).
-// A length that does not count the control word itself is none a writer gives.
-bool FitsTheRecord(std::string_view text, std::size_t at, const ControlWord &word,
-                   std::size_t lacking) {
-  const std::size_t dataAt = at + kControlWordLength;
-  if (!word.allDigits || word.BeginsRecord() || word.length < kControlWordLength ||
-      word.DataLength() > text.size() - dataAt)
-    return false;
-  if (lacking == npos)
-    return true;
-  if (!word.EndsRecord())
-    return word.DataLength() <= lacking;
-  return lacking == 0 ||
-         (lacking <= word.DataLength() && text[dataAt + lacking - 1] == kEndOfRecord);
 }
 
 // Whether a control word may stand at text[at], past the octets from text[from] on: none, or up
@@ -206,306 +216,6 @@ bool FitsTheRecord(std::string_view text, std::size_t at, const ControlWord &wor
 bool PastStrays(std::string_view text, std::size_t from, std::size_t at) {
   return at == from ||
          (at - from <= kLongestStray && at - 1 < text.size() && IsAsciiDigit(text[at - 1]));
-}
-
-// Whether a segment that may be the next of a record whose data still lacks `lacking` octets
-// follows a segment whose data ends at text[at], past filler and stray octets, or the text ends
-// before one could.
-bool FittingSegmentFollows(std::string_view text, std::size_t at, std::size_t lacking) {
-  const std::size_t from = PastFiller(text, at);
-  for (at = from; PastStrays(text, from, at); ++at) {
-    const std::optional<ControlWord> word = ControlWordAt(text, at);
-    if (!word || FitsTheRecord(text, at, *word, lacking))
-      return true;
-  }
-  return false;
-}
-
-// What the leader and directory of a record, as far as its data gathered so far shows them, ask
-// of the octets that segments add to it: each entry's numbers digits, the directory's terminator
-// at its base address, each field's terminator where its entry puts it. Segments read out of step
-// seldom meet them.
-class RecordShape {
-public:
-  // Whether the leader, once the data holds its length and base address, may begin a record read
-  // past stray octets: a base address of data past a directory of whole entries, within the
-  // length it states. Digits that a control word's search met by chance seldom make one.
-  static bool MayLead(std::string_view data) {
-    if (data.size() < record_text::kBaseAddressAt + record_text::kLengthDigits)
-      return true;
-    const std::size_t stated = StatedLengthAt(data, 0);
-    const std::size_t base = BaseOf(data);
-    constexpr std::size_t kEmptyDirectoryBase = record_text::kLeaderLength + 1;
-    return stated != npos && base >= kEmptyDirectoryBase && base < stated &&
-           (base - kEmptyDirectoryBase) % record_text::kDirectoryEntryLength == 0;
-  }
-
-  // Whether data[from, data.size()), just gathered, meets what the data before it asks.
-  bool Meets(std::string_view data, std::size_t from) {
-    if (!MayLead(data))
-      return false;
-    const std::size_t base = BaseOf(data);
-    if (base <= record_text::kLeaderLength)
-      return true;
-    const std::size_t directoryEnd = base - 1;
-    if (!EntriesMeet(data, from, base) ||
-        (from <= directoryEnd && directoryEnd < data.size() && data[directoryEnd] != kEndOfField))
-      return false;
-    if (data.size() <= base)
-      return true;
-    TerminatorsOf(data, base);
-    for (auto it = std::lower_bound(terminators_.begin(), terminators_.end(), from);
-         it != terminators_.end() && *it < data.size(); ++it) {
-      if (data[*it] != kEndOfField)
-        return false;
-    }
-    return true;
-  }
-
-private:
-  // Whether the directory entries that data[from, data.size()) adds octets to are of digits where
-  // their numbers stand, as far as the data holds them, and each whole one gives a field within
-  // the data that the stated length leaves past the base address.
-  static bool EntriesMeet(std::string_view data, std::size_t from, std::size_t base) {
-    constexpr std::size_t kLeader = record_text::kLeaderLength;
-    constexpr std::size_t kEntry = record_text::kDirectoryEntryLength;
-    const std::size_t fieldsLength = StatedLengthAt(data, 0) - base;
-    const std::size_t end = std::min(data.size(), base - 1);
-    for (std::size_t entry = from <= kLeader ? kLeader
-                                             : kLeader + (from - kLeader) / kEntry * kEntry;
-         entry < end; entry += kEntry) {
-      for (std::size_t at = std::max(entry + 3, from); at < std::min(entry + kEntry, end); ++at) {
-        if (!IsAsciiDigit(data[at]))
-          return false;
-      }
-      if (entry + kEntry <= end) {
-        const record_framing::EntryDigits numbers =
-            record_framing::DigitsOfEntry(data.data() + entry);
-        if (static_cast<std::size_t>(numbers.start + numbers.length) > fieldsLength)
-          return false;
-      }
-    }
-    return true;
-  }
-
-  // The base address, 0 while the data does not hold it.
-  static std::size_t BaseOf(std::string_view data) {
-    const std::size_t base = record_framing::FiveDigitsAt(data, record_text::kBaseAddressAt);
-    return base == npos ? 0 : base;
-  }
-
-  // Where the fields' terminators stand, from the directory before `base`; worked out again when
-  // the data is another's than it was worked out from (a search that went back before its end).
-  void TerminatorsOf(std::string_view data, std::size_t base) {
-    const std::string_view directory =
-        data.substr(record_text::kLeaderLength, base - 1 - record_text::kLeaderLength);
-    if (directory == directory_)
-      return;
-    directory_.assign(directory);
-    terminators_.clear();
-    record_framing::WalkDirectory(
-        directory, [this, base](const record_framing::DirectoryEntry &entry) {
-          if (entry.length > 1)
-            terminators_.push_back(base + static_cast<std::size_t>(entry.start + entry.length) - 1);
-        });
-    std::sort(terminators_.begin(), terminators_.end());
-  }
-
-  std::string directory_;
-  std::vector<std::size_t> terminators_;
-};
-
-// The search by which GatherPastStrays reads a record's segments past stray octets. From each
-// segment on, the next is the first control word, past filler and up to kLongestStray stray
-// octets, that may go on with the record (FitsTheRecord) with another such control word after it,
-// and whose data meets the record's shape; or that ends it whole. Where the segments so read make
-// no whole record, the search goes back and tries the next such control word in its place; a
-// place it left with as much data gathered as it comes back with is not tried again.
-class StraySearch {
-public:
-  explicit StraySearch(std::string_view text) : text_(text) {}
-
-  // Gathers the record whose first segment stands at text[at] into `data`: kLastSegment when its
-  // segments make a whole record, kTextEnds when the text cuts its first segment, kOutOfStep
-  // otherwise.
-  Gathering Gather(std::size_t at, std::string &data);
-
-private:
-  // A place between two of the record's segments where the next is looked for.
-  struct Boundary {
-    std::size_t from = 0;   // where the octets after the segment before begin, past filler
-    std::size_t held = 0;   // the octets of data that the segments before it hold
-    std::size_t tryAt = 0;  // the next place to try for the next segment's control word
-    std::size_t wordAt = 0; // the control word taken as the next segment
-  };
-  enum class Found { kRecord, kDescended, kNothing };
-
-  Found TryNextSegment(Boundary &boundary, std::string &data, Gathering &gathering);
-  bool GoesOnAt(std::size_t at, const ControlWord &word, std::string &data);
-  bool EndsRecordWhole(std::size_t wordAt, const ControlWord &word, std::string &data,
-                       Gathering &gathering) const;
-  void Collect(std::size_t lastWordAt, std::string &data, Gathering &gathering) const;
-
-  // A place and the data held there, as one number: the data of a record and of one more segment
-  // takes fewer than 17 bits.
-  static std::uint64_t Key(std::size_t from, std::size_t held) {
-    static_assert(kLongestRecord + 9999 < (std::size_t{1} << 17));
-    return (static_cast<std::uint64_t>(from) << 17) | held;
-  }
-
-  // Bounds the search on crafted text: the segments it takes and those it tries in vain. A record
-  // cut into segments of 25 octets takes 4,000.
-  static constexpr std::size_t kMostSegmentsTried = 4096;
-
-  std::string_view text_;
-  std::size_t firstAt_ = 0;
-  std::vector<Boundary> path_;
-  RecordShape shape_;
-  std::unordered_set<std::uint64_t> fruitless_; // places from which no segments made the record
-};
-
-Gathering StraySearch::Gather(std::size_t at, std::string &data) {
-  data.clear();
-  Gathering gathering;
-  firstAt_ = at;
-  const std::optional<ControlWord> first = ControlWordAt(text_, at);
-  const std::string_view firstData = first ? SegmentData(text_, at, *first) : std::string_view();
-  gathering.stop = Gathering::Stop::kTextEnds;
-  if (!first || firstData.size() < first->DataLength())
-    return gathering;
-  gathering.stop = Gathering::Stop::kOutOfStep;
-  if (!RecordShape::MayLead(firstData))
-    return gathering;
-  data.assign(firstData);
-  const std::size_t firstEnd = at + kControlWordLength + firstData.size();
-  const std::size_t after = PastFiller(text_, firstEnd);
-  if (first->EndsRecord()) {
-    gathering.stop = Gathering::Stop::kLastSegment;
-    gathering.end = firstEnd;
-    return gathering;
-  }
-  path_.push_back({after, data.size(), after, 0});
-  for (std::size_t tried = 1; !path_.empty() && tried <= kMostSegmentsTried;) {
-    switch (TryNextSegment(path_.back(), data, gathering)) {
-    case Found::kRecord:
-      return gathering;
-    case Found::kDescended:
-      ++tried;
-      break;
-    case Found::kNothing:
-      fruitless_.insert(Key(path_.back().from, path_.back().held));
-      path_.pop_back();
-      if (!path_.empty())
-        data.resize(path_.back().held);
-      break;
-    }
-  }
-  data.clear();
-  gathering = {};
-  gathering.stop = Gathering::Stop::kOutOfStep;
-  return gathering;
-}
-
-// Tries the places after `boundary` in turn: descends into the first segment that may go on with
-// the record, or returns the record that a last segment ends whole.
-StraySearch::Found StraySearch::TryNextSegment(Boundary &boundary, std::string &data,
-                                               Gathering &gathering) {
-  for (; PastStrays(text_, boundary.from, boundary.tryAt); ++boundary.tryAt) {
-    const std::size_t at = boundary.tryAt;
-    const std::optional<ControlWord> word = ControlWordAt(text_, at);
-    if (!word)
-      return Found::kNothing; // the text ends
-    const std::size_t stated = StatedLengthAt(data, 0);
-    if (stated != npos && stated < boundary.held)
-      return Found::kNothing;
-    if (!FitsTheRecord(text_, at, *word, stated == npos ? npos : stated - boundary.held))
-      continue;
-    if (word->EndsRecord()) {
-      if (EndsRecordWhole(at, *word, data, gathering))
-        return Found::kRecord;
-      continue;
-    }
-    const std::size_t end = PastFiller(text_, at + kControlWordLength + word->DataLength());
-    if (fruitless_.count(Key(end, boundary.held + word->DataLength())) > 0 ||
-        !GoesOnAt(at, *word, data))
-      continue;
-    boundary.wordAt = at;
-    ++boundary.tryAt;
-    path_.push_back({end, data.size(), end, 0});
-    return Found::kDescended;
-  }
-  return Found::kNothing;
-}
-
-// Whether the segment whose control word `word` stands at text[at], which fits the record, goes
-// on with it: a segment that fits follows it, and its data, taken into `data`, meets the record's
-// shape. `data` is left as it was when it does not.
-bool StraySearch::GoesOnAt(std::size_t at, const ControlWord &word, std::string &data) {
-  const std::size_t held = data.size();
-  data.append(SegmentData(text_, at, word));
-  const std::size_t stated = StatedLengthAt(data, 0);
-  if ((stated == npos || data.size() <= stated) &&
-      FittingSegmentFollows(text_, at + kControlWordLength + word.DataLength(),
-                            stated == npos ? npos : stated - data.size()) &&
-      shape_.Meets(data, held))
-    return true;
-  data.resize(held);
-  return false;
-}
-
-// Whether the last segment whose control word `word` stands at text[wordAt] ends the record whole
-// after the segments of the path: its data gathered holds a record whose directory entries are
-// whole, every field of which ends on its terminator, and which holds no record terminator but its
-// own. Leaves the record in `data` and `gathering` when it does.
-bool StraySearch::EndsRecordWhole(std::size_t wordAt, const ControlWord &word, std::string &data,
-                                  Gathering &gathering) const {
-  const std::size_t held = data.size();
-  Collect(wordAt, data, gathering);
-  gathering.stop = Gathering::Stop::kLastSegment;
-  gathering.end = wordAt + kControlWordLength + word.DataLength();
-  const GatheredRecord judged = JudgeGathered(text_, data, gathering, Asked::kRecord);
-  if (judged.fault == Fault::kNone) {
-    const auto base = static_cast<std::size_t>(record_framing::BaseAddressAt(data, 0));
-    const record_framing::FieldsRead fields = record_framing::ReadFieldsFrom(
-        std::string_view(data).substr(0, judged.length), base - 1, base);
-    if (fields.endingOnTerminators == fields.fields && record_framing::EntriesWhole(data, 0) &&
-        data.find(kEndOfRecord) == judged.length - 1)
-      return true;
-  }
-  data.resize(held);
-  return false;
-}
-
-// The gathering of the record's first segment, of each segment taken on the path and of the last
-// one at text[lastWordAt], with the stray octets before each; their data joins `data`, which holds
-// that of the others.
-void StraySearch::Collect(std::size_t lastWordAt, std::string &data, Gathering &gathering) const {
-  gathering = {};
-  gathering.segments = path_.size() + 1;
-  for (const Boundary &boundary : path_) {
-    const std::size_t wordAt = &boundary == &path_.back() ? lastWordAt : boundary.wordAt;
-    if (wordAt > boundary.from)
-      gathering.strays.push_back(
-          {boundary.from, FillerStart(text_, boundary.from, wordAt) - 1, Fault::kBetweenSegments});
-  }
-  const ControlWord last = *ControlWordAt(text_, lastWordAt);
-  gathering.lastSegmentAt = data.size();
-  gathering.lastDataAt = lastWordAt + kControlWordLength;
-  data.append(SegmentData(text_, lastWordAt, last));
-}
-
-// The record, gathered past stray octets, whose first segment stands at text[at], where a segment
-// may begin one: its gathering and, in `judged`, its judgement, when it holds a record as `asked`;
-// nothing otherwise.
-std::optional<Gathering> RecordPastStrays(std::string_view text, std::size_t at, std::string &data,
-                                          Asked asked, GatheredRecord &judged) {
-  Gathering gathering = GatherPastStrays(text, at, data);
-  if (gathering.stop != Gathering::Stop::kLastSegment)
-    return std::nullopt;
-  judged = JudgeGathered(text, data, gathering, asked);
-  if (judged.fault != Fault::kNone)
-    return std::nullopt;
-  return gathering;
 }
 
 // The record frame of a record whose gathered data holds a record as `judged`, cut to its length,
@@ -523,7 +233,8 @@ SegmentedFrame FramedRecord(std::size_t at, const Gathering &gathering,
 // The damage that the segments gathered in step from text[at], which hold no record, show: where
 // it ends, and why.
 SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesEnd,
-                            const Gathering &gathering, std::string_view data) {
+                            const Gathering &gathering, std::string_view data,
+                            const BlockHabit &habit) {
   using Kind = SegmentedFrame::Kind;
   // Data that shows no leader began no record, whatever ended its segments.
   if (const Fault fault = FaultShownBy(data); fault != Fault::kNone)
@@ -534,18 +245,19 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     // Given up as a record's start, its first control word hides no record behind it: the damage
     // ends at the first segment after it that begins one, up to the control word that stopped it,
     // or, when none does up to there, at the next one after.
-    return {Kind::kDamage, at, NextSegmentStart(text, at + 1, gathering.end + 1, reachesEnd),
+    return {Kind::kDamage, at, NextSegmentStart(text, at + 1, gathering.end + 1, reachesEnd, habit),
             Fault::kNoLastSegment};
   case Gathering::Stop::kPastItsLength:
-  case Gathering::Stop::kOutOfStep:
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
+  case Gathering::Stop::kNoControlWord:
+    return {Kind::kDamage, at, npos, Fault::kNoControlWord};
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
     // inside what would be its data; one whose last segment does not come within the whole text
     // at hand is damage.
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kLongerThanText};
-    if (NextSegmentStart(text, at + 1, text.size(), true) == npos)
+    if (NextSegmentStart(text, at + 1, text.size(), true, habit) == npos)
       return {Kind::kCut, at, text.size(), Fault::kNone};
     return {Kind::kDamage, at, npos, Fault::kOutOfStep};
   case Gathering::Stop::kLastSegment:
@@ -566,44 +278,42 @@ struct Run {
 struct Layout {
   bool (*mayStart)(char octet); // whether a record of the layout may start at the octet
   // Where the sound record that begins at head[at] ends; npos when none begins there.
-  std::size_t (*soundEnd)(std::string_view head, std::size_t at);
+  std::size_t (*soundEnd)(std::string_view head, std::size_t at, SegmentChains &chains);
   // Whether the head's end cuts the record that begins at head[at] (inside the head).
-  bool (*cutByHeadEnd)(std::string_view head, std::size_t at);
+  bool (*cutByHeadEnd)(std::string_view head, std::size_t at, SegmentChains &chains);
   // Whether stray octets may stand between two records of a run (PastStrays).
   bool straysBetween;
 };
 
 // A plain record whose leader ends at its length, in place.
-std::size_t PlainRecordEnd(std::string_view head, std::size_t at) {
+std::size_t PlainRecordEnd(std::string_view head, std::size_t at, SegmentChains &) {
   return ClassifyLeader(head, at) == LeaderAt::kEndsAtItsLength ? at + StatedLengthAt(head, at)
                                                                 : npos;
 }
 
-bool PlainRecordCut(std::string_view head, std::size_t at) {
+bool PlainRecordCut(std::string_view head, std::size_t at, SegmentChains &) {
   const LeaderAt leader = ClassifyLeader(head, at);
   return leader == LeaderAt::kCut ||
          (leader == LeaderAt::kDirectoryEndsAtBase && at + StatedLengthAt(head, at) > head.size());
 }
 
-// A record gathered from segments, in step or past stray octets, that holds exactly its stated
-// length, filler aside.
-std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at) {
+// A record gathered from segments in step, past the stray digits of the head's block habit, that
+// holds exactly its stated length, filler aside.
+std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at, SegmentChains &chains) {
   if (!MayBeginRecordAt(head, at))
     return npos;
   std::string data;
-  const Gathering gathering = GatherSegments(head, at, data);
-  if (gathering.stop == Gathering::Stop::kLastSegment &&
-      JudgeGathered(head, data, gathering, Asked::kEvidence).fault == Fault::kNone)
-    return gathering.end;
-  GatheredRecord judged;
-  const std::optional<Gathering> past = RecordPastStrays(head, at, data, Asked::kEvidence, judged);
-  return past ? past->end : npos;
+  const Gathering gathering = GatherSegments(head, at, data, &chains);
+  return gathering.stop == Gathering::Stop::kLastSegment &&
+                 JudgeGathered(head, data, gathering, Asked::kEvidence).fault == Fault::kNone
+             ? gathering.end
+             : npos;
 }
 
-bool SegmentedRecordCut(std::string_view head, std::size_t at) {
+bool SegmentedRecordCut(std::string_view head, std::size_t at, SegmentChains &chains) {
   std::string data;
   return IsAsciiDigit(head[at]) &&
-         GatherSegments(head, at, data).stop == Gathering::Stop::kTextEnds;
+         GatherSegments(head, at, data, &chains).stop == Gathering::Stop::kTextEnds;
 }
 
 constexpr Layout kPlain{IsAsciiDigit, PlainRecordEnd, PlainRecordCut, false};
@@ -613,11 +323,12 @@ constexpr Layout kSegmented{MayStartSegmentedRecord, SegmentedRecordEnd, Segment
 
 // Where the next record of a run ends, when it begins at head[at] or past up to the layout's
 // stray octets; `at` is left where it begins. npos when none begins there.
-std::size_t NextRecordEnd(std::string_view head, std::size_t &at, const Layout &layout) {
+std::size_t NextRecordEnd(std::string_view head, std::size_t &at, const Layout &layout,
+                          SegmentChains &chains) {
   const std::size_t from = at;
   for (; at < head.size() && (at == from || (layout.straysBetween && PastStrays(head, from, at)));
        ++at) {
-    if (const std::size_t end = layout.soundEnd(head, at); end != npos)
+    if (const std::size_t end = layout.soundEnd(head, at, chains); end != npos)
       return end;
   }
   at = from;
@@ -625,10 +336,10 @@ std::size_t NextRecordEnd(std::string_view head, std::size_t &at, const Layout &
 }
 
 // The sound records of a layout, one after another from head[at].
-Run RunFrom(std::string_view head, std::size_t at, const Layout &layout) {
+Run RunFrom(std::string_view head, std::size_t at, const Layout &layout, SegmentChains &chains) {
   Run run{at, at};
-  for (std::size_t end = layout.soundEnd(head, at); end != npos;
-       end = NextRecordEnd(head, at, layout)) {
+  for (std::size_t end = layout.soundEnd(head, at, chains); end != npos;
+       end = NextRecordEnd(head, at, layout, chains)) {
     ++run.records;
     at = run.end = PastFiller(head, end);
     if (at == head.size()) {
@@ -637,15 +348,15 @@ Run RunFrom(std::string_view head, std::size_t at, const Layout &layout) {
     }
   }
   // A record that the head's end cuts is no damage the head shows.
-  run.reachesHeadEnd = run.records > 0 && layout.cutByHeadEnd(head, at);
+  run.reachesHeadEnd = run.records > 0 && layout.cutByHeadEnd(head, at, chains);
   return run;
 }
 
 // The longest run of records of one layout in the head (the first of the longest).
-Run LongestRun(std::string_view head, const Layout &layout) {
+Run LongestRun(std::string_view head, const Layout &layout, SegmentChains &chains) {
   Run longest;
   for (std::size_t at = PastFiller(head, 0); at < head.size();) {
-    const Run run = layout.mayStart(head[at]) ? RunFrom(head, at, layout) : Run{};
+    const Run run = layout.mayStart(head[at]) ? RunFrom(head, at, layout, chains) : Run{};
     if (run.records == 0) {
       ++at;
       continue;
@@ -659,33 +370,212 @@ Run LongestRun(std::string_view head, const Layout &layout) {
 
 } // namespace
 
+namespace {
+
+// Whether `stray` digits stand at text[at], a control word of digits after them.
+bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray) {
+  if (at > text.size() || text.size() - at < stray + kControlWordLength)
+    return false;
+  const std::string_view octets = text.substr(at, stray);
+  if (!std::all_of(octets.begin(), octets.end(), IsAsciiDigit))
+    return false;
+  const std::optional<ControlWord> word = ControlWordAt(text, at + stray);
+  return word && word->allDigits && word->length >= kControlWordLength;
+}
+
+} // namespace
+
+std::size_t BlockHabit::StrayAt(std::string_view text, std::size_t at) const {
+  return block != 0 && at % block == front % block && StrayDigitsAt(text, at, stray) ? stray : 0;
+}
+
+namespace {
+
+// Walks the head's segments in step from head[at], a record's first one there: past filler, and
+// at the fronts of `habit`'s blocks past its strays. Where the walk stops, the head's end when it
+// runs to it or into a segment the head cuts (`cut`); `boundaries` receives where each segment
+// after the first is looked for, and `strays` counts the strays passed.
+std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &habit,
+                       std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut) {
+  cut = false;
+  for (bool begins = true; at < head.size();) {
+    const std::size_t stray = habit.StrayAt(head, at);
+    const std::optional<ControlWord> word = ControlWordAt(head, at + stray);
+    if (!word) {
+      cut = true; // the head ends inside a control word
+      return head.size();
+    }
+    if (!word->allDigits || word->length < kControlWordLength || word->BeginsRecord() != begins)
+      return at;
+    if (word->DataLength() > head.size() - at - stray - kControlWordLength) {
+      cut = true;
+      return head.size();
+    }
+    strays += stray > 0 ? 1 : 0;
+    begins = word->EndsRecord();
+    at = PastFiller(head, at + stray + word->length);
+    boundaries.push_back(at);
+  }
+  return head.size();
+}
+
+} // namespace
+
+BlockHabit FindBlockHabit(std::string_view head) {
+  // Segments in step from the first to the head's end show no strays (a first segment the head
+  // cuts shows nothing).
+  std::vector<std::size_t> boundaries;
+  std::size_t strays = 0;
+  bool cut = false;
+  if (WalkInStep(head, 0, {}, boundaries, strays, cut) == head.size() && !boundaries.empty())
+    return {};
+  // A writer of blocks begins the file with a block: its stray digits, then a record's first
+  // control word. The first block ends where a segment read in step from there, or the filler
+  // after one, ends; from there on the file's other blocks, one size each, show the same strays at
+  // their fronts, and the segments read past them stay in step to the head's end.
+  constexpr std::size_t kFewestOtherFronts = 2;
+  for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
+    if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
+      continue;
+    boundaries.clear();
+    WalkInStep(head, stray, {}, boundaries, strays, cut);
+    for (const std::size_t block : boundaries) {
+      const BlockHabit habit{block, stray, 0};
+      std::vector<std::size_t> passed;
+      strays = 0;
+      if (block > stray + kControlWordLength &&
+          WalkInStep(head, stray, habit, passed, strays, cut) == head.size() &&
+          strays >= kFewestOtherFronts)
+        return habit;
+    }
+  }
+  return {};
+}
+
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {
   const std::string_view octets = record_text::Slice(text, at, kControlWordLength);
   if (octets.size() < kControlWordLength)
     return std::nullopt;
   ControlWord word;
   word.code = octets[0];
-  const bool lengthDigits = std::all_of(octets.begin() + 1, octets.end(), IsAsciiDigit);
+  // Every place a search tries asks this: the four digits are read straight.
+  const auto digit = [&octets](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(octets[i])) - unsigned{'0'};
+  };
+  const bool lengthDigits = digit(1) <= 9 && digit(2) <= 9 && digit(3) <= 9 && digit(4) <= 9;
   if (lengthDigits)
-    word.length = static_cast<std::size_t>(record_text::NumberIn(octets.substr(1)));
+    word.length = ((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4);
+  word.lengthDigits = lengthDigits;
   word.allDigits = lengthDigits && IsAsciiDigit(word.code);
   return word;
 }
 
-Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data) {
+const SegmentChains::Tail *SegmentChains::Known(std::size_t at) const {
+  if (told_.empty())
+    return nullptr;
+  const std::size_t mask = told_.size() - 1;
+  for (std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;; slot = (slot + 1) & mask) {
+    if (told_[slot].at == at)
+      return &told_[slot].tail;
+    if (told_[slot].at == npos)
+      return nullptr;
+  }
+}
+
+void SegmentChains::Remember(std::size_t at, const Tail &tail) {
+  // Kept at most half full, so that a search for a place not told ends soon.
+  if (2 * (toldCount_ + 1) > told_.size()) {
+    std::vector<Told> old(std::max<std::size_t>(64, 2 * told_.size()));
+    old.swap(told_);
+    toldCount_ = 0;
+    for (const Told &entry : old) {
+      if (entry.at != npos)
+        Remember(entry.at, entry.tail);
+    }
+  }
+  const std::size_t mask = told_.size() - 1;
+  std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;
+  while (told_[slot].at != npos && told_[slot].at != at)
+    slot = (slot + 1) & mask;
+  toldCount_ += told_[slot].at == npos ? 1 : 0;
+  told_[slot] = {at, tail};
+}
+
+SegmentChains::Tail SegmentChains::From(std::size_t at) {
+  using Stop = Gathering::Stop;
+  // The segments that go on with a record, up to one whose tail is known or that stops them.
+  std::vector<std::pair<std::size_t, std::size_t>> goingOn; // control word, data length
+  Tail tail;
+  for (;;) {
+    if (const Tail *known = Known(at)) {
+      tail = *known;
+      break;
+    }
+    const std::size_t stray = habit_.StrayAt(text_, at);
+    const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
+    const std::size_t dataAt = at + stray + kControlWordLength;
+    if (!word || (!word->BeginsRecord() && word->DataLength() > text_.size() - dataAt)) {
+      tail = {0, Stop::kTextEnds, text_.size()};
+    } else if (!word->lengthDigits) {
+      tail = {0, Stop::kNoControlWord, at + stray};
+    } else if (word->BeginsRecord()) {
+      tail = {0, Stop::kRecordBegins, at + stray};
+    } else if (word->EndsRecord()) {
+      tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
+    } else {
+      goingOn.emplace_back(at, word->DataLength());
+      at = PastFiller(text_, dataAt + word->DataLength());
+      continue;
+    }
+    Remember(at, tail);
+    break;
+  }
+  for (auto segment = goingOn.rbegin(); segment != goingOn.rend(); ++segment) {
+    tail.checked += segment->second;
+    Remember(segment->first, tail);
+  }
+  return tail;
+}
+
+Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data,
+                         SegmentChains *chains, const BlockHabit &given) {
+  const BlockHabit &habit = chains != nullptr ? chains->Habit() : given;
   using Stop = Gathering::Stop;
   data.clear();
   Gathering gathering;
   RecordBound bound;
+  bool bounded = false; // the front of the data told its bound, and the rest keeps within it
   const auto stopped = [&gathering](Stop stop, std::size_t end) {
     gathering.stop = stop;
     gathering.end = end;
     return gathering;
   };
   for (;; at = PastFiller(text, at)) {
+    // Once the front of the data tells its bound, the segments after it are read only where they
+    // end the record within it: any other stop needs nothing past the front.
+    if (const std::size_t limit =
+            gathering.segments > 0 && !bounded ? RecordBound::Limit(data) : npos;
+        limit != npos) {
+      std::optional<SegmentChains> own;
+      SegmentChains &known = chains != nullptr ? *chains : own.emplace(text, habit);
+      const SegmentChains::Tail tail = known.From(at);
+      if (data.size() + tail.checked > limit)
+        return stopped(Stop::kPastItsLength, tail.end);
+      if (tail.stop != Stop::kLastSegment)
+        return stopped(tail.stop, tail.end);
+      bounded = true;
+    }
+    // Stray digits at a block's front, where the file's other blocks show them, are passed over.
+    if (const std::size_t stray = gathering.segments > 0 ? habit.StrayAt(text, at) : 0; stray > 0) {
+      gathering.strays.push_back({at, at + stray - 1, Fault::kBetweenSegments});
+      at += stray;
+    }
     const std::optional<ControlWord> word = ControlWordAt(text, at);
     if (!word)
       return stopped(Stop::kTextEnds, text.size());
+    // Five octets whose length is not four digits begin no segment.
+    if (gathering.segments > 0 && !word->lengthDigits)
+      return stopped(Stop::kNoControlWord, at);
     if (gathering.segments > 0 && word->BeginsRecord())
       return stopped(Stop::kRecordBegins, at);
     ++gathering.segments;
@@ -706,24 +596,28 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
   }
 }
 
-Gathering GatherPastStrays(std::string_view text, std::size_t at, std::string &data) {
-  return StraySearch(text).Gather(at, data);
-}
-
 GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
                              const Gathering &gathering, Asked asked) {
   const std::size_t stated = StatedLengthAt(data, 0);
   if (stated == npos)
     return {Fault::kSegmentsWithoutLength, 0, std::nullopt};
+  // The one test of a plain record too: a record its structure proves, filler after it, whatever
+  // its leader states.
+  if (asked != Asked::kEvidence) {
+    if (const record_framing::Proof proof = record_framing::ProveRecord(data, 0);
+        proof.proven && FillerStart(data, proof.end, data.size()) == proof.end &&
+        (proof.end != stated || ClassifyLeader(data, 0) != LeaderAt::kEndsAtItsLength))
+      return {Fault::kNone, proof.end, std::nullopt};
+  }
   const LeaderAt leader = ClassifyLeader(data, 0);
   if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
     return {Fault::kNoLeader, 0, std::nullopt};
   // The stated length ends on a record terminator in the last segment: no segment that goes on
   // with the record passed it.
   if (leader == LeaderAt::kEndsAtItsLength && stated >= gathering.lastSegmentAt &&
-      NothingPastItsLength(text, data, gathering, stated, asked))
+      NoRecordBeginsPastItsLength(text, data, gathering, stated, asked))
     return {Fault::kNone, stated, OctetsPastItsLength(data, gathering, stated)};
-  if (asked == Asked::kRecord) {
+  if (asked != Asked::kEvidence) {
     if (const std::size_t length = LengthItsDirectoryGives(data); length != npos)
       return {Fault::kNone, length, std::nullopt};
   }
@@ -731,26 +625,28 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
 }
 
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
-  if (!MayBeginRecordAt(text, at))
-    return false;
-  if (BeginsRecordInStep(text, at, reachesEnd))
-    return true;
-  std::string data;
-  GatheredRecord judged;
-  return RecordPastStrays(text, at, data, Asked::kRecord, judged).has_value();
+  SegmentChains chains(text);
+  return SegmentBeginsRecordAt(text, at, reachesEnd, chains);
+}
+
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd,
+                           SegmentChains &chains) {
+  return MayBeginRecordAt(text, at) && BeginsRecordInStep(text, at, reachesEnd, chains);
 }
 
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
-                             bool reachesEnd) {
+                             bool reachesEnd, const BlockHabit &habit) {
   to = std::min(to, text.size());
+  SegmentChains chains(text, habit);
   for (std::size_t at = from; at < to; ++at) {
-    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd))
+    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
       return at;
   }
   return npos;
 }
 
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record) {
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit) {
   using Kind = SegmentedFrame::Kind;
   record.clear();
   const std::size_t at = PastFiller(text, 0);
@@ -764,46 +660,37 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   if (!word)
     return IsAsciiDigit(text[at]) ? SegmentedFrame{Kind::kCut, at, text.size(), Fault::kNone}
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
-  if (!word->BeginsRecord())
+  if (!word->BeginsRecord() || !word->lengthDigits)
     return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
-  const Gathering gathering = GatherSegments(text, at, record);
+  const Gathering gathering = GatherSegments(text, at, record, nullptr, habit);
   // A record that filler before it pushed past the text at hand is read again from its first
   // octet.
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
     return {Kind::kReadOn, at, at, Fault::kNone};
   GatheredRecord inStep;
-  if (gathering.stop == Gathering::Stop::kLastSegment && FaultShownBy(record) == Fault::kNone)
+  // A leader whose base address shows no field terminator may state it wrong: the record's
+  // structure may prove it still.
+  if (gathering.stop == Gathering::Stop::kLastSegment &&
+      (FaultShownBy(record) == Fault::kNone || record_framing::ProveRecord(record, 0).proven))
     inStep = JudgeGathered(text, record, gathering, Asked::kRecord);
   else
     inStep.fault = Fault::kOtherLength;
-  // A record whose segments in step hold it as its leader states it is read so.
-  if (inStep.fault == Fault::kNone && inStep.length == StatedLengthAt(record, 0))
-    return FramedRecord(at, gathering, inStep, record);
-  // Segments that make no record in step, or one to be mended, may make a whole one past stray
-  // octets between them: a stray control word that ends a record early is no missing terminator.
-  if (MayBeginRecordAt(text, at)) {
-    std::string data;
-    GatheredRecord judged;
-    if (const std::optional<Gathering> past =
-            RecordPastStrays(text, at, data, Asked::kRecord, judged)) {
-      record = std::move(data);
-      return FramedRecord(at, *past, judged, record);
-    }
-  }
   if (inStep.fault == Fault::kNone)
     return FramedRecord(at, gathering, inStep, record);
-  return DamageInStep(text, at, reachesEnd, gathering, record);
+  return DamageInStep(text, at, reachesEnd, gathering, record, habit);
 }
 
 bool IsSegmented(std::string_view head) {
   // A head that holds records of one layout from its first octet to its end needs no search.
   const std::size_t start = PastFiller(head, 0);
-  if (RunFrom(head, start, kPlain).reachesHeadEnd)
+  // One search over the head: the segments of its chains are followed once.
+  SegmentChains chains(head, FindBlockHabit(head));
+  if (RunFrom(head, start, kPlain, chains).reachesHeadEnd)
     return false;
-  if (RunFrom(head, start, kSegmented).reachesHeadEnd)
+  if (RunFrom(head, start, kSegmented, chains).reachesHeadEnd)
     return true;
-  const Run plain = LongestRun(head, kPlain);
-  const Run segmented = LongestRun(head, kSegmented);
+  const Run plain = LongestRun(head, kPlain, chains);
+  const Run segmented = LongestRun(head, kSegmented, chains);
   // No sound record of either layout: a file that begins with what may be the first segment of a
   // record is read as segmented.
   if (plain.records == 0 && segmented.records == 0)

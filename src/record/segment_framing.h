@@ -3,7 +3,8 @@
 // plain record (record_framing.h).
 //
 // A segment is a control word of five octets, a code and four digits of the segment's length (its
-// control word included), then its data. Codes 0 and 1 begin a record, 0 and 3 end one, every
+// control word included), then its data; five octets whose length is not four digits begin no
+// segment. Codes 0 and 1 begin a record, 0 and 3 end one, every
 // other digit goes on with it: the codes, not the lengths, tell where a record's segments end, so
 // a last segment may be empty and the segments before it may already hold the whole record. A
 // record's leader and stated length are read from the data its segments gather, however the data
@@ -14,14 +15,21 @@
 // length, and after it the last segment holds no segment that begins a record; octets of no record
 // there are named, as octets between plain records are. A record whose leader states another
 // length, or that lacks only its record terminator, is kept when its directory's data ends on its
-// last field's terminator exactly where its segments' data ends, filler aside: the reader mends it
-// as it mends a plain record.
+// last field's terminator exactly where its segments' data ends, filler aside, or when its
+// structure proves it (record_framing::ProveRecord): the reader mends it as it mends a plain
+// record.
 //
 // Damage costs only its own octets. Where a control word is given up as a record's start, the
-// search for the next record goes on from the octet after it, not past the span it claims. A few
-// stray digits between two segments of a record (a writer of blocks may leave them at a block's
-// front) are passed over and named, and the record is kept, when its segments read past them make
-// a whole record.
+// search for the next record goes on from the octet after it, not past the span it claims. Stray
+// digits between two segments of a record are passed over, and named with the record, only where
+// the file shows them as a writer of blocks's habit (BlockHabit): the same digits at the front of
+// every block. A stray that stands alone may be a segment's own last octet pushed out of it: the
+// record is then damage, never written with an octet that is not its own.
+//
+// Every place is judged once: what the segments that go on with a record from a control word hold
+// is told once for a search (SegmentChains), and the look past a record's length in its last
+// segment judges each place there without a look of its own, so any text reads in time linear in
+// its length.
 #pragma once
 
 #include <cstddef>
@@ -34,17 +42,17 @@
 namespace vellum::segment_framing {
 
 inline constexpr std::size_t kControlWordLength = 5;
-// The most stray octets that may stand between two segments of a record without costing it: the
-// few digits a writer of blocks may leave at a block's front (a count, a number), fewer than a
-// control word holds. More, or other octets, are damage.
+// The most stray octets a writer of blocks's habit leaves at a block's front (a count, a number),
+// fewer than a control word holds; the sniff lets as many stand between two records of a run.
 inline constexpr std::size_t kLongestStray = 4;
 
 // A segment control word as it stands in the file: a code that is no digit reads as 0, and a
 // segment length whose four octets are not all digits reads as none (the segment holds no data).
 struct ControlWord {
-  char code = '0';        // the code octet as it stands
-  std::size_t length = 0; // the segment's length, its control word included; 0 when none
-  bool allDigits = false; // the code and the four octets of the length are all digits
+  char code = '0';           // the code octet as it stands
+  std::size_t length = 0;    // the segment's length, its control word included; 0 when none
+  bool allDigits = false;    // the code and the four octets of the length are all digits
+  bool lengthDigits = false; // the four octets of the length are digits: a control word at all
 
   int Code() const { return code >= '0' && code <= '9' ? code - '0' : 0; }
   bool BeginsRecord() const { return Code() == 0 || Code() == 1; }
@@ -71,7 +79,34 @@ enum class Fault {
   kOtherLength,     // its segments do not add up to the length its leader states
   kLongerThanText,  // its last segment does not come within the text at hand
   kBetweenSegments, // stray octets between two segments of a record, in neither of them
+  kNoControlWord,   // five octets whose length is not four digits where a record's next segment
+                    // should begin
 };
+
+// A writer of fixed blocks's habit of leaving a few stray digits at the front of each block:
+// blocks of `block` octets, each counted from its own start, where the strays stand; one of them
+// at `front` of the text the habit is given for. None where `block` is 0.
+struct BlockHabit {
+  std::size_t block = 0;
+  std::size_t stray = 0; // how many digits stand at each front
+  std::size_t front = 0;
+
+  // The habit for a text that begins at `origin` of this one's.
+  BlockHabit At(std::size_t origin) const {
+    return block == 0 ? BlockHabit{}
+                      : BlockHabit{block, stray, (front % block + block - origin % block) % block};
+  }
+  // How many stray octets of the habit stand at text[at] before a control word of digits: none
+  // unless a block's front stands there.
+  std::size_t StrayAt(std::string_view text, std::size_t at) const;
+};
+
+// The habit of a segmented file whose first octets are `head`: the stray digits that its
+// segments, read in step from the first, show between them (a control word of digits after each
+// stray) are all of one length and stand one block apart, three of them at least. A stray that
+// stands alone, or strays of several lengths, show no habit: such a stray may be a segment's own
+// last octet, pushed out of it.
+BlockHabit FindBlockHabit(std::string_view head);
 
 // Octets text[first, last] of no record inside a record's segments: between two of them, or
 // after its terminator in its last one; `fault` names them.
@@ -89,7 +124,8 @@ struct Gathering {
     kTextEnds,      // the text ends inside a control word or a segment's data
     kPastItsLength, // a segment that goes on with it takes its data past the length its leader
                     // states and past the length its directory gives
-    kOutOfStep,     // read past stray octets, its segments make no whole record
+    kNoControlWord, // at `end`, where a segment that goes on with it should begin, five octets
+                    // whose length is not four digits: no control word begins a segment there
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -99,26 +135,60 @@ struct Gathering {
   std::vector<StrayOctets> strays; // the stray octets passed over between its segments
 };
 
-// Gathers into `data` the data of the segments of the record whose first control word stands at
-// text[at]; filler between segments belongs to none.
-Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data);
+// Where the segments that go on with a record from a control word on stop, whatever record they go
+// on with, and how much data those whose length the gathering checks hold: worked out once for a
+// control word and remembered for the places of one search over a text, so that a search that
+// tries every place of a chain of segments follows each segment once.
+class SegmentChains {
+public:
+  explicit SegmentChains(std::string_view text, const BlockHabit &habit = {})
+      : text_(text), habit_(habit) {}
 
-// Gathers the segments of the record whose first control word stands at text[at] past stray
-// digits: after each segment, past filler, the next is the first control word, up to
-// kLongestStray stray digits on, that goes on with the record within its stated length (another
-// such control word following it) and whose data meets what the record's leader and directory ask
-// of it, or that ends a whole record, every field on its own terminator; where the segments so
-// read make none, the next such control word is tried instead. kLastSegment, with the stray
-// digits passed over, when they make a whole record; kTextEnds when the text cuts the first
-// segment; kOutOfStep otherwise.
-Gathering GatherPastStrays(std::string_view text, std::size_t at, std::string &data);
+  struct Tail {
+    std::size_t checked = 0; // the data of the segments before the one that stops them
+    Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins or kTextEnds
+    std::size_t end = 0; // past the last segment; the control word that begins a record; the
+                         // text's end
+  };
+  // The tail from the control word at text[at], which follows a segment of a record.
+  Tail From(std::size_t at);
+  const BlockHabit &Habit() const { return habit_; }
+  // Room for the data a search gathers at each place it tries, kept from one place to the next.
+  std::string &Scratch() { return scratch_; }
+
+private:
+  // The tails told, by the place of their control word: open addressing, since a search over a
+  // chain of many short segments tells thousands.
+  struct Told {
+    std::size_t at = std::string_view::npos;
+    Tail tail;
+  };
+  const Tail *Known(std::size_t at) const;
+  void Remember(std::size_t at, const Tail &tail);
+
+  std::string_view text_;
+  BlockHabit habit_;
+  std::vector<Told> told_;
+  std::size_t toldCount_ = 0;
+  std::string scratch_;
+};
+
+// Gathers into `data` the data of the segments of the record whose first control word stands at
+// text[at]; filler between segments belongs to none. Once the data holds the record's leader and
+// directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
+// remembers them for a search): `data` holds the whole of it only where its last segment is
+// read; for any other stop, what it holds shows only how the record begins.
+Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data,
+                         SegmentChains *chains = nullptr, const BlockHabit &habit = {});
 
 // What is asked of the data gathered from a record's segments that its last segment ended.
 enum class Asked {
-  kRecord,   // a record as the reader keeps it: after its stated length, its last segment holds
-             // no segment that begins a record (nothing but filler when it is its only one); or
-             // a record whose directory gives its length
-  kEvidence, // sound evidence of the layout: nothing but filler after its stated length
+  kRecord,      // a record as the reader keeps it: after its stated length, its last segment holds
+                // no segment that begins a record (nothing but filler when it is its only one); or
+                // a record whose directory gives its length
+  kEvidence,    // sound evidence of the layout: nothing but filler after its stated length
+  kRecordAlone, // a record as kRecord asks, its last segment not searched past its stated length
+                // for a segment that begins a record: that search's own question of each place
 };
 
 // What the data gathered from a record's segments holds.
@@ -140,10 +210,13 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
 // text that `reachesEnd` of the file begin none; otherwise what cannot be told inside the text
 // counts as a record begun.
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd);
+// The same with the segment chains of a search over the text.
+bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd,
+                           SegmentChains &chains);
 
 // The first place in text[from, to) where a segment begins a record; npos when none does.
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
-                             bool reachesEnd);
+                             bool reachesEnd, const BlockHabit &habit = {});
 
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
@@ -173,7 +246,8 @@ struct SegmentedFrame {
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
 // text runs to the end of the file.
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record);
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit = {});
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments whose leaders end at their lengths and that hold exactly their stated length,

@@ -34,6 +34,21 @@ std::string WithInLastField(std::string record, char octet) {
 // The record without the terminators of its last field and of itself.
 std::string Stripped(std::string record) { return record.substr(0, record.size() - 2); }
 std::size_t Size(const std::string &text) { return text.size(); }
+// The record with the octet at leader/`at` taken out, its length and base address lowered by one.
+std::string WithLeaderOctetOut(std::string record, std::size_t at) {
+  const std::size_t base = std::stoul(record.substr(12, 5));
+  record.erase(at, 1);
+  record.replace(12, 5, Digits(base - 1, 5));
+  return StatingLength(record, record.size());
+}
+// A record whose fields hold look-alikes: five digits whose base address lands just past a field
+// terminator.
+std::string WithLookAlikes() {
+  return BuildRecordText(kBookLeader,
+                         {{"001", "ocm00000002"},
+                          {"245", "10" + kSf + "aA second title, 00045 a 45000003703000003 /"},
+                          {"520", "  " + kSf + "a12345 67890 00100nam  2200037   4500."}});
+}
 // Where the terminator of the record's field `n` (0 for the first in the data) stands.
 std::size_t FieldTerminator(const std::string &record, std::size_t n) {
   std::size_t at = std::stoul(record.substr(12, 5)) - 1;
@@ -131,8 +146,8 @@ TEST(RecordFramingTest, WhereARecordStartsDependsOnTheContext) {
     bool between, insideRecord, insideDamage;
   } cases[] = {
       {"ends at its length", "xy" + A(), 2, true, true, true},
-      {"its directory ends at its base address, after a letter", "xy" + longer + "z", 2, true, true,
-       false},
+      {"its directory ends at its base address, after a letter: its structure proves it",
+       "xy" + longer + "z", 2, true, true, true},
       {"its directory ends at its base address, after a field's end", "x" + kFt + longer + "z", 2,
        true, true, true},
       {"its directory ends at its base address, after a field's end and a line end",
@@ -161,8 +176,10 @@ TEST(RecordFramingTest, DamageEndsAtARecordStartOrPastATerminator) {
   } cases[] = {
       {"a record that ends at its length", "x 12" + A(), 4},
       {"a record terminator", "x 12" + kRt + "abc", 5},
-      {"a record whose directory ends at its base address is passed over up to its terminator",
-       "xy" + longer + "zz", 2 + Size(A())},
+      {"a record its structure proves, whatever length it states", "xy" + longer + "zz", 2},
+      {"a record whose directory ends at its base address, an entry unwhole, is passed over up to "
+       "its terminator",
+       "xy" + WithLetterInEntry(longer) + "zz", 2 + Size(A())},
       {"one whose directory ends at its base address, after a field's end",
        "xy" + kFt + longer + "zz", 3},
       {"digits of a damaged leader and directory make up no record",
@@ -215,7 +232,10 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
        A().replace(12, 5, "00030") + B(), true, K::kRecord, a},
       {"the common case, its base address past its end", A().replace(12, 5, "00999") + B(), true,
        K::kRecord, a},
-      {"no leader", StatingLength(A().replace(12, 5, "00030"), a + 1) + B(), true, K::kNoLeader, 0},
+      {"no leader", StatingLength(WithLetterInEntry(A()).replace(12, 5, "00030"), a + 1) + B(),
+       true, K::kNoLeader, 0},
+      {"its base address and length wrong, its structure whole: the record it proves",
+       StatingLength(A().replace(12, 5, "00030"), a + 1) + B(), true, K::kRecord, a},
       {"a leader that ends at its length inside the leader and directory", leaderBefore, true,
        K::kNoLeader, 0},
       {"no terminator: its directory's data ends where the next record starts",
@@ -232,10 +252,13 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
       {"a stray terminator in a field, the length too long, a record the end of the file cuts "
        "after it",
        StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), true, K::kRecord, a},
-      {"the same where the text does not reach the end of the file: no record is cut after it, and "
-       "it ends at its first terminator",
+      {"the same where the text does not reach the end of the file: its structure proves it",
        StatingLength(WithInLastField(A(), kRt[0]), a + 5) + B().substr(0, 30), false, K::kRecord,
-       a - 5},
+       a},
+      {"the same, an entry unwhole: no record is cut after it, and it ends at its first "
+       "terminator",
+       StatingLength(WithLetterInEntry(WithInLastField(A(), kRt[0])), a + 5) + B().substr(0, 30),
+       false, K::kRecord, a - 5},
       {"a cut record whose directory's data would end on the next record's terminator",
        StatingLength(A(), a + 1).substr(0, a - b) + B() + B(), true, K::kRecord, a - b},
       {"the last field's terminator and the record's missing, after it a record whose directory "
@@ -271,6 +294,50 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
     EXPECT_EQ(frame.kind, c.kind);
     if (c.kind == K::kRecord) {
       EXPECT_EQ(frame.end, c.end);
+    }
+  }
+}
+
+// A place is a record when its structure agrees, whatever numbers its leader states; no place
+// inside a record is one.
+TEST(RecordFramingTest, AStructureProvesARecord) {
+  const std::size_t a = Size(A());
+  const struct {
+    const char *name;
+    std::string text;
+    bool proven, leaderShort;
+    std::size_t end;
+  } cases[] = {
+      {"a whole record", A() + B(), true, false, a},
+      {"its length wrong", StatingLength(A(), a - 1) + B(), true, false, a},
+      {"its length of any digits", StatingLength(A(), 99999) + B(), true, false, a},
+      {"its base address one short", A().replace(12, 5, "00072"), true, false, a},
+      {"its base address zero", A().replace(12, 5, "00000"), true, false, a},
+      {"its base address past its end", A().replace(12, 5, "99937"), true, false, a},
+      {"a letter in its length", A().replace(3, 1, "o"), false, false, 0},
+      {"a blank in its base address", A().replace(12, 1, " "), false, false, 0},
+      {"a letter in an entry", WithLetterInEntry(A()), false, false, 0},
+      {"every field's length one more", WithEveryLengthOneMore(A()), false, false, 0},
+      {"no record terminator", WithoutTerminator(A()) + "x", false, false, 0},
+      {"cut inside its last field", A().substr(0, a - 5), false, false, 0},
+      {"its leader one octet short", WithLeaderOctetOut(A(), 19), true, true, a - 1},
+      {"the same, its base address as the whole leader has it",
+       WithLeaderOctetOut(A(), 19).replace(12, 5, Digits(73, 5)), false, false, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const Proof proof = ProveRecord(c.text, 0);
+    EXPECT_EQ(proof.proven, c.proven);
+    EXPECT_EQ(proof.leaderShort, c.leaderShort);
+    EXPECT_EQ(proof.end, c.end);
+  }
+  // No place inside a record, look-alikes and entries that start a part of its directory among
+  // them, is proven a record.
+  for (const std::string &record : {A(), B(), WithLookAlikes()}) {
+    RecordProver prover(record);
+    for (std::size_t at = 1; at < record.size(); ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_FALSE(prover.At(at).proven);
     }
   }
 }
@@ -316,8 +383,8 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
        A().substr(0, FieldTerminator(A(), 2) + 1), TextState::kCutShort, "", ""},
       {"cut after a blank inside a field",
        A().substr(0, A().find(' ', FieldTerminator(A(), 2)) + 1), TextState::kCutShort, "", ""},
-      {"no field terminator at its base address", A().replace(12, 5, "00030"),
-       TextState::kNotMendable, "", ""},
+      {"no field terminator at its base address, an entry unwhole",
+       WithLetterInEntry(A()).replace(12, 5, "00030"), TextState::kNotMendable, "", ""},
       {"a base address just past its first field's terminator", WithBasePastFirstField(A()),
        TextState::kMended, A(),
        "record text mended: the base address of data its leader states, " +
@@ -330,6 +397,32 @@ TEST(RecordFramingTest, RecordTextIsMadeWhole) {
        "record text mended: the base address of data its leader states, " +
            WithBasePastFirstField(A()).substr(12, 5) + ", made " + A().substr(12, 5) +
            ": its fields end on their terminators read from its directory's end"},
+      {"its base address one short, its structure whole", A().replace(12, 5, "00072"),
+       TextState::kMended, A(),
+       "record text mended: the base address of data its leader states, 00072, made 00073: its "
+       "fields end on their terminators read from its directory's end"},
+      {"its base address past its end, its structure whole", A().replace(12, 5, "99937"),
+       TextState::kMended, A(),
+       "record text mended: the base address of data its leader states, 99937, made 00073: its "
+       "fields end on their terminators read from its directory's end"},
+      {"its base address and length wrong, its structure whole",
+       StatingLength(A().replace(12, 5, "00000"), a + 7), TextState::kMended, A(),
+       "record text mended: the base address of data its leader states, 00000, made 00073: its "
+       "fields end on their terminators read from its directory's end, the length its leader "
+       "states, " +
+           Digits(a + 7, 5) + ", made " + Digits(a, 5)},
+      {"its leader one octet short before its entry map", WithLeaderOctetOut(A(), 19),
+       TextState::kMended, A(),
+       "record text mended: its leader one octet short, its directory and fields whole: a blank "
+       "put in at leader/19, the base address of data its leader states, 00072, made 00073, the "
+       "length its leader states, " +
+           Digits(a - 1, 5) + ", made " + Digits(a, 5)},
+      {"its leader one octet short in its entry map", WithLeaderOctetOut(A(), 23),
+       TextState::kMended, A().replace(23, 1, " "),
+       "record text mended: its leader one octet short, its directory and fields whole: a blank "
+       "put in at leader/23, the base address of data its leader states, 00072, made 00073, the "
+       "length its leader states, " +
+           Digits(a - 1, 5) + ", made " + Digits(a, 5)},
       {"the same, every field's length one more: none ends on its terminator read from either",
        WithBasePastFirstField(WithEveryLengthOneMore(A())), TextState::kNotMendable, "", ""},
   };

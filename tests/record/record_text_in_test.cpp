@@ -878,6 +878,15 @@ TEST(LoadNotesTest, AFieldIsReadToItsOwnTerminatorAndEveryRepairNamed) {
   std::string unterminated = sound; // the 245's terminator is a letter
   unterminated[3 + title.size()] = '.';
   const std::string mendedTitle = "field 245 mended: its directory entry gives the length ";
+  // The terminators delimit as many fields as the directory has entries: each is read between
+  // them, and the record named once.
+  const std::vector<std::string> betweenTerminators = {NoteLine(
+      Kind::kRecordTextMended, "",
+      "record text mended: its directory's starts and lengths disagree with its field "
+      "terminators, which delimit as many fields as it has entries: each field is read between "
+      "its terminators")};
+  // A field of no entry after the others: the terminators delimit one field more.
+  const std::string oneMore = sound + "zz" + kFt;
   const struct {
     const char *name;
     std::string data;
@@ -887,24 +896,28 @@ TEST(LoadNotesTest, AFieldIsReadToItsOwnTerminatorAndEveryRepairNamed) {
     std::vector<std::string> notes;
   } cases[] = {
       {"lengths that end on their terminators", sound, "245001700003500001200020", title, true, {}},
-      {"a length one short",
-       sound,
+      {"a length one short", sound, "245001600003500001200020", title, true, betweenTerminators},
+      {"a length one short, a field of no entry after the last",
+       oneMore,
        "245001600003500001200020",
        title,
        true,
        {NoteLine(Kind::kLengthMended, "245",
                  mendedTitle + "0016, which ends 1 octet short of the field's terminator; the "
                                "field is kept up to its terminator")}},
-      {"a length two long",
-       sound,
+      {"a length two long", sound, "245001900003500001200020", title, true, betweenTerminators},
+      {"a length two long, a field of no entry after the last",
+       oneMore,
        "245001900003500001200020",
        title,
        true,
        {NoteLine(Kind::kLengthMended, "245",
                  mendedTitle + "0019, which runs 2 octets past the field's terminator; the field "
                                "is kept up to its terminator")}},
-      {"a length that ends on the next field's terminator",
-       sound,
+      {"a length that ends on the next field's terminator", sound, "245002900003500001200020",
+       title, true, betweenTerminators},
+      {"a length that ends on the next field's terminator, a field of no entry after the last",
+       oneMore,
        "245002900003500001200020",
        title,
        true,
@@ -912,8 +925,10 @@ TEST(LoadNotesTest, AFieldIsReadToItsOwnTerminatorAndEveryRepairNamed) {
                  mendedTitle + "0029, which runs 12 octets past the field's terminator; the "
                                "field is kept up to its terminator")}},
       // Lengths and starts counted one short: the next entry starts on this field's terminator.
-      {"a length one short, the next entry on its terminator",
-       sound,
+      {"a length one short, the next entry on its terminator: each read between its terminators",
+       sound, "245001600003500001200019", title, true, betweenTerminators},
+      {"a length one short, the next entry on its terminator, a field of no entry after the last",
+       oneMore,
        "245001600003500001200019",
        title,
        false,
@@ -1089,8 +1104,10 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
   std::string lastFieldUnended = sound;
   lastFieldUnended.erase(sound.size() - 2, 1);
   lastFieldUnended.replace(0, 5, Digits(lastFieldUnended.size(), 5));
+  // A base address past the text, an entry's length with a letter: no structure proves it.
   std::string baseTooFar = sound;
   baseTooFar.replace(12, 5, "99999");
+  baseTooFar[24 + 4] = 'o';
   const std::size_t base = std::stoul(sound.substr(12, 5));
   const std::size_t lastField = sound.rfind(kFt, sound.size() - 3) + 1; // the 245's first octet
   const std::size_t firstFieldEnd = sound.find(kFt, base);              // the 001's terminator
@@ -1114,7 +1131,7 @@ TEST(LoadNotesTest, ARecordCutShortIsRejectedAsSuch) {
        "Record cut short: its text ends inside its directory"},
       {"no terminator of the last field", lastFieldUnended,
        "Last field does not end with end-of-field character"},
-      {"a base address past the text", baseTooFar,
+      {"a base address past the text, an entry unwhole", baseTooFar,
        "Base address of data longer than record length"},
       {"a base address just past its first field's terminator, every field's length one more",
        WithBasePastFirstField(WithEveryLengthOneMore(sound)),

@@ -201,7 +201,8 @@ TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
       {"a first segment of no record length, a record after it",
        Segment('1', "abcdefgh") + Segment('0', b), true, K::kDamage, 0, npos,
        Fault::kSegmentsWithoutLength},
-      {"a first segment of no leader", Segment('0', a.substr(0, 12) + "00030" + a.substr(17)), true,
+      {"a first segment of no leader, an entry unwhole: no structure proves it",
+       Segment('0', (a.substr(0, 12) + "00030" + a.substr(17)).replace(28, 1, "o")), true,
        K::kDamage, 0, npos, Fault::kNoLeader},
       {"one segment holding more than its stated length: the record, the octet past it named",
        Segment('0', a + "x"), true, K::kRecord, 0, a.size() + 6, Fault::kNone},
@@ -394,20 +395,18 @@ TEST(SegmentFramingTest, NamesOctetsPastTheLengthInTheLastSegment) {
   }
 }
 
-// A record's segments of `data` octets of data each, with `strays` before the segment of each
-// index (1 for the second); `at` receives where each stray begins.
+// A record's segments of `data` octets of data each, `strays[i]` before its segment i, so that
+// the strays of one length stand one block apart, as a writer of blocks leaves them; `at`
+// receives where each stray begins.
 std::string SegmentsWithStrays(const std::string &record, std::size_t data,
-                               const std::vector<std::pair<std::size_t, std::string>> &strays,
+                               const std::vector<std::string> &strays,
                                std::vector<std::size_t> &at) {
   const std::string segments = Segments(record, data);
   std::string text;
-  std::size_t segment = 0;
-  for (std::size_t from = 0; from < segments.size(); ++segment) {
-    for (const auto &[before, octets] : strays) {
-      if (before == segment) {
-        at.push_back(text.size());
-        text += octets;
-      }
+  for (std::size_t from = 0, segment = 0; from < segments.size(); ++segment) {
+    if (segment < strays.size() && !strays[segment].empty()) {
+      at.push_back(text.size());
+      text += strays[segment];
     }
     const std::size_t length = std::stoul(segments.substr(from + 1, 4));
     text += segments.substr(from, length);
@@ -416,109 +415,64 @@ std::string SegmentsWithStrays(const std::string &record, std::size_t data,
   return text;
 }
 
-// A record with a directory of many entries, which its first segments cut.
-std::string ManyFields() {
-  std::vector<RawField> fields = {{"001", "ocm00000003"}};
-  for (int i = 0; i < 30; ++i)
-    fields.push_back({"500", "  " + kSf + "aNote " + std::to_string(i * 37) + "."});
-  return BuildRecordText(kBookLeader, fields);
-}
-
-// The same stray octets before each of a record's segments of `data` octets but the first.
-std::vector<std::pair<std::size_t, std::string>>
-BeforeEachSegment(const std::string &record, std::size_t data, const std::string &octets) {
-  std::vector<std::pair<std::size_t, std::string>> strays;
-  for (std::size_t segment = 1; segment * data < record.size(); ++segment)
-    strays.push_back({segment, octets});
-  return strays;
-}
-
-// The record with its first field's terminator one octet early: that field ends off its
-// terminator, every other on its own.
-std::string OffItsTerminator(std::string record) {
-  const std::size_t terminator = record.find(kFt, std::stoul(record.substr(12, 5)));
-  std::swap(record[terminator - 1], record[terminator]);
-  return record;
-}
-
-// A few stray digits between two segments of a record, as a writer of blocks may leave at a
-// block's front, cost the record nothing: its segments are read past them where they make a whole
-// record, every field on its terminator, and the digits are named. More digits, other octets, or
-// segments that make no whole record past them are damage as before.
-TEST(SegmentFramingTest, ReadsARecordPastStrayDigitsBetweenItsSegments) {
+// Stray digits between two segments of a record are passed over only as a writer of blocks's
+// habit: strays of one length at the fronts of the file's other blocks, blocks of one size. A
+// stray that stands alone, or strays of several lengths, show no habit: the record is damage,
+// never one written with an octet that is not its own.
+TEST(SegmentFramingTest, PassesStrayDigitsOnlyAsABlockHabit) {
   const std::string a = A();
-  const std::string many = ManyFields();
+  ASSERT_GE(a.size(), 4 * 40u);
+  const std::size_t block = 2 + kControlWordLength + 40;
   const struct {
     const char *name;
-    std::string record;
-    std::size_t data;
-    std::vector<std::pair<std::size_t, std::string>> strays;
+    std::vector<std::string> strays;
+    BlockHabit habit;
     bool kept;
   } cases[] = {
-      {"two digits that read as the code of a first segment", a, 40, {{1, "12"}}, true},
-      {"a digit that reads as a code that goes on", a, 40, {{1, "7"}}, true},
-      {"a digit that reads as the code of a last segment", a, 40, {{2, "3"}}, true},
-      {"a digit that reads as a record of one segment", a, 40, {{1, "0"}}, true},
-      {"digits at two places", a, 40, {{1, "19"}, {3, "7"}}, true},
-      {"four digits", a, 40, {{2, "1234"}}, true},
-      {"line ends, then digits", a, 40, {{1, "\r\n12"}}, true},
-      {"digits before the last segment", a, 40, {{4, "20"}}, true},
-      {"digits before every segment, the segments cutting a long directory", many, 60,
-       BeforeEachSegment(many, 60, "20"), true},
-      {"digits that read with a control word as a short segment of the directory, which fits it, "
-       "where nothing fits after it",
-       many, 20, BeforeEachSegment(many, 20, "200"), true},
-      {"digits that read with the last segment's control word as an empty last segment before "
-       "it: the record whole, not one whose terminator is missing",
-       a,
-       a.size() - 1,
-       {{1, "3000"}},
+      {"two digits before every block", {"19", "19", "19", "19", "19"}, {block, 2, 0}, true},
+      {"four digits before every block",
+       {"1234", "1234", "1234", "1234", "1234"},
+       {block + 2, 4, 0},
        true},
-      {"five digits", a, 40, {{1, "12345"}}, false},
-      {"a letter", a, 40, {{1, "x"}}, false},
-      {"digits after a first segment that holds a field off its terminator",
-       OffItsTerminator(a),
-       100,
-       {{1, "12"}},
-       false},
-      {"digits after a first segment whose directory holds an entry that is not digits",
-       std::string(a).replace(24 + 3, 4, " x00"),
-       100,
-       {{1, "12"}},
-       false},
-      {"digits after a first segment that holds a record terminator inside a field",
-       std::string(a).replace(a.size() - 4, 1, kRt),
-       40,
-       {{1, "12"}},
-       false},
+      {"a digit that reads as the code of a first segment before every block",
+       {"1", "1", "1", "1", "1"},
+       {block - 1, 1, 0},
+       true},
+      {"digits of several lengths", {"19", "7", "19", "7", "19"}, {}, false},
+      {"a stray that stands alone", {"19", "", "7"}, {}, false},
+      {"strays before two blocks", {"19", "19"}, {}, false},
+      {"one of the strays another length", {"19", "19", "19", "1", "19"}, {}, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::size_t> at;
-    const std::string text = SegmentsWithStrays(c.record, c.data, c.strays, at);
+    const std::string text = SegmentsWithStrays(a, 40, c.strays, at);
+    const BlockHabit habit = FindBlockHabit(text);
+    EXPECT_EQ(habit.block, c.habit.block);
+    EXPECT_EQ(habit.stray, c.habit.stray);
+    EXPECT_EQ(habit.front, c.habit.front);
+    // The record is read from the octet after the stray before its first segment.
+    const std::size_t first = c.strays[0].size();
+    const std::string_view segments = std::string_view(text).substr(first);
+    const BlockHabit inSegments = habit.At(first);
     std::string record;
-    const SegmentedFrame frame = FrameSegmentedRecord(text, true, record);
+    const SegmentedFrame frame = FrameSegmentedRecord(segments, true, record, inSegments);
     if (!c.kept) {
-      EXPECT_EQ(frame.kind, SegmentedFrame::Kind::kDamage);
+      EXPECT_NE(frame.kind, SegmentedFrame::Kind::kRecord);
       continue;
     }
     EXPECT_EQ(frame.kind, SegmentedFrame::Kind::kRecord);
-    EXPECT_EQ(frame.end, text.size());
-    EXPECT_EQ(record, c.record);
+    EXPECT_EQ(frame.end, segments.size());
+    EXPECT_EQ(record, a);
     std::vector<StrayOctets> expected;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-      const std::string &octets = c.strays[i].second;
-      const std::size_t filler = octets.find_first_not_of("\r\n");
-      expected.push_back({at[i] + filler, at[i] + octets.size() - 1, Fault::kBetweenSegments});
-    }
+    for (std::size_t i = 1; i < at.size(); ++i)
+      expected.push_back({at[i] - first, at[i] - first + habit.stray - 1, Fault::kBetweenSegments});
     EXPECT_EQ(Shown(frame.strays), Shown(expected));
-    EXPECT_TRUE(SegmentBeginsRecordAt(text, 0, true));
+    // Without the habit, the same segments are damage; so are they with fronts one octet off.
+    EXPECT_NE(FrameSegmentedRecord(segments, true, record).kind, SegmentedFrame::Kind::kRecord);
+    EXPECT_NE(FrameSegmentedRecord(segments, true, record, habit.At(first + 1)).kind,
+              SegmentedFrame::Kind::kRecord);
   }
-  // A first segment of one octet, the record's length not yet told past it.
-  const std::string text = Segment('1', a.substr(0, 1)) + "12" + Segment('3', a.substr(1));
-  std::string record;
-  EXPECT_EQ(FrameSegmentedRecord(text, true, record).kind, SegmentedFrame::Kind::kRecord);
-  EXPECT_EQ(record, a);
 }
 
 // Plain or segmented, on the evidence of sound records.
@@ -582,8 +536,8 @@ TEST(SegmentFramingTest, DecidesTheLayoutOnSoundEvidence) {
       {"the same, the head's end cutting the plain record after its directory",
        Segment('0', a) + Segment('0', b) + "x" + a + b + a.substr(0, a.size() - 10), false},
       {"records of two segments with stray digits before each segment, then a plain record to "
-       "the end: the run of segmented records goes on past the digits",
-       "7" + Segments(a, 100).insert(105, "7") + "7" + Segments(b, 30).insert(35, "7") + b, true},
+       "the end: lone strays are no writer's habit, and the plain record decides",
+       "7" + Segments(a, 100).insert(105, "7") + "7" + Segments(b, 30).insert(35, "7") + b, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,12 +33,13 @@ struct Warnings {
 };
 
 // A reason with the numbers of the entry it quotes put as "N": the length that ends it, the start
-// before its comma.
+// before its comma; each number a leader states and each it is made.
 std::string WithoutNumbers(std::string reason) {
   for (const std::string_view quoted : {"gives the length ", "starts at ", "states, ", "made "}) {
-    if (const std::size_t at = reason.find(quoted); at != std::string::npos) {
+    for (std::size_t at = reason.find(quoted); at != std::string::npos;
+         at = reason.find(quoted, at + quoted.size())) {
       const std::size_t from = at + quoted.size();
-      const std::size_t comma = reason.find(',', from);
+      const std::size_t comma = reason.find_first_of(",:", from);
       reason.replace(from, comma == std::string::npos ? std::string::npos : comma - from, "N");
     }
   }
@@ -127,52 +128,66 @@ TEST(ConvertFieldsCorpusTest, EveryFieldTheRecordTextWrittenLacksIsNamed) {
     }
     object.FileClose();
   }
-  // The reasons the corpus shows, counted when the rule was made. The mended texts, and most of
-  // the entries that point into the end of another field, are bu_bibs.mrc's sixteen records whose
-  // UTF-8 lengths were counted in characters, kept now that the reader finds a record by its text;
-  // nine of the tags that are not three digits are those of yaz/marc4.marc's Aleph record, found
-  // behind the damaged front of its leader. Of the lengths that miss their field's terminator,
-  // 201 run past it: 167 in those same records, 10 in two openlibrary records counted the same
-  // way and 24 UNIMARC lengths one octet long in ruby-marc's cp866 files; 34 end on none before
-  // the next field begins (29 in
-  // bu_bibs.mrc); 7 end short of it and are read on to it. The one field terminator inside a
-  // field is one of bu_bibs.mrc's shifted entries. Ten fields hold a subfield code from 80 up:
-  // A4, A7 and B9 in marc4j's not_unimarc_errors_3.mrc, C3 in openlibrary's two poganuc records
-  // and in pymarc's bad_subfield_code.dat, E2 in traject's bad_subfield_code.marc, E5 in the two
-  // 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's utf8_invalid.mrc. The sixteen records of
-  // pride-and-prejudice-with-many-errors.mrc whose leader lacks an octet name none: no field
-  // ends on its terminator read from their base address, nor from their directory's end, and
-  // they are rejected.
+  // The reasons the corpus shows, counted when the rule was made. Nineteen records (eight of
+  // bu_bibs.mrc, four of openlibrary's, three of ruby-marc's, wronglen.mrc's, marc4j's error.mrc's
+  // and pymarc's bad_subfield_code.dat's) have directories whose starts and lengths disagree with
+  // their field terminators, which delimit as many fields as they have entries: their fields are
+  // read between the terminators, and what the per-entry rules named in them before is named
+  // once for the record (the counts below are those of the other records). The mended texts, and
+  // most of the entries that point into the end of another field, are bu_bibs.mrc's sixteen records
+  // whose UTF-8 lengths were counted in characters, kept now that the reader finds a record by its
+  // text; nine of the tags that are not three digits are those of yaz/marc4.marc's Aleph record,
+  // found behind the damaged front of its leader. Of the lengths that miss their field's
+  // terminator, 201 run past it: 167 in those same records, 10 in two openlibrary records counted
+  // the same way and 24 UNIMARC lengths one octet long in ruby-marc's cp866 files; 34 end on none
+  // before the next field begins (29 in bu_bibs.mrc); 7 end short of it and are read on to it. The
+  // one field terminator inside a field is one of bu_bibs.mrc's shifted entries. Ten fields hold a
+  // subfield code from 80 up: A4, A7 and B9 in marc4j's not_unimarc_errors_3.mrc, C3 in
+  // openlibrary's two poganuc records and in pymarc's bad_subfield_code.dat, E2 in traject's
+  // bad_subfield_code.marc, E5 in the two 795s of yaz/marc2.marc (ISO 8859-1), EF in pymarc's
+  // utf8_invalid.mrc. The sixteen records of pride-and-prejudice-with-many-errors.mrc whose leader
+  // lacks an octet name none: no field ends on its terminator read from their base address, nor
+  // from their directory's end, but their structure proves them from leader/23 on: a blank puts the
+  // octet back. pymarc's bad_records.mrc holds two records whose base address (99937, 00000) their
+  // structure contradicts.
   const std::map<std::string, std::size_t> expected = {
       {"cut short: a field terminator stands inside it; the N octets before it are kept, the N "
        "octets from there to the field's end are left out",
        1},
       {"kept as its directory entry gives it: the length N ends on no field terminator, and none "
        "stands before the next field begins",
-       34},
+       21},
       {"mended: its directory entry gives the length N, which ends N octet short of the field's "
        "terminator; the field is kept up to its terminator",
-       5},
+       1},
       {"mended: its directory entry gives the length N, which ends N octets short of the field's "
        "terminator; the field is kept up to its terminator",
-       2},
-      {"mended: its directory entry gives the length N, which runs N octet past the field's "
-       "terminator; the field is kept up to its terminator",
-       29},
+       1},
       {"mended: its directory entry gives the length N, which runs N octets past the field's "
        "terminator; the field is kept up to its terminator",
-       172},
+       76},
       {"mended: a subfield delimiter stood among its indicators; its subfields begin there, and "
        "the indicators before it are filled out with blanks",
-       9},
+       4},
       {"written over: the text of the first 008 is lost, that of a second 008 is kept in its "
        "place",
        21},
       {"record text mended: the length its leader states, N, made N", 28},
-      {"it holds nothing but its indicators", 12},
+      {"record text mended: its leader one octet short, its directory and fields whole: a blank "
+       "put in at leader/23, the base address of data its leader states, N, made N, the length its "
+       "leader states, N, made N",
+       16},
+      {"record text mended: the base address of data its leader states, N, made N: its fields end "
+       "on their terminators read from its directory's end",
+       2},
+      {"record text mended: its directory's starts and lengths disagree with its field "
+       "terminators, which delimit as many fields as it has entries: each field is read between "
+       "its terminators",
+       19},
+      {"it holds nothing but its indicators", 21},
       {"its directory entry gives the length N", 4},
       {"its directory entry is cut short", 3},
-      {"its directory entry points into the end of another field", 50},
+      {"its directory entry points into the end of another field", 5},
       {"its directory entry starts at N, past the data", 1},
       {"its tag is not three digits", 92},
       {"holds a subfield code that is not ASCII, the octet A4, kept as it came", 1},

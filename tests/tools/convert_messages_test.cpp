@@ -80,7 +80,7 @@ TEST_F(ConvertMessagesTest, EachMessageLineLeavesInOneWrite) {
     const char *to;
     std::size_t fewestLines;
   } cases[] = {
-      {"damage of every kind", {damaged, stretches, empty}, "marc", 200},
+      {"damage of every kind", {damaged, stretches, empty}, "marc", 100},
       {"a form that rejects records", {stretches, damaged}, "mads", 100},
       {"inputs that cannot be read", {missing, folder_.string(), missing}, "marc", 3},
   };

@@ -5,6 +5,7 @@
 // mended as the same record in a plain file is, with the same words. Every run here is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -168,7 +169,7 @@ TEST_F(ConvertSegmentedTest, PaddedRecordsOfOneSegmentAreKept) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, Convert("plain.mrc", books[0] + books[1] + books[2]).out);
   const std::size_t letter = head.size() + 5 + books[1].size() + 2;
-  EXPECT_EQ(result.err, path + ": octets " + std::to_string(letter) + " to " +
+  EXPECT_EQ(result.err, path + ": record 2: octets " + std::to_string(letter) + " to " +
                             std::to_string(letter) +
                             " skipped: it begins with no record length\nvellumcrafter convert: 3 "
                             "records written, 0 rejected, 1 damaged stretch skipped\n");
@@ -327,23 +328,42 @@ TEST_F(ConvertSegmentedTest, StrayDigitsBeforeARecordCostOnlyThemselves) {
 }
 
 // A few stray digits before every block of a writer of fixed blocks, most of them between two
-// segments of a record: every record is written as from the plain file, and each stray is named.
+// segments of a record: where every block shows the same digits, the writer's habit, every record
+// is written as from the plain file, and each stray is named with the record it stands in. Where
+// the digits differ in length from block to block, no habit shows: no record is written with an
+// octet that is not its own.
 TEST_F(ConvertSegmentedTest, StrayDigitsBetweenSegmentsCostOnlyThemselves) {
   const std::vector<std::string> books = Books(12);
   const BoundedOutcome plain = Convert("plain.mrc", Joined(books));
   const std::string layout = InBlocks(books, 256, 6);
+  // ("0" before the file's first control word reads as a record of one segment that takes in the
+  // blocks after it: the file's front shows no strays.)
+  for (const std::string digits : {"19", "12", "7", "3", "20", "4567"}) {
+    SCOPED_TRACE(digits);
+    std::vector<std::pair<std::size_t, std::string>> strays;
+    std::vector<std::size_t> lengths;
+    for (std::size_t block = 0; block * 256 < layout.size(); ++block) {
+      strays.push_back({block, digits});
+      lengths.push_back(digits.size());
+    }
+    const WithStrays file = StraysBefore(layout, 256, strays);
+    const BoundedOutcome result = Convert("strays.mrc", file.file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plain.out);
+    EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, lengths));
+    EXPECT_NE(result.err.find(": record 2: octets "), std::string::npos) << result.err;
+  }
   const std::vector<std::string> digits = {"19", "12", "7", "3", "0", "20", "4567"};
   std::vector<std::pair<std::size_t, std::string>> strays;
-  std::vector<std::size_t> lengths;
-  for (std::size_t block = 0; block * 256 < layout.size(); ++block) {
+  for (std::size_t block = 0; block * 256 < layout.size(); ++block)
     strays.push_back({block, digits[block % digits.size()]});
-    lengths.push_back(strays.back().second.size());
-  }
-  const WithStrays file = StraysBefore(layout, 256, strays);
-  const BoundedOutcome result = Convert("strays.mrc", file.file);
+  const BoundedOutcome result = Convert("strays.mrc", StraysBefore(layout, 256, strays).file);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, plain.out);
-  EXPECT_EQ(StretchesNamed(result.err), StraysAt(file.at, lengths));
+  const std::vector<std::string> written = test_support::RecordsByLength(result.out);
+  const std::vector<std::string> sound = test_support::RecordsByLength(plain.out);
+  EXPECT_LT(written.size(), sound.size());
+  for (const std::string &record : written)
+    EXPECT_NE(std::find(sound.begin(), sound.end(), record), sound.end()) << record;
 }
 
 // A record whose only damage is its missing record terminator is mended as the same record in a
@@ -457,6 +477,101 @@ TEST_F(ConvertSegmentedTest, ABaseAddressTheDirectoryContradictsIsNeverUsed) {
   }
 }
 
+// The records of a corpus file.
+std::vector<std::string> CorpusRecords(const std::string &name) {
+  std::ifstream in(std::string(VELLUM_CORPUS_DIR) + "/records/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << "missing corpus file " << name;
+  return test_support::RecordsByLength(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// Every record the damaged text writes is one of the sound file's, and the run names the damage
+// with the status 1.
+void ExpectOnlyOwnRecords(const BoundedOutcome &result, const BoundedOutcome &sound) {
+  EXPECT_EQ(result.status, 1);
+  const std::vector<std::string> written = test_support::RecordsByLength(result.out);
+  const std::vector<std::string> own = test_support::RecordsByLength(sound.out);
+  for (const std::string &record : written)
+    EXPECT_NE(std::find(own.begin(), own.end(), record), own.end()) << record;
+  EXPECT_NE(result.err.find(" skipped: "), std::string::npos) << result.err;
+}
+
+// A digit inserted before the last octet of a segment pushes that octet out of it, where it reads
+// as a stray: no other block shows one, so it is no writer's habit, and the record is named and
+// not written with the digit in its last octet's place.
+TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotItsOwn) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
+  std::string segments;
+  for (const std::string &record : uva)
+    segments += Segmented(record, 200, 200);
+  for (const std::size_t at : {819u, 2075u, 3138u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = segments;
+    damaged.insert(at, "7");
+    ExpectOnlyOwnRecords(Convert("damaged.mrc", damaged), sound);
+  }
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome camelSound = Convert("camel.mrc", Joined(camel));
+  std::string blocks = InBlocks(camel, 512, 6);
+  blocks.insert(5631, "7");
+  const BoundedOutcome result = Convert("blocks.mrc", blocks);
+  ExpectOnlyOwnRecords(result, camelSound);
+  EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
+}
+
+// A control word is a code and four digits: five octets whose length is not digits begin no
+// segment, and the record they break off is named, never written with them in it. An empty
+// control word after a record's terminator in its last segment is named, the record kept.
+TEST_F(ConvertSegmentedTest, AControlWordIsACodeAndFourDigits) {
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(camel));
+  const std::string blocks = InBlocks(camel, 777, 6);
+  // Record 6 begins a block of its own; its second segment begins the next block.
+  const std::size_t second = 5 * 777;
+  ASSERT_EQ(blocks.substr(second - 453, 5), "10453");
+  for (const std::string octets : {"2ABCD", "9    ", "2345C", "12345"}) {
+    SCOPED_TRACE(octets);
+    std::string damaged = blocks;
+    damaged.insert(octets == "12345" ? second - 1 : second, octets);
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    ExpectOnlyOwnRecords(result, sound);
+    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
+  }
+  const std::size_t last = second + 222; // past record 6's last segment
+  for (const std::string word : {"30005", "20005", "10005", "00005"}) {
+    SCOPED_TRACE(word);
+    std::string damaged = blocks;
+    damaged.insert(last, word);
+    damaged.replace(second + 1, 4, "0227");
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, sound.out);
+    EXPECT_NE(result.err.find(": record 6: octets " + std::to_string(last) + " to " +
+                              std::to_string(last + 4) + " skipped: "),
+              std::string::npos)
+        << result.err;
+  }
+}
+
+// Segments nested in one another, each one's control word covering those after it, and chains
+// of segments that go on with a record, each holding what looks like a record's first control
+// word, are read in time bounded by their length: each place is judged once.
+TEST_F(ConvertSegmentedTest, NestedAndChainedSegmentsEnd) {
+  std::string nested;
+  for (std::size_t j = 0; j < 40; ++j)
+    nested += "0" + Digits(31 * (40 - j), 4) + std::string("00026nam  2200025   4500\x1E\x1D");
+  std::string chained;
+  for (std::size_t i = 0; i < 6000; ++i)
+    chained += "20035" + std::string("10030") + "99999nam  2200025   4500\x1E";
+  for (const std::string &file : {nested, chained}) {
+    const BoundedOutcome result = Convert("crafted.mrc", file);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("0 records written"), std::string::npos) << result.err;
+  }
+}
+
 // Real records in the layouts above: every record is written as from the plain file.
 TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   const std::string sound = std::string(VELLUM_CORPUS_DIR) + "/records/file_marc/camel.mrc";
@@ -501,7 +616,7 @@ TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   const std::string in512 = InBlocks(records, 512, 6);
   std::vector<std::pair<std::size_t, std::string>> everyBlock;
   for (std::size_t block = 0; block * 512 < in512.size(); ++block)
-    everyBlock.push_back({block, block % 2 == 0 ? "19" : "7"});
+    everyBlock.push_back({block, "19"});
   const struct {
     const char *name;
     WithStrays file;

@@ -239,9 +239,9 @@ TEST_F(ConvertTest, DamagedStretchIsNamedOnceAndTakesNoNumber) {
       {"a stray octet after the last segment", Segment('0', one) + Segment('0', two) + "x",
        at(one.size() + two.size() + 10, one.size() + two.size() + 10) + noLength},
       {"a record of one segment that states fewer octets than the segment holds: the octets past "
-       "its terminator",
+       "its terminator, inside the record's octets, named with it",
        Segment('0', one + "12345") + Segment('0', two),
-       at(one.size() + 5, one.size() + 9) + noLeader},
+       "record 1: " + at(one.size() + 5, one.size() + 9) + noLeader},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -327,10 +327,12 @@ TEST_F(CommandLineFileTest, EveryFieldTheRecordWrittenLacksIsNamed) {
   // field of " \xC3\xA1" holds its indicators alone, which record text and MARCXML cannot carry
   // and the displays show, and so does one whose entry runs past its terminator; an overlong form
   // is two characters and leaves text.
-  // An entry that runs past its field's terminator is also named as mended, in every form.
-  const std::string mended = ": record 1: warning: field 500 mended: its directory entry gives the "
-                             "length 0008, which runs 3 octets past the field's terminator; the "
-                             "field is kept up to its terminator\n";
+  // An entry that runs past its field's terminator, where the terminators delimit as many fields
+  // as the directory has entries, has the record named as read between them, in every form.
+  const std::string mended = ": record 1: warning: record text mended: its directory's starts and "
+                             "lengths disagree with its field terminators, which delimit as many "
+                             "fields as it has entries: each field is read between its "
+                             "terminators\n";
   const struct {
     const char *name;
     std::string data; // the 500 first: "id" follows at the octet the 001's entry gives
