@@ -1,6 +1,7 @@
 #include "record/segment_framing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -195,13 +196,15 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
   }
   std::string &data = chains.Scratch();
   const Gathering gathering = GatherSegments(text, at, data, &chains);
-  if (FaultShownBy(data) != Fault::kNone)
-    return false;
+  // Only a last segment read or the text's end leaves the data's front to tell: any other stop
+  // begins no record, whatever it holds.
   switch (gathering.stop) {
   case Gathering::Stop::kLastSegment:
-    return JudgeGathered(text, data, gathering, asked).fault == Fault::kNone;
+    return FaultShownBy(data) == Fault::kNone &&
+           JudgeGathered(text, data, gathering, asked).fault == Fault::kNone;
   case Gathering::Stop::kTextEnds:
-    return !reachesEnd; // what follows is beyond what can be told here
+    // What follows is beyond what can be told here.
+    return !reachesEnd && FaultShownBy(data) == Fault::kNone;
   case Gathering::Stop::kRecordBegins:
   case Gathering::Stop::kPastItsLength:
   case Gathering::Stop::kNoControlWord:
@@ -234,7 +237,7 @@ SegmentedFrame FramedRecord(std::size_t at, const Gathering &gathering,
 // it ends, and why.
 SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesEnd,
                             const Gathering &gathering, std::string_view data,
-                            const BlockHabit &habit) {
+                            const BlockHabit &habit, std::optional<Fault> judged) {
   using Kind = SegmentedFrame::Kind;
   // Data that shows no leader began no record, whatever ended its segments.
   if (const Fault fault = FaultShownBy(data); fault != Fault::kNone)
@@ -263,7 +266,9 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
   case Gathering::Stop::kLastSegment:
     break;
   }
-  return {Kind::kDamage, at, npos, JudgeGathered(text, data, gathering, Asked::kRecord).fault};
+  // The data its last segment ended is judged once: a judgement already made stands.
+  return {Kind::kDamage, at, npos,
+          judged ? *judged : JudgeGathered(text, data, gathering, Asked::kRecord).fault};
 }
 
 // A run of records of one layout, one after another in a file's head.
@@ -470,15 +475,30 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
   return word;
 }
 
-const SegmentChains::Tail *SegmentChains::Known(std::size_t at) const {
+namespace {
+
+// The first slot tried for a place in a table of `slots` (a power of two): the top bits of a
+// multiplicative hash, which spread places that stand a fixed step apart (the control words of a
+// chain of segments of one length) over the whole table; its middle bits cluster them.
+std::size_t SlotOf(std::size_t at, std::size_t slots) {
+  const int bits = std::countr_zero(slots);
+  return static_cast<std::size_t>((std::uint64_t{at} * 0x9E3779B97F4A7C15u) >> (64 - bits));
+}
+
+} // namespace
+
+bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   if (told_.empty())
-    return nullptr;
+    return false;
   const std::size_t mask = told_.size() - 1;
-  for (std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;; slot = (slot + 1) & mask) {
-    if (told_[slot].at == at)
-      return &told_[slot].tail;
-    if (told_[slot].at == npos)
-      return nullptr;
+  for (std::size_t slot = SlotOf(at, told_.size());; slot = (slot + 1) & mask) {
+    const Told &entry = told_[slot];
+    if (entry.place == at + 1) {
+      tail = {entry.checked, entry.stop, entry.end};
+      return true;
+    }
+    if (entry.place == 0)
+      return false;
   }
 }
 
@@ -489,16 +509,16 @@ void SegmentChains::Remember(std::size_t at, const Tail &tail) {
     old.swap(told_);
     toldCount_ = 0;
     for (const Told &entry : old) {
-      if (entry.at != npos)
-        Remember(entry.at, entry.tail);
+      if (entry.place != 0)
+        Remember(entry.place - 1, {entry.checked, entry.stop, entry.end});
     }
   }
   const std::size_t mask = told_.size() - 1;
-  std::size_t slot = (at * 0x9E3779B97F4A7C15u) >> 20 & mask;
-  while (told_[slot].at != npos && told_[slot].at != at)
+  std::size_t slot = SlotOf(at, told_.size());
+  while (told_[slot].place != 0 && told_[slot].place != at + 1)
     slot = (slot + 1) & mask;
-  toldCount_ += told_[slot].at == npos ? 1 : 0;
-  told_[slot] = {at, tail};
+  toldCount_ += told_[slot].place == 0 ? 1 : 0;
+  told_[slot] = {at + 1, tail.checked, tail.end, tail.stop};
 }
 
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
@@ -507,10 +527,8 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
   std::vector<std::pair<std::size_t, std::size_t>> goingOn; // control word, data length
   Tail tail;
   for (;;) {
-    if (const Tail *known = Known(at)) {
-      tail = *known;
+    if (Known(at, tail))
       break;
-    }
     const std::size_t stray = habit_.StrayAt(text_, at);
     const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
     const std::size_t dataAt = at + stray + kControlWordLength;
@@ -527,12 +545,14 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       at = PastFiller(text_, dataAt + word->DataLength());
       continue;
     }
-    Remember(at, tail);
+    if (remember_)
+      Remember(at, tail);
     break;
   }
   for (auto segment = goingOn.rbegin(); segment != goingOn.rend(); ++segment) {
     tail.checked += segment->second;
-    Remember(segment->first, tail);
+    if (remember_)
+      Remember(segment->first, tail);
   }
   return tail;
 }
@@ -557,7 +577,8 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
             gathering.segments > 0 && !bounded ? RecordBound::Limit(data) : npos;
         limit != npos) {
       std::optional<SegmentChains> own;
-      SegmentChains &known = chains != nullptr ? *chains : own.emplace(text, habit);
+      SegmentChains &known =
+          chains != nullptr ? *chains : own.emplace(SegmentChains::ForOneAsk(text, habit));
       const SegmentChains::Tail tail = known.From(at);
       if (data.size() + tail.checked > limit)
         return stopped(Stop::kPastItsLength, tail.end);
@@ -603,13 +624,13 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
     return {Fault::kSegmentsWithoutLength, 0, std::nullopt};
   // The one test of a plain record too: a record its structure proves, filler after it, whatever
   // its leader states.
+  const LeaderAt leader = ClassifyLeader(data, 0);
   if (asked != Asked::kEvidence) {
     if (const record_framing::Proof proof = record_framing::ProveRecord(data, 0);
         proof.proven && FillerStart(data, proof.end, data.size()) == proof.end &&
-        (proof.end != stated || ClassifyLeader(data, 0) != LeaderAt::kEndsAtItsLength))
+        (proof.end != stated || leader != LeaderAt::kEndsAtItsLength))
       return {Fault::kNone, proof.end, std::nullopt};
   }
-  const LeaderAt leader = ClassifyLeader(data, 0);
   if (leader == LeaderAt::kNot || leader == LeaderAt::kCut)
     return {Fault::kNoLeader, 0, std::nullopt};
   // The stated length ends on a record terminator in the last segment: no segment that goes on
@@ -668,16 +689,19 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
     return {Kind::kReadOn, at, at, Fault::kNone};
   GatheredRecord inStep;
+  std::optional<Fault> judged;
   // A leader whose base address shows no field terminator may state it wrong: the record's
   // structure may prove it still.
   if (gathering.stop == Gathering::Stop::kLastSegment &&
-      (FaultShownBy(record) == Fault::kNone || record_framing::ProveRecord(record, 0).proven))
+      (FaultShownBy(record) == Fault::kNone || record_framing::ProveRecord(record, 0).proven)) {
     inStep = JudgeGathered(text, record, gathering, Asked::kRecord);
-  else
+    judged = inStep.fault;
+  } else {
     inStep.fault = Fault::kOtherLength;
+  }
   if (inStep.fault == Fault::kNone)
     return FramedRecord(at, gathering, inStep, record);
-  return DamageInStep(text, at, reachesEnd, gathering, record, habit);
+  return DamageInStep(text, at, reachesEnd, gathering, record, habit, judged);
 }
 
 bool IsSegmented(std::string_view head) {

@@ -143,6 +143,12 @@ class SegmentChains {
 public:
   explicit SegmentChains(std::string_view text, const BlockHabit &habit = {})
       : text_(text), habit_(habit) {}
+  // Chains asked once, for a single gathering: told without being remembered.
+  static SegmentChains ForOneAsk(std::string_view text, const BlockHabit &habit) {
+    SegmentChains chains(text, habit);
+    chains.remember_ = false;
+    return chains;
+  }
 
   struct Tail {
     std::size_t checked = 0; // the data of the segments before the one that stops them
@@ -158,18 +164,22 @@ public:
 
 private:
   // The tails told, by the place of their control word: open addressing, since a search over a
-  // chain of many short segments tells thousands.
+  // chain of many short segments tells thousands. A slot holds its place plus one, 0 when empty,
+  // so that a table is made empty by zeroing it.
   struct Told {
-    std::size_t at = std::string_view::npos;
-    Tail tail;
+    std::size_t place;
+    std::size_t checked;
+    std::size_t end;
+    Gathering::Stop stop;
   };
-  const Tail *Known(std::size_t at) const;
+  bool Known(std::size_t at, Tail &tail) const;
   void Remember(std::size_t at, const Tail &tail);
 
   std::string_view text_;
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
+  bool remember_ = true;
   std::string scratch_;
 };
 

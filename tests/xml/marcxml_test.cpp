@@ -261,6 +261,10 @@ const std::vector<std::vector<RawField>> &Marc8Records() {
       // field drops it.
       {{"264", " 1" + Marc("$aMoskva :$bEKSMO,$c2013.")},
        {"880", " 1" + Marc("$6264-03/(N$a\x1B(NmOSKWA \x1B(B:$b\x1B(N$ksmo\x1B(B,$c2013.")}},
+      // A caption's $a without text is kept only where another subfield follows it: last in the
+      // field, whose load kept its text of escapes alone, it goes, as rewriting the field drops it.
+      {{"853", "20" + Marc("$81$av." + kAcuteE + "$a$bno.")},
+       {"853", "20" + Marc("$82$av." + kAcuteE + "$a\x1B(N\x1B(B")}},
       // Escapes into Greek symbols and superscripts.
       {{"245", "00" + Marc("$a\x1Bg"
                            "a\x1Bs and x\x1Bp2\x1Bs$bend")}},
