@@ -399,7 +399,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   }
   if (RecordCharacterSet == "U") {
     ReplaceSameLengthInTexts(RecordData, 0, RecordData.size(), Utf8RightHalfRing,
-                             Utf8ModifierApostrophe);
+                             Utf8ModifierApostrophe, field_text::CodeForm::kUtf8Character);
   }
 
   LoadFieldsFromDirectory();

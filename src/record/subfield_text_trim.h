@@ -31,9 +31,11 @@ std::string_view WithMarkedBlankBefore(std::string_view trimmed, CodeForm form);
   if (trimmed.size() == text.size() || trimmed.empty())
     return trimmed;
   const auto first = static_cast<unsigned char>(trimmed.front());
-  if (trimmed.data() != text.data() && (form == CodeForm::kOctet ? first == '&' : first >= 0x80))
+  if (trimmed.data() != text.data() &&
+      (form != CodeForm::kUtf8Character ? first == '&' : first >= 0x80))
     trimmed = WithMarkedBlankBefore(trimmed, form);
-  if (form == CodeForm::kOctet && trimmed.data() + trimmed.size() != text.data() + text.size())
+  if (form != CodeForm::kUtf8Character &&
+      trimmed.data() + trimmed.size() != text.data() + text.size())
     trimmed = WithMarkedBlankAfter(trimmed);
   return trimmed;
 }

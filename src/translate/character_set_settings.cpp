@@ -150,6 +150,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
     return; // MARC-8 is never turned into Windows-1252: the record stays as it is held
   }
   if (from == 'L') {
+    // The fields are stored again in the set they are translated into, and read by its codes.
+    HeldCharacterSet = OutputCharacterSet;
     if (to == 'U') {
       TranslateAnsiToUtf8AllFields();
     } else {

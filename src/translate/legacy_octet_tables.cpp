@@ -9,6 +9,7 @@
 
 #include "record/letter_lists.h"
 #include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
@@ -244,9 +245,11 @@ bool OctetPass(std::string &text, const OctetTable &table, bool latinRunsOnly) {
       continue;
     }
     if (c == kDelimiter) {
-      // A subfield code, whatever its octet, leaves as it came.
+      // A subfield code, whatever its octet, leaves as it came. A code after an escape sequence
+      // is read with the text: the sequence designates its set and the character follows.
       sets = SetState{};
-      const std::size_t length = 1 + marc8::Marc8CodeLength(text, at + 1);
+      const std::size_t code = field_text::CodeLength(text, at + 1, field_text::CodeForm::kMarc8);
+      const std::size_t length = 1 + (code > 0 && text[at + 1] == kEscape ? 0 : code);
       out.append(text, at, length);
       at += length;
       continue;
@@ -344,7 +347,10 @@ private:
     DropHeld(held_.size());
     in_ = SetState{};
     out_sets_ = SetState{};
-    const std::size_t length = 1 + marc8::Marc8CodeLength(text_, at + 1);
+    // A code after an escape sequence is read with the text: the sequence designates its set
+    // and the character follows.
+    const std::size_t code = field_text::CodeLength(text_, at + 1, field_text::CodeForm::kMarc8);
+    const std::size_t length = 1 + (code > 0 && text_[at + 1] == kEscape ? 0 : code);
     out_.append(text_.substr(at, length));
     return length;
   }

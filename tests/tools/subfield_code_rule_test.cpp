@@ -1,0 +1,119 @@
+// One rule for a subfield code through the built tool: the code is the one character after its
+// delimiter as the set the record is held in reads characters, for the store, the finds, the
+// translations and the members that take a code from a caller. Read back by yaz and MARC::Record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/convert_fixture.h"
+#include "support/marc_fields.h"
+#include "support/peer_programs.h"
+#include "support/record_builders.h"
+#include "support/run_tool.h"
+#include "support/utf8_text.h"
+#include "support/xml_tags.h"
+
+namespace vellum::cli {
+namespace {
+
+using namespace test_support;
+
+// The code attributes of a MARCXML document's 245 subfields.
+std::vector<std::string> CodesOf245InXml(std::string_view document) {
+  std::vector<std::string> codes;
+  std::string tag;
+  WalkXmlTags(document, [&](const XmlTag &xmlTag, std::string_view) {
+    if (xmlTag.name == "datafield" && !xmlTag.end)
+      tag = XmlTagAttributes(xmlTag.text)["tag"];
+    else if (xmlTag.name == "subfield" && !xmlTag.end && tag == "245")
+      codes.push_back(XmlTagAttributes(xmlTag.text)["code"]);
+  });
+  return codes;
+}
+
+class SubfieldCodeRuleTest : public ConvertFixtureWithoutPreferences {
+protected:
+  // A MARC-8 book whose 245 is the given text after its indicators.
+  std::string Marc8Book(const std::string &name, const std::string &text245) const {
+    return Write(
+        name,
+        BuildRecordText(kBookLeader, {{"001", "1"}, {"008", Book008()}, {"245", "10" + text245}}));
+  }
+
+  // The tool's `call` on a record file, the 245 current: each step's printed value, in order.
+  static std::string Call(const std::string &settings, const std::string &path,
+                          const std::string &steps) {
+    int status = -1;
+    const std::string out = RunTool(
+        "call " + settings + " MarcRecordIn=@" + path + " 'FldFindFirst 245' " + steps, status);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+  }
+};
+
+// An escape sequence right after a delimiter in MARC-8: the code is the character after it, as the
+// translations read it, and the sequence's set holds on into the text. The store reads it alike:
+// held in MARC-8 the record has its $b, with the text the translation gives it.
+TEST_F(SubfieldCodeRuleTest, AnEscapeAfterADelimiterIsReadAsTheTranslationsReadIt) {
+  VELLUM_NEED_PROGRAM("xmllint", "libxml2-utils");
+  const std::string path = Marc8Book("escape.mrc", Marc("$aTitle$\x1B(Bbmore"));
+
+  // Held in MARC-8: $b is found and its text is "more"; the field keeps its octets.
+  EXPECT_EQ(Call("CharacterSetIn=M CharacterSetOut=M", path,
+                 "'SfdFindFirst b' SfdText SfdCode 'SfdTestFirst a' FldText"),
+            "\n\n\nTrue\nTrue\n\"more\"\n\"\\x1B(Bb\"\nTrue\n\"\\x1FaTitle\\x1F\\x1B(Bbmore\"\n");
+
+  // MARC-8 to MARC-8 keeps the octets; MARCXML of the record held in MARC-8 and in UTF-8 has the
+  // code b, and xmllint reads it.
+  const Outcome kept = Convert({path}, "marc", "M", "M");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.out, ReadFileBytes(path));
+  for (const char *held : {"M", "U"}) {
+    SCOPED_TRACE(held);
+    const Outcome xml = Convert({path}, "marcxml", held, "M");
+    ASSERT_EQ(xml.status, 0) << xml.err;
+    EXPECT_EQ(CodesOf245InXml(xml.out), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(XmllintAccepts(xml.out, std::string("subfield_code_rule_escape_") + held + ".xml"));
+  }
+}
+
+// The corpus record with an escape to the EACC set right after a delimiter: held in MARC-8 the
+// code is the escape and the character after it, whole, where it was the escape alone; MARCXML
+// writes that character as the code, once.
+TEST_F(SubfieldCodeRuleTest, AnEscapeToEaccAfterADelimiterInTheCorpus) {
+  const std::string path = std::string(VELLUM_CORPUS_DIR) + "/records/yaz/marc12.marc";
+  // The sixth 880 links to the 520; its third subfield opens with the escape.
+  EXPECT_EQ(Call("CharacterSetIn=M CharacterSetOut=M", path,
+                 "'FldFindFirst 880' FldFindNext FldFindNext FldFindNext FldFindNext FldFindNext "
+                 "'SfdFindFirst 6' SfdText SfdMoveNext SfdMoveNext SfdCode"),
+            "\n\n\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\nTrue\n"
+            "\"520-06/$1\"\nTrue\nTrue\n\"\\x1B$1'EU\"\n");
+  const Outcome xml = Convert({path}, "marcxml", "M", "M");
+  ASSERT_EQ(xml.status, 0) << xml.err;
+  const std::string code = "code=\"" + Utf8Of(0x6811) + "\"";
+  EXPECT_NE(xml.out.find(code), std::string::npos);
+  EXPECT_EQ(xml.out.find(code), xml.out.rfind(code));
+}
+
+// A delimiter right after a delimiter is the first one's code, in the finds as in the store: the
+// store holds one subfield coded 1F, and no find sees a subfield in its text.
+TEST_F(SubfieldCodeRuleTest, ADelimiterAfterADelimiterIsItsCodeInTheFinds) {
+  const std::string path = Marc8Book("delimiters.mrc", Marc("$aTitle$$6880-01"));
+  // No $6 in the field, so the 245 keys and links as one without it; the $a and the 1F subfield
+  // are all it has.
+  EXPECT_EQ(Call("CharacterSetIn=M CharacterSetOut=M", path,
+                 "'SfdFindFirst 6' 'SfdFindFirst \"\\x1F\"' SfdText 'SfdFindNext'"),
+            "\n\n\nTrue\nFalse\nTrue\n\"6880-01\"\nFalse\n");
+  // The display walk reads codes by the same rule: a delimiter's code, and in UTF-8 a whole
+  // character.
+  int status = -1;
+  EXPECT_EQ(RunTool("call CharacterSetOut=U 'AddSpacesAroundDelimiters \"\\x1Fa\\x1F\\x1Fb\"' "
+                    "'AddSpacesAroundDelimiters \"\\x1F\\xC3\\xA9x\"'",
+                    status),
+            "\n\"\\x1Fa  \\x1F\\x1F b\"\n\"\\x1F\\xC3\\xA9 x\"\n");
+  EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace vellum::cli
