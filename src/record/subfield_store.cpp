@@ -614,8 +614,10 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   const bool settleLink = sSubfieldCode == "6";
 
   std::string_view code = sSubfieldCode;
-  if (code == " " || code.size() != 1) {
-    // A missing or malformed code is stored as "9"; in a data field that changes the record.
+  if (code == " " || !field_text::IsOneCode(code, HeldCodeForm())) {
+    // A missing or malformed code (none, or more than one character of the set the record is
+    // held in) is stored as "9"; in a data field that changes the record. One character is stored
+    // whole.
     code = "9";
     if (!IsControlTag(field->Tag))
       RecordModified = true;
@@ -757,14 +759,16 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
 
 void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
                                          const std::string &sSubfieldText) {
-  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText) ||
+      !IsCallersCodeWhole(sSubfieldCode))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
                                           const std::string &sSubfieldText) {
-  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText) ||
+      !IsCallersCodeWhole(sSubfieldCode))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, false);
 }

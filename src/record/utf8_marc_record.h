@@ -176,6 +176,11 @@ public:
     const bool windows1252 = HeldCharacterSet.size() == 1 && HeldCharacterSet.front() == 'L';
     return windows1252 ? field_text::CodeForm::kOctet : field_text::CodeForm::kMarc8;
   }
+  // Whether a caller's code is one character of the held set, whole, or none (which the insert
+  // refuses by itself): what is more than one character is refused.
+  bool IsCallersCodeWhole(std::string_view code) const {
+    return code.empty() || field_text::IsOneCode(code, HeldCodeForm());
+  }
   // The character a stored code stands for (field_text::CodeCharacter), what the order rules and
   // the finds compare; only a code that opens with an escape needs the held set.
   std::string_view HeldCodeCharacter(std::string_view code) const {

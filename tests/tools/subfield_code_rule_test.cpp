@@ -3,6 +3,7 @@
 // translations and the members that take a code from a caller. Read back by yaz and MARC::Record.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,78 @@ TEST_F(SubfieldCodeRuleTest, ADelimiterAfterADelimiterIsItsCodeInTheFinds) {
                     status),
             "\n\"\\x1Fa  \\x1F\\x1F b\"\n\"\\x1F\\xC3\\xA9 x\"\n");
   EXPECT_EQ(status, 0);
+}
+
+// The octets of a string the tool prints: quoted, with C escapes.
+std::string Unquoted(const std::string &printed) {
+  std::string octets;
+  for (std::size_t at = 1; at + 1 < printed.size(); ++at) {
+    if (printed[at] != '\\') {
+      octets += printed[at];
+    } else if (printed[at + 1] == 'x') {
+      octets += static_cast<char>(std::stoi(printed.substr(at + 2, 2), nullptr, 16));
+      at += 3;
+    } else {
+      octets += printed[++at];
+    }
+  }
+  return octets;
+}
+
+// The members that take a code from a caller read it as one character of the set the record is
+// held in: on a UTF-8 record a code of one character is stored and returned whole, and what is
+// more than one character is bad input ("9" in SfdAdd, nothing done by the others). MARC::Record
+// reads every code of the record written whole.
+TEST_F(SubfieldCodeRuleTest, ACallersCodeOfOneCharacterIsTakenWhole) {
+  VELLUM_NEED_PERL_MODULE("MARC::Record", "libmarc-record-perl");
+  const std::string path = Write(
+      "utf8.mrc", BuildRecordText(kUtf8BookLeader, {{"001", "1"},
+                                                    {"008", Book008()},
+                                                    {"245", "10" + Marc("$aTitle$bsub$cresp")}}));
+  int status = -1;
+  const std::string out = RunTool(
+      "call CharacterSetOut=U MarcRecordIn=@" + path +
+          " 'FldFindFirst 245' 'SfdFindFirst b' 'SfdChange \"\\xC3\\xA9\" \"chg\"' FldText"
+          " 'SfdFindFirst \"\\xC3\\xA9\"' 'SfdCode=\"\\xC2\\xA9\"' FldText"
+          " 'SfdMake \"\\xC3\\xA9\" \"txt\"' 'SfdDelim \"\\xC3\\xA9\"'"
+          " 'SfdAdd \"\\xC3\\xA9\" \"added\"' 'SfdFindLast \"\\xC3\\xA9\"' SfdText"
+          " 'SfdInsertAfter \"\\xC3\\xA9x\" \"no\"' 'SfdInsertBefore \"\\xC3\\xA9\" \"before\"'"
+          " 'SfdAdd \"ab\" \"bad\"' 'SfdChange \"\\xC3\\xA9\\xC3\\xA9\" \"no\"' FldText "
+          "MarcRecordOut",
+      status);
+  ASSERT_EQ(status, 0) << out;
+  std::vector<std::string> lines;
+  std::istringstream stream(out);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
+  ASSERT_EQ(lines.size(), 22U) << out;
+  const std::string whole = "\"\\x1FaTitle\\x1Fcresp\\x1F\\xC2\\xA9chg\\x1F\\xC3\\xA9before"
+                            "\\x1F\\xC3\\xA9added\\x1F9bad\"";
+  const std::vector<std::string> expected = {
+      "", "", "True", "True", "",
+      // SfdChange: the code of two octets is the subfield's, whole.
+      "\"\\x1FaTitle\\x1Fcresp\\x1F\\xC3\\xA9chg\"",
+      // The find takes the character whole; SfdCode Let changes it.
+      "True", "", "\"\\x1FaTitle\\x1Fcresp\\x1F\\xC2\\xA9chg\"",
+      // SfdMake and SfdDelim write the whole character, and the caller's variable keeps it.
+      "\"\\x1F\\xC3\\xA9txt\"", "  sSubfieldCode = \"\\xC3\\xA9\"", "  sSubfieldText = \"txt\"",
+      "\"\\x1F\\xC3\\xA9\"",
+      // SfdAdd stores it whole, and the last find of it gives its text.
+      "", "True", "\"added\"",
+      // Two characters are refused by the insert and the change, and stored as "9" by SfdAdd.
+      "", "", "", "", whole};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i], expected[i]);
+  }
+
+  const std::vector<std::string> read =
+      PerlOverTexts("use MARC::Record; my $r = MARC::Record->new_from_usmarc($octets); "
+                    "$_ = encode('UTF-8', join('|', map { $_->[0] . '=' . $_->[1] } "
+                    "$r->field('245')->subfields));",
+                    {Unquoted(lines.back())});
+  EXPECT_EQ(read[0], "a=Title|c=resp|" + Utf8Of(0xA9) + "=chg|" + Utf8Of(0xE9) + "=before|" +
+                         Utf8Of(0xE9) + "=added|9=bad");
 }
 
 } // namespace
