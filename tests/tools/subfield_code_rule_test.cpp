@@ -188,5 +188,37 @@ TEST_F(SubfieldCodeRuleTest, ACallersCodeOfOneCharacterIsTakenWhole) {
                          Utf8Of(0xE9) + "=added|9=bad");
 }
 
+// The trims follow the set the text is held in: a blank beside a mark is kept only where the
+// octet is a mark in that set. E9 is a mark in MARC-8, so the blank after it is the mark's base;
+// in Windows-1252 it is e with acute, a letter, and the blank after it goes as the one after "end"
+// does. MARC::Record reads each 245 as written.
+TEST_F(SubfieldCodeRuleTest, TheTrimsFollowTheSetTheTextIsHeldIn) {
+  VELLUM_NEED_PERL_MODULE("MARC::Record", "libmarc-record-perl");
+  const std::string path = Marc8Book("cafe.mrc", Marc("$acaf\xE9 $bend "));
+  const struct {
+    const char *in;
+    const char *out;
+    std::string text245;
+  } cases[] = {
+      {"L", "L", Marc("$acaf\xE9$bend")},
+      {"L", "M",
+       Marc("$acaf\xE2"
+            "e$bend")},
+      {"L", "U", Marc("$acafe\xCC\x81$bend")},
+      {"M", "M", Marc("$acaf\xE9 $bend")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " held in " + c.out);
+    const Outcome written = Convert({path}, "marc", c.out, c.in);
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::vector<std::string> read = PerlOverTexts(
+        "use MARC::Record; my $r = MARC::Record->new_from_usmarc($octets); "
+        "$_ = join('', map { \"\\x1F\" . $_->[0] . $_->[1] } $r->field('245')->subfields); "
+        "$_ = encode('UTF-8', $_) if utf8::is_utf8($_);",
+        {written.out});
+    EXPECT_EQ(Shown(read[0]), Shown(c.text245));
+  }
+}
+
 } // namespace
 } // namespace vellum::cli
