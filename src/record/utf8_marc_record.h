@@ -1237,11 +1237,14 @@ private:
   // The text of a field in Windows-1252 as MsoftAscii2Marc converts text, but subfield by
   // subfield: each code from 80 up is translated alone (src/legacy/windows_1252_input.cpp).
   std::string Windows1252FieldText(const std::string &sField);
-  // Writes the message of each note in `notes` (the load's, or a copy of them) of a field whose
-  // codes are not ASCII (LoadReport::CodesNotAscii): what each code was written as in the set the
-  // load holds the record in, or, `writtenAsXml`, in the UTF-8 the XML forms write it in
+  // Puts the note of each field whose codes are not ASCII (LoadReport::CodesNotAscii) in its
+  // place among the load's notes, once the record is in the set the load holds it in: what each
+  // code the record text holds was written as; none for a field whose codes it holds none of
   // (src/translate/character_set_settings.cpp).
-  void NameCodesNotAscii(std::vector<LoadNote> &notes, bool writtenAsXml) const;
+  void NoteCodesNotAsciiAsHeld();
+  // The message of a field's codes as the output writes them: only the codes it holds ("" for
+  // none), named in the set the record is held in, or, `writtenAsXml`, as the XML forms write them.
+  std::string CodesNotAsciiMessageOf(const FieldCodesNotAscii &field, bool writtenAsXml) const;
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);

@@ -220,5 +220,80 @@ TEST_F(SubfieldCodeRuleTest, TheTrimsFollowTheSetTheTextIsHeldIn) {
   }
 }
 
+// The notes of codes say only what the output holds. An empty first subfield whose code is not
+// ASCII is left out wherever its field is translated (as an empty $b is): no note then, and yaz
+// reads no such subfield. Held as it was read, record text keeps it and the note says so.
+TEST_F(SubfieldCodeRuleTest, NoNoteOfACodeTheOutputDoesNotHold) {
+  VELLUM_NEED_PROGRAM("yaz-marcdump", "yaz");
+  const std::string marc8 = Marc8Book("empty8.mrc", Marc("$\xC3$bmore$cx"));
+  const std::string windows1252 = Marc8Book("emptyL.mrc", Marc("$\xA9$bmore$cx"));
+  const std::string utf8 = Write(
+      "emptyU.mrc", BuildRecordText(kUtf8BookLeader, {{"001", "1"},
+                                                      {"008", Book008()},
+                                                      {"245", "10" + Marc("$\xC2\xA9$bmore$cx")}}));
+  const struct {
+    const char *what;
+    std::string path;
+    const char *in;
+    const char *out;
+    const char *to;
+    std::string warning; // after "warning: ", "" for none
+    const char *yazSet;
+  } cases[] = {
+      {"UTF-8 into MARC-8", utf8, "U", "M", "marc", "", "MARC-8"},
+      {"MARC-8 into UTF-8", marc8, "M", "U", "marc", "", "UTF-8"},
+      {"Windows-1252 into UTF-8", windows1252, "L", "U", "marc", "", "UTF-8"},
+      {"MARC-8 as MARCXML", marc8, "M", "M", "marcxml", "", nullptr},
+      {"MARC-8 held as read", marc8, "M", "M", "marc",
+       "field 245 holds a subfield code that is not ASCII, the octet C3, kept as it came",
+       "MARC-8"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome written = Convert({c.path}, c.to, c.out, c.in);
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err,
+              c.warning.empty() ? "" : c.path + ": record 1: warning: " + c.warning + "\n");
+    if (c.yazSet == nullptr) {
+      EXPECT_EQ(CodesOf245InXml(written.out), (std::vector<std::string>{"b", "c"}));
+      continue;
+    }
+    const std::string out = Write(std::string("out_") + c.in + c.out + ".mrc", written.out);
+    int status = -1;
+    const std::vector<std::string> codes =
+        CodesOf245InXml(CommandOutput(std::string("yaz-marcdump -f ") + c.yazSet +
+                                          " -t UTF-8 -i marc -o marcxml '" + out + "' 2>/dev/null",
+                                      status));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(codes.size(), c.warning.empty() ? 2U : 3U);
+  }
+}
+
+// The displays show the codes 0-9 and a-z alone, and the descriptions no code: no form of them
+// names a code that is not ASCII, since none writes it.
+TEST_F(SubfieldCodeRuleTest, TheDisplaysAndDescriptionsNameNoCodeTheyDoNotWrite) {
+  const std::string book = Marc8Book("book.mrc", Marc("$aTitle$\xC3more$cx"));
+  const std::string authority =
+      Write("authority.mrc",
+            BuildRecordText("00000nz  a2200000n  4500", {{"001", "1"},
+                                                         {"008", std::string(40, '|')},
+                                                         {"100", "1 " + Marc("$aName$\xC3more")}}));
+  const struct {
+    const char *to;
+    const std::string &path;
+  } cases[] = {{"mods", book}, {"mads", authority}, {"dc", book}, {"text", book}, {"raw", book}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.to);
+    const Outcome written = Convert({c.path}, c.to, "", "M");
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(written.out.find("\xC3"), std::string::npos);
+  }
+  // Record text writes it, and names it.
+  const Outcome marc = Convert({book}, "marc", "", "M");
+  EXPECT_EQ(marc.err, book + ": record 1: warning: field 245 holds a subfield code that is not "
+                             "ASCII, the octet C3, kept as it came\n");
+}
+
 } // namespace
 } // namespace vellum::cli
