@@ -295,5 +295,77 @@ TEST_F(SubfieldCodeRuleTest, TheDisplaysAndDescriptionsNameNoCodeTheyDoNotWrite)
                              "ASCII, the octet C3, kept as it came\n");
 }
 
+// Between MARC-8 and its variants a code goes through the variant table as the text beside it
+// does, wherever the table gives one octet: for every such row, in every pair of sets, the code
+// and the text's last character leave as the same octet, as MARC::Record reads them. Where the
+// table gives an escape form (a superscript of "V" into MARC-8), the code keeps its octet and
+// the note says so.
+TEST_F(SubfieldCodeRuleTest, CodesBetweenTheVariantsGoThroughTheTablesOneOctetRows) {
+  VELLUM_NEED_PERL_MODULE("MARC::Record", "libmarc-record-perl");
+  const struct {
+    const char *in;
+    const char *out;
+    std::string octets;  // each row's octet in `in`
+    std::string written; // and in `out`
+  } directions[] = {
+      {"M", "O", "\xC1", "\xBE"},
+      {"O", "M", "\xBE", "\xC1"},
+      {"M", "V", "\xC0\xC1\xC2\xC3\xC4\xC5\xC6", "\x90\xA0\x92\x93\x94\x95\x96"},
+      {"O", "V", "\xBE\xC0\xC2\xC3\xC4\xC5\xC6", "\xA0\x90\x92\x93\x94\x95\x96"},
+      {"V", "M", "\x90\x92\x93\x94\x95\x96\xA0", "\xC0\xC2\xC3\xC4\xC5\xC6\xC1"},
+      {"V", "O", "\x90\x92\x93\x94\x95\x96\xA0", "\xC0\xC2\xC3\xC4\xC5\xC6\xBE"},
+  };
+  for (const auto &d : directions) {
+    for (std::size_t i = 0; i < d.octets.size(); ++i) {
+      const std::string octet(1, d.octets[i]);
+      SCOPED_TRACE(std::string(d.in) + " to " + d.out + ": " + Shown(octet));
+      const std::string path =
+          Marc8Book("row.mrc", Marc("$aTitle ") + octet + Marc("$") + octet + "more");
+      const Outcome written = Convert({path}, "marc", d.out, d.in);
+      ASSERT_EQ(written.status, 0) << written.err;
+      const std::vector<std::string> read = PerlOverTexts(
+          "use MARC::Record; my $r = MARC::Record->new_from_usmarc($octets); "
+          "$_ = join('', map { \"\\x1F\" . $_->[0] . $_->[1] } $r->field('245')->subfields);",
+          {written.out});
+      const std::string to(1, d.written[i]);
+      EXPECT_EQ(Shown(read[0]), Shown(Marc("$aTitle ") + to + Marc("$") + to + "more"));
+    }
+  }
+
+  // A superscript of "V" is an escape form in MARC-8: the code keeps its octet, and says so.
+  const std::string superscript = Marc8Book("sup.mrc", Marc("$aTitle \xC0$\xC0more"));
+  const Outcome kept = Convert({superscript}, "marc", "M", "V");
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.out.find(Marc("$aTitle \x1Bp0\x1Bs$\xC0more")), std::string::npos);
+  EXPECT_EQ(kept.err, superscript + ": record 1: warning: field 245 holds a subfield code that is "
+                                    "not ASCII, the octet C0, kept as it came: the text beside it "
+                                    "takes an escape sequence or a reference for its character, "
+                                    "which no code can be\n");
+
+  // MARC-8 held in "V" writes C3 as 93, which MARCXML reads as the copyright sign, as the text.
+  const std::string copyright = Marc8Book("c3.mrc", Marc("$aTitle \xC3$\xC3more"));
+  const Outcome xml = Convert({copyright}, "marcxml", "V", "M");
+  ASSERT_EQ(xml.status, 0) << xml.err;
+  EXPECT_EQ(CodesOf245InXml(xml.out), (std::vector<std::string>{"a", Utf8Of(0xA9)}));
+  EXPECT_NE(xml.out.find("Title " + Utf8Of(0xA9)), std::string::npos);
+}
+
+// The corpus's MARC-8 codes C3 through "V" into UTF-8 are the copyright sign, never the
+// superscript three that the octet would be read as in "V".
+TEST_F(SubfieldCodeRuleTest, CorpusCodesThroughVariantVKeepTheirCharacter) {
+  for (const char *file :
+       {"openlibrary/new_poganucpeoplethe00stowuoft_meta.mrc",
+        "openlibrary/poganucpeoplethe00stowuoft_meta.mrc", "pymarc/bad_subfield_code.dat"}) {
+    SCOPED_TRACE(file);
+    const Outcome held =
+        Convert({std::string(VELLUM_CORPUS_DIR) + "/records/" + file}, "marc", "V", "M");
+    ASSERT_EQ(held.status, 0) << held.err;
+    const Outcome utf8 = Convert({Write("held.mrc", held.out)}, "marcxml", "U", "V");
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_NE(utf8.out.find("code=\"" + Utf8Of(0xA9) + "\""), std::string::npos);
+    EXPECT_EQ(utf8.out.find("code=\"" + Utf8Of(0xB3) + "\""), std::string::npos);
+  }
+}
+
 } // namespace
 } // namespace vellum::cli
