@@ -92,13 +92,18 @@ private:
 // tells it. A form that writes the fields of the store that hold nothing (the displays) loses no
 // field kept empty, and neither do the descriptions (MODS, MADS, Dublin Core), which are no copy
 // of the fields; record text and MARCXML write no empty field, and name each. The XML forms write
-// UTF-8 whatever set the record is held in, and a subfield code is named as they write it.
+// UTF-8 whatever set the record is held in, and a subfield code is named as they write it. Only
+// record text and MARCXML write subfields: the displays show the codes 0-9 and a-z alone, and the
+// descriptions no code at all, so no code that is not ASCII is named for them.
 void WarnOfLoadNotes(Utf8Vellumcrafter &object, bool writesEmptyFields, bool writesXml,
-                     const std::string &name, long number, std::ostream &err) {
+                     bool writesSubfields, const std::string &name, long number,
+                     std::ostream &err) {
   const std::vector<LoadNote> notes =
       writesXml ? object.LoadNotesAsXmlWritesTheRecord() : object.LoadNotes();
   for (const LoadNote &note : notes) {
     if (writesEmptyFields && note.kind == LoadNote::Kind::kKeptEmpty)
+      continue;
+    if (!writesSubfields && note.kind == LoadNote::Kind::kCodeNotAscii)
       continue;
     WriteMessage(err, name + ": record " + std::to_string(number) +
                           ": warning: " + ShownOctets(note.message) + "\n");
@@ -918,8 +923,8 @@ void ConversionRun::ConvertRecord(const std::string &name, long number) {
     return;
   }
   // The warnings come before any rejection of the form.
-  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, IsXmlForm(options_.to), name,
-                  number, err_);
+  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, IsXmlForm(options_.to),
+                  options_.to == kMarcForm || options_.to == kMarcXmlForm, name, number, err_);
   if (const std::string reason = WriteRecord(); !reason.empty()) {
     Reject(name, number, reason);
     return;

@@ -77,7 +77,8 @@ struct LoadNote {
     kMarc8Unread,      // the translation into UTF-8 could not read all of a field's MARC-8: the
                        // octets it could not read are kept as "[MARC+...]"
     kCodeNotAscii,     // a subfield code is not ASCII: translated alone, never with its text;
-                       // the note says what each such code was written as
+                       // the note says what each such code the record text holds was written
+                       // as, and there is none for a field whose codes it holds none of
   };
   Kind kind = Kind::kEntryLeftOut;
   std::string tag;

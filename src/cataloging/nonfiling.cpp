@@ -209,7 +209,7 @@ std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(const std::string &sR
   // In a whole field the count applies to the text after the first delimiter and "a".
   std::string head;
   std::string rest = sField;
-  if (const auto a = field_text::FindSubfield(sField, 'a')) {
+  if (const auto a = field_text::FindSubfield(sField, 'a', HeldCodeForm())) {
     head = sField.substr(0, a->TextOffset());
     rest = sField.substr(a->TextOffset());
   }

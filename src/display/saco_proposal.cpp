@@ -361,7 +361,8 @@ std::string SacoProposalText(std::string_view field, TextHolding holding) {
   if (field.empty()) {
     return {};
   }
-  const std::string spaced = WithBlanksAroundDelimiters(field);
+  const std::string spaced = WithBlanksAroundDelimiters(
+      field, holding.utf8 ? field_text::CodeForm::kUtf8Character : field_text::CodeForm::kMarc8);
   return LabelledText(TrimBlanks(spaced), holding, kSacoLabels);
 }
 

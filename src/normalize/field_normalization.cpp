@@ -149,7 +149,7 @@ std::string Utf8MarcRecordClass::NormalizeWholeField(
   // Text before the first $a (a $6 linkage, say) is no part of the heading; text before the first
   // delimiter of a field without $a counts as $a.
   std::string remaining = sInputText;
-  if (const auto firstA = field_text::FindSubfield(remaining, 'a')) {
+  if (const auto firstA = field_text::FindSubfield(remaining, 'a', HeldCodeForm())) {
     remaining = TrimBlanks(std::string_view(remaining).substr(firstA->TextOffset()));
   }
   std::string code = "a";

@@ -175,8 +175,9 @@ bool Utf8MarcRecordClass::FldFindPrev(const std::string &sTagToFind,
 
 bool Utf8MarcRecordClass::SubfieldPassesFind(bool bApplyText) const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
+  // The listed codes are read one by one by the code rule, and each is compared whole.
   if (subfield == nullptr || subfield->Deleted ||
-      SubfieldFindCodes.find(subfield->Code) == std::string::npos) {
+      !field_text::ListHoldsCode(SubfieldFindCodes, subfield->Code, HeldCodeForm())) {
     return false;
   }
   if (!bApplyText || SubfieldFindText.empty()) {

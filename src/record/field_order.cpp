@@ -38,8 +38,8 @@ enum SortMethod : Integer {
 };
 
 // Where the text of the first subfield with a code starts, or npos.
-std::size_t TextOffsetOf(std::string_view text, char code) {
-  const auto subfield = field_text::FindSubfield(text, code);
+std::size_t TextOffsetOf(std::string_view text, char code, field_text::CodeForm form) {
+  const auto subfield = field_text::FindSubfield(text, code, form);
   return subfield ? subfield->TextOffset() : std::string_view::npos;
 }
 
@@ -356,7 +356,7 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
                                                const std::string &sIndicators,
                                                const std::string &sText) {
   std::string key;
-  FieldOrderKeyInto(sTag, sIndicators, sText, TextOffsetOf(sText, '6'), key);
+  FieldOrderKeyInto(sTag, sIndicators, sText, TextOffsetOf(sText, '6', HeldCodeForm()), key);
   return key;
 }
 
@@ -464,7 +464,7 @@ void Utf8MarcRecordClass::AppendSortMethodPart(std::string &sKey, Integer iSortM
   const std::string_view text = sText;
   switch (iSortMethod) {
   case kByTitleSubfield:
-    key += field_text::FindSubfield(text, 't') ? "7T" : "7 ";
+    key += field_text::FindSubfield(text, 't', HeldCodeForm()) ? "7T" : "7 ";
     break;
   case kGeneric:
     key += sTag.substr(0, 1);
@@ -478,7 +478,7 @@ void Utf8MarcRecordClass::AppendSortMethodPart(std::string &sKey, Integer iSortM
       key += second;
     }
     if (sTag == "654" || second == "7") {
-      if (const auto source = field_text::FindSubfield(text, '2'))
+      if (const auto source = field_text::FindSubfield(text, '2', HeldCodeForm()))
         key += SourceCodeRank(source->text);
     }
     break;
@@ -505,7 +505,7 @@ void Utf8MarcRecordClass::AppendSortMethodPart(std::string &sKey, Integer iSortM
 // "5" for a field whose last $5 names one of the caller's institutions in parentheses, "6" for one
 // whose $5 (up to its first "-") is in the local $5 list, "9" otherwise.
 std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) const {
-  const auto last = field_text::FindLastSubfield(text, '5');
+  const auto last = field_text::FindLastSubfield(text, '5', HeldCodeForm());
   if (!last)
     return "9";
   const std::string_view code = TrimBlanks(last->text);
@@ -520,7 +520,7 @@ std::string Utf8MarcRecordClass::LocalInstitutionRank(std::string_view text) con
 std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
                                                    std::string_view sText) {
   std::string part(std::string_view(sTag).substr(0, 1));
-  const auto w = field_text::FindSubfield(sText, 'w');
+  const auto w = field_text::FindSubfield(sText, 'w', HeldCodeForm());
   if (!w) {
     part += 'n';
   } else if (w->TextOffset() < sText.size()) {
@@ -529,13 +529,13 @@ std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
 
   std::string_view heading = sText;
   if (w && w->offset == 0) {
-    const auto next = field_text::NextSubfield(sText, *w);
+    const auto next = field_text::NextSubfield(sText, *w, HeldCodeForm());
     heading.remove_prefix(next ? next->offset : w->TextOffset());
   } else if (w) {
     heading = heading.substr(0, w->offset);
   }
   // A $5 that begins the heading stays in it.
-  if (const auto five = field_text::FindSubfield(heading, '5', 1))
+  if (const auto five = field_text::FindSubfield(heading, '5', HeldCodeForm(), 1))
     heading = heading.substr(0, five->offset);
   bool trim = true;
   part += NormString(RemoveDelimiters(std::string(heading), ""), trim);
@@ -544,9 +544,10 @@ std::string Utf8MarcRecordClass::ReferenceSortPart(const std::string &sTag,
 
 // The $8 field link and sequence number, so that linked fields sort together: "1.2" gives
 // "001.2" + tag, "12" gives "012"; without $8 the key is "000".
-std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string &sTag, std::string_view text) {
+std::string Utf8MarcRecordClass::FieldLinkSortPart(const std::string &sTag,
+                                                   std::string_view text) const {
   std::string key;
-  const auto linkSubfield = field_text::FindSubfield(text, '8');
+  const auto linkSubfield = field_text::FindSubfield(text, '8', HeldCodeForm());
   const std::string_view link = linkSubfield ? TrimBlanks(linkSubfield->text) : "0";
   const std::size_t dot = link.find('.');
   if (dot == std::string_view::npos) {

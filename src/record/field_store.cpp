@@ -62,8 +62,8 @@ int RaiseKeyCeiling(std::string &ceiling, const std::string &orderKey) {
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
 // The position of the delimiter of the first $6 in a text, or npos.
-std::size_t FindSubfield6(std::string_view text) {
-  const auto link = field_text::FindSubfield(text, kLinkCode);
+std::size_t FindSubfield6(std::string_view text, field_text::CodeForm form) {
+  const auto link = field_text::FindSubfield(text, kLinkCode, form);
   return link ? link->offset : std::string_view::npos;
 }
 
@@ -71,8 +71,8 @@ bool BeginsWithDelimiter(std::string_view text) {
   return !text.empty() && text.front() == kDelimiter;
 }
 
-bool HoldsSubfield6(std::string_view text) {
-  return field_text::FindSubfield(text, kLinkCode).has_value();
+bool HoldsSubfield6(std::string_view text, field_text::CodeForm form) {
+  return field_text::FindSubfield(text, kLinkCode, form).has_value();
 }
 
 // Two indicator characters: the first two given, blanks for missing ones and for anything that
@@ -321,7 +321,7 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
        at = whole.find(kDelimiter, at + 1)) {
     if (delimiterCount == delimiters.size()) {
       allDelimiters = false;
-      link = FindSubfield6(whole);
+      link = FindSubfield6(whole, HeldCodeForm());
       break;
     }
     delimiters[delimiterCount++] = static_cast<std::uint32_t>(at);
@@ -689,7 +689,7 @@ void Utf8MarcRecordClass::InsertFieldNextToCurrent(const std::string &sNewTag,
   if (octets::HoldsTerminator(sNewFieldText))
     return;
   if (FieldSlotCount == 0 || CurrentFieldEntry() == nullptr ||
-      (sNewTag == "880" && HoldsSubfield6(sNewFieldText))) {
+      (sNewTag == "880" && HoldsSubfield6(sNewFieldText, HeldCodeForm()))) {
     FldAdd(sNewTag, sNewInd, sNewFieldText, false);
     return;
   }
@@ -803,7 +803,7 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
   field.Changed = true;
 
   bool inPlace = false;
-  if (HoldsSubfield6(text)) {
+  if (HoldsSubfield6(text, HeldCodeForm())) {
     // Linked fields keep their place; only the link is brought up to date.
     inPlace = true;
     field.LinkKey = linkKey;

@@ -48,8 +48,9 @@ void Utf8MarcRecordClass::SfdChange(const std::string &sSubfieldCode,
   if (field == nullptr || subfield == nullptr || IsControl(*field))
     return;
   // The code is written into the rebuilt text, which a code of any other shape would split
-  // elsewhere.
-  if (!octets::IsStorableCode(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
+  // elsewhere: it is one character of the set the record is held in, whole, and no separator.
+  if (!field_text::IsOneCode(sSubfieldCode, HeldCodeForm()) ||
+      octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
     return;
 
   // Copies first: the arguments may be the subfield's own members.
@@ -79,7 +80,9 @@ void Utf8MarcRecordClass::SfdText(const std::string &vNewValue) {
   if (subfield == nullptr)
     return;
   if (!vNewValue.empty() && vNewValue.front() == kDelimiter) {
-    SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : std::string());
+    // The code after the delimiter is one character, whole; the rest is the text.
+    const std::size_t code = field_text::CodeLength(vNewValue, 1, HeldCodeForm());
+    SfdChange(vNewValue.substr(1, code), vNewValue.substr(1 + code));
     return;
   }
   const std::string code = subfield->Code;
@@ -166,8 +169,9 @@ void Utf8MarcRecordClass::SfdUndelete() {
 // ---- Subfield text ----
 
 std::string Utf8MarcRecordClass::SfdDelim(const std::string &sSubfieldCode) const {
+  // The first character of the code, whole.
   std::string delimited(1, kDelimiter);
-  delimited += sSubfieldCode.substr(0, 1);
+  delimited += sSubfieldCode.substr(0, field_text::CodeLength(sSubfieldCode, 0, HeldCodeForm()));
   return delimited;
 }
 
@@ -176,9 +180,11 @@ std::string Utf8MarcRecordClass::SfdMake(std::string &sSubfieldCode,
   sSubfieldCode = std::string(TrimBlanks(sSubfieldCode));
   if (sSubfieldCode.empty())
     return {};
-  if (sSubfieldCode.size() > 1) {
-    sSubfieldCode = sSubfieldCode.front() == kDelimiter ? sSubfieldCode.substr(1, 1)
-                                                        : sSubfieldCode.substr(0, 1);
+  // A code of more than one character is cut to its first, whole (the one after a delimiter).
+  const field_text::CodeForm form = HeldCodeForm();
+  if (!field_text::IsOneCode(sSubfieldCode, form)) {
+    const std::size_t from = sSubfieldCode.front() == kDelimiter ? 1 : 0;
+    sSubfieldCode = sSubfieldCode.substr(from, field_text::CodeLength(sSubfieldCode, from, form));
   }
   if (sSubfieldText.empty())
     return {};
@@ -200,14 +206,16 @@ Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::string &sSubfiel
   const std::string_view include =
       sSubfieldsToInclude.empty() ? kEveryCode : std::string_view(sSubfieldsToInclude);
   const std::string_view exclude = sSubfieldsToExclude;
+  // The listed codes are read one by one by the code rule.
+  const field_text::CodeForm form = HeldCodeForm();
   std::string text;
   int steps = 0;
   for (int slot = field->FirstSubfield;
        slot >= 0 && slot <= field->LastSubfieldSlot && steps++ <= field->LastSubfieldSlot;) {
     const SubfieldEntry &subfield = field->Subfields[static_cast<std::size_t>(slot)];
     const std::string_view code = subfield.Code;
-    if (!subfield.Deleted && !code.empty() && exclude.find(code) == std::string_view::npos &&
-        include.find(code) != std::string_view::npos) {
+    if (!subfield.Deleted && !code.empty() && !field_text::ListHoldsCode(exclude, code, form) &&
+        field_text::ListHoldsCode(include, code, form)) {
       text += kDelimiter;
       text += subfield.Code;
       text += subfield.Text;

@@ -365,10 +365,26 @@ inline constexpr std::string_view kNewLeaderTemplate = "00000n    2200000n  4500
 // that holds one without a look at the codes of every other record. CodesNotAscii holds the codes
 // from 80 up of each field so named, as the load read them, one entry for each note of the kind
 // kCodeNotAscii in their order.
+// A data field whose subfield codes are not ASCII, as the load found it in the set it read the
+// record in: its slot and each such code. Its note, written once the load has put the record into
+// the set it holds it in, names only the codes the output holds: `inRecordText` tells which the
+// held field still has, `inXml` which of those the XML forms write (they leave out an empty
+// subfield beside others where they translate the field). `at` is where the note belongs among
+// the notes, and `note` where it stands (npos: it names none).
+struct FieldCodesNotAscii {
+  std::string tag;
+  int slot = -1;
+  std::vector<std::string> codes;
+  std::size_t at = 0;
+  std::vector<bool> inRecordText;
+  std::vector<bool> inXml;
+  std::size_t note = std::string::npos;
+};
+
 struct LoadReport {
   std::vector<LoadNote> Notes;
   bool CodeNotAscii = false;
-  std::vector<std::vector<std::string>> CodesNotAscii;
+  std::vector<FieldCodesNotAscii> CodesNotAscii;
 };
 
 // ---- The record object's parts ----

@@ -50,15 +50,16 @@ inline std::string_view Slice(std::string_view text, std::size_t position, std::
 }
 
 // Replaces, in place, each occurrence of one octet sequence by another of the same length that
-// lies within text[start, end), but one that starts a subfield code (field_text::StartsCode): no
-// text pass changes a code.
+// lies within text[start, end), but one that starts a subfield code (field_text::StartsCode, by
+// the code rule of `form`): no text pass changes a code.
 inline void ReplaceSameLengthInTexts(std::string &text, std::size_t start, std::size_t end,
-                                     std::string_view from, std::string_view to) {
+                                     std::string_view from, std::string_view to,
+                                     field_text::CodeForm form) {
   if (from.size() != to.size() || from.empty())
     return;
   for (std::size_t at = text.find(from, start); at != std::string::npos && at + from.size() <= end;
        at = text.find(from, at + to.size())) {
-    if (!field_text::StartsCode(text, at))
+    if (!field_text::StartsCode(text, at, form))
       text.replace(at, to.size(), to);
   }
 }

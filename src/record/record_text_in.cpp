@@ -331,26 +331,27 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
   return true;
 }
 
-// Notes each data field of the store that holds a subfield code from 80 up, in slot order, and
-// keeps its codes beside the note: what each was written as is known only once the load has put
-// the record into the set it holds it in (NameCodesNotAscii writes the message then), and the
-// note keeps its place among the others.
-[[gnu::cold, gnu::noinline]] void NoteCodesNotAscii(const std::vector<FieldEntry> &fields,
+// Keeps the codes from 80 up of each data field of the store, in slot order: what each was
+// written as, and whether the output still holds it, is known only once the load has put the
+// record into the set it holds it in (NoteCodesNotAsciiAsHeld writes the note then, at the place
+// kept here).
+[[gnu::cold, gnu::noinline]] void KeepCodesNotAscii(const std::vector<FieldEntry> &fields,
                                                     int slotCount, LoadReport &report) {
   for (int slot = 0; slot < slotCount; ++slot) {
     const FieldEntry &field = fields[static_cast<std::size_t>(slot)];
     if (field.IsControlField)
       continue;
-    std::vector<std::string> codes;
+    FieldCodesNotAscii kept;
+    kept.tag = field.Tag;
+    kept.slot = slot;
+    kept.at = report.Notes.size();
     for (int at = 0; at <= field.LastSubfieldSlot; ++at) {
       const std::string &code = field.Subfields[static_cast<std::size_t>(at)].Code;
       if (!code.empty() && static_cast<unsigned char>(code[0]) >= 0x80)
-        codes.push_back(code);
+        kept.codes.push_back(code);
     }
-    if (codes.empty())
-      continue;
-    report.Notes.push_back({LoadNote::Kind::kCodeNotAscii, field.Tag, std::string()});
-    report.CodesNotAscii.push_back(std::move(codes));
+    if (!kept.codes.empty())
+      report.CodesNotAscii.push_back(std::move(kept));
   }
 }
 
@@ -441,7 +442,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   }
   if (RecordCharacterSet == "U") {
     ReplaceSameLengthInTexts(RecordData, 0, RecordData.size(), Utf8RightHalfRing,
-                             Utf8ModifierApostrophe);
+                             Utf8ModifierApostrophe, field_text::CodeForm::kUtf8Character);
   }
 
   LoadFieldsFromDirectory();
@@ -453,7 +454,7 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   // What the translation into UTF-8 could not read is named with the load's repairs.
   LastLoad.Notes.insert(LastLoad.Notes.end(), UnreadMarc8.begin(), UnreadMarc8.end());
   if (!LastLoad.CodesNotAscii.empty())
-    NameCodesNotAscii(LastLoad.Notes, false);
+    NoteCodesNotAsciiAsHeld();
   FlagModifiedIfResequenced();
   FldMoveFirst(true);
   FldChangedClearAll();
@@ -635,7 +636,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
                        fields[i], read, false);
     }
     if (LastLoad.CodeNotAscii)
-      NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
+      KeepCodesNotAscii(Fields, FieldSlotCount, LastLoad);
     return;
   }
   FieldStarts starts(directory);
@@ -647,7 +648,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
           StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });
   if (LastLoad.CodeNotAscii)
-    NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
+    KeepCodesNotAscii(Fields, FieldSlotCount, LastLoad);
   // A partial entry at the end of the directory is not read.
   if (partial > 0)
     NoteEntryLeftOut(LastLoad.Notes, directory.substr(directory.size() - partial, 3),

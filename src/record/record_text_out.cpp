@@ -330,7 +330,7 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   record += kEndOfRecord;
   if (Utf8Mode)
     ReplaceSameLengthInTexts(record, baseAddress, record.size() - 1, Utf8RightHalfRing,
-                             Utf8ModifierApostrophe);
+                             Utf8ModifierApostrophe, field_text::CodeForm::kUtf8Character);
   // Only the text written carries them; the leader in the store keeps its own.
   WriteDigits(record, 12, baseAddress, 5);
   WriteDigits(record, 0, recordLength, 5);

@@ -34,9 +34,7 @@ Long ToLong(std::size_t value) { return static_cast<Long>(value); }
 
 } // namespace
 
-std::string WithBlanksAroundDelimiters(std::string_view text) {
-  // One forward pass writes what the insertions from the last delimiter back give: the "code" of a
-  // delimiter directly followed by another is the blank that the later one puts before itself.
+std::string WithBlanksAroundDelimiters(std::string_view text, field_text::CodeForm form) {
   const std::size_t size = text.size();
   std::string result;
   result.reserve(size + size / 2 + 2);
@@ -48,13 +46,10 @@ std::string WithBlanksAroundDelimiters(std::string_view text) {
     if (i > 0)
       result.push_back(kBlank);
     result.push_back(kDelimiter);
-    if (text[i + 1] == kDelimiter && i + 2 < size) {
-      result.push_back(kBlank); // the next delimiter writes the blank that serves as this code
-      continue;
-    }
-    result.push_back(text[i + 1]);
+    const std::size_t code = field_text::CodeLength(text, i + 1, form);
+    result.append(text.substr(i + 1, code));
     result.push_back(kBlank);
-    ++i;
+    i += code;
   }
   return result;
 }
@@ -296,7 +291,7 @@ std::string Utf8MarcRecordClass::RemoveDelimiters(const std::string &sMarcText,
       result.push_back(sMarcText[i]);
     } else if (dropCodes) {
       result.push_back(kBlank);
-      ++i; // the subfield code goes with its delimiter
+      i += field_text::CodeLength(sMarcText, i + 1, HeldCodeForm()); // the code goes with it
     } else {
       result += replacement;
     }
@@ -305,7 +300,7 @@ std::string Utf8MarcRecordClass::RemoveDelimiters(const std::string &sMarcText,
 }
 
 std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(const std::string &sInputMarcString) {
-  return WithBlanksAroundDelimiters(sInputMarcString);
+  return WithBlanksAroundDelimiters(sInputMarcString, HeldCodeForm());
 }
 
 std::string Utf8MarcRecordClass::RemoveSpacesAroundDelimiters(const std::string &sText) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/subfield_walk.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum {
@@ -24,11 +25,11 @@ void SplitAtDelimiter(std::string &sText, std::string &sHead, const std::string 
 // rather than overflowing.
 bool IniLineIsKeyValue(const std::string &sLine, Integer &iPosition);
 
-// The text with a blank before each subfield delimiter (not at the start) and one after its code.
-// Read as insertions made from the last delimiter back to the first: a delimiter directly followed
-// by another (not the last octet) takes the blank put before that one as its code; a delimiter
-// that ends the text is left alone.
-std::string WithBlanksAroundDelimiters(std::string_view text);
+// The text with a blank before each subfield delimiter (not at the start) and one after its code,
+// read by the code rule of `form` (field_text::CodeLength): a code of several octets stays whole,
+// and a delimiter right after a delimiter is its code. A delimiter that ends the text is left
+// alone.
+std::string WithBlanksAroundDelimiters(std::string_view text, field_text::CodeForm form);
 
 // The text without blanks (octet 20) at either end; other white space is kept. A text of blanks
 // alone gives an empty view that points nowhere.

@@ -308,10 +308,12 @@ SubfieldOrderGroupMatch SearchSubfieldOrderGroup(const SubfieldOrderEntry &rule,
 // The position test's answer for a subfield of code c that stands between previous and next
 // (nullptr for none): -1 when it belongs before previous, 1 after next, else 0. lAfterK tells,
 // for a title part or not, whether the tag puts a $l after a $k before it.
-template <class LAfterK>
-Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
+template <class Character, class LAfterK>
+Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view code,
                        const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart,
-                       LAfterK lAfterK) {
+                       Character character, LAfterK lAfterK) {
+  // The rules name codes by their characters (field_text::CodeCharacter).
+  const std::string_view c = character(code);
   const int rankC = RankOf(rule, c, titlePart);
   auto groupAt = [&rule](int rank) -> const SubfieldOrderGroup * {
     return rank >= 0 && rank <= rule.GroupCount ? &rule.Groups[static_cast<std::size_t>(rank)]
@@ -319,7 +321,7 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
   };
 
   if (previous != nullptr) {
-    const std::string_view p = previous->Code;
+    const std::string_view p = character(previous->Code);
     if (p == "k" && c == "l" && lAfterK(titlePart))
       return -1;
     const int rankP = RankOf(rule, p, titlePart && Repeats(rule, p));
@@ -334,7 +336,7 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view c,
     }
   }
   if (next != nullptr) {
-    const std::string_view n = next->Code;
+    const std::string_view n = character(next->Code);
     const int rankN = RankOf(rule, n, titlePart && Repeats(rule, n));
     if (rankC < rankN)
       return 0;
@@ -570,6 +572,7 @@ SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string
   SubfieldOrderGroupMatch match;
   if (!bCountMatches && MatchFromSummary(rule, sCode, bTitlePrecedes, match))
     return match;
+  sCode = HeldCodeCharacter(sCode);
   return SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, bCountMatches);
 }
 
@@ -579,8 +582,12 @@ void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::strin
                                                 bool bTitlePrecedes) const {
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   SubfieldOrderGroupMatch match;
-  if (!MatchFromSummary(rule, sCode, bTitlePrecedes, match))
+  // The summary holds the alphanumeric codes alone; a code of an escape and its character is
+  // looked for by that character.
+  if (!MatchFromSummary(rule, sCode, bTitlePrecedes, match)) {
+    sCode = HeldCodeCharacter(sCode);
     match = SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, false);
+  }
   entry.OrderGroupIndex = match.GroupNumber;
   entry.OrderGroupType = match.GroupType;
   entry.OrderGroupRule = match.Codes == nullptr ? nullptr : &rule;
@@ -598,7 +605,7 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
     return 0;
 
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
-  const std::string_view c = tested.Code;
+  const std::string_view c = HeldCodeCharacter(tested.Code);
   const SubfieldEntry *previous =
       hasPrevious ? &Subfields[static_cast<std::size_t>(tested.PrevSubfield)] : nullptr;
   const SubfieldEntry *next =
@@ -609,15 +616,18 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
   if (AnswerByRankKeys(rule, c, previous, next, answer))
     return answer;
   const bool titlePart = Repeats(rule, c) && TitleSubfieldPrecedes(Subfields, iSubfieldSlot);
-  return PositionAnswer(rule, c, previous, next, titlePart,
-                        [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
+  return PositionAnswer(
+      rule, c, previous, next, titlePart,
+      [this](std::string_view code) { return HeldCodeCharacter(code); },
+      [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
 }
 
 bool Utf8MarcRecordClass::SfdCodeRepeats(std::string_view sCode) const {
-  return Repeats(*CurrentSubfieldOrder, sCode);
+  return Repeats(*CurrentSubfieldOrder, HeldCodeCharacter(sCode));
 }
 
 int Utf8MarcRecordClass::SfdPlacementKey(std::string_view sCode) const {
+  sCode = HeldCodeCharacter(sCode);
   const int key = RankKeyOf(*CurrentSubfieldOrder, sCode);
   // The heading tags put a $l before a $k whatever their keys.
   if (key < 0 || (sCode == "l" && SubfieldLAfterK(false)))
@@ -627,8 +637,10 @@ int Utf8MarcRecordClass::SfdPlacementKey(std::string_view sCode) const {
 
 Integer Utf8MarcRecordClass::SfdPositionAnswer(std::string_view c, const SubfieldEntry *previous,
                                                const SubfieldEntry *next, bool titlePart) const {
-  return PositionAnswer(*CurrentSubfieldOrder, c, previous, next, titlePart,
-                        [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
+  return PositionAnswer(
+      *CurrentSubfieldOrder, c, previous, next, titlePart,
+      [this](std::string_view code) { return HeldCodeCharacter(code); },
+      [this](bool bTitlePart) { return SubfieldLAfterK(bTitlePart); });
 }
 
 // Whether a $t stands before the subfield in field order. The walk uses the record's subfield
@@ -646,7 +658,7 @@ bool Utf8MarcRecordClass::TitleSubfieldPrecedes(const std::vector<SubfieldEntry>
   for (int slot = Subfields[static_cast<std::size_t>(iSubfieldSlot)].PrevSubfield;
        ValidSlot(Subfields, slot) && guard-- > 0;
        slot = Subfields[static_cast<std::size_t>(slot)].PrevSubfield) {
-    if (Subfields[static_cast<std::size_t>(slot)].Code == "t") {
+    if (HeldCodeCharacter(Subfields[static_cast<std::size_t>(slot)].Code) == "t") {
       found = true;
       break;
     }

@@ -39,11 +39,6 @@ bool OrdersBefore(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-// The part of a text from a 0-based position on, "" past its end.
-std::string_view From(std::string_view text, std::size_t position) {
-  return position < text.size() ? text.substr(position) : std::string_view();
-}
-
 // Stores a code; the one octet of a code in an entry reused is overwritten in place.
 inline void AssignCode(std::string &stored, std::string_view code) {
   if (stored.size() == 1 && code.size() == 1) {
@@ -493,15 +488,6 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       ++listed;
     return listed < iDelimiterCount ? std::size_t{pDelimiters[listed]} : std::string_view::npos;
   };
-  // The next delimiter in rest, a view into the text.
-  const auto delimiterIn = [&](std::string_view rest) {
-    if (rest.empty())
-      return std::string_view::npos;
-    const auto offset = static_cast<std::size_t>(rest.data() - whole.data());
-    const std::size_t found = delimiterFrom(offset);
-    return found == std::string_view::npos || found >= offset + rest.size() ? std::string_view::npos
-                                                                            : found - offset;
-  };
   // AddSubfield of each piece, for a data field: a missing or malformed code is stored as "9",
   // which changes the record; a code from 80 up is stored as it came, and the load names it. One
   // test passes every code that is an ASCII graphic character other than the blank.
@@ -521,49 +507,31 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
     }
   };
 
-  // The pieces are those of field_text's split: a code is an octet, or in UTF-8 a character.
-  const field_text::CodeForm form = field_text::CodeFormOf(Utf8Mode);
-  // The code after the delimiter at rest[delimiter], and rest after that code.
-  const auto codeAt = [form](std::string_view rest, std::size_t delimiter) {
-    return rest.substr(delimiter + 1, field_text::CodeLength(rest, delimiter + 1, form));
-  };
-  const auto after = [](std::string_view rest, std::size_t delimiter, std::string_view code) {
-    return From(rest, delimiter + 1 + code.size());
-  };
-  std::string_view rest = whole;
-  const std::size_t first = delimiterIn(rest);
-  if (first == std::string_view::npos)
-    return;
-  // Text before the first delimiter belongs to no subfield and is dropped.
-  std::string_view code = codeAt(rest, first);
-  rest = after(rest, first, code);
-  // A blank that carries a mark stays (field_text::TrimSubfieldText).
-  if (trim)
-    rest = field_text::TrimSubfieldText(rest, form);
-
+  // The subfields are the pieces of field_text's split, by the code rule of the set the text is
+  // held in. Text before the first delimiter belongs to no subfield and is dropped. The first code
+  // is never trimmed; a later one is (a blank code to ""), and so is every text, but a blank that
+  // carries a mark (field_text::TrimSubfieldText). A piece is handed over once the next is known:
+  // a last subfield whose text is empty is not handed over at all, unless it is the only one.
+  const field_text::CodeForm form = HeldCodeForm();
+  std::string_view code;
   std::string_view text;
-  std::string_view nextCode;
-  do {
-    const std::size_t next = delimiterIn(rest);
-    if (next == std::string_view::npos) {
-      text = rest;
-      nextCode = {};
-      rest = {};
-    } else {
-      std::string_view part = rest.substr(0, next);
-      std::string_view following = codeAt(rest, next);
-      rest = after(rest, next, following);
-      if (trim) {
-        part = field_text::TrimSubfieldText(part, form);
-        following = TrimBlanks(following);
-        rest = field_text::TrimSubfieldText(rest, form);
-      }
-      text = part;
-      nextCode = following;
+  int pieces = 0;
+  const auto take = [&](const field_text::SplitPiece &piece) {
+    if (!piece.subfield)
+      return;
+    if (pieces++ > 0)
+      add(code, text);
+    code = piece.code;
+    text = piece.text;
+    if (trim) {
+      if (pieces > 1)
+        code = TrimBlanks(code);
+      text = field_text::TrimSubfieldText(text, form);
     }
+  };
+  field_text::SplitSubfields(whole, form, take, delimiterFrom);
+  if (pieces == 1 || (pieces > 1 && !text.empty()))
     add(code, text);
-    code = nextCode;
-  } while (!rest.empty());
 }
 
 // AddSubfield of a piece of a data field's text after the first (the field is current): the
@@ -646,8 +614,10 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   const bool settleLink = sSubfieldCode == "6";
 
   std::string_view code = sSubfieldCode;
-  if (code == " " || code.size() != 1) {
-    // A missing or malformed code is stored as "9"; in a data field that changes the record.
+  if (code == " " || !field_text::IsOneCode(code, HeldCodeForm())) {
+    // A missing or malformed code (none, or more than one character of the set the record is
+    // held in) is stored as "9"; in a data field that changes the record. One character is stored
+    // whole.
     code = "9";
     if (!IsControlTag(field->Tag))
       RecordModified = true;
@@ -789,14 +759,16 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
 
 void Utf8MarcRecordClass::SfdInsertAfter(const std::string &sSubfieldCode,
                                          const std::string &sSubfieldText) {
-  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText) ||
+      !IsCallersCodeWhole(sSubfieldCode))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(const std::string &sSubfieldCode,
                                           const std::string &sSubfieldText) {
-  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText))
+  if (octets::HoldsSeparator(sSubfieldCode) || octets::HoldsTerminator(sSubfieldText) ||
+      !IsCallersCodeWhole(sSubfieldCode))
     return;
   InsertSubfield(CurrentFieldEntry(), sSubfieldCode, sSubfieldText, false);
 }

@@ -15,7 +15,7 @@ namespace vellum::field_text {
 }
 
 [[gnu::cold]] std::string_view WithMarkedBlankBefore(std::string_view trimmed, CodeForm form) {
-  const bool marked = form == CodeForm::kOctet
+  const bool marked = form == CodeForm::kMarc8
                           ? combining_marks::BeginsWithCombiningDiacriticReference(trimmed)
                           : combining_marks::BeginsWithCombiningDiacritic(trimmed);
   return marked ? std::string_view(trimmed.data() - 1, trimmed.size() + 1) : trimmed;

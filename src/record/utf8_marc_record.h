@@ -14,6 +14,7 @@
 
 #include "record/octets.h"
 #include "record/record_parts.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_char.h"
 #include "vellumcrafter/automation_types.h"
 
@@ -166,6 +167,28 @@ private:
   bool AppendFieldText(const FieldEntry &field, std::string &sOut);
 
 public:
+  // How the codes of the text the record holds are read (field_text::CodeLength): as UTF-8 while
+  // Utf8Mode holds, as Windows-1252 octets while the fields are held in "L", else as MARC-8 (so
+  // also while a translation out of UTF-8 stores its MARC-8).
+  field_text::CodeForm HeldCodeForm() const {
+    if (Utf8Mode)
+      return field_text::CodeForm::kUtf8Character;
+    const bool windows1252 = HeldCharacterSet.size() == 1 && HeldCharacterSet.front() == 'L';
+    return windows1252 ? field_text::CodeForm::kOctet : field_text::CodeForm::kMarc8;
+  }
+  // Whether a caller's code is one character of the held set, whole, or none (which the insert
+  // refuses by itself): what is more than one character is refused.
+  bool IsCallersCodeWhole(std::string_view code) const {
+    return code.empty() || field_text::IsOneCode(code, HeldCodeForm());
+  }
+  // The character a stored code stands for (field_text::CodeCharacter), what the order rules and
+  // the finds compare; only a code that opens with an escape needs the held set.
+  std::string_view HeldCodeCharacter(std::string_view code) const {
+    if (code.empty() || code.front() != octets::kEscape) [[likely]]
+      return code;
+    return field_text::CodeCharacter(code, HeldCodeForm());
+  }
+
   // ---- Order rules (src/record/field_order.cpp, subfield_order.cpp) ----
   // Field-order and subfield-order rules of the four format groups, the order keys, the position
   // test of the subfield store, and the order options and flags. Rules change only while the
@@ -302,7 +325,7 @@ private:
   void SelectSfdOrderForTag(FormatGroup group, std::string_view sTag);
   std::string LocalInstitutionRank(std::string_view text) const;
   std::string ReferenceSortPart(const std::string &sTag, std::string_view sText);
-  static std::string FieldLinkSortPart(const std::string &sTag, std::string_view text);
+  std::string FieldLinkSortPart(const std::string &sTag, std::string_view text) const;
   bool TitleSubfieldPrecedes(const std::vector<SubfieldEntry> &Subfields, int iSubfieldSlot);
   bool SubfieldLAfterK(bool titlePart) const;
   // FindSubfieldOrderGroup without copying the codes; without bCountMatches it stops at the
@@ -1214,11 +1237,14 @@ private:
   // The text of a field in Windows-1252 as MsoftAscii2Marc converts text, but subfield by
   // subfield: each code from 80 up is translated alone (src/legacy/windows_1252_input.cpp).
   std::string Windows1252FieldText(const std::string &sField);
-  // Writes the message of each note in `notes` (the load's, or a copy of them) of a field whose
-  // codes are not ASCII (LoadReport::CodesNotAscii): what each code was written as in the set the
-  // load holds the record in, or, `writtenAsXml`, in the UTF-8 the XML forms write it in
+  // Puts the note of each field whose codes are not ASCII (LoadReport::CodesNotAscii) in its
+  // place among the load's notes, once the record is in the set the load holds it in: what each
+  // code the record text holds was written as; none for a field whose codes it holds none of
   // (src/translate/character_set_settings.cpp).
-  void NameCodesNotAscii(std::vector<LoadNote> &notes, bool writtenAsXml) const;
+  void NoteCodesNotAsciiAsHeld();
+  // The message of a field's codes as the output writes them: only the codes it holds ("" for
+  // none), named in the set the record is held in, or, `writtenAsXml`, as the XML forms write them.
+  std::string CodesNotAsciiMessageOf(const FieldCodesNotAscii &field, bool writtenAsXml) const;
   bool RecordOutPossible() const;
   bool WalkRecordOut(std::string *directory, std::string *data, std::size_t &directoryLength,
                      std::size_t &dataLength);

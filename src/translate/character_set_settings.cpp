@@ -1,8 +1,11 @@
 // The character-set settings of the record object and the whole-record translations they drive:
 // a record is translated when it is loaded and whenever the output set changes while one is held.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/host_yield.h"
 #include "platform/user_preferences.h"
@@ -150,6 +153,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
     return; // MARC-8 is never turned into Windows-1252: the record stays as it is held
   }
   if (from == 'L') {
+    // The fields are stored again in the set they are translated into, and read by its codes.
+    HeldCharacterSet = OutputCharacterSet;
     if (to == 'U') {
       TranslateAnsiToUtf8AllFields();
     } else {
@@ -494,23 +499,73 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   }
 }
 
-void Utf8MarcRecordClass::NameCodesNotAscii(std::vector<LoadNote> &notes, bool writtenAsXml) const {
+std::string Utf8MarcRecordClass::CodesNotAsciiMessageOf(const FieldCodesNotAscii &field,
+                                                        bool writtenAsXml) const {
   const char from = RecordCharacterSet.empty() ? 'M' : RecordCharacterSet[0];
   const char held = HeldCharacterSet.empty() ? from : HeldCharacterSet[0];
-  std::size_t next = 0;
-  for (LoadNote &note : notes) {
-    if (note.kind != LoadNote::Kind::kCodeNotAscii || next == LastLoad.CodesNotAscii.size()) {
+  const std::vector<bool> &in = writtenAsXml ? field.inXml : field.inRecordText;
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < field.codes.size() && i < in.size(); ++i) {
+    if (in[i])
+      written.push_back(field.codes[i]);
+  }
+  if (written.empty())
+    return {};
+  return subfield_codes::CodesNotAsciiMessage(field.tag, written, from, held, writtenAsXml);
+}
+
+void Utf8MarcRecordClass::NoteCodesNotAsciiAsHeld() {
+  const char from = RecordCharacterSet.empty() ? 'M' : RecordCharacterSet[0];
+  const char held = HeldCharacterSet.empty() ? from : HeldCharacterSet[0];
+  std::size_t inserted = 0;
+  for (FieldCodesNotAscii &field : LastLoad.CodesNotAscii) {
+    // The codes the held field still has (a translation that stores the field again leaves out an
+    // empty subfield beside others), each as it was translated; the translation keeps their order.
+    // The XML forms translate a field not held in UTF-8 once more, and leave such a subfield out
+    // too.
+    std::vector<std::pair<std::string, bool>> kept;
+    if (const FieldEntry *entry = FieldAt(field.slot)) {
+      for (int at = 0; at <= entry->LastSubfieldSlot; ++at) {
+        const SubfieldEntry &subfield = entry->Subfields[static_cast<std::size_t>(at)];
+        if (!subfield.Code.empty() && static_cast<unsigned char>(subfield.Code[0]) >= 0x80)
+          kept.emplace_back(subfield.Code, !subfield.Text.empty() || entry->LastSubfieldSlot == 0);
+      }
+    }
+    field.inRecordText.assign(field.codes.size(), false);
+    field.inXml.assign(field.codes.size(), false);
+    for (std::size_t i = 0; i < field.codes.size(); ++i) {
+      const std::string code = subfield_codes::TranslateCode(field.codes[i], from, held).code;
+      const auto found = std::find_if(kept.begin(), kept.end(),
+                                      [&code](const auto &held) { return held.first == code; });
+      if (found == kept.end())
+        continue;
+      field.inRecordText[i] = true;
+      field.inXml[i] = held == 'U' || found->second;
+      kept.erase(found);
+    }
+    std::string message = CodesNotAsciiMessageOf(field, false);
+    if (message.empty()) {
+      field.note = std::string::npos;
       continue;
     }
-    note.message = subfield_codes::CodesNotAsciiMessage(note.tag, LastLoad.CodesNotAscii[next++],
-                                                        from, held, writtenAsXml);
+    field.note = field.at + inserted++;
+    LastLoad.Notes.insert(LastLoad.Notes.begin() + static_cast<std::ptrdiff_t>(field.note),
+                          {LoadNote::Kind::kCodeNotAscii, field.tag, std::move(message)});
   }
 }
 
 std::vector<LoadNote> Utf8MarcRecordClass::LoadNotesAsXmlWritesTheRecord() const {
   std::vector<LoadNote> notes = LastLoad.Notes;
-  if (!LastLoad.CodesNotAscii.empty()) {
-    NameCodesNotAscii(notes, true);
+  // The XML forms hold no code the record text does not; from the last, so the places stand.
+  for (auto field = LastLoad.CodesNotAscii.rbegin(); field != LastLoad.CodesNotAscii.rend();
+       ++field) {
+    if (field->note == std::string::npos || field->note >= notes.size())
+      continue;
+    std::string message = CodesNotAsciiMessageOf(*field, true);
+    if (message.empty())
+      notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(field->note));
+    else
+      notes[field->note].message = std::move(message);
   }
   return notes;
 }

@@ -9,6 +9,7 @@
 
 #include "record/letter_lists.h"
 #include "record/octets.h"
+#include "record/subfield_walk.h"
 #include "record/utf8_marc_record.h"
 #include "translate/marc8_code_tables.h"
 #include "translate/marc8_sets.h"
@@ -212,6 +213,27 @@ std::optional<unsigned char> OctetOfReference(std::string_view text, std::size_t
   return std::nullopt;
 }
 
+// The delimiter at text[at] and its code, appended to out: the code goes through the table as the
+// text beside it does where the table gives one octet, and keeps its octet where the table gives
+// more (an escape form or a reference: a code is one character, never a run of a set). A code
+// after an escape sequence is read with the text: only the delimiter is taken, and the sequence
+// designates the set the character after it is read in. Returns the octets taken.
+std::size_t AppendSubfieldCode(std::string_view text, std::size_t at, const OctetTable &table,
+                               std::string &out, bool &changed) {
+  out += kDelimiter;
+  const std::size_t code = field_text::CodeLength(text, at + 1, field_text::CodeForm::kMarc8);
+  if (code == 0 || text[at + 1] == kEscape)
+    return 1;
+  const std::string &replacement = table.replacements[static_cast<unsigned char>(text[at + 1])];
+  if (code == 1 && replacement.size() == 1) {
+    out += replacement;
+    changed = true;
+  } else {
+    out.append(text.substr(at + 1, code));
+  }
+  return 1 + code;
+}
+
 // Whether the octet pass can change the text: it holds an octet with a replacement, ANSEL in G0
 // or, where references are read back, a reference.
 bool MayChange(std::string_view text, const OctetTable &table) {
@@ -244,11 +266,9 @@ bool OctetPass(std::string &text, const OctetTable &table, bool latinRunsOnly) {
       continue;
     }
     if (c == kDelimiter) {
-      // A subfield code, whatever its octet, leaves as it came.
+      // Every subfield starts in the default sets.
       sets = SetState{};
-      const std::size_t length = 1 + marc8::Marc8CodeLength(text, at + 1);
-      out.append(text, at, length);
-      at += length;
+      at += AppendSubfieldCode(text, at, table, out, changed);
       continue;
     }
     const auto octet = static_cast<unsigned char>(c);
@@ -338,15 +358,13 @@ private:
     return read.length;
   }
 
-  // The delimiter at text_[at] and its code, which leaves as it came whatever its octet: every
-  // subfield starts in the default sets. Returns the octets taken.
+  // The delimiter at text_[at] and its code (AppendSubfieldCode): every subfield starts in the
+  // default sets. Returns the octets taken.
   std::size_t Subfield(std::size_t at) {
     DropHeld(held_.size());
     in_ = SetState{};
     out_sets_ = SetState{};
-    const std::size_t length = 1 + marc8::Marc8CodeLength(text_, at + 1);
-    out_.append(text_.substr(at, length));
-    return length;
+    return AppendSubfieldCode(text_, at, table_, out_, changed_);
   }
 
   void Character(char c) {

@@ -143,7 +143,10 @@ void PieceTranslator::Translate(std::string_view piece, std::string_view g0, std
       FlushMarks();
       out_ += kDelimiter;
       ++at;
-      const std::size_t codeLength = Marc8CodeLength(piece, at);
+      // A piece ends before an escape: where one follows the delimiter, the code is the first
+      // character of the next piece, read in the set the escape designates.
+      const std::size_t codeLength =
+          field_text::CodeLength(piece, at, field_text::CodeForm::kMarc8);
       TranslateCode(piece.substr(at, codeLength));
       at += codeLength;
       continue;
@@ -214,8 +217,9 @@ PieceCut ParseMarc8EscapeSequence(std::string_view rest, const SetState &sets,
   }
   // Another set than the default ends at the next subfield delimiter; a delimiter and code at the
   // start belong to the piece.
-  const std::size_t lead =
-      !before.empty() && before[0] == kDelimiter ? 1 + Marc8CodeLength(before, 1) : 0;
+  const std::size_t lead = !before.empty() && before[0] == kDelimiter
+                               ? 1 + field_text::CodeLength(before, 1, field_text::CodeForm::kMarc8)
+                               : 0;
   const std::size_t delimiterAt = before.find(kDelimiter, lead);
   if (delimiterAt != std::string_view::npos) {
     cut.pieceLength = delimiterAt;

@@ -62,16 +62,6 @@ private:
   FieldContext context_;
 };
 
-// The octets of the subfield code at text[at], right after its delimiter, as MARC-8 text is read
-// for translation: those of the split (field_text::CodeLength), but none where an escape sequence
-// follows the delimiter: that is read as an escape sequence, as yaz reads it, and the character
-// after it opens the subfield.
-inline std::size_t Marc8CodeLength(std::string_view text, std::size_t at) {
-  return at < text.size() && text[at] == octets::kEscape
-             ? 0
-             : field_text::CodeLength(text, at, field_text::CodeForm::kOctet);
-}
-
 // The text of a field from MARC-8 to UTF-8, the nonfiling count left alone. Returns false, and
 // leaves `out` alone, when the text is its own translation (octets 1F to 7E without "&#").
 bool TranslateFieldText(std::string_view field, FieldContext context, std::string &out,

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "record/octets.h"
+#include "translate/legacy_octet_tables.h"
 #include "translate/marc8_decoder.h"
 #include "translate/marc8_sets.h"
 #include "translate/utf8_to_marc8.h"
@@ -48,6 +49,46 @@ marc8::OutputSet OutputSetOf(char set) {
   return marc8::OutputSetOf(std::string_view(&set, set == 'L' ? 0 : 1));
 }
 
+// The direction of the variant tables between two of MARC-8 and its variants; none for any other
+// pair.
+std::optional<legacy_octets::Direction> VariantDirection(char from, char to) {
+  using legacy_octets::Direction;
+  const std::array<char, 2> chars{from, to};
+  const std::string_view pair(chars.data(), chars.size());
+  constexpr std::array<std::pair<std::string_view, Direction>, 6> kDirections = {{
+      {"MO", Direction::kMarcToO},
+      {"MV", Direction::kMarcToV},
+      {"OM", Direction::kOToMarc},
+      {"OV", Direction::kOToV},
+      {"VM", Direction::kVToMarc},
+      {"VO", Direction::kVToO},
+  }};
+  for (const auto &[name, direction] : kDirections) {
+    if (name == pair)
+      return direction;
+  }
+  return std::nullopt;
+}
+
+// The replacement of a code octet in the table between two variants: "" where the octet is not
+// replaced; more than one octet where the table writes an escape form or a reference.
+const std::string &VariantReplacement(unsigned char octet, legacy_octets::Direction direction) {
+  static const std::array<legacy_octets::OctetTable, 6> kTables = {
+      legacy_octets::BuildTable(legacy_octets::Direction::kMarcToO),
+      legacy_octets::BuildTable(legacy_octets::Direction::kMarcToV),
+      legacy_octets::BuildTable(legacy_octets::Direction::kOToMarc),
+      legacy_octets::BuildTable(legacy_octets::Direction::kOToV),
+      legacy_octets::BuildTable(legacy_octets::Direction::kVToMarc),
+      legacy_octets::BuildTable(legacy_octets::Direction::kVToO),
+  };
+  for (const legacy_octets::OctetTable &table : kTables) {
+    if (table.direction == direction)
+      return table.replacements[octet];
+  }
+  static const std::string kNone;
+  return kNone;
+}
+
 // Two upper-case hexadecimal digits.
 std::string HexOf(unsigned char octet) {
   return {octets::kUpperHexDigits[octet >> 4], octets::kUpperHexDigits[octet & 0x0F]};
@@ -73,6 +114,10 @@ std::string DescribeCode(std::string_view code, char from, char to) {
       code.size() == 1 ? "the octet " + HexOf(first)
                        : "the character " + CodePointName(octets::ReadUtf8(code, 0).codePoint);
   const WrittenCode written = TranslateCode(code, from, to);
+  if (KeptForWantOfOneOctet(code, from, to)) {
+    return what + ", kept as it came: the text beside it takes an escape sequence or a reference " +
+           "for its character, which no code can be";
+  }
   if (written.code == code && written.references.empty()) {
     return what + ", kept as it came";
   }
@@ -186,6 +231,24 @@ WrittenCode Windows1252CodeIntoMarc8(unsigned char octet, marc8::OutputSet outpu
   return {std::string(1, held ? *held : octetAsChar), {}};
 }
 
+WrittenCode Marc8CodeIntoVariant(unsigned char octet, char from, char to) {
+  const char octetAsChar = static_cast<char>(octet);
+  const std::optional<legacy_octets::Direction> direction = VariantDirection(from, to);
+  if (!direction)
+    return AsItCame(std::string_view(&octetAsChar, 1));
+  const std::string &replacement = VariantReplacement(octet, *direction);
+  return replacement.size() == 1 ? WrittenCode{replacement, {}}
+                                 : AsItCame(std::string_view(&octetAsChar, 1));
+}
+
+bool KeptForWantOfOneOctet(std::string_view code, char from, char to) {
+  if (code.size() != 1 || !IsMarc8(from) || !IsMarc8(to))
+    return false;
+  const std::optional<legacy_octets::Direction> direction = VariantDirection(from, to);
+  return direction &&
+         VariantReplacement(static_cast<unsigned char>(code[0]), *direction).size() > 1;
+}
+
 WrittenCode TranslateCode(std::string_view code, char from, char to) {
   if (code.empty() || static_cast<unsigned char>(code.front()) < 0x80 || from == to) {
     return AsItCame(code);
@@ -195,7 +258,9 @@ WrittenCode TranslateCode(std::string_view code, char from, char to) {
     return to == 'U' ? AsItCame(code) : Utf8CodeIntoMarc8(code, OutputSetOf(to));
   }
   if (IsMarc8(from)) {
-    return to == 'U' ? Marc8CodeIntoUtf8(octet, from == 'V') : AsItCame(code);
+    if (to == 'U')
+      return Marc8CodeIntoUtf8(octet, from == 'V');
+    return IsMarc8(to) ? Marc8CodeIntoVariant(octet, from, to) : AsItCame(code);
   }
   if (from == 'L') {
     if (to == 'U') {

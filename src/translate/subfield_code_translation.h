@@ -5,8 +5,10 @@
 // the set it came in, whole, or U+FFFD where that set has no character; into MARC-8 and its
 // variants it is the one octet from 80 up that the set holds the character as, else its first
 // octet as it came and the rest as references that open the subfield's text. Between MARC-8 and
-// its variants, and within one set, it leaves as it came. Object-free; the record object names
-// each field that holds such a code with what its codes were written as.
+// its variants it goes through the variant tables as the text beside it does where they give one
+// octet, and keeps its octet where they give an escape form or a reference; within one set it
+// leaves as it came. Object-free; the record object names each field that holds such a code with
+// what its codes were written as.
 #pragma once
 
 #include <string>
@@ -39,6 +41,14 @@ WrittenCode Utf8CodeIntoMarc8(std::string_view code, marc8::OutputSet output);
 
 // A Windows-1252 code octet into MARC-8 or a variant.
 WrittenCode Windows1252CodeIntoMarc8(unsigned char octet, marc8::OutputSet output);
+
+// A MARC-8 code octet from one of MARC-8 and its variants into another ("M", "O", "V"): the one
+// octet of the variant table's row, else the octet as it came.
+WrittenCode Marc8CodeIntoVariant(unsigned char octet, char from, char to);
+
+// Whether a code between two of MARC-8 and its variants keeps its octet because the table writes
+// its character as an escape form or a reference.
+bool KeptForWantOfOneOctet(std::string_view code, char from, char to);
 
 // A code translated from the record's set `from` into the set `to` ("M", "V", "O", "U" or "L"
 // as the record's character-set settings name them; Windows-1252 is written as MARC-8).

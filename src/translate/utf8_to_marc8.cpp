@@ -788,8 +788,11 @@ bool IsOwnTranslation(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     if (c == kDelimiter) {
+      // A code that is a delimiter, or a subfield without text, which the translation drops.
+      const std::size_t textAt =
+          at + 1 + field_text::CodeLength(text, at + 1, field_text::CodeForm::kUtf8Character);
       if ((at + 1 < text.size() && text[at + 1] == kDelimiter) ||
-          (at + 2 < text.size() && text[at + 2] == kDelimiter)) {
+          (textAt < text.size() && text[textAt] == kDelimiter)) {
         return false;
       }
     } else if (c < 0x20 || c > 0x7E) {

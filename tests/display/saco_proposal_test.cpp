@@ -42,8 +42,8 @@ TEST(SacoProposalTest, DelimitersBecomeDollarSignsAndALeadingSubfieldAIsDropped)
         {set, kSf + "aWord  " + kSf + "x  Second  ", "Word $x Second"},
         {set, kSf + "bWord" + kSf + "aSecond", "$b Word $a Second"},
         {set, "Word" + kSf + "v1", "Word $v 1"},
-        // Two delimiters in a row: the blank before the second one serves as the first one's code.
-        {set, "x" + kSf + kSf + "ay", "x $ $a y"},
+        // Two delimiters in a row: the second is the first one's code.
+        {set, "x" + kSf + kSf + "ay", "x $$ ay"},
     });
   }
 }

@@ -268,8 +268,9 @@ TEST_F(FieldOrderTest, LocalMethodRanksTheCallersInstitutionsFirst) {
       {"$aX$5CtY$5DLC", "5"},
       {"$aX$5DLC$5CtY", "9"},
       {"$aX$5DLC$bY", "5"},
-      // A delimiter right before the $5 is no code; an empty last $5 is found in the local list.
-      {"$aX$$5DLC", "5"},
+      // A delimiter right after a delimiter is its code, so no $5 follows; an empty last $5 is
+      // found in the local list.
+      {"$aX$$5DLC", "9"},
       {"$5DLC$aX$5", "6"},
   };
   for (const Case &c : cases) {
@@ -315,7 +316,7 @@ TEST_F(FieldOrderTest, FieldLinkMethodKeepsLinkedFieldsTogether) {
       {"$81.2$aX", "001.2853"}, {"$812$aX", "012"},        {"$aX", "000"},
       {"$8 3 $aX", "003"},      {"$81234.5", "1234.5853"}, {"$812.1", "012.1853"},
       {"$8123.1", "123.1853"},  {"$8.5", "000.5853"},      {"$8", "000"},
-      {"$aX$$8 5", "005"},      {"$aX$8$81", "000"},
+      {"$aX$$8 5", "000"},      {"$aX$8$81", "000"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Key("853", "  ", c.text), "002" + c.part) << c.text;

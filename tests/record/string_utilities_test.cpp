@@ -377,10 +377,11 @@ TEST_F(StringUtilitiesTest, AddSpacesAroundDelimitersSetsSubfieldsApart) {
   };
   const std::vector<Case> cases = {
       {kSf + "aAbc" + kSf + "bDef", kSf + "a Abc " + kSf + "b Def"},
-      {"x" + kSf + "a", "x " + kSf + "a "}, // the code ends the text: the blank is appended
-      {"ab" + kSf, "ab" + kSf},             // a delimiter in the last position is left alone
-      {kSf + "a Abc", kSf + "a  Abc"},      // blanks already there are not looked at
-      {kSf + kSf + "a", kSf + "  " + kSf + "a "},
+      {"x" + kSf + "a", "x " + kSf + "a "},    // the code ends the text: the blank is appended
+      {"ab" + kSf, "ab" + kSf},                // a delimiter in the last position is left alone
+      {kSf + "a Abc", kSf + "a  Abc"},         // blanks already there are not looked at
+      {kSf + kSf + "a", kSf + kSf + " a"},     // a delimiter right after a delimiter is its code
+      {kSf + "\xC3\xA9x", kSf + "\xC3 \xA9x"}, // in MARC-8 an octet
       {"a" + kSf + kSf, "a " + kSf + kSf + " "},
       {"abc", "abc"},
       {"", ""},
@@ -389,6 +390,9 @@ TEST_F(StringUtilitiesTest, AddSpacesAroundDelimitersSetsSubfieldsApart) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(record.AddSpacesAroundDelimiters(c.text), c.expected);
   }
+  // A code of a UTF-8 record is its whole character.
+  EXPECT_EQ(Record(true).AddSpacesAroundDelimiters(kSf + "\xC3\xA9x"), kSf + "\xC3\xA9 x");
+  record.CharacterSetOut("V");
   EXPECT_EQ(record.AddSpacesAroundDelimiters(Repeat(kSf + "aXY", 20000)),
             kSf + "a XY" + Repeat(" " + kSf + "a XY", 19999));
 }

@@ -240,11 +240,13 @@ TEST(ConvertFieldsCorpusTest, OnlyTheFormsThatCannotCarryAFieldOfIndicatorsAlone
     at += kInXml.size();
   }
   ASSERT_NE(codesInXml, marc);
+  // The displays show no code that is not ASCII, and name none.
+  const std::string none;
   const struct {
     const char *to;
     std::size_t alone;
     const std::string &others;
-  } forms[] = {{"marcxml", 12, codesInXml}, {"raw", 0, marc}, {"text", 0, marc}};
+  } forms[] = {{"marcxml", 12, codesInXml}, {"raw", 0, none}, {"text", 0, none}};
   for (const auto &form : forms) {
     SCOPED_TRACE(form.to);
     EXPECT_EQ(warningsOf(form.to, alone), form.others);

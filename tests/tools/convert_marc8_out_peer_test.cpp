@@ -428,8 +428,9 @@ std::vector<std::string> TextsOfCode(std::string_view file, char code) {
 }
 
 // A subfield code leaves as it came where no character is translated: an octet that begins no
-// UTF-8 character into MARC-8 and its variants and into UTF-8, and MARC-8 codes into the variants;
-// each field that holds one from 80 up is named, exit 0. (Into UTF-8 a MARC-8 code is its
+// UTF-8 character into MARC-8 and its variants and into UTF-8, and MARC-8 codes into the variants
+// but where the variant table gives the character another octet; each field that holds one from
+// 80 up is named, exit 0. (Into UTF-8 a MARC-8 code is its
 // character: convert_subfield_codes_peer_test.cpp.)
 TEST_F(ConvertMarc8OutPeerTest, SubfieldCodesLeaveAsTheyCameWhereNoCharacterIsTranslated) {
   VELLUM_NEED_PERL_MODULE("MARC::Record", "libmarc-record-perl");
@@ -468,7 +469,11 @@ TEST_F(ConvertMarc8OutPeerTest, SubfieldCodesLeaveAsTheyCameWhereNoCharacterIsTr
     SCOPED_TRACE(std::string(charsetIn) + " to " + charsetOut);
     const Outcome converted = Convert({file}, "marc", charsetOut, charsetIn);
     ASSERT_EQ(converted.status, 0) << converted.err;
-    EXPECT_EQ(CodesOf(converted.out), codes);
+    // From MARC-8 into "V" the code C3 goes through the table's row, as the text beside it would:
+    // 93, the same character.
+    const bool throughTheTable = std::string(charsetIn) == "M" && std::string(charsetOut) == "V";
+    EXPECT_EQ(CodesOf(converted.out),
+              throughTheTable ? std::vector<std::string>{"245:ac\xA7|880:6\x93\xA7"} : codes);
     EXPECT_NE(converted.err.find("field 880 holds subfield codes that are not ASCII"),
               std::string::npos)
         << converted.err;

@@ -67,14 +67,23 @@ TEST(LegacyOctetTablesTest, OctetPassReplacesAnselOctetsOnce) {
 
 // A subfield code is never an octet of a set: one from 80 up stays as it came in both passes,
 // where the same octet in the text is replaced.
-TEST(LegacyOctetTablesTest, SubfieldCodesLeaveAsTheyCame) {
+// A code goes through the table as the text beside it does where the table gives one octet, and
+// keeps its octet where it gives an escape form.
+TEST(LegacyOctetTablesTest, SubfieldCodesGoThroughTheOneOctetRows) {
   CheckTextCases(
       {
-          {"M2O a code C1", Direction::kMarcToO, Marc("$\xC1\xC1"), Marc("$\xC1\xBE"), true},
-          {"O2M a code BE", Direction::kOToMarc, Marc("$ax$\xBE\xBE"), Marc("$ax$\xBE\xC1"), true},
-          {"M2V a code C0", Direction::kMarcToV, Marc("$\xC0\xC0"), Marc("$\xC0\x90"), true},
+          {"M2O a code C1", Direction::kMarcToO, Marc("$\xC1\xC1"), Marc("$\xBE\xBE"), true},
+          {"O2M a code BE", Direction::kOToMarc, Marc("$ax$\xBE\xBE"), Marc("$ax$\xC1\xC1"), true},
+          {"M2V a code C0", Direction::kMarcToV, Marc("$\xC0\xC0"), Marc("$\x90\x90"), true},
+          {"M2V a code C3 alone", Direction::kMarcToV, Marc("$\xC3x"), Marc("$\x93x"), true},
           {"M2V a code C0 in a text of runs", Direction::kMarcToV,
-           Marc("$\xC0\xC0") + kEsc + "p2" + kEsc + "s", Marc("$\xC0\x90\xC2"), true},
+           Marc("$\xC0\xC0") + kEsc + "p2" + kEsc + "s", Marc("$\x90\x90\xC2"), true},
+          {"V2M a code 93", Direction::kVToMarc, Marc("$\x93\x93"), Marc("$\xC3\xC3"), true},
+          {"V2O a code A0", Direction::kVToO, Marc("$\xA0\xA0"), Marc("$\xBE\xBE"), true},
+          {"V2M a code C0, a superscript, keeps its octet", Direction::kVToMarc, Marc("$\xC0\xC0"),
+           Marc("$\xC0") + kEsc + "p0" + kEsc + "s", true},
+          {"V2M a code AF, a Greek letter, keeps its octet", Direction::kVToMarc, Marc("$\xAFx"),
+           Marc("$\xAFx"), false},
           // An escape sequence right after a delimiter is read as one: the subfield opens with
           // the character it designates.
           {"M2V an escape after a delimiter", Direction::kMarcToV,
