@@ -356,12 +356,12 @@ std::string Utf8MarcRecordClass::SfdText() const {
 
 std::string Utf8MarcRecordClass::SfdNorm() const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
-  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NormText;
+  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NormText();
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
-  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NacoText;
+  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NacoText();
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {

@@ -47,8 +47,41 @@ struct SubfieldEntry {
   // they are made.
   mutable char FormsPendingSet = '\0';
   std::string Text;
-  mutable std::string NormText; // "V" normal form
-  mutable std::string NacoText; // NACO ("P") normal form
+
+  // The "V" and the NACO ("P") normal forms, held apart from the entry, which walks and writes read
+  // over and over, and made room for at their first use; a slot used again keeps their room.
+  std::string &NormText() const { return Forms.Held().Norm; }
+  std::string &NacoText() const { return Forms.Held().Naco; }
+
+private:
+  struct NormalForms {
+    std::string Norm;
+    std::string Naco;
+  };
+  // Copies as the two strings would, so that an entry copies as before.
+  class HeldApart {
+  public:
+    HeldApart() = default;
+    HeldApart(const HeldApart &other)
+        : forms_(other.forms_ ? std::make_unique<NormalForms>(*other.forms_) : nullptr) {}
+    HeldApart(HeldApart &&) noexcept = default;
+    HeldApart &operator=(const HeldApart &other) {
+      if (this != &other)
+        forms_ = other.forms_ ? std::make_unique<NormalForms>(*other.forms_) : nullptr;
+      return *this;
+    }
+    HeldApart &operator=(HeldApart &&) noexcept = default;
+    ~HeldApart() = default;
+    NormalForms &Held() const {
+      if (!forms_)
+        forms_ = std::make_unique<NormalForms>();
+      return *forms_;
+    }
+
+  private:
+    mutable std::unique_ptr<NormalForms> forms_;
+  };
+  HeldApart Forms;
 };
 
 // The subfields of one rank key that stand together along a field's chain.
@@ -371,6 +404,36 @@ struct LoadReport {
   std::vector<std::vector<std::string>> CodesNotAscii;
 };
 
+// A part of the record text loaded (its directory, its data): Length octets from Start of the text
+// as loaded while it is not Owned, else the octets of Own.
+struct LoadedTextPart {
+  bool Owned = false;
+  std::size_t Start = 0;
+  std::size_t Length = 0;
+  std::string Own;
+
+  std::string_view In(const std::string &loaded) const {
+    if (Owned)
+      return Own;
+    return Start + Length <= loaded.size() ? std::string_view(loaded).substr(Start, Length)
+                                           : std::string_view();
+  }
+  // No octets; the room of Own stays.
+  void Clear() {
+    Owned = false;
+    Start = 0;
+    Length = 0;
+    Own.clear();
+  }
+  // Held apart from the loaded text, which may go.
+  void TakeOut(const std::string &loaded) {
+    if (Owned)
+      return;
+    Own.assign(In(loaded));
+    Owned = true;
+  }
+};
+
 // ---- The record object's parts ----
 
 // The record and its field store (src/record/record_text_in.cpp, record_text_out.cpp,
@@ -383,7 +446,9 @@ struct LoadReport {
 // - Field008Index is -1 or the slot the last 008 was stored in; that field may since have been
 //   deleted or retagged, so it is read through Live008Field, which checks.
 // - IncomingRecordText is the record text as loaded (empty after NewRecord or an empty load);
-//   RecordDirectory and RecordData are its directory and data, cut from it at the load.
+//   RecordDirectory() and RecordData() are its directory and data as the load read them: pieces of
+//   it where the load took them as they stand, held apart only where the load changed them or
+//   NewRecord let the text go, so that a load copies no text it does not change.
 // - RecordFormatCode is the format letter that picks the order rules' group ("B" until a record
 //   says otherwise); RecordIsAuthority, EncodingSchemeRead and Field008Length are what the last
 //   load read from the leader and the 008.
@@ -401,8 +466,8 @@ struct FieldStore {
   FieldChainKeys ChainKeys;
   std::string RecordLeader;
   std::string IncomingRecordText;
-  std::string RecordDirectory;
-  std::string RecordData;
+  LoadedTextPart LoadedDirectory;
+  LoadedTextPart LoadedData;
   std::string EncodingSchemeRead;
   bool RecordIsAuthority = false;
   std::string RecordFormatCode = "B";
@@ -416,6 +481,9 @@ struct FieldStore {
   bool CreatedByNewRecord = false;
   RecordOutBuffers RecordOut;
   LoadReport LastLoad;
+
+  std::string_view RecordDirectory() const { return LoadedDirectory.In(IncomingRecordText); }
+  std::string_view RecordData() const { return LoadedData.In(IncomingRecordText); }
 };
 
 // The field and subfield cursors and the find state (src/record/cursors.cpp, field_steps.cpp,

@@ -321,8 +321,8 @@ std::string Utf8MarcRecordClass::MarcRecordIn() const { return IncomingRecordTex
 void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   IncomingRecordText.clear();
   RecordLeader.clear();
-  RecordDirectory.clear();
-  RecordData.clear();
+  LoadedDirectory.Clear();
+  LoadedData.Clear();
   TagsWithSubfieldsOutOfOrder.clear();
   EncodingSchemeRead = " ";
   EmptyFieldStore();
@@ -391,14 +391,19 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   const std::size_t dataStart = static_cast<std::size_t>(base);
   const std::size_t directoryEnd = dataStart - 1;
   if (directoryEnd > kLeaderLength) {
-    RecordDirectory.assign(IncomingRecordText, kLeaderLength, directoryEnd - kLeaderLength);
+    LoadedDirectory.Start = kLeaderLength;
+    LoadedDirectory.Length = directoryEnd - kLeaderLength;
   }
   const std::size_t dataEnd = IncomingRecordText.size() - 1;
   if (dataEnd > dataStart) {
-    RecordData.assign(IncomingRecordText, dataStart, dataEnd - dataStart);
+    LoadedData.Start = dataStart;
+    LoadedData.Length = dataEnd - dataStart;
   }
-  if (RecordCharacterSet == "U") {
-    ReplaceSameLengthInTexts(RecordData, 0, RecordData.size(), Utf8RightHalfRing,
+  // Only data that holds the octets to replace is held apart, to be changed on its own.
+  if (RecordCharacterSet == "U" && !Utf8RightHalfRing.empty() &&
+      RecordData().find(Utf8RightHalfRing) != std::string_view::npos) {
+    LoadedData.TakeOut(IncomingRecordText);
+    ReplaceSameLengthInTexts(LoadedData.Own, 0, LoadedData.Own.size(), Utf8RightHalfRing,
                              Utf8ModifierApostrophe);
   }
 
@@ -570,8 +575,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   LastLoad.CodeNotAscii = false;
   LastLoad.CodesNotAscii.clear();
 
-  const std::string_view directory = RecordDirectory;
-  const std::string_view data = RecordData;
+  const std::string_view directory = RecordDirectory();
+  const std::string_view data = RecordData();
   // Room for every entry at once; adding a field then never moves the store.
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
@@ -624,6 +629,6 @@ bool Utf8MarcRecordClass::IsAuthority() const { return RecordIsAuthority; }
 
 std::string Utf8MarcRecordClass::CharacterEncodingScheme() const { return EncodingSchemeRead; }
 
-std::string Utf8MarcRecordClass::Directory() const { return RecordDirectory; }
+std::string Utf8MarcRecordClass::Directory() const { return std::string(RecordDirectory()); }
 
 } // namespace vellum

@@ -164,18 +164,20 @@ void Utf8MarcRecordClass::EndRecordOutWalk(Integer remembered, int lastVisited) 
   FldPointer(remembered);
 }
 
-// The walk of WalkRecordOut, writing each field straight into RecordOut.Data and its entry into
-// RecordOut.Directory, room kept from record to record. No text is searched for terminators field
-// by field: each field ends in a stand-in octet, the data written is searched once, and only then
-// are the stand-ins made terminators. Where the walk would stop early (a terminator in a text, a
-// field or record too long, indicators no reader would take) it stops nowhere and answers
-// WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it stops; the
-// character object's delimiter is asked after the walk, so that a walk made again asks it only
-// where WalkRecordOut would.
+// The walk of WalkRecordOut, writing each field straight into RecordOut.Record, room kept from
+// record to record: the entries from the end of the leader on, the fields after room for an entry
+// of every slot, so that a record whose every slot is written (nearly all) is whole where it
+// stands and one that leaves fields out moves its data down once. No text is searched for
+// terminators field by field: each field ends in a stand-in octet, the data written is searched
+// once, and only then are the stand-ins made terminators. Where the walk would stop early (a
+// terminator in a text, a field or record too long, indicators no reader would take) it stops
+// nowhere and answers WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it
+// stops; the character object's delimiter is asked after the walk, so that a walk made again asks
+// it only where WalkRecordOut would. On Written, the record text holds its leader's room, its
+// directory, the field terminator after it and its data, and no more.
 Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &directoryLength,
                                                                    std::size_t &dataLength) {
-  std::string &directory = RecordOut.Directory;
-  std::string &data = RecordOut.Data;
+  std::string &record = RecordOut.Record;
   // The walk visits each slot at most once.
   std::vector<std::size_t> &ends = RecordOut.FieldEnds;
   ends.resize(static_cast<std::size_t>(FieldSlotCount));
@@ -183,8 +185,12 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   const Integer remembered = FldPointer();
   directoryLength = 0;
   dataLength = 0;
-  char *entries =
-      RoomFor(directory, 0, static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
+  const std::size_t entriesRoom = static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength;
+  // Where the data is written: after the leader, room for every entry and a field terminator.
+  const std::size_t dataFrom = kLeaderLength + entriesRoom + 1;
+  // A record written as loaded needs room for the data it was loaded with; the room that the text
+  // as returned does not fill is made afresh (and filled) by each record, so no more is made.
+  RoomFor(record, 0, dataFrom + RecordData().size() + 1);
   constexpr char kStandIn = octets::kDelimiter;
   bool delimiterAsked = false;
   int lastVisited = -1;
@@ -236,7 +242,7 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
     const std::size_t length = (control ? 0 : 2) + textLength + 1;
     if (length > kLongestField || dataLength > kLongestRecord)
       return FieldsOut::WalkAgain;
-    char *at = RoomFor(data, dataLength, length);
+    char *at = RoomFor(record, dataFrom + dataLength, length);
     if (!control) {
       at[0] = indicators[0];
       at[1] = indicators[1];
@@ -258,11 +264,12 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
     }
     *at = kStandIn;
     ends[fields++] = dataLength + length - 1;
-    WriteEntry(entries + directoryLength, field->Tag, length, dataLength);
+    WriteEntry(record.data() + kLeaderLength + directoryLength, field->Tag, length, dataLength);
     directoryLength += kDirectoryEntryLength;
     dataLength += length;
   }
-  if (HoldsTerminator(std::string_view(data.data(), dataLength)))
+  char *data = record.data() + dataFrom;
+  if (HoldsTerminator(std::string_view(data, dataLength)))
     return FieldsOut::WalkAgain;
   // A data field's text is written with the character object's delimiter, the one octet 1F it is
   // made with; the object is made on that first use, as AppendFieldText makes it.
@@ -271,7 +278,11 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   for (std::size_t field = 0; field < fields; ++field)
     data[ends[field]] = kEndOfField;
   EndRecordOutWalk(remembered, lastVisited);
-  const std::size_t recordLength = kLeaderLength + directoryLength + 1 + dataLength + 1;
+  const std::size_t baseAddress = kLeaderLength + directoryLength + 1;
+  if (baseAddress != dataFrom)
+    std::memmove(record.data() + baseAddress, data, dataLength);
+  record.resize(baseAddress + dataLength);
+  const std::size_t recordLength = baseAddress + dataLength + 1;
   return recordLength <= kLongestRecord ? FieldsOut::Written : FieldsOut::Refused;
 }
 
@@ -306,15 +317,18 @@ std::string Utf8MarcRecordClass::MarcRecordOut() { return MarcRecordOutInPlace()
 
 const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   std::string &record = RecordOut.Record;
-  record.clear();
-  if (!RecordOutPossible())
+  if (!RecordOutPossible()) {
+    record.clear();
     return record;
+  }
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   switch (WriteFieldsOut(directoryLength, dataLength)) {
   case FieldsOut::Refused:
+    record.clear();
     return record;
   case FieldsOut::WalkAgain:
+    record.clear();
     return RecordOutWalkedAgain();
   case FieldsOut::Written:
     break;
@@ -323,10 +337,9 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   const std::size_t recordLength = baseAddress + dataLength + 1;
   if (RecordLeader.compare(22, 2, "00") != 0)
     RecordLeader = RecordLeader.substr(0, 22) + "00";
-  record.reserve(recordLength);
-  record.append(RecordLeader, 0, kLeaderLength).append(RecordOut.Directory, 0, directoryLength);
-  record += kEndOfField;
-  record.append(RecordOut.Data, 0, dataLength);
+  // The directory and data stand written; the leader and the two terminators are put around them.
+  std::memcpy(record.data(), RecordLeader.data(), kLeaderLength);
+  record[baseAddress - 1] = kEndOfField;
   record += kEndOfRecord;
   if (Utf8Mode)
     ReplaceSameLengthInTexts(record, baseAddress, record.size() - 1, Utf8RightHalfRing,

@@ -55,8 +55,8 @@ inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
     SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(i)];
     sub.Code = from.code;
     sub.Text = from.text;
-    sub.NormText = record.NormString(from.text, true);
-    sub.NacoText = sub.NormText;
+    sub.NormText() = record.NormString(from.text, true);
+    sub.NacoText() = sub.NormText();
     sub.Deleted = from.deleted;
     sub.PrevSubfield = i - 1;
     sub.NextSubfield = i + 1 < count ? i + 1 : -1;
@@ -200,8 +200,8 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
-      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText)
-          << "] [" << Shown(s.NacoText) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
+      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText())
+          << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
           << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ','
           << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
     }
