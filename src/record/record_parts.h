@@ -224,12 +224,14 @@ struct FieldTextMeasure {
 FieldTextMeasure MeasureFieldText(const FieldEntry &field);
 
 // The room that writing record text fills, kept from one record to the next, so that a record
-// pays for its room only when it is larger than every record before it.
+// pays for its room only when it is larger than every record before it. The record text is written
+// in place in Record (Utf8MarcRecordClass::WriteFieldsOut); Directory and Data are filled only by
+// the walk made again for a record that cannot be written (RecordOutWalkedAgain).
 struct RecordOutBuffers {
   std::string Directory;
   std::string Data;
   std::string Record;
-  // Where the fields written into Data end (Utf8MarcRecordClass::WriteFieldsOut).
+  // Where the fields written end, counted from the start of the data.
   std::vector<std::size_t> FieldEnds;
 };
 
@@ -290,17 +292,16 @@ struct SubfieldOrderGroup {
 
 // The subfield-order rule of one tag. Change its groups only through the record object's order
 // operations, which keep the summary of the codes in step.
-struct SubfieldOrderEntry {
-  std::string Tag;
-  std::vector<SubfieldOrderGroup> Groups;
-  int GroupCount = -1; // number of the last group, -1 when there is none
-  std::string RepeatedCodes;
-  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: their rank (title
-  // parts aside) and the first group from 1 on that holds them (0 for none), and which of them
-  // RepeatedCodes holds. Valid only while CodesSummarized.
+struct alignas(64) SubfieldOrderEntry {
+  // The summary that storing and placing every subfield reads stands first, within three cache
+  // lines from the entry's start, so that the rules of the many tags a file's records hold take
+  // as little of the first-level cache as they can.
+  //
+  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: the first group from
+  // 1 on that holds them (0 for none), and which of them RepeatedCodes holds; their rank (title
+  // parts aside) stands with the rest below. Valid only while CodesSummarized.
   bool CodesSummarized = false;
   std::uint64_t RepeatedCodeBits = 0;
-  std::array<std::int8_t, 36> CodeRank{};
   std::array<std::int8_t, 36> CodeGroup{};
   // The type of that group (its GroupType, one of the six the order operations make), beside the
   // group number: storing a subfield asks for both, and the groups lie apart from the rule.
@@ -313,6 +314,12 @@ struct SubfieldOrderEntry {
   std::array<std::int16_t, 36> CodeKey{};
   // Raised by every change of the groups, so that what was worked out under the rule can tell.
   std::uint32_t Version = 0;
+
+  std::string Tag;
+  std::vector<SubfieldOrderGroup> Groups;
+  int GroupCount = -1; // number of the last group, -1 when there is none
+  std::string RepeatedCodes;
+  std::array<std::int8_t, 36> CodeRank{};
 };
 
 // The rank key of a code in a rule (see CodeKey): -1 for a code outside a-z and 0-9 too.
@@ -458,8 +465,8 @@ struct LoadedTextPart {
 //   needed. ChainKeys is started afresh with the first field of a store; every link and re-key of
 //   a field notes it.
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
-//   RecordOut.Record holds the text MarcRecordOutInPlace gave last. Directory and Data are room
-//   whose size is not the length of what they hold.
+//   RecordOut.Record holds the text MarcRecordOutInPlace gave last (room while it is written).
+//   Directory and Data are room whose size is not the length of what they hold.
 // - LastLoad is what the last MarcRecordIn left out, kept empty, wrote over or mended.
 struct FieldStore {
   std::string FieldOrderKeyCeiling;

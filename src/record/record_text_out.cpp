@@ -211,56 +211,61 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
       return FieldsOut::WalkAgain;
 
     // What AppendFieldText gives: a control tag's one text, or the live subfields along a sound
-    // chain.
+    // chain. A data field's subfields are written as the chain is followed, room made as they
+    // need it; a chain that breaks leaves nothing of the field, as a field without text.
     const auto &subfields = field->Subfields;
-    const std::string *controlText = nullptr;
+    const std::size_t fieldFrom = dataFrom + dataLength;
     std::size_t textLength = 0;
+    char *at = nullptr;
     if (IsControlTag(field->Tag)) {
       const int first = field->FirstSubfield;
-      if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
-        controlText = &subfields[static_cast<std::size_t>(first)].Text;
-        textLength = controlText->size();
-      }
+      if (first < 0 || static_cast<std::size_t>(first) >= subfields.size())
+        continue;
+      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      textLength = text.size();
+      if (textLength == 0)
+        continue;
+      at = RoomFor(record, fieldFrom, textLength + 1);
+      std::memcpy(at, text.data(), textLength);
+      at += textLength;
     } else {
       delimiterAsked = true;
+      // After the indicators, which a field flagged as a control field goes without.
+      const std::size_t textFrom = fieldFrom + (control ? 0 : 2);
+      std::size_t written = textFrom;
       std::size_t links = 0;
-      for (int at = field->FirstSubfield; at != -1;) {
-        if (at < 0 || static_cast<std::size_t>(at) >= subfields.size() ||
+      bool broken = false;
+      for (int next = field->FirstSubfield; next != -1;) {
+        if (next < 0 || static_cast<std::size_t>(next) >= subfields.size() ||
             ++links > subfields.size()) {
-          textLength = 0;
+          broken = true;
           break;
         }
-        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(at)];
-        if (!subfield.Deleted)
-          textLength += 1 + subfield.Code.size() + subfield.Text.size();
-        at = subfield.NextSubfield;
+        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
+        if (!subfield.Deleted) {
+          // The subfield and, after it, the stand-in that ends the field.
+          const std::size_t need = 1 + subfield.Code.size() + subfield.Text.size();
+          char *put = written + need < record.size() ? record.data() + written
+                                                     : RoomFor(record, written, need + 1);
+          *put++ = octets::kDelimiter;
+          put = Put(put, subfield.Code);
+          Put(put, subfield.Text);
+          written += need;
+        }
+        next = subfield.NextSubfield;
       }
+      textLength = broken ? 0 : written - textFrom;
+      if (textLength == 0)
+        continue;
+      at = record.data() + written;
     }
-    if (textLength == 0)
-      continue;
 
     const std::size_t length = (control ? 0 : 2) + textLength + 1;
     if (length > kLongestField || dataLength > kLongestRecord)
       return FieldsOut::WalkAgain;
-    char *at = RoomFor(record, dataFrom + dataLength, length);
     if (!control) {
-      at[0] = indicators[0];
-      at[1] = indicators[1];
-      at += 2;
-    }
-    if (controlText != nullptr) {
-      std::memcpy(at, controlText->data(), textLength);
-      at += textLength;
-    } else {
-      for (int next = field->FirstSubfield; next != -1;) {
-        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
-        if (!subfield.Deleted) {
-          *at++ = octets::kDelimiter;
-          at = Put(at, subfield.Code);
-          at = Put(at, subfield.Text);
-        }
-        next = subfield.NextSubfield;
-      }
+      record[fieldFrom] = indicators[0];
+      record[fieldFrom + 1] = indicators[1];
     }
     *at = kStandIn;
     ends[fields++] = dataLength + length - 1;
