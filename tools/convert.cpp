@@ -507,16 +507,46 @@ bool LookAtInputs(const std::vector<std::string> &files, std::vector<platform::I
   return readable;
 }
 
-// The most descriptors the run opens at once besides those open when it begins and the inputs it
-// holds: the output, the one file being read, and the preferences file that the record object may
-// read once, at its first record. The order files are read one at a time before the output is
-// opened, while none of those is open: they need no room of their own.
-std::size_t DescriptorsTheRunOpens(const ConvertOptions &options,
-                                   const std::vector<platform::InputFile> &inputs) {
-  const bool readsAFile = std::any_of(inputs.begin(), inputs.end(),
-                                      [](const auto &input) { return !input.ReadsOnce(); });
-  constexpr std::size_t kPreferencesFile = 1;
-  return (WritesStandardOutput(options) ? 0 : 1) + (readsAFile ? 1 : 0) + kPreferencesFile;
+// Whether the run answers the preference BypassAutoDecompose itself (records written in the set
+// they were read in, or in UTF-8): the record object then never reads the preferences file.
+// Asked of a record object given the output set as the run gives it, so that the two never differ.
+bool AnswersThePreferenceItself(const ConvertOptions &options) {
+  if (options.charsetOut.empty())
+    return true;
+  Utf8Vellumcrafter object;
+  try {
+    object.CharacterSetOut(options.charsetOut);
+  } catch (const AutomationError &) {
+    return false;
+  }
+  return object.CharacterSetOut() == "U";
+}
+
+// The descriptors the run opens itself besides those open when it begins and the inputs it holds,
+// all open at once at the first record: the output when it is a file, the one file being read
+// when an input is read from a file, and the preferences file that the record object may read
+// then, once, where the run does not answer the preference itself. The order files are read one
+// at a time before the output is opened, while none of those is open: they need no room of their
+// own.
+struct RunDescriptors {
+  bool output = false;
+  bool fileRead = false;
+  bool preferences = false;
+
+  std::size_t Count() const {
+    return (output ? 1 : 0) + (fileRead ? 1 : 0) + (preferences ? 1 : 0);
+  }
+};
+
+RunDescriptors DescriptorsTheRunOpens(const ConvertOptions &options,
+                                      const std::vector<platform::InputFile> &inputs) {
+  RunDescriptors own;
+  own.output = !WritesStandardOutput(options);
+  own.fileRead = std::any_of(inputs.begin(), inputs.end(),
+                             [](const auto &input) { return !input.ReadsOnce(); });
+  own.preferences =
+      !AnswersThePreferenceItself(options) && !platform::UserPreferencesPath().empty();
+  return own;
 }
 
 // Names inputs to hold that the limit of open files leaves too little room for, once for all.
@@ -529,27 +559,60 @@ void NameTooManyToHold(std::size_t held, std::size_t room, std::ostream &err) {
                         " open files leaves room for " + std::to_string(room) + "\n");
 }
 
-// Opens every input that loses what it holds when opened twice, to hold it until its turn; the
-// standard input is open already. The room for them is what the limit of open files leaves
-// besides the descriptors open now (the standard streams among them) and those the run opens
-// itself; the limit is raised toward the system's ceiling where that makes the room. More than
-// there is room for are named by that limit, once, and none is opened. False when they cannot all
-// be held.
-bool HoldInputsReadOnce(const ConvertOptions &options, std::vector<platform::InputFile> &inputs,
-                        std::ostream &err) {
+// Names the descriptors of the run itself that the limit of open files leaves too little room
+// for, once for all.
+void NameTooFewForTheRun(const RunDescriptors &own, std::size_t room, std::ostream &err) {
+  std::vector<std::string> names;
+  if (own.output)
+    names.emplace_back("the output");
+  if (own.fileRead)
+    names.emplace_back("the input being read");
+  if (own.preferences)
+    names.emplace_back("the preferences file");
+  std::string listed;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    listed += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  WriteMessage(err, "vellumcrafter convert: cannot open " + listed +
+                        (names.size() > 1 ? " at once" : "") + ": the limit of " +
+                        std::to_string(platform::OpenDescriptorLimit()) +
+                        " open files leaves room for " + std::to_string(room) + "\n");
+}
+
+// Makes room under the limit of open files for the inputs to hold and for the descriptors the run
+// opens itself, besides the descriptors open now (the standard streams among them, and any the
+// process was started with): the limit is raised toward the system's ceiling as far as that
+// takes. Where even the ceiling leaves too little room, that is named once by the limit, before
+// anything is opened, and false is given: the inputs to hold when there are any, else the
+// descriptors of the run. Held inputs are given their room beside a preferences file whether or
+// not the run reads one, so that how many a limit holds does not hang on the output's set.
+bool MakeRoomForTheRun(const ConvertOptions &options,
+                       const std::vector<platform::InputFile> &inputs, std::ostream &err) {
   std::size_t held = 0;
   for (const platform::InputFile &input : inputs)
     held += input.ReadsOnce() && !input.IsStandardInput() ? 1 : 0;
-  if (held == 0)
+  RunDescriptors own = DescriptorsTheRunOpens(options, inputs);
+  if (held > 0)
+    own.preferences = true;
+  const std::size_t besides = own.Count();
+  const std::size_t room = platform::AllowOpenDescriptors(held + besides);
+  if (room >= held + besides)
     return true;
-  const std::size_t besides = DescriptorsTheRunOpens(options, inputs);
-  if (const std::size_t room = platform::AllowOpenDescriptors(held + besides);
-      room < held + besides) {
+  if (held > 0)
     NameTooManyToHold(held, room > besides ? room - besides : 0, err);
-    return false;
-  }
+  else
+    NameTooFewForTheRun(own, room, err);
+  return false;
+}
+
+// Opens every input that loses what it holds when opened twice, to hold it until its turn (the
+// room for them made already); the standard input is open already. False when one cannot be
+// opened: each is named.
+bool HoldInputsReadOnce(const ConvertOptions &options, std::vector<platform::InputFile> &inputs,
+                        std::ostream &err) {
   bool opened = true;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (!inputs[i].ReadsOnce() || inputs[i].IsStandardInput())
+      continue;
     inputs[i].Hold();
     opened = NameIfUnreadable(options.files[i], inputs[i], err) && opened;
   }
@@ -588,7 +651,8 @@ int OpenInputs(const ConvertOptions &options, ConvertInputs &given, std::ostream
     readable = false;
   }
   readable = LookAtInputs(options.files, inputs.files, err) && readable;
-  if (!readable || !HoldInputsReadOnce(options, inputs.files, err))
+  if (!readable || !MakeRoomForTheRun(options, inputs.files, err) ||
+      !HoldInputsReadOnce(options, inputs.files, err))
     return 2;
   return ReadOrderFiles(options.orderFolder, inputs.orderFiles, err);
 }
@@ -777,7 +841,7 @@ int ConversionRun::ApplySettings() {
     object_.HoldsRecordInSetRead(true);
   // Records written in UTF-8 keep every character; records turned into MARC-8 from UTF-8 are
   // decomposed and substituted as the load does it, which is what fits them into MARC-8.
-  if (options_.charsetOut.empty() || object_.CharacterSetOut() == "U")
+  if (AnswersThePreferenceItself(options_))
     keep_.emplace();
   return 0;
 }

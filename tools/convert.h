@@ -68,23 +68,26 @@ private:
   std::unique_ptr<Held> held_;
 };
 
-// Looks at every input and reads the order folder's files, before anything is written. A file or
-// a folder is looked at by `stat` and `access`, never opened (it is opened when its turn comes),
-// so that any number of them can be read in one run; an input that loses what it holds when
-// opened twice (a named pipe, a socket, a character device) is opened now and held. Names on `err`
-// each input that cannot be read as a file of records (a folder, a file that is not there or may
-// not be read, one that cannot be held open) and an order folder that is none, and gives 2, a
-// usage error; so too, named once by the process's limit of open files, more inputs to hold than
-// that limit leaves room for besides the descriptors open (the standard streams among them) and
-// those the run opens itself (the output, the one file being read, the preferences file); none of
-// them is opened then. The limit is raised toward the system's ceiling (the hard limit) where that
-// makes the room. Else names each file of the order folder that is there but cannot be read (a
-// folder of that name, a file it may not open, a read that fails) with the system's reason and
-// gives 1; else 0. A file of the order folder that is not there is none: the built-in rules stand
-// for it; when the folder could not be listed to look for it without regard to case (one that may
-// be searched but not listed), that is named, as a warning. A section of an order file longer than
-// the record object reads (kProfileSectionLimit) is named once for the file, as a warning. Opening
-// waits for nothing: a named pipe is waited for when its turn to be read comes.
+// Looks at every input and reads the order folder's files, before anything is written. A file or a
+// folder is looked at by `stat` and `access`, never opened (it is opened when its turn comes), so
+// that any number of them can be read in one run; an input that loses what it holds when opened
+// twice (a named pipe, a socket, a character device) is opened now and held. Names on `err` each
+// input that cannot be read as a file of records (a folder, a file that is not there or may not be
+// read, one that cannot be held open) and an order folder that is none, and gives 2, a usage error;
+// so too, named once by the process's limit of open files, more inputs to hold than that limit
+// leaves room for besides the descriptors open (the standard streams among them) and those the run
+// opens itself (the output, the one file being read, the preferences file); none of them is opened
+// then. With no input to hold, the descriptors the run opens itself (the preferences file where the
+// record object reads it) are counted the same way, and a limit that leaves too little room for
+// them is named once, a usage error, before the output is opened. The limit is raised toward the
+// system's ceiling (the hard limit) where that makes the room. Else names each file of the order
+// folder that is there but cannot be read (a folder of that name, a file it may not open, a read
+// that fails) with the system's reason and gives 1; else 0. A file of the order folder that is not
+// there is none: the built-in rules stand for it; when the folder could not be listed to look for
+// it without regard to case (one that may be searched but not listed), that is named, as a warning.
+// A section of an order file longer than the record object reads (kProfileSectionLimit) is named
+// once for the file, as a warning. Opening waits for nothing: a named pipe is waited for when its
+// turn to be read comes.
 int OpenInputs(const ConvertOptions &options, ConvertInputs &inputs, std::ostream &err);
 
 // The input that the output already is (the same device and inode, so that a hard or symbolic link

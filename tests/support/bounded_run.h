@@ -31,8 +31,10 @@ namespace vellum::test_support {
 inline constexpr std::chrono::milliseconds kChildDeadline{300000};
 
 // Waits for the child until the deadline and kills it past it: its exit status, or -1 when it
-// did not end by itself (or ended by a signal).
-inline int AwaitChild(pid_t child, std::chrono::steady_clock::time_point deadline) {
+// did not end by itself (or ended by a signal). `meanwhile`, when given, runs each time the child
+// is found still running.
+inline int AwaitChild(pid_t child, std::chrono::steady_clock::time_point deadline,
+                      const std::function<void()> &meanwhile = {}) {
   int wait = 0;
   for (;;) {
     const pid_t ended = waitpid(child, &wait, WNOHANG);
@@ -45,9 +47,27 @@ inline int AwaitChild(pid_t child, std::chrono::steady_clock::time_point deadlin
       waitpid(child, &wait, 0);
       return -1;
     }
+    if (meanwhile)
+      meanwhile();
     const timespec pause{0, 2'000'000};
     nanosleep(&pause, nullptr);
   }
+}
+
+// Waits for a writer to named pipes whose reader has ended (the tool has exited, having read them
+// or not): a writer still waiting in its open of one of them would wait for a reader that never
+// comes. Each pipe is opened for reading without waiting and closed at once, again and again while
+// the writer runs: that ends such an open, and the write after it finds no reader and fails, so a
+// pipe the tool left unread fails the writer at once, not at its deadline. A writer whose pipes
+// were all read has closed them and ends by itself. Its exit status, as AwaitChild gives it.
+inline int AwaitWriterAfterReader(pid_t writer, const std::vector<std::string> &pipes) {
+  return AwaitChild(writer, std::chrono::steady_clock::now() + kChildDeadline, [&pipes] {
+    for (const std::string &pipe : pipes) {
+      const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (reader >= 0)
+        close(reader);
+    }
+  });
 }
 
 // A writer that opens a named pipe (blocking, as a shell's "> fifo" does), writes the octets once
@@ -58,7 +78,7 @@ class PipeWriter {
 public:
   PipeWriter(const std::string &path, std::string octets,
              const std::function<void()> &onceOpen = {})
-      : octets_(std::move(octets)) {
+      : path_(path), octets_(std::move(octets)) {
     child_ = fork();
     if (child_ == 0) {
       const int pipe = open(path.c_str(), O_WRONLY);
@@ -91,7 +111,18 @@ public:
     return status;
   }
 
+  // Finish, once the pipe's reader has ended (AwaitWriterAfterReader): a reader that never opened
+  // the pipe fails the writer at once, not at its deadline.
+  int FinishAfterReader() {
+    if (child_ <= 0)
+      return -1;
+    const int status = AwaitWriterAfterReader(child_, {path_});
+    child_ = 0;
+    return status;
+  }
+
 private:
+  std::string path_;
   std::string octets_;
   pid_t child_ = -1;
 };

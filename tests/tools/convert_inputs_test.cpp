@@ -5,7 +5,10 @@
 // The order rules are read once, before the output is opened, and handed to the record objects; a
 // rules section longer than the record object reads is cut and named; an order folder that cannot
 // be listed is named. Every run here is bounded: a tool or a writer that hangs is killed and fails
-// the test.
+// the test, and a writer left waiting for a tool that has ended is let go at once. The room a
+// limit of open files leaves is taken from the tool's own count, which counts every descriptor its
+// process holds, so that a runner or a preload that holds descriptors of its own in it changes
+// nothing here.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,18 +27,33 @@
 #include <vector>
 
 #include "support/bounded_run.h"
+#include "support/preference_file.h"
 #include "support/record_builders.h"
 #include "support/scratch_folder.h"
 
 namespace vellum {
 namespace {
 
+using test_support::AwaitWriterAfterReader;
 using test_support::BoundedOutcome;
 using test_support::BuildRecordText;
 using test_support::ChildSetting;
 using test_support::kSf;
 using test_support::PipeWriter;
 using test_support::RunToolBounded;
+
+// Whether the tool (built with the same flags as the tests) carries the sanitizers' runtime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBuiltWithSanitizers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBuiltWithSanitizers = true;
+#else
+constexpr bool kBuiltWithSanitizers = false;
+#endif
+#else
+constexpr bool kBuiltWithSanitizers = false;
+#endif
 
 // A limit of open files far below the number of inputs the runs here are given.
 constexpr rlim_t kLowOpenFileLimit = 64;
@@ -44,6 +62,21 @@ constexpr rlim_t kLowOpenFileLimit = 64;
 // writes a file and reads files besides the held inputs: the output, the file being read, and the
 // preferences file the record object may read.
 constexpr std::size_t kOpenedByTheRun = 3;
+
+// The most room for held inputs a limit of open files leaves a run that writes a file and reads
+// files besides them: a process holds its standard streams at least.
+constexpr std::size_t MostRoomForHeldInputs(rlim_t limit) {
+  return static_cast<std::size_t>(limit) - 3 - kOpenedByTheRun;
+}
+
+// The refusal of `count` inputs to hold where the limit of open files leaves room for `room`.
+std::string HoldRefusal(std::size_t count, rlim_t limit, std::size_t room) {
+  return "vellumcrafter convert: cannot hold " + std::to_string(count) +
+         (count == 1 ? " input" : " inputs") +
+         " open at once (named pipes, sockets and devices are opened before the run, as they "
+         "can be read only once): the limit of " +
+         std::to_string(limit) + " open files leaves room for " + std::to_string(room) + "\n";
+}
 
 // A book whose 245 holds $a and then $c; its number is in its 001 and title.
 std::string Book(int number) {
@@ -97,9 +130,26 @@ protected:
     return writer;
   }
 
-  static int AwaitWriter(pid_t writer) {
-    return test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
-                                                test_support::kChildDeadline);
+  // The room for held inputs that the tool finds under the setting, given the arguments that come
+  // before them (an output, a file to read): taken from its refusal of more named pipes than the
+  // ceiling of its limit holds (one pipe named again and again, never opened), which counts every
+  // descriptor the tool's process holds.
+  std::size_t RoomForHeldInputs(std::vector<std::string> arguments, const ChildSetting &setting) {
+    const rlim_t ceiling = std::max(setting.openFileLimit, setting.openFileCeiling);
+    const std::size_t count = static_cast<std::size_t>(ceiling) + 1;
+    arguments.insert(arguments.end(), count,
+                     MakePipe("counted" + std::to_string(counted_++) + ".fifo"));
+    const BoundedOutcome run = RunToolBounded(arguments, -1, setting);
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string said = " open files leaves room for ";
+    const std::size_t at = run.err.rfind(said);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << run.err;
+      return 0;
+    }
+    const std::size_t room = std::stoul(run.err.substr(at + said.size()));
+    EXPECT_EQ(run.err, HoldRefusal(count, ceiling, room));
+    return room;
   }
 
   // 300 inputs over three files of records (books 1; 2 and 3; 4): the files themselves, hard
@@ -132,6 +182,9 @@ protected:
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
   }
+
+private:
+  int counted_ = 0;
 };
 
 // Each file is opened when its turn comes, never held: 300 inputs are read under a limit of 64
@@ -175,65 +228,76 @@ TEST_F(ConvertInputsTest, ManyInputsAreReadInTurnUnderALowLimit) {
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out == WrittenAsOneFile(octets, c.to)) << run.out.size() << " octets written";
     if (writer) {
-      EXPECT_EQ(writer->Finish(), 0);
+      EXPECT_EQ(writer->FinishAfterReader(), 0);
     }
   }
 }
 
 // A named pipe is held open from the start: as many as the limit of open files leaves room for
-// (besides the standard streams, the output, the file being read and the preferences file) are
-// read, one after the other; one more is refused before anything is written, named once by that
-// limit, and no pipe is opened.
+// (besides the descriptors the process holds, the output, the file being read and the preferences
+// file) are read, one after the other; one more is refused before anything is written, named once
+// by that limit, and no pipe is opened. The room is the tool's own count, whatever else its process
+// holds: here also descriptors it is started with, as a runner might give it.
 TEST_F(ConvertInputsTest, MorePipesThanTheLimitHoldsAreNamedOnceByIt) {
   const std::string input = Write("in.mrc", Book(1));
   const std::string output = (folder_ / "out.mrc").string();
-  const std::size_t room = kLowOpenFileLimit - 3 - kOpenedByTheRun;
-  for (const std::size_t count : {room, room + 1}) {
-    SCOPED_TRACE(count);
-    std::vector<std::string> arguments{"convert", "-o", output, input};
-    std::vector<std::string> pipes;
-    std::vector<std::string> fed;
-    std::string octets = Book(1);
-    for (std::size_t i = 0; i < count; ++i) {
-      pipes.push_back(MakePipe("in" + std::to_string(count) + "_" + std::to_string(i) + ".fifo"));
-      arguments.push_back(pipes.back());
-      fed.push_back(Book(static_cast<int>(i) + 2));
-      octets += fed.back();
-    }
-    std::ofstream(output, std::ios::binary) << "kept";
-    const pid_t writer = count == room ? FeedInTurn(pipes, fed) : -1;
-    const BoundedOutcome run =
-        RunToolBounded(arguments, -1, ChildSetting{kLowOpenFileLimit, false});
-    if (count == room) {
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.err, "");
-      EXPECT_TRUE(Contents(output) == WrittenAsOneFile(octets));
-      EXPECT_EQ(AwaitWriter(writer), 0);
-    } else {
-      EXPECT_EQ(run.status, 2);
-      EXPECT_EQ(run.err, "vellumcrafter convert: cannot hold 59 inputs open at once (named pipes, "
-                         "sockets and devices are opened before the run, as they can be read only "
-                         "once): the limit of 64 open files leaves room for 58\n");
-      EXPECT_EQ(Contents(output), "kept");
+  std::size_t roomStartedBare = 0;
+  for (const int startedWith : {0, 3}) {
+    SCOPED_TRACE("started with " + std::to_string(startedWith));
+    const ChildSetting setting{.openFileLimit = kLowOpenFileLimit, .startedWith = startedWith};
+    const std::size_t room = RoomForHeldInputs({"convert", "-o", output, input}, setting);
+    ASSERT_GT(room, std::size_t{0});
+    ASSERT_LE(room, MostRoomForHeldInputs(kLowOpenFileLimit));
+    // Each descriptor the tool is started with takes one from the room.
+    if (startedWith == 0)
+      roomStartedBare = room;
+    else
+      EXPECT_EQ(room + static_cast<std::size_t>(startedWith), roomStartedBare);
+    for (const std::size_t count : {room, room + 1}) {
+      SCOPED_TRACE(count);
+      std::vector<std::string> arguments{"convert", "-o", output, input};
+      std::vector<std::string> pipes;
+      std::vector<std::string> fed;
+      std::string octets = Book(1);
+      for (std::size_t i = 0; i < count; ++i) {
+        pipes.push_back(MakePipe("in" + std::to_string(startedWith) + "_" + std::to_string(count) +
+                                 "_" + std::to_string(i) + ".fifo"));
+        arguments.push_back(pipes.back());
+        fed.push_back(Book(static_cast<int>(i) + 2));
+        octets += fed.back();
+      }
+      std::ofstream(output, std::ios::binary) << "kept";
+      const pid_t writer = count == room ? FeedInTurn(pipes, fed) : -1;
+      const BoundedOutcome run = RunToolBounded(arguments, -1, setting);
+      if (count == room) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(Contents(output) == WrittenAsOneFile(octets));
+        EXPECT_EQ(AwaitWriterAfterReader(writer, pipes), 0);
+      } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, HoldRefusal(count, kLowOpenFileLimit, room));
+        EXPECT_EQ(Contents(output), "kept");
+      }
     }
   }
 }
 
 // The room for held inputs is what the limit of open files leaves once the descriptors open are
-// counted (the standard streams, any the tool was started with) and those the run opens itself:
-// the output when it is a file, the one file being read when there is one, the preferences file.
-// The limit is raised toward its ceiling as far as that makes the room. Past the room, the inputs
-// to hold are named once by the limit in force, before anything is written.
+// counted (the standard streams, any the tool was started with, any a runner holds in it) and
+// those the run opens itself: the output when it is a file, the one file being read when there is
+// one, the preferences file. The limit is raised toward its ceiling as far as that makes the room.
+// Past the room, the inputs to hold are named once by the limit in force, before anything is
+// written. Each case is told by how it stands to the room the tool finds with an output and a file
+// under a limit of 16.
 TEST_F(ConvertInputsTest, TheRoomForHeldInputsIsWhatTheLimitLeaves) {
   const std::string input = Write("in.mrc", Book(1));
   const std::string output = (folder_ / "out.mrc").string();
-  const auto refusal = [](std::size_t count, rlim_t limit, std::size_t room) {
-    return "vellumcrafter convert: cannot hold " + std::to_string(count) +
-           (count == 1 ? " input" : " inputs") +
-           " open at once (named pipes, sockets and devices are opened before the run, as they "
-           "can be read only once): the limit of " +
-           std::to_string(limit) + " open files leaves room for " + std::to_string(room) + "\n";
-  };
+  constexpr rlim_t kLimit = 16;
+  const std::size_t room = RoomForHeldInputs({"convert", "-o", output, input}, {kLimit});
+  ASSERT_GT(room, std::size_t{0});
+  ASSERT_LE(room, MostRoomForHeldInputs(kLimit));
+  const int filling = static_cast<int>(room); // descriptors to start with that leave no room
   const struct {
     const char *name;
     ChildSetting setting;
@@ -242,35 +306,35 @@ TEST_F(ConvertInputsTest, TheRoomForHeldInputsIsWhatTheLimitLeaves) {
     std::size_t pipes;
     std::string err; // "" when everything is read
   } cases[] = {
-      {"one named pipe", {16}, true, false, 1, ""},
-      {"as many as the room beside a file and the output", {16}, true, true, 10, ""},
-      {"one more", {16}, true, true, 11, refusal(11, 16, 10)},
-      {"no file, written to standard output", {16}, false, false, 12, ""},
-      {"one more there", {16}, false, false, 13, refusal(13, 16, 12)},
+      {"one named pipe", {kLimit}, true, false, 1, ""},
+      {"as many as the room beside a file and the output", {kLimit}, true, true, room, ""},
+      {"one more", {kLimit}, true, true, room + 1, HoldRefusal(room + 1, kLimit, room)},
+      {"no file, written to standard output", {kLimit}, false, false, room + 2, ""},
+      {"one more there", {kLimit}, false, false, room + 3, HoldRefusal(room + 3, kLimit, room + 2)},
       {"descriptors the tool was started with",
-       {.openFileLimit = 16, .startedWith = 9},
+       {.openFileLimit = kLimit, .startedWith = filling - 1},
        true,
        true,
        1,
        ""},
       {"one of them more",
-       {.openFileLimit = 16, .startedWith = 10},
+       {.openFileLimit = kLimit, .startedWith = filling},
        true,
        true,
        1,
-       refusal(1, 16, 0)},
+       HoldRefusal(1, kLimit, 0)},
       {"the limit raised to its ceiling",
-       {.openFileLimit = 16, .openFileCeiling = 20},
+       {.openFileLimit = kLimit, .openFileCeiling = kLimit + 4},
        true,
        true,
-       14,
+       room + 4,
        ""},
       {"past the ceiling",
-       {.openFileLimit = 16, .openFileCeiling = 20},
+       {.openFileLimit = kLimit, .openFileCeiling = kLimit + 4},
        true,
        true,
-       15,
-       refusal(15, 20, 14)},
+       room + 5,
+       HoldRefusal(room + 5, kLimit + 4, room + 4)},
   };
   int made = 0;
   for (const auto &c : cases) {
@@ -298,7 +362,97 @@ TEST_F(ConvertInputsTest, TheRoomForHeldInputsIsWhatTheLimitLeaves) {
     if (c.err.empty()) {
       EXPECT_EQ(run.status, 0);
       EXPECT_TRUE((c.toFile ? Contents(output) : run.out) == WrittenAsOneFile(octets));
-      EXPECT_EQ(AwaitWriter(writer), 0);
+      EXPECT_EQ(AwaitWriterAfterReader(writer, pipes), 0);
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(Contents(output), "kept");
+    }
+  }
+}
+
+// With no input to hold, the descriptors the run opens itself are counted all the same: the output
+// when it is a file, the one file being read, and the preferences file where the record object
+// reads it (records read in UTF-8 and written in MARC-8). A limit that leaves room for them reads
+// every file; the limit is raised toward its ceiling as far as that makes the room; where even the
+// ceiling leaves too little, the run is refused once, by the limit in force, before the output is
+// opened, and the output keeps what it held. Each case starts the tool with as many descriptors
+// more as leave the room it names, counted from the room the tool finds for held inputs beside an
+// output, a file and the preferences file; one number at least is left free, for the loader that
+// starts the tool.
+TEST_F(ConvertInputsTest, TheRunsOwnDescriptorsAreCountedWithNoInputHeld) {
+  const std::string output = (folder_ / "out.mrc").string();
+  std::vector<std::string> files;
+  for (int number = 1; number <= 20; ++number)
+    files.push_back(Write("f" + std::to_string(number) + ".mrc", Book(number)));
+  std::string utf8Leader = test_support::kBookLeader;
+  utf8Leader[9] = 'a';
+  const std::string utf8 =
+      Write("utf8.mrc",
+            BuildRecordText(utf8Leader, {{"001", "ocm1"}, {"245", "10" + kSf + "aCafe\xCC\x81"}}));
+  constexpr rlim_t kLimit = 16;
+  // What is free below the limit when the tool starts with nothing but its standard streams (and
+  // whatever a runner holds in it).
+  const std::size_t free =
+      RoomForHeldInputs({"convert", "-o", output, files[0]}, {kLimit}) + kOpenedByTheRun;
+  ASSERT_LE(free, static_cast<std::size_t>(kLimit) - 3);
+  ASSERT_GE(free, kOpenedByTheRun);
+  const auto leaving = [free](std::size_t room, rlim_t ceiling = 0) {
+    return ChildSetting{.openFileLimit = kLimit,
+                        .openFileCeiling = ceiling,
+                        .startedWith = static_cast<int>(free - room)};
+  };
+  const std::string both = "the output and the input being read at once";
+  const auto refusal = [](const std::string &what, rlim_t limit, std::size_t room) {
+    return "vellumcrafter convert: cannot open " + what + ": the limit of " +
+           std::to_string(limit) + " open files leaves room for " + std::to_string(room) + "\n";
+  };
+  const std::string all = "the output, the input being read and the preferences file at once";
+  // A tool built with the sanitizers needs two descriptors of its own now and then (its runtime
+  // tries memory through a pipe before it names a fault): a case that leaves the tool fewer than
+  // two free when it names a refusal or ends is left to the builds without them.
+  const struct {
+    const char *name;
+    ChildSetting setting;
+    bool toFile;      // -o names a file, else standard output
+    bool preferences; // a UTF-8 record written in MARC-8 after the files, and a preferences file
+    std::string err;  // "" when everything is read
+    bool fewLeft;     // fewer than two descriptors free when the tool refuses or ends
+  } cases[] = {
+      {"room for the output and a file", leaving(2), true, false, "", true},
+      {"room for one of them", leaving(1), true, false, refusal(both, kLimit, 1), true},
+      {"room for one, the ceiling one above", leaving(1, kLimit + 1), true, false, "", true},
+      {"written to standard output, room for a file", leaving(1), false, false, "", true},
+      {"room for the preferences file too", leaving(3), true, true, "", false},
+      {"no room for it", leaving(2), true, true, refusal(all, kLimit, 2), false},
+      {"room for it at the ceiling", leaving(2, kLimit + 1), true, true, "", false},
+      {"no room for it at the ceiling either", leaving(1, kLimit + 1), true, true,
+       refusal(all, kLimit + 1, 2), false},
+      {"written to standard output, room for it", leaving(2), false, true, "", false},
+      {"written to standard output, no room for it", leaving(1), false, true,
+       refusal("the input being read and the preferences file at once", kLimit, 1), true},
+  };
+  const test_support::PreferenceFile preferences(test_support::kBypassDecomposition);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (kBuiltWithSanitizers && c.fewLeft)
+      continue;
+    std::vector<std::string> arguments{"convert"};
+    if (c.preferences)
+      arguments.insert(arguments.end(), {"--charset-out", "M"});
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    if (c.preferences)
+      arguments.push_back(utf8);
+    const BoundedOutcome expected = RunToolBounded(arguments);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    if (c.toFile)
+      arguments.insert(arguments.begin() + 1, {"-o", output});
+    std::ofstream(output, std::ios::binary) << "kept";
+    const BoundedOutcome run = RunToolBounded(arguments, -1, c.setting);
+    EXPECT_EQ(run.err, c.err);
+    if (c.err.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE((c.toFile ? Contents(output) : run.out) == expected.out);
     } else {
       EXPECT_EQ(run.status, 2);
       EXPECT_EQ(run.out, "");
@@ -332,7 +486,7 @@ TEST_F(ConvertInputsTest, FortyPipesAmongAHundredFilesRaiseTheLimitToHoldThem) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Contents((folder_ / "out.mrc").string()) == WrittenAsOneFile(octets));
-  EXPECT_EQ(AwaitWriter(writer), 0);
+  EXPECT_EQ(AwaitWriterAfterReader(writer, pipes), 0);
 }
 
 // An input that cannot be read among many is named before anything is written, and the output
@@ -401,7 +555,7 @@ TEST_F(ConvertInputsTest, AnInputChangedBeforeItsTurnIsNamedThen) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, changed + ": " + c.reason + "\n");
     EXPECT_TRUE(Contents(output) == expected) << Contents(output);
-    EXPECT_EQ(writer.Finish(), 0);
+    EXPECT_EQ(writer.FinishAfterReader(), 0);
   }
 }
 
@@ -469,7 +623,7 @@ TEST_F(ConvertInputsTest, AnInputThatHasBecomeTheOutputIsNamedAtItsTurn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, changed + ": is the output " + output + ", not read\n");
     EXPECT_TRUE(Contents(output) == expected) << Contents(output).size() << " octets written";
-    EXPECT_EQ(writer.Finish(), 0);
+    EXPECT_EQ(writer.FinishAfterReader(), 0);
   }
 }
 
@@ -493,7 +647,7 @@ TEST_F(ConvertInputsTest, ANamedPipeIsReadWholeOnce) {
     EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
     EXPECT_EQ(fromPipe.err, "");
     EXPECT_TRUE(fromPipe.out == fromFile.out) << fromPipe.out.size() << " octets written";
-    EXPECT_EQ(writer.Finish(), 0);
+    EXPECT_EQ(writer.FinishAfterReader(), 0);
   }
 
   // One writer feeds the first pipe, then the second: the tool must read the first while the
@@ -513,9 +667,7 @@ TEST_F(ConvertInputsTest, ANamedPipeIsReadWholeOnce) {
   std::ofstream(last, std::ios::binary) << Book(1601);
   const BoundedOutcome expected = RunToolBounded({"convert", file, last});
   EXPECT_TRUE(both.out == expected.out) << both.out.size() << " octets written";
-  EXPECT_EQ(test_support::AwaitChild(writer, std::chrono::steady_clock::now() +
-                                                 test_support::kChildDeadline),
-            0);
+  EXPECT_EQ(AwaitWriterAfterReader(writer, {first, second}), 0);
 }
 
 // The order rules are read once, before the output is opened: a rules file that is a named pipe
@@ -543,7 +695,7 @@ TEST_F(ConvertInputsTest, ARulesFileThatIsANamedPipeIsReadOnceBeforeTheOutput) {
       {"convert", "--order-folder", (folder_ / "pipe").string(), "-o", output, input});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(writer.Finish(), 0);
+  EXPECT_EQ(writer.FinishAfterReader(), 0);
   EXPECT_EQ(Contents(output), Contents(expectedOutput));
 }
 
