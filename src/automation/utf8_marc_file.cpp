@@ -33,6 +33,9 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
+// The file is read a few kilobytes at a time into the front of the buffer, as the C library's
+// streams read it: the octets read land where the last ones were, still in the processor's cache.
+constexpr std::size_t kReadSize = 4 * 1024;
 
 using octets::IsAsciiDigit;
 
@@ -211,7 +214,8 @@ public:
     if (Available() < n) {
       Compact(n);
       while (Available() < n && !atEnd_)
-        end_ += FromFile(buffer_.data() + end_, buffer_.size() - end_);
+        end_ += FromFile(buffer_.data() + end_,
+                         std::min(buffer_.size() - end_, std::max(n - Available(), kReadSize)));
     }
     return {buffer_.data() + begin_, std::min(n, Available())};
   }
@@ -270,12 +274,13 @@ private:
   std::size_t Available() const { return end_ - begin_; }
 
   // Makes room for at least n octets from the front of the input on. What is unread moves to the
-  // front only when the room after it is too small, and a buffer grown for a large look ahead
-  // grows to twice that, so that looking ahead by as much again octet by octet moves it seldom.
+  // front, so that reading goes on through the same few kilobytes, which stay in the processor's
+  // cache, however large a look ahead once made the buffer; a buffer grown for a large look ahead
+  // grows to twice that, so that looking ahead by as much again octet by octet grows it seldom.
   void Compact(std::size_t n) {
-    if (buffer_.size() - begin_ >= n)
-      return;
     const std::size_t available = Available();
+    if (begin_ == 0 && buffer_.size() >= n)
+      return;
     std::memmove(buffer_.data(), buffer_.data() + begin_, available);
     begin_ = 0;
     end_ = available;
@@ -287,7 +292,7 @@ private:
     if (atEnd_)
       return false;
     begin_ = end_ = 0;
-    end_ = FromFile(buffer_.data(), buffer_.size());
+    end_ = FromFile(buffer_.data(), std::min(buffer_.size(), kReadSize));
     return end_ > 0;
   }
 

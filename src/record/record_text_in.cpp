@@ -319,6 +319,12 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return IncomingRecordText; }
 
 void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
+  LoadRecordText(vNewValue, nullptr);
+}
+
+void Utf8MarcRecordClass::MarcRecordInTaking(std::string &vText) { LoadRecordText(vText, &vText); }
+
+void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::string *pTaken) {
   IncomingRecordText.clear();
   RecordLeader.clear();
   LoadedDirectory.Clear();
@@ -386,7 +392,15 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
   CharacterSetOut(CharacterSetIn());
 
-  IncomingRecordText = text == &repaired ? std::move(repaired) : *text;
+  // A text taken from the caller trades places with the room of the last record's text; neither
+  // it nor vNewValue is read after this.
+  if (text == &repaired) {
+    IncomingRecordText = std::move(repaired);
+  } else if (pTaken != nullptr) {
+    IncomingRecordText.swap(*pTaken);
+  } else {
+    IncomingRecordText = *text;
+  }
   // IsMarc guarantees 1 <= base < the text's length and a record terminator at the end.
   const std::size_t dataStart = static_cast<std::size_t>(base);
   const std::size_t directoryEnd = dataStart - 1;

@@ -542,6 +542,10 @@ public:
   // directory, base address and record length, or "" when no valid record text can be written.
   std::string MarcRecordIn() const;
   void MarcRecordIn(const std::string &vNewValue);
+  // MarcRecordIn of a text the caller gives up: a text loaded as it came is kept as the record's
+  // text itself, not a copy, and vText is left holding room (its content unspecified) that the
+  // caller may read its next record into. A text the load rejects is left as it was.
+  void MarcRecordInTaking(std::string &vText);
   // The first failed test's message is kept for IsMarcErrorText.
   bool IsMarc(const std::string &sSuspect);
   void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
@@ -585,6 +589,8 @@ private:
   // (noted in LastLoad); nullptr when none of them passes IsMarc (IsMarcMessage then tells why:
   // the text as given failed, or it is cut short).
   const std::string *AcceptedRecordText(const std::string &sText, std::string &sRepaired);
+  // MarcRecordIn; pTaken, when given, is vNewValue itself, which the load may take as its text.
+  void LoadRecordText(const std::string &vNewValue, std::string *pTaken);
   // The mended form of a text that failed IsMarc, into sMended, when its directory and fields
   // are whole; False, with IsMarcMessage telling why, when it is not.
   bool MendedRecordText(const std::string &sText, std::string &sMended);
