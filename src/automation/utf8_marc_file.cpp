@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -154,6 +155,37 @@ void FailFileReadsAfter(std::int64_t octets, int error) {
   failReadsWith = error;
 }
 
+namespace {
+
+// Room for octets that is not filled when it is made: only what is read into it is read from it,
+// and a buffer grown for a large look ahead is not written over once before it is read into.
+class OctetRoom {
+public:
+  explicit OctetRoom(std::size_t size) : octets_(new char[size]), size_(size) {}
+  char *data() { return octets_.get(); }
+  std::size_t size() const { return size_; }
+  char &operator[](std::size_t at) { return octets_[at]; }
+  // Room for `size` octets that keeps the first `kept` of these.
+  void Grow(std::size_t size, std::size_t kept) {
+    std::unique_ptr<char[]> grown(new char[size]);
+    std::memcpy(grown.get(), octets_.get(), kept);
+    octets_ = std::move(grown);
+    size_ = size;
+  }
+  // Exactly the `count` octets at `from`.
+  void Assign(const char *from, std::size_t count) {
+    octets_.reset(new char[count]);
+    std::memcpy(octets_.get(), from, count);
+    size_ = count;
+  }
+
+private:
+  std::unique_ptr<char[]> octets_;
+  std::size_t size_;
+};
+
+} // namespace
+
 // Octets of one file through one buffer refilled a chunk at a time, so no octet costs a system
 // call. A read that fails ends the input as its end does, and keeps the system's error number.
 // The input is a descriptor read once, from where it stood when it was handed over; a second
@@ -200,8 +232,7 @@ public:
     }
     while (!atEnd_)
       Peek(Available() + kChunkSize);
-    replay->buffer_.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
-                           buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
+    replay->buffer_.Assign(buffer_.data() + begin_, Available());
     replay->end_ = replay->buffer_.size();
     replay->atEnd_ = true;
     replay->error_ = error_;
@@ -285,7 +316,7 @@ private:
     begin_ = 0;
     end_ = available;
     if (buffer_.size() < n)
-      buffer_.resize(2 * n);
+      buffer_.Grow(2 * n, available);
   }
 
   bool Refill() {
@@ -329,7 +360,7 @@ private:
   // by position.
   off_t origin_ = -1;
   bool byPosition_ = false; // read by position from origin_, leaving the descriptor's own alone
-  std::vector<char> buffer_;
+  OctetRoom buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -36,8 +36,7 @@ struct SubfieldEntry {
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
-  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
-  const SubfieldOrderEntry *OrderGroupRule = nullptr;
+  // The flags fill the room beside the group, so that an entry takes 96 octets.
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
@@ -46,6 +45,8 @@ struct SubfieldEntry {
   // set that they are made under, as they would have been when the text was stored; '\0' once
   // they are made.
   mutable char FormsPendingSet = '\0';
+  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
+  const SubfieldOrderEntry *OrderGroupRule = nullptr;
   std::string Text;
 
   // The "V" and the NACO ("P") normal forms, held apart from the entry, which walks and writes read
@@ -230,6 +231,8 @@ FieldTextMeasure MeasureFieldText(const FieldEntry &field);
 struct RecordOutBuffers {
   std::string Directory;
   std::string Data;
+  // Room filled anew by each record written and never shrunk, so that no record makes room again
+  // for what the last one held: the text MarcRecordOutInPlace gives is its first octets.
   std::string Record;
   // Where the fields written end, counted from the start of the data.
   std::vector<std::size_t> FieldEnds;
@@ -465,7 +468,7 @@ struct LoadedTextPart {
 //   needed. ChainKeys is started afresh with the first field of a store; every link and re-key of
 //   a field notes it.
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
-//   RecordOut.Record holds the text MarcRecordOutInPlace gave last (room while it is written).
+//   RecordOut.Record begins with the text MarcRecordOutInPlace gave last; the rest is room.
 //   Directory and Data are room whose size is not the length of what they hold.
 // - LastLoad is what the last MarcRecordIn left out, kept empty, wrote over or mended.
 struct FieldStore {

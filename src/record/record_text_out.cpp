@@ -174,7 +174,7 @@ void Utf8MarcRecordClass::EndRecordOutWalk(Integer remembered, int lastVisited) 
 // nowhere and answers WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it
 // stops; the character object's delimiter is asked after the walk, so that a walk made again asks
 // it only where WalkRecordOut would. On Written, the record text holds its leader's room, its
-// directory, the field terminator after it and its data, and no more.
+// directory, the field terminator after it and its data, and room after them.
 Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &directoryLength,
                                                                    std::size_t &dataLength) {
   std::string &record = RecordOut.Record;
@@ -286,7 +286,7 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   const std::size_t baseAddress = kLeaderLength + directoryLength + 1;
   if (baseAddress != dataFrom)
     std::memmove(record.data() + baseAddress, data, dataLength);
-  record.resize(baseAddress + dataLength);
+  // The room stays as it is: the text is the first baseAddress + dataLength octets.
   const std::size_t recordLength = baseAddress + dataLength + 1;
   return recordLength <= kLongestRecord ? FieldsOut::Written : FieldsOut::Refused;
 }
@@ -318,22 +318,18 @@ void Utf8MarcRecordClass::TakeRecordOutEffects() {
     RecordLeader = RecordLeader.substr(0, 22) + "00";
 }
 
-std::string Utf8MarcRecordClass::MarcRecordOut() { return MarcRecordOutInPlace(); }
+std::string Utf8MarcRecordClass::MarcRecordOut() { return std::string(MarcRecordOutInPlace()); }
 
-const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
+std::string_view Utf8MarcRecordClass::MarcRecordOutInPlace() {
   std::string &record = RecordOut.Record;
-  if (!RecordOutPossible()) {
-    record.clear();
-    return record;
-  }
+  if (!RecordOutPossible())
+    return {};
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   switch (WriteFieldsOut(directoryLength, dataLength)) {
   case FieldsOut::Refused:
-    record.clear();
-    return record;
+    return {};
   case FieldsOut::WalkAgain:
-    record.clear();
     return RecordOutWalkedAgain();
   case FieldsOut::Written:
     break;
@@ -345,14 +341,14 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   // The directory and data stand written; the leader and the two terminators are put around them.
   std::memcpy(record.data(), RecordLeader.data(), kLeaderLength);
   record[baseAddress - 1] = kEndOfField;
-  record += kEndOfRecord;
+  *RoomFor(record, recordLength - 1, 1) = kEndOfRecord;
   if (Utf8Mode)
-    ReplaceSameLengthInTexts(record, baseAddress, record.size() - 1, Utf8RightHalfRing,
+    ReplaceSameLengthInTexts(record, baseAddress, recordLength - 1, Utf8RightHalfRing,
                              Utf8ModifierApostrophe);
   // Only the text written carries them; the leader in the store keeps its own.
   WriteDigits(record, 12, baseAddress, 5);
   WriteDigits(record, 0, recordLength, 5);
-  return record;
+  return std::string_view(record.data(), recordLength);
 }
 
 // The answer of MarcRecordOutInPlace when WriteFieldsOut stopped nowhere: WriteFieldsOut answers
@@ -360,7 +356,7 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
 // terminator in a text, a field or record too long), refuses the record too. So the record text
 // stays empty; the walk is made again only for what it leaves behind, the cursor where stepping
 // through the fields would leave it and the character object where a data field asks for it.
-const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
+std::string_view Utf8MarcRecordClass::RecordOutWalkedAgain() {
   std::string &directory = RecordOut.Directory;
   std::string &data = RecordOut.Data;
   directory.clear();
@@ -368,7 +364,7 @@ const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   WalkRecordOut(&directory, &data, directoryLength, dataLength);
-  return RecordOut.Record;
+  return {};
 }
 
 } // namespace vellum

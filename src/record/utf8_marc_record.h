@@ -552,7 +552,7 @@ public:
   std::string MarcRecordOut();
   // MarcRecordOut written into room the object keeps for the next record: the text stands until
   // the object writes record text again.
-  const std::string &MarcRecordOutInPlace();
+  std::string_view MarcRecordOutInPlace();
   // What writing the record out does to it (leader/22-23 "00", the current field selected
   // again), without building the text.
   void TakeRecordOutEffects();
@@ -1231,7 +1231,7 @@ private:
   enum class FieldsOut { Written, Refused, WalkAgain };
   FieldsOut WriteFieldsOut(std::size_t &directoryLength, std::size_t &dataLength);
   void EndRecordOutWalk(Integer remembered, int lastVisited);
-  const std::string &RecordOutWalkedAgain();
+  std::string_view RecordOutWalkedAgain();
   template <class Convert> void TranslateFieldsIntoUtf8(Convert convert);
   // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
   void DeleteFields066();
