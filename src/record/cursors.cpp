@@ -322,7 +322,7 @@ bool Utf8MarcRecordClass::FldDeleted() const {
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
   const FieldEntry *field = CurrentFieldEntry();
-  return field == nullptr ? std::string() : field->DirectoryEntry;
+  return field == nullptr ? std::string() : std::string(field->DirectoryEntry.View());
 }
 
 void Utf8MarcRecordClass::FldLoadInfo(std::string &sTag, std::string &sIndicators,

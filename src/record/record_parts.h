@@ -109,9 +109,32 @@ struct SubfieldChainRanks {
   std::vector<SubfieldRankRun> Runs;
 };
 
+// The directory entry a field was loaded from, its twelve octets held in the field's own entry.
+class FieldDirectoryEntry {
+public:
+  static constexpr std::size_t kLongest = 12;
+  FieldDirectoryEntry &operator=(std::string_view entry) {
+    assign(entry.data(), entry.size());
+    return *this;
+  }
+  // The first twelve octets of the count given.
+  void assign(const char *from, std::size_t count) {
+    length_ = static_cast<std::uint8_t>(count < kLongest ? count : kLongest);
+    for (std::size_t at = 0; at < length_; ++at)
+      octets_[at] = from[at];
+  }
+  void clear() { length_ = 0; }
+  std::string_view View() const { return {octets_.data(), length_}; }
+
+private:
+  std::array<char, kLongest> octets_{};
+  std::uint8_t length_ = 0;
+};
+
 // One field; slots are creation order and are never freed or reused.
-// The links and flags that walks read stand first, so that they share a cache line.
-struct FieldEntry {
+// The links and flags that walks read stand first, so that they share a cache line; an entry
+// takes four whole cache lines.
+struct alignas(64) FieldEntry {
   int NextField = -1;
   int PrevField = -1;
   int FirstSubfield = -1;
@@ -123,12 +146,12 @@ struct FieldEntry {
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
+  FieldDirectoryEntry DirectoryEntry;
   std::vector<SubfieldEntry> Subfields;
   std::string Tag;
   std::string Indicators; // "" for a control field
   std::string OrderKey;
   std::string LinkKey;
-  std::string DirectoryEntry;
   SubfieldChainRanks SubfieldRanks;
 };
 

@@ -194,8 +194,8 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     const FieldEntry &f = RecordTestAccess::Slots(r)[static_cast<std::size_t>(i)];
     out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
         << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
-        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry << " links "
-        << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
+        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry.View()
+        << " links " << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
         << f.LastSubfield << ',' << f.SubfieldCapacity << ',' << f.LastSubfieldSlot << '\n';
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
