@@ -204,8 +204,10 @@ std::string NoDocumentReason(const CollectionForm &form, Utf8Vellumcrafter &obje
   return "it cannot be written as " + what;
 }
 
-// Gathers record texts and writes them in large pieces: a file stream hands any write of a
-// kilobyte or more straight to the system, and a record is about that long. Whatever is gathered
+// Gathers record texts and writes them in pieces of a few kilobytes: a file stream hands any write
+// of a kilobyte or more straight to the system, and a record is about that long. The pieces are
+// as small as the C library's own streams write, so that the octets gathered land where the last
+// ones were, still in the processor's cache. Whatever is gathered
 // is written when the writer goes, also when an error ends the run. A write that fails is kept
 // with the system's reason, and nothing more is written after it.
 class BatchedWriter {
@@ -247,7 +249,7 @@ private:
   // A stream that fails without a system error (none set errno) still failed.
   static int ErrorOrUnknown() { return errno != 0 ? errno : EIO; }
 
-  static constexpr std::size_t kBatchSize = std::size_t{1} << 16;
+  static constexpr std::size_t kBatchSize = std::size_t{1} << 12;
   std::ostream &out_;
   std::string pending_;
   int error_ = 0;
@@ -914,11 +916,13 @@ void ConversionRun::ConvertRecord(const std::string &name, long number) {
   // The reader hands out whole record text; what it mended is named here, once.
   if (const std::string mended = object_.FileRecordMended(); !mended.empty())
     Say(name + ": record " + std::to_string(number) + ": warning: " + ShownOctets(mended) + "\n");
-  object_.MarcRecordIn(record_);
+  // The object keeps the text itself; record_ is left with room for the next one.
+  const bool emptyText = record_.empty();
+  object_.MarcRecordInTaking(record_);
   // A load that rejects the text keeps no text, and only a rejected text leaves a message (an
   // empty text is rejected without one); asking for the message spares copying the record back
   // out.
-  if (const std::string reason = object_.IsMarcErrorText(); record_.empty() || !reason.empty()) {
+  if (const std::string reason = object_.IsMarcErrorText(); emptyText || !reason.empty()) {
     Reject(name, number, reason.empty() ? "the record text is empty" : reason);
     return;
   }

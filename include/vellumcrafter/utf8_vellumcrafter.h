@@ -447,6 +447,11 @@ public:
   // Not offered late bound: the text MarcRecordOut gives, in room the object keeps from one record
   // to the next, for hosts that write many records; it stands until the object is used again.
   std::string_view MarcRecordOutInPlace();
+  // Not offered late bound: MarcRecordIn of a text the host gives up, for hosts that load many
+  // records: a text loaded as it came is kept as the record's text itself instead of a copy, and
+  // vText is left holding room (its content unspecified) to read the next record into. A text the
+  // load rejects is left as it was.
+  void MarcRecordInTaking(std::string &vText);
 
   // True once a member has created the record object (creation is lazy).
   bool HasRecordObject() const { return MarcRecord != nullptr; }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
+// The file is read a few kilobytes at a time into the front of the buffer, as the C library's
+// streams read it: the octets read land where the last ones were, still in the processor's cache.
+constexpr std::size_t kReadSize = 4 * 1024;
 
 using octets::IsAsciiDigit;
 
@@ -156,6 +160,37 @@ void FailFileReadsAfter(std::int64_t octets, int error) {
   failReadsWith = error;
 }
 
+namespace {
+
+// Room for octets that is not filled when it is made: only what is read into it is read from it,
+// and a buffer grown for a large look ahead is not written over once before it is read into.
+class OctetRoom {
+public:
+  explicit OctetRoom(std::size_t size) : octets_(new char[size]), size_(size) {}
+  char *data() { return octets_.get(); }
+  std::size_t size() const { return size_; }
+  char &operator[](std::size_t at) { return octets_[at]; }
+  // Room for `size` octets that keeps the first `kept` of these.
+  void Grow(std::size_t size, std::size_t kept) {
+    std::unique_ptr<char[]> grown(new char[size]);
+    std::memcpy(grown.get(), octets_.get(), kept);
+    octets_ = std::move(grown);
+    size_ = size;
+  }
+  // Exactly the `count` octets at `from`.
+  void Assign(const char *from, std::size_t count) {
+    octets_.reset(new char[count]);
+    std::memcpy(octets_.get(), from, count);
+    size_ = count;
+  }
+
+private:
+  std::unique_ptr<char[]> octets_;
+  std::size_t size_;
+};
+
+} // namespace
+
 // Octets of one file through one buffer refilled a chunk at a time, so no octet costs a system
 // call. A read that fails ends the input as its end does, and keeps the system's error number.
 // The input is a descriptor read once, from where it stood when it was handed over; a second
@@ -202,8 +237,7 @@ public:
     }
     while (!atEnd_)
       Peek(Available() + kChunkSize);
-    replay->buffer_.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
-                           buffer_.begin() + static_cast<std::ptrdiff_t>(end_));
+    replay->buffer_.Assign(buffer_.data() + begin_, Available());
     replay->end_ = replay->buffer_.size();
     replay->atEnd_ = true;
     replay->error_ = error_;
@@ -216,7 +250,8 @@ public:
     if (Available() < n) {
       Compact(n);
       while (Available() < n && !atEnd_)
-        end_ += FromFile(buffer_.data() + end_, buffer_.size() - end_);
+        end_ += FromFile(buffer_.data() + end_,
+                         std::min(buffer_.size() - end_, std::max(n - Available(), kReadSize)));
     }
     return {buffer_.data() + begin_, std::min(n, Available())};
   }
@@ -275,24 +310,25 @@ private:
   std::size_t Available() const { return end_ - begin_; }
 
   // Makes room for at least n octets from the front of the input on. What is unread moves to the
-  // front only when the room after it is too small, and a buffer grown for a large look ahead
-  // grows to twice that, so that looking ahead by as much again octet by octet moves it seldom.
+  // front, so that reading goes on through the same few kilobytes, which stay in the processor's
+  // cache, however large a look ahead once made the buffer; a buffer grown for a large look ahead
+  // grows to twice that, so that looking ahead by as much again octet by octet grows it seldom.
   void Compact(std::size_t n) {
-    if (buffer_.size() - begin_ >= n)
-      return;
     const std::size_t available = Available();
+    if (begin_ == 0 && buffer_.size() >= n)
+      return;
     std::memmove(buffer_.data(), buffer_.data() + begin_, available);
     begin_ = 0;
     end_ = available;
     if (buffer_.size() < n)
-      buffer_.resize(2 * n);
+      buffer_.Grow(2 * n, available);
   }
 
   bool Refill() {
     if (atEnd_)
       return false;
     begin_ = end_ = 0;
-    end_ = FromFile(buffer_.data(), buffer_.size());
+    end_ = FromFile(buffer_.data(), std::min(buffer_.size(), kReadSize));
     return end_ > 0;
   }
 
@@ -329,7 +365,7 @@ private:
   // by position.
   off_t origin_ = -1;
   bool byPosition_ = false; // read by position from origin_, leaving the descriptor's own alone
-  std::vector<char> buffer_;
+  OctetRoom buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;

@@ -132,6 +132,10 @@ std::vector<LoadNote> Utf8Vellumcrafter::LoadNotesAsXmlWritesTheRecord() {
 }
 bool Utf8Vellumcrafter::HoldsRecordInSetRead() { return Record().HoldsRecordInSetRead(); }
 void Utf8Vellumcrafter::HoldsRecordInSetRead(bool bHold) { Record().HoldsRecordInSetRead(bHold); }
+void Utf8Vellumcrafter::MarcRecordInTaking(std::string &vText) {
+  Record().MarcRecordInTaking(vText);
+}
+
 std::string_view Utf8Vellumcrafter::MarcRecordOutInPlace() {
   return Record().MarcRecordOutInPlace();
 }

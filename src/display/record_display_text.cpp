@@ -168,7 +168,7 @@ using display::RecordDisplayFrame;
 // the hexadecimal display spells a few octets out at five times their length.
 std::size_t EstimatedTextSize(const FieldStore &store, const RecordDisplayFrame &frame) {
   const std::size_t fields = static_cast<std::size_t>(store.FieldSlotCount);
-  const std::size_t data = store.RecordData.size();
+  const std::size_t data = store.RecordData().size();
   return 512 + data + data / 4 + 16 * fields + (frame.rtfMode ? 2048 + 8 * fields : 0);
 }
 

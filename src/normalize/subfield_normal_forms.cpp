@@ -153,12 +153,12 @@ const SubfieldEntry &Utf8MarcRecordClass::WithStoredNormalForms(const SubfieldEn
   const auto append = [set](std::string &out) {
     return [set, &out](std::string_view piece) { AppendMarc8NormString(piece, set, true, out); };
   };
-  entry.NormText.clear();
-  append(entry.NormText)(entry.Text);
+  entry.NormText().clear();
+  append(entry.NormText())(entry.Text);
   if (entry.Code == "a" && HoldsInnerComma(entry.Text)) {
-    CommaFormInto(entry.Text, entry.NacoText, append(entry.NacoText));
+    CommaFormInto(entry.Text, entry.NacoText(), append(entry.NacoText()));
   } else {
-    entry.NacoText = entry.NormText;
+    entry.NacoText() = entry.NormText();
   }
   return entry;
 }

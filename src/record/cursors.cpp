@@ -322,7 +322,7 @@ bool Utf8MarcRecordClass::FldDeleted() const {
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
   const FieldEntry *field = CurrentFieldEntry();
-  return field == nullptr ? std::string() : field->DirectoryEntry;
+  return field == nullptr ? std::string() : std::string(field->DirectoryEntry.View());
 }
 
 void Utf8MarcRecordClass::FldLoadInfo(std::string &sTag, std::string &sIndicators,
@@ -356,12 +356,12 @@ std::string Utf8MarcRecordClass::SfdText() const {
 
 std::string Utf8MarcRecordClass::SfdNorm() const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
-  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NormText;
+  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NormText();
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
-  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NacoText;
+  return subfield == nullptr ? std::string() : WithStoredNormalForms(*subfield).NacoText();
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {

@@ -183,7 +183,7 @@ bool Utf8MarcRecordClass::SubfieldPassesFind(bool bApplyText) const {
   if (!bApplyText || SubfieldFindText.empty()) {
     return true;
   }
-  return WithStoredNormalForms(*subfield).NormText.starts_with(SubfieldFindText);
+  return WithStoredNormalForms(*subfield).NormText().starts_with(SubfieldFindText);
 }
 
 namespace {

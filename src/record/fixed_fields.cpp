@@ -215,8 +215,8 @@ void Utf8MarcRecordClass::StoreControlFieldText(FieldEntry &field, const std::st
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   entry.Text = sText;
   entry.FormsPendingSet = '\0';
-  entry.NormText = std::move(norm);
-  entry.NacoText = std::move(naco);
+  entry.NormText() = std::move(norm);
+  entry.NacoText() = std::move(naco);
 }
 
 } // namespace vellum

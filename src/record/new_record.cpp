@@ -17,6 +17,9 @@ std::string LocalDateAndTime() { return platform::LocalTimeText("%Y%m%d%H%M%S", 
 
 void Utf8MarcRecordClass::NewRecord(const std::string &sRecordType,
                                     const std::string &sBibliographicLevel) {
+  // The directory and data of the last load outlive its text.
+  LoadedDirectory.TakeOut(IncomingRecordText);
+  LoadedData.TakeOut(IncomingRecordText);
   IncomingRecordText.clear();
   CreatedByNewRecord = true;
   HeldCharacterSet = OutputCharacterSet; // text a caller adds is in the output set

@@ -36,8 +36,7 @@ struct SubfieldEntry {
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
-  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
-  const SubfieldOrderEntry *OrderGroupRule = nullptr;
+  // The flags fill the room beside the group, so that an entry takes 96 octets.
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
@@ -46,9 +45,44 @@ struct SubfieldEntry {
   // set that they are made under, as they would have been when the text was stored; '\0' once
   // they are made.
   mutable char FormsPendingSet = '\0';
+  // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
+  const SubfieldOrderEntry *OrderGroupRule = nullptr;
   std::string Text;
-  mutable std::string NormText; // "V" normal form
-  mutable std::string NacoText; // NACO ("P") normal form
+
+  // The "V" and the NACO ("P") normal forms, held apart from the entry, which walks and writes read
+  // over and over, and made room for at their first use; a slot used again keeps their room.
+  std::string &NormText() const { return Forms.Held().Norm; }
+  std::string &NacoText() const { return Forms.Held().Naco; }
+
+private:
+  struct NormalForms {
+    std::string Norm;
+    std::string Naco;
+  };
+  // Copies as the two strings would, so that an entry copies as before.
+  class HeldApart {
+  public:
+    HeldApart() = default;
+    HeldApart(const HeldApart &other)
+        : forms_(other.forms_ ? std::make_unique<NormalForms>(*other.forms_) : nullptr) {}
+    HeldApart(HeldApart &&) noexcept = default;
+    HeldApart &operator=(const HeldApart &other) {
+      if (this != &other)
+        forms_ = other.forms_ ? std::make_unique<NormalForms>(*other.forms_) : nullptr;
+      return *this;
+    }
+    HeldApart &operator=(HeldApart &&) noexcept = default;
+    ~HeldApart() = default;
+    NormalForms &Held() const {
+      if (!forms_)
+        forms_ = std::make_unique<NormalForms>();
+      return *forms_;
+    }
+
+  private:
+    mutable std::unique_ptr<NormalForms> forms_;
+  };
+  HeldApart Forms;
 };
 
 // The subfields of one rank key that stand together along a field's chain.
@@ -75,9 +109,32 @@ struct SubfieldChainRanks {
   std::vector<SubfieldRankRun> Runs;
 };
 
+// The directory entry a field was loaded from, its twelve octets held in the field's own entry.
+class FieldDirectoryEntry {
+public:
+  static constexpr std::size_t kLongest = 12;
+  FieldDirectoryEntry &operator=(std::string_view entry) {
+    assign(entry.data(), entry.size());
+    return *this;
+  }
+  // The first twelve octets of the count given.
+  void assign(const char *from, std::size_t count) {
+    length_ = static_cast<std::uint8_t>(count < kLongest ? count : kLongest);
+    for (std::size_t at = 0; at < length_; ++at)
+      octets_[at] = from[at];
+  }
+  void clear() { length_ = 0; }
+  std::string_view View() const { return {octets_.data(), length_}; }
+
+private:
+  std::array<char, kLongest> octets_{};
+  std::uint8_t length_ = 0;
+};
+
 // One field; slots are creation order and are never freed or reused.
-// The links and flags that walks read stand first, so that they share a cache line.
-struct FieldEntry {
+// The links and flags that walks read stand first, so that they share a cache line; an entry
+// takes four whole cache lines.
+struct alignas(64) FieldEntry {
   int NextField = -1;
   int PrevField = -1;
   int FirstSubfield = -1;
@@ -89,12 +146,12 @@ struct FieldEntry {
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
+  FieldDirectoryEntry DirectoryEntry;
   std::vector<SubfieldEntry> Subfields;
   std::string Tag;
   std::string Indicators; // "" for a control field
   std::string OrderKey;
   std::string LinkKey;
-  std::string DirectoryEntry;
   SubfieldChainRanks SubfieldRanks;
 };
 
@@ -191,12 +248,16 @@ struct FieldTextMeasure {
 FieldTextMeasure MeasureFieldText(const FieldEntry &field);
 
 // The room that writing record text fills, kept from one record to the next, so that a record
-// pays for its room only when it is larger than every record before it.
+// pays for its room only when it is larger than every record before it. The record text is written
+// in place in Record (Utf8MarcRecordClass::WriteFieldsOut); Directory and Data are filled only by
+// the walk made again for a record that cannot be written (RecordOutWalkedAgain).
 struct RecordOutBuffers {
   std::string Directory;
   std::string Data;
+  // Room filled anew by each record written and never shrunk, so that no record makes room again
+  // for what the last one held: the text MarcRecordOutInPlace gives is its first octets.
   std::string Record;
-  // Where the fields written into Data end (Utf8MarcRecordClass::WriteFieldsOut).
+  // Where the fields written end, counted from the start of the data.
   std::vector<std::size_t> FieldEnds;
 };
 
@@ -257,17 +318,16 @@ struct SubfieldOrderGroup {
 
 // The subfield-order rule of one tag. Change its groups only through the record object's order
 // operations, which keep the summary of the codes in step.
-struct SubfieldOrderEntry {
-  std::string Tag;
-  std::vector<SubfieldOrderGroup> Groups;
-  int GroupCount = -1; // number of the last group, -1 when there is none
-  std::string RepeatedCodes;
-  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: their rank (title
-  // parts aside) and the first group from 1 on that holds them (0 for none), and which of them
-  // RepeatedCodes holds. Valid only while CodesSummarized.
+struct alignas(64) SubfieldOrderEntry {
+  // The summary that storing and placing every subfield reads stands first, within three cache
+  // lines from the entry's start, so that the rules of the many tags a file's records hold take
+  // as little of the first-level cache as they can.
+  //
+  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: the first group from
+  // 1 on that holds them (0 for none), and which of them RepeatedCodes holds; their rank (title
+  // parts aside) stands with the rest below. Valid only while CodesSummarized.
   bool CodesSummarized = false;
   std::uint64_t RepeatedCodeBits = 0;
-  std::array<std::int8_t, 36> CodeRank{};
   std::array<std::int8_t, 36> CodeGroup{};
   // The type of that group (its GroupType, one of the six the order operations make), beside the
   // group number: storing a subfield asks for both, and the groups lie apart from the rule.
@@ -280,6 +340,12 @@ struct SubfieldOrderEntry {
   std::array<std::int16_t, 36> CodeKey{};
   // Raised by every change of the groups, so that what was worked out under the rule can tell.
   std::uint32_t Version = 0;
+
+  std::string Tag;
+  std::vector<SubfieldOrderGroup> Groups;
+  int GroupCount = -1; // number of the last group, -1 when there is none
+  std::string RepeatedCodes;
+  std::array<std::int8_t, 36> CodeRank{};
 };
 
 // The rank key of a code in a rule (see CodeKey): -1 for a code outside a-z and 0-9 too.
@@ -387,6 +453,36 @@ struct LoadReport {
   std::vector<FieldCodesNotAscii> CodesNotAscii;
 };
 
+// A part of the record text loaded (its directory, its data): Length octets from Start of the text
+// as loaded while it is not Owned, else the octets of Own.
+struct LoadedTextPart {
+  bool Owned = false;
+  std::size_t Start = 0;
+  std::size_t Length = 0;
+  std::string Own;
+
+  std::string_view In(const std::string &loaded) const {
+    if (Owned)
+      return Own;
+    return Start + Length <= loaded.size() ? std::string_view(loaded).substr(Start, Length)
+                                           : std::string_view();
+  }
+  // No octets; the room of Own stays.
+  void Clear() {
+    Owned = false;
+    Start = 0;
+    Length = 0;
+    Own.clear();
+  }
+  // Held apart from the loaded text, which may go.
+  void TakeOut(const std::string &loaded) {
+    if (Owned)
+      return;
+    Own.assign(In(loaded));
+    Owned = true;
+  }
+};
+
 // ---- The record object's parts ----
 
 // The record and its field store (src/record/record_text_in.cpp, record_text_out.cpp,
@@ -399,7 +495,9 @@ struct LoadReport {
 // - Field008Index is -1 or the slot the last 008 was stored in; that field may since have been
 //   deleted or retagged, so it is read through Live008Field, which checks.
 // - IncomingRecordText is the record text as loaded (empty after NewRecord or an empty load);
-//   RecordDirectory and RecordData are its directory and data, cut from it at the load.
+//   RecordDirectory() and RecordData() are its directory and data as the load read them: pieces of
+//   it where the load took them as they stand, held apart only where the load changed them or
+//   NewRecord let the text go, so that a load copies no text it does not change.
 // - RecordFormatCode is the format letter that picks the order rules' group ("B" until a record
 //   says otherwise); RecordIsAuthority, EncodingSchemeRead and Field008Length are what the last
 //   load read from the leader and the 008.
@@ -409,16 +507,16 @@ struct LoadReport {
 //   needed. ChainKeys is started afresh with the first field of a store; every link and re-key of
 //   a field notes it.
 // - RecordOut is the room that writing record text fills, kept from one record to the next;
-//   RecordOut.Record holds the text MarcRecordOutInPlace gave last. Directory and Data are room
-//   whose size is not the length of what they hold.
+//   RecordOut.Record begins with the text MarcRecordOutInPlace gave last; the rest is room.
+//   Directory and Data are room whose size is not the length of what they hold.
 // - LastLoad is what the last MarcRecordIn left out, kept empty, wrote over or mended.
 struct FieldStore {
   std::string FieldOrderKeyCeiling;
   FieldChainKeys ChainKeys;
   std::string RecordLeader;
   std::string IncomingRecordText;
-  std::string RecordDirectory;
-  std::string RecordData;
+  LoadedTextPart LoadedDirectory;
+  LoadedTextPart LoadedData;
   std::string EncodingSchemeRead;
   bool RecordIsAuthority = false;
   std::string RecordFormatCode = "B";
@@ -432,6 +530,9 @@ struct FieldStore {
   bool CreatedByNewRecord = false;
   RecordOutBuffers RecordOut;
   LoadReport LastLoad;
+
+  std::string_view RecordDirectory() const { return LoadedDirectory.In(IncomingRecordText); }
+  std::string_view RecordData() const { return LoadedData.In(IncomingRecordText); }
 };
 
 // The field and subfield cursors and the find state (src/record/cursors.cpp, field_steps.cpp,

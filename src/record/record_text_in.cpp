@@ -362,10 +362,16 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return IncomingRecordText; }
 
 void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
+  LoadRecordText(vNewValue, nullptr);
+}
+
+void Utf8MarcRecordClass::MarcRecordInTaking(std::string &vText) { LoadRecordText(vText, &vText); }
+
+void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::string *pTaken) {
   IncomingRecordText.clear();
   RecordLeader.clear();
-  RecordDirectory.clear();
-  RecordData.clear();
+  LoadedDirectory.Clear();
+  LoadedData.Clear();
   TagsWithSubfieldsOutOfOrder.clear();
   EncodingSchemeRead = " ";
   EmptyFieldStore();
@@ -429,19 +435,32 @@ void Utf8MarcRecordClass::MarcRecordIn(const std::string &vNewValue) {
   const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
   CharacterSetOut(CharacterSetIn());
 
-  IncomingRecordText = text == &repaired ? std::move(repaired) : *text;
+  // A text taken from the caller trades places with the room of the last record's text; neither
+  // it nor vNewValue is read after this.
+  if (text == &repaired) {
+    IncomingRecordText = std::move(repaired);
+  } else if (pTaken != nullptr) {
+    IncomingRecordText.swap(*pTaken);
+  } else {
+    IncomingRecordText = *text;
+  }
   // IsMarc guarantees 1 <= base < the text's length and a record terminator at the end.
   const std::size_t dataStart = static_cast<std::size_t>(base);
   const std::size_t directoryEnd = dataStart - 1;
   if (directoryEnd > kLeaderLength) {
-    RecordDirectory.assign(IncomingRecordText, kLeaderLength, directoryEnd - kLeaderLength);
+    LoadedDirectory.Start = kLeaderLength;
+    LoadedDirectory.Length = directoryEnd - kLeaderLength;
   }
   const std::size_t dataEnd = IncomingRecordText.size() - 1;
   if (dataEnd > dataStart) {
-    RecordData.assign(IncomingRecordText, dataStart, dataEnd - dataStart);
+    LoadedData.Start = dataStart;
+    LoadedData.Length = dataEnd - dataStart;
   }
-  if (RecordCharacterSet == "U") {
-    ReplaceSameLengthInTexts(RecordData, 0, RecordData.size(), Utf8RightHalfRing,
+  // Only data that holds the octets to replace is held apart, to be changed on its own.
+  if (RecordCharacterSet == "U" && !Utf8RightHalfRing.empty() &&
+      RecordData().find(Utf8RightHalfRing) != std::string_view::npos) {
+    LoadedData.TakeOut(IncomingRecordText);
+    ReplaceSameLengthInTexts(LoadedData.Own, 0, LoadedData.Own.size(), Utf8RightHalfRing,
                              Utf8ModifierApostrophe, field_text::CodeForm::kUtf8Character);
   }
 
@@ -613,8 +632,8 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   LastLoad.CodeNotAscii = false;
   LastLoad.CodesNotAscii.clear();
 
-  const std::string_view directory = RecordDirectory;
-  const std::string_view data = RecordData;
+  const std::string_view directory = RecordDirectory();
+  const std::string_view data = RecordData();
   // Room for every entry at once; adding a field then never moves the store.
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
@@ -685,6 +704,6 @@ bool Utf8MarcRecordClass::IsAuthority() const { return RecordIsAuthority; }
 
 std::string Utf8MarcRecordClass::CharacterEncodingScheme() const { return EncodingSchemeRead; }
 
-std::string Utf8MarcRecordClass::Directory() const { return RecordDirectory; }
+std::string Utf8MarcRecordClass::Directory() const { return std::string(RecordDirectory()); }
 
 } // namespace vellum

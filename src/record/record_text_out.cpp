@@ -164,18 +164,20 @@ void Utf8MarcRecordClass::EndRecordOutWalk(Integer remembered, int lastVisited) 
   FldPointer(remembered);
 }
 
-// The walk of WalkRecordOut, writing each field straight into RecordOut.Data and its entry into
-// RecordOut.Directory, room kept from record to record. No text is searched for terminators field
-// by field: each field ends in a stand-in octet, the data written is searched once, and only then
-// are the stand-ins made terminators. Where the walk would stop early (a terminator in a text, a
-// field or record too long, indicators no reader would take) it stops nowhere and answers
-// WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it stops; the
-// character object's delimiter is asked after the walk, so that a walk made again asks it only
-// where WalkRecordOut would.
+// The walk of WalkRecordOut, writing each field straight into RecordOut.Record, room kept from
+// record to record: the entries from the end of the leader on, the fields after room for an entry
+// of every slot, so that a record whose every slot is written (nearly all) is whole where it
+// stands and one that leaves fields out moves its data down once. No text is searched for
+// terminators field by field: each field ends in a stand-in octet, the data written is searched
+// once, and only then are the stand-ins made terminators. Where the walk would stop early (a
+// terminator in a text, a field or record too long, indicators no reader would take) it stops
+// nowhere and answers WalkAgain, leaving the cursor as it was, for WalkRecordOut to find where it
+// stops; the character object's delimiter is asked after the walk, so that a walk made again asks
+// it only where WalkRecordOut would. On Written, the record text holds its leader's room, its
+// directory, the field terminator after it and its data, and room after them.
 Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &directoryLength,
                                                                    std::size_t &dataLength) {
-  std::string &directory = RecordOut.Directory;
-  std::string &data = RecordOut.Data;
+  std::string &record = RecordOut.Record;
   // The walk visits each slot at most once.
   std::vector<std::size_t> &ends = RecordOut.FieldEnds;
   ends.resize(static_cast<std::size_t>(FieldSlotCount));
@@ -183,8 +185,12 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   const Integer remembered = FldPointer();
   directoryLength = 0;
   dataLength = 0;
-  char *entries =
-      RoomFor(directory, 0, static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength);
+  const std::size_t entriesRoom = static_cast<std::size_t>(FieldSlotCount) * kDirectoryEntryLength;
+  // Where the data is written: after the leader, room for every entry and a field terminator.
+  const std::size_t dataFrom = kLeaderLength + entriesRoom + 1;
+  // A record written as loaded needs room for the data it was loaded with; the room that the text
+  // as returned does not fill is made afresh (and filled) by each record, so no more is made.
+  RoomFor(record, 0, dataFrom + RecordData().size() + 1);
   constexpr char kStandIn = octets::kDelimiter;
   bool delimiterAsked = false;
   int lastVisited = -1;
@@ -205,64 +211,70 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
       return FieldsOut::WalkAgain;
 
     // What AppendFieldText gives: a control tag's one text, or the live subfields along a sound
-    // chain.
+    // chain. A data field's subfields are written as the chain is followed, room made as they
+    // need it; a chain that breaks leaves nothing of the field, as a field without text.
     const auto &subfields = field->Subfields;
-    const std::string *controlText = nullptr;
+    const std::size_t fieldFrom = dataFrom + dataLength;
     std::size_t textLength = 0;
+    char *at = nullptr;
     if (IsControlTag(field->Tag)) {
       const int first = field->FirstSubfield;
-      if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
-        controlText = &subfields[static_cast<std::size_t>(first)].Text;
-        textLength = controlText->size();
-      }
+      if (first < 0 || static_cast<std::size_t>(first) >= subfields.size())
+        continue;
+      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      textLength = text.size();
+      if (textLength == 0)
+        continue;
+      at = RoomFor(record, fieldFrom, textLength + 1);
+      std::memcpy(at, text.data(), textLength);
+      at += textLength;
     } else {
       delimiterAsked = true;
+      // After the indicators, which a field flagged as a control field goes without.
+      const std::size_t textFrom = fieldFrom + (control ? 0 : 2);
+      std::size_t written = textFrom;
       std::size_t links = 0;
-      for (int at = field->FirstSubfield; at != -1;) {
-        if (at < 0 || static_cast<std::size_t>(at) >= subfields.size() ||
+      bool broken = false;
+      for (int next = field->FirstSubfield; next != -1;) {
+        if (next < 0 || static_cast<std::size_t>(next) >= subfields.size() ||
             ++links > subfields.size()) {
-          textLength = 0;
+          broken = true;
           break;
         }
-        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(at)];
-        if (!subfield.Deleted)
-          textLength += 1 + subfield.Code.size() + subfield.Text.size();
-        at = subfield.NextSubfield;
+        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
+        if (!subfield.Deleted) {
+          // The subfield and, after it, the stand-in that ends the field.
+          const std::size_t need = 1 + subfield.Code.size() + subfield.Text.size();
+          char *put = written + need < record.size() ? record.data() + written
+                                                     : RoomFor(record, written, need + 1);
+          *put++ = octets::kDelimiter;
+          put = Put(put, subfield.Code);
+          Put(put, subfield.Text);
+          written += need;
+        }
+        next = subfield.NextSubfield;
       }
+      textLength = broken ? 0 : written - textFrom;
+      if (textLength == 0)
+        continue;
+      at = record.data() + written;
     }
-    if (textLength == 0)
-      continue;
 
     const std::size_t length = (control ? 0 : 2) + textLength + 1;
     if (length > kLongestField || dataLength > kLongestRecord)
       return FieldsOut::WalkAgain;
-    char *at = RoomFor(data, dataLength, length);
     if (!control) {
-      at[0] = indicators[0];
-      at[1] = indicators[1];
-      at += 2;
-    }
-    if (controlText != nullptr) {
-      std::memcpy(at, controlText->data(), textLength);
-      at += textLength;
-    } else {
-      for (int next = field->FirstSubfield; next != -1;) {
-        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
-        if (!subfield.Deleted) {
-          *at++ = octets::kDelimiter;
-          at = Put(at, subfield.Code);
-          at = Put(at, subfield.Text);
-        }
-        next = subfield.NextSubfield;
-      }
+      record[fieldFrom] = indicators[0];
+      record[fieldFrom + 1] = indicators[1];
     }
     *at = kStandIn;
     ends[fields++] = dataLength + length - 1;
-    WriteEntry(entries + directoryLength, field->Tag, length, dataLength);
+    WriteEntry(record.data() + kLeaderLength + directoryLength, field->Tag, length, dataLength);
     directoryLength += kDirectoryEntryLength;
     dataLength += length;
   }
-  if (HoldsTerminator(std::string_view(data.data(), dataLength)))
+  char *data = record.data() + dataFrom;
+  if (HoldsTerminator(std::string_view(data, dataLength)))
     return FieldsOut::WalkAgain;
   // A data field's text is written with the character object's delimiter, the one octet 1F it is
   // made with; the object is made on that first use, as AppendFieldText makes it.
@@ -271,7 +283,11 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   for (std::size_t field = 0; field < fields; ++field)
     data[ends[field]] = kEndOfField;
   EndRecordOutWalk(remembered, lastVisited);
-  const std::size_t recordLength = kLeaderLength + directoryLength + 1 + dataLength + 1;
+  const std::size_t baseAddress = kLeaderLength + directoryLength + 1;
+  if (baseAddress != dataFrom)
+    std::memmove(record.data() + baseAddress, data, dataLength);
+  // The room stays as it is: the text is the first baseAddress + dataLength octets.
+  const std::size_t recordLength = baseAddress + dataLength + 1;
   return recordLength <= kLongestRecord ? FieldsOut::Written : FieldsOut::Refused;
 }
 
@@ -302,18 +318,17 @@ void Utf8MarcRecordClass::TakeRecordOutEffects() {
     RecordLeader = RecordLeader.substr(0, 22) + "00";
 }
 
-std::string Utf8MarcRecordClass::MarcRecordOut() { return MarcRecordOutInPlace(); }
+std::string Utf8MarcRecordClass::MarcRecordOut() { return std::string(MarcRecordOutInPlace()); }
 
-const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
+std::string_view Utf8MarcRecordClass::MarcRecordOutInPlace() {
   std::string &record = RecordOut.Record;
-  record.clear();
   if (!RecordOutPossible())
-    return record;
+    return {};
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   switch (WriteFieldsOut(directoryLength, dataLength)) {
   case FieldsOut::Refused:
-    return record;
+    return {};
   case FieldsOut::WalkAgain:
     return RecordOutWalkedAgain();
   case FieldsOut::Written:
@@ -323,18 +338,17 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
   const std::size_t recordLength = baseAddress + dataLength + 1;
   if (RecordLeader.compare(22, 2, "00") != 0)
     RecordLeader = RecordLeader.substr(0, 22) + "00";
-  record.reserve(recordLength);
-  record.append(RecordLeader, 0, kLeaderLength).append(RecordOut.Directory, 0, directoryLength);
-  record += kEndOfField;
-  record.append(RecordOut.Data, 0, dataLength);
-  record += kEndOfRecord;
+  // The directory and data stand written; the leader and the two terminators are put around them.
+  std::memcpy(record.data(), RecordLeader.data(), kLeaderLength);
+  record[baseAddress - 1] = kEndOfField;
+  *RoomFor(record, recordLength - 1, 1) = kEndOfRecord;
   if (Utf8Mode)
-    ReplaceSameLengthInTexts(record, baseAddress, record.size() - 1, Utf8RightHalfRing,
+    ReplaceSameLengthInTexts(record, baseAddress, recordLength - 1, Utf8RightHalfRing,
                              Utf8ModifierApostrophe, field_text::CodeForm::kUtf8Character);
   // Only the text written carries them; the leader in the store keeps its own.
   WriteDigits(record, 12, baseAddress, 5);
   WriteDigits(record, 0, recordLength, 5);
-  return record;
+  return std::string_view(record.data(), recordLength);
 }
 
 // The answer of MarcRecordOutInPlace when WriteFieldsOut stopped nowhere: WriteFieldsOut answers
@@ -342,7 +356,7 @@ const std::string &Utf8MarcRecordClass::MarcRecordOutInPlace() {
 // terminator in a text, a field or record too long), refuses the record too. So the record text
 // stays empty; the walk is made again only for what it leaves behind, the cursor where stepping
 // through the fields would leave it and the character object where a data field asks for it.
-const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
+std::string_view Utf8MarcRecordClass::RecordOutWalkedAgain() {
   std::string &directory = RecordOut.Directory;
   std::string &data = RecordOut.Data;
   directory.clear();
@@ -350,7 +364,7 @@ const std::string &Utf8MarcRecordClass::RecordOutWalkedAgain() {
   std::size_t directoryLength = 0;
   std::size_t dataLength = 0;
   WalkRecordOut(&directory, &data, directoryLength, dataLength);
-  return RecordOut.Record;
+  return {};
 }
 
 } // namespace vellum

@@ -630,8 +630,8 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     SubfieldEntry &entry = field->Subfields[static_cast<std::size_t>(field->FirstSubfield)];
     entry.Text = sSubfieldText;
     entry.FormsPendingSet = '\0';
-    NormStringInto(entry.Text, true, NacoSchemeInForce(), entry.NormText);
-    entry.NacoText = entry.NormText;
+    NormStringInto(entry.Text, true, NacoSchemeInForce(), entry.NormText());
+    entry.NacoText() = entry.NormText();
     return;
   }
 
@@ -741,7 +741,7 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
     KeepCharacterSchemeInStep();
   } else {
-    MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText, entry.NacoText);
+    MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText(), entry.NacoText());
   }
 
   field.FirstSubfield = slot;
@@ -867,15 +867,15 @@ void Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_vi
   entry.Text = sText;
   if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
     const bool nacoScheme = NacoSchemeInForce();
-    NormStringInto(sGivenText, true, nacoScheme, entry.NormText);
+    NormStringInto(sGivenText, true, nacoScheme, entry.NormText());
     const auto innerComma = [&entry] {
       const std::size_t comma = entry.Text.find(',');
       return comma != std::string::npos && comma + 1 < entry.Text.size();
     };
     if (sCode == "a" && innerComma()) {
-      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText);
+      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText());
     } else {
-      entry.NacoText = entry.NormText;
+      entry.NacoText() = entry.NormText();
     }
   }
 }

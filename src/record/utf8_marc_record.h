@@ -565,13 +565,17 @@ public:
   // directory, base address and record length, or "" when no valid record text can be written.
   std::string MarcRecordIn() const;
   void MarcRecordIn(const std::string &vNewValue);
+  // MarcRecordIn of a text the caller gives up: a text loaded as it came is kept as the record's
+  // text itself, not a copy, and vText is left holding room (its content unspecified) that the
+  // caller may read its next record into. A text the load rejects is left as it was.
+  void MarcRecordInTaking(std::string &vText);
   // The first failed test's message is kept for IsMarcErrorText.
   bool IsMarc(const std::string &sSuspect);
   void NewRecord(const std::string &sRecordType, const std::string &sBibliographicLevel = "m");
   std::string MarcRecordOut();
   // MarcRecordOut written into room the object keeps for the next record: the text stands until
   // the object writes record text again.
-  const std::string &MarcRecordOutInPlace();
+  std::string_view MarcRecordOutInPlace();
   // What writing the record out does to it (leader/22-23 "00", the current field selected
   // again), without building the text.
   void TakeRecordOutEffects();
@@ -608,6 +612,8 @@ private:
   // (noted in LastLoad); nullptr when none of them passes IsMarc (IsMarcMessage then tells why:
   // the text as given failed, or it is cut short).
   const std::string *AcceptedRecordText(const std::string &sText, std::string &sRepaired);
+  // MarcRecordIn; pTaken, when given, is vNewValue itself, which the load may take as its text.
+  void LoadRecordText(const std::string &vNewValue, std::string *pTaken);
   // The mended form of a text that failed IsMarc, into sMended, when its directory and fields
   // are whole; False, with IsMarcMessage telling why, when it is not.
   bool MendedRecordText(const std::string &sText, std::string &sMended);
@@ -1251,7 +1257,7 @@ private:
   enum class FieldsOut { Written, Refused, WalkAgain };
   FieldsOut WriteFieldsOut(std::size_t &directoryLength, std::size_t &dataLength);
   void EndRecordOutWalk(Integer remembered, int lastVisited);
-  const std::string &RecordOutWalkedAgain();
+  std::string_view RecordOutWalkedAgain();
   template <class Convert> void TranslateFieldsIntoUtf8(Convert convert);
   // Deletes every field 066; makes the normal forms of every subfield again; sets leader/09.
   void DeleteFields066();

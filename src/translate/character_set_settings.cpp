@@ -420,7 +420,7 @@ void Utf8MarcRecordClass::RefreshStoredNormalForms() {
       }
       const std::string_view filing = SubfieldFilingTextOf(entry.Code, *field, entry.Text, scratch);
       entry.FormsPendingSet = '\0';
-      MakeStoredNormalForms(entry.Code, filing, entry.Text, entry.NormText, entry.NacoText);
+      MakeStoredNormalForms(entry.Code, filing, entry.Text, entry.NormText(), entry.NacoText());
     }
   }
 }

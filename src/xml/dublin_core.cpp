@@ -219,7 +219,7 @@ void AppendDcTypeToLanguage(Utf8MarcRecordClass &record, std::string &document,
 namespace vellum {
 
 void Utf8MarcRecordClass::XmlDublinCoreRdfDocument(std::string &sDocument, XmlElementSpan &span) {
-  sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData.size());
+  sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData().size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<!DOCTYPE rdf:RDF PUBLIC ")
       .append(AddQuotes(std::string(xml::kDublinCoreRdfDtdPublicId)))

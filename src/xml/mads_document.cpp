@@ -161,7 +161,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(const std::string &sAuth
 }
 
 void Utf8MarcRecordClass::XmlMadsDocument(std::string &sDocument, XmlElementSpan &span) {
-  sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData.size());
+  sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData().size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<madsCollection xmlns:xlink=")
       .append(AddQuotes(std::string(xml::kXlinkNamespace)));

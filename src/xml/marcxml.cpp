@@ -305,7 +305,8 @@ void Utf8MarcRecordClass::WriteMarcXml(std::string &doc, XmlElementSpan &span) {
       leader[9] = 'a';
   }
 
-  doc.reserve(doc.size() + 512 + RecordData.size() + RecordData.size() / 2 +
+  const std::size_t loadedData = LoadedData.Length;
+  doc.reserve(doc.size() + 512 + loadedData + loadedData / 2 +
               static_cast<std::size_t>(FieldSlotCount) * 64);
   doc.append(xml::kXmlDeclaration);
   doc.append("<marc:collection xmlns:marc=").append(xml::kQuoteChar);

@@ -43,7 +43,7 @@ TitleKind TitleKindOf(std::string_view tag, std::string_view ind2) {
 
 void Utf8MarcRecordClass::XmlModsDocument(std::string &sDocument, bool bEnriched,
                                           XmlElementSpan &span) {
-  sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData.size());
+  sDocument.reserve(sDocument.size() + 2048 + 2 * RecordData().size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<modsCollection xmlns:xlink=")
       .append(AddQuotes(std::string(xml::kXlinkNamespace)));

@@ -29,7 +29,7 @@ std::string_view IsbnOf(std::string_view normalized) {
 } // namespace
 
 void Utf8MarcRecordClass::XmlOaiDublinCoreDocument(std::string &sDocument, XmlElementSpan &span) {
-  sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData.size());
+  sDocument.reserve(sDocument.size() + 1024 + 2 * RecordData().size());
   sDocument.append(xml::kXmlDeclaration);
   sDocument.append("<oai_dc:dc xmlns:dc=")
       .append(AddQuotes(std::string(xml::kDublinCoreNamespace)));

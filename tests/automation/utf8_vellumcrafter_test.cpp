@@ -42,6 +42,7 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
                                             "FileRecordOctets",
                                             "FileReadError",
                                             "MarcRecordOutInPlace",
+                                            "MarcRecordInTaking",
                                             "LoadNotes",
                                             "HoldsRecordInSetRead",
                                             "FileOpenStandardInput",
@@ -61,6 +62,44 @@ TEST(PublicClass, EveryDeclaredMemberIsInTheMemberTable) {
     EXPECT_TRUE(tableNames.count(name)) << name << " is declared but not in the member table";
   }
   EXPECT_GT(declared, 40);
+}
+
+// A text the host gives up loads as a copy of it would, whether it passes as it came, is mended or
+// is rejected; a rejected text is left to the host as it was, and the room handed back carries the
+// next record.
+TEST(PublicClass, MarcRecordInTakingLoadsAsMarcRecordIn) {
+  const std::string book = test_support::BuildRecordText(
+      test_support::kBookLeader, {{"001", "1"}, {"245", "10" + kSf + "aTitle /" + kSf + "cBy."}});
+  std::string statedShort = book;
+  statedShort.replace(0, 5, "00040");
+  std::string statedLong = book;
+  statedLong.replace(0, 5, "09999");
+  const std::string noTerminator = book.substr(0, book.size() - 1);
+  const std::string cases[] = {book, statedShort, statedLong, noTerminator, "", "not a record"};
+  const auto notes = [](Utf8Vellumcrafter &o) {
+    std::vector<std::string> messages;
+    for (const LoadNote &note : o.LoadNotes())
+      messages.push_back(note.message);
+    return messages;
+  };
+  Utf8Vellumcrafter copied;
+  Utf8Vellumcrafter taking;
+  std::string room;
+  for (const std::string &text : cases) {
+    SCOPED_TRACE(text);
+    copied.MarcRecordIn(text);
+    // The room of the text before is used again.
+    room.assign(text);
+    taking.MarcRecordInTaking(room);
+    EXPECT_EQ(taking.MarcRecordIn(), copied.MarcRecordIn());
+    EXPECT_EQ(taking.IsMarcErrorText(), copied.IsMarcErrorText());
+    EXPECT_EQ(notes(taking), notes(copied));
+    EXPECT_EQ(taking.MarcRecordOut(), copied.MarcRecordOut());
+    EXPECT_EQ(taking.TextFormatted(), copied.TextFormatted());
+    if (!copied.IsMarcErrorText().empty()) {
+      EXPECT_EQ(room, text);
+    }
+  }
 }
 
 // The XML forms write UTF-8 whatever set the record is held in: their notes name a subfield code

@@ -39,8 +39,8 @@ protected:
       FieldEntry &field = Fields(f);
       for (int s = 0; s <= field.LastSubfieldSlot; ++s) {
         SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(s)];
-        sub.NormText = "N:" + sub.Text;
-        sub.NacoText = "P:" + sub.Text;
+        sub.NormText() = "N:" + sub.Text;
+        sub.NacoText() = "P:" + sub.Text;
       }
     }
   }

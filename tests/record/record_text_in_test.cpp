@@ -530,6 +530,20 @@ TEST(MarcRecordInTest, BaseAddressInsideTheLeaderGivesNoDirectory) {
   EXPECT_EQ(record.MarcRecordOut(), "");
 }
 
+// The directory is read from the text loaded, which a new record lets go; the directory stays that
+// of the last load, and a UTF-8 record's text as given keeps the octets its fields had replaced.
+TEST(MarcRecordInTest, DirectoryOfTheLastLoadOutlivesItsText) {
+  const std::string ring = "\xCA\xBE";
+  const std::string text =
+      BuildRecordText(kUtf8BookLeader, {{"001", "id"}, {"245", "10" + kSf + "aQur" + ring + "an"}});
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(text);
+  EXPECT_EQ(record.MarcRecordIn(), text);
+  record.NewRecord("a", "m");
+  EXPECT_EQ(record.MarcRecordIn(), "");
+  EXPECT_EQ(record.Directory(), text.substr(24, 24));
+}
+
 TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(SmallBookRecord());

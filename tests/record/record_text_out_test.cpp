@@ -233,6 +233,53 @@ TEST(MarcRecordOutTest, MeasuringTheRecordAgreesWithWritingIt) {
   }
 }
 
+// Fields that give no text are left out wherever they stand, and the fields after them close up
+// behind the shorter directory; a field flagged as a control field goes without indicators.
+TEST(MarcRecordOutTest, FieldsWithoutTextAreLeftOutAndTheRestCloseUp) {
+  const RawField f001{"001", "ocm00000001"};
+  const RawField f008{"008", Book008()};
+  const RawField f100{"100", "1 " + kSf + "aSmith, John."};
+  const RawField f245{"245", "10" + kSf + "aA title /" + kSf + "cJohn Smith."};
+  const struct {
+    const char *name;
+    void (*change)(Utf8MarcRecordClass &);
+    std::vector<RawField> fields;
+  } cases[] = {
+      {"a chain that breaks",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("100");
+         CurrentSubfield(r).NextSubfield = 99;
+       },
+       {f001, f008, f245}},
+      {"every subfield deleted",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("100");
+         r.SfdMoveFirst();
+         r.SfdDelete();
+       },
+       {f001, f008, f245}},
+      {"the first field's text emptied",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("001");
+         CurrentSubfield(r).Text.clear();
+       },
+       {f008, f100, f245}},
+      {"a data field flagged as a control field",
+       [](Utf8MarcRecordClass &r) {
+         r.FldFindFirst("100");
+         CurrentField(r).IsControlField = true;
+       },
+       {f001, f008, {"100", kSf + "aSmith, John."}, f245}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(SmallBookRecord());
+    c.change(record);
+    EXPECT_EQ(record.MarcRecordOutInPlace(), BuildRecordText(kBookLeader, c.fields));
+  }
+}
+
 // The room kept from one record to the next never leaks into the next record's text.
 TEST(MarcRecordOutTest, TextWrittenInPlaceIsTheRecordTextRecordAfterRecord) {
   Utf8MarcRecordClass large;

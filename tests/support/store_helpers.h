@@ -55,8 +55,8 @@ inline int AppendField(Utf8MarcRecordClass &record, const FieldData &data) {
     SubfieldEntry &sub = field.Subfields[static_cast<std::size_t>(i)];
     sub.Code = from.code;
     sub.Text = from.text;
-    sub.NormText = record.NormString(from.text, true);
-    sub.NacoText = sub.NormText;
+    sub.NormText() = record.NormString(from.text, true);
+    sub.NacoText() = sub.NormText();
     sub.Deleted = from.deleted;
     sub.PrevSubfield = i - 1;
     sub.NextSubfield = i + 1 < count ? i + 1 : -1;
@@ -194,14 +194,14 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     const FieldEntry &f = RecordTestAccess::Slots(r)[static_cast<std::size_t>(i)];
     out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
         << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
-        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry << " links "
-        << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
+        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry.View()
+        << " links " << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
         << f.LastSubfield << ',' << f.SubfieldCapacity << ',' << f.LastSubfieldSlot << '\n';
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
-      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText)
-          << "] [" << Shown(s.NacoText) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
+      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText())
+          << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
           << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ','
           << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
     }
