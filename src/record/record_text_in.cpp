@@ -290,43 +290,85 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
 }
 
 // The fields of a directory whose starts and lengths disagree with the field terminators, read
-// between those terminators: where the data, ending on a field terminator and holding no record
-// terminator, holds as many terminators as the directory has whole entries of digits, each at a
-// start of its own, the entries taken in the order of their stated starts get the fields in the
-// order of the data. Nothing (false) where every entry's field ends on its own terminator, as
-// nearly every one does, or where the terminators tell no such reading.
+// between those terminators, where the data, ending on a field terminator and holding no record
+// terminator, holds as many terminators as the directory has whole entries of digits.
+//
+// An entry whose start is a field's first octet (the data's first, or the one past a terminator)
+// and whose length ends on that field's terminator is tied to that field. The entries left, in
+// the order of their stated starts, take the fields left in the order of the data, and only
+// where each falls between the fields of the tied entries before and after it in that order:
+// one wrong number then never moves a field onto another entry's tag. Nothing (false) where the
+// terminators tell no such reading; each entry is then read as it stands.
 [[gnu::cold]] bool FieldsBetweenTerminators(std::string_view directory, std::string_view data,
                                             std::vector<std::string_view> &fields) {
   const std::size_t entries = directory.size() / kDirectoryEntryLength;
   if (entries == 0 || directory.size() % kDirectoryEntryLength != 0 || data.empty() ||
-      data.back() != kEndOfField || data.find(kEndOfRecord) != std::string_view::npos ||
-      static_cast<std::size_t>(std::count(data.begin(), data.end(), kEndOfField)) != entries)
+      data.back() != kEndOfField || data.find(kEndOfRecord) != std::string_view::npos)
     return false;
-  std::vector<std::pair<std::int64_t, std::size_t>> starts; // stated start, entry
-  bool disagree = false;
+  std::vector<std::size_t> ends; // each field's terminator, in the order of the data
+  for (const char *at = data.data(), *const last = data.data() + data.size();
+       (at = static_cast<const char *>(
+            std::memchr(at, kEndOfField, static_cast<std::size_t>(last - at)))) != nullptr;
+       ++at) {
+    if (ends.size() == entries)
+      return false;
+    ends.push_back(static_cast<std::size_t>(at - data.data()));
+  }
+  if (ends.size() != entries)
+    return false;
+  constexpr std::size_t kUntied = static_cast<std::size_t>(-1);
+  struct Stated {
+    std::int64_t start;
+    std::size_t entry;
+    std::size_t field; // the field it is tied to, or kUntied
+  };
+  std::vector<Stated> stated;
+  stated.reserve(entries);
+  std::vector<bool> taken(entries, false);
   for (std::size_t i = 0; i < entries; ++i) {
     const record_framing::DirectoryEntry entry = record_framing::ReadEntry(
         directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength));
-    if (!entry.digits || entry.length < 1)
+    if (!entry.digits)
       return false;
+    std::size_t field = kUntied;
     const auto from = static_cast<std::size_t>(entry.start);
-    disagree = disagree || from >= data.size() ||
-               !EndsOnItsTerminator(data, from, from + static_cast<std::size_t>(entry.length) - 1);
-    starts.emplace_back(entry.start, i);
+    // The field whose first octet it starts on: the first, or the one after a terminator.
+    const auto after =
+        from == 0 ? ends.begin() : std::lower_bound(ends.begin(), ends.end(), from - 1);
+    const std::size_t k = static_cast<std::size_t>(after - ends.begin()) + (from == 0 ? 0 : 1);
+    if (from < data.size() && (from == 0 || (after != ends.end() && *after == from - 1)) &&
+        k < entries && entry.length >= 1 &&
+        from + static_cast<std::size_t>(entry.length) - 1 == ends[k]) {
+      if (taken[k])
+        return false; // two entries on one field
+      taken[k] = true;
+      field = k;
+    }
+    stated.push_back({entry.start, i, field});
   }
-  if (!disagree)
+  // Where every entry holds its field, nothing disagrees: each is read as it stands.
+  if (std::find(taken.begin(), taken.end(), false) == taken.end())
     return false;
-  std::sort(starts.begin(), starts.end());
-  for (std::size_t i = 1; i < entries; ++i) {
-    if (starts[i].first == starts[i - 1].first)
-      return false; // two entries at one start tell no order
-  }
+  std::sort(stated.begin(), stated.end(),
+            [](const Stated &a, const Stated &b) { return a.start < b.start; });
   fields.assign(entries, {});
-  std::size_t from = 0;
-  for (const auto &[start, entry] : starts) {
-    const std::size_t terminator = data.find(kEndOfField, from);
-    fields[entry] = data.substr(from, terminator - from);
-    from = terminator + 1;
+  std::size_t next = 0; // the first field not tied nor yet given, in the order of the data
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (i > 0 && stated[i].start == stated[i - 1].start)
+      return false; // two entries at one start tell no order
+    std::size_t field = stated[i].field;
+    if (field == kUntied) {
+      while (taken[next])
+        ++next;
+      field = next++;
+    }
+    // Tied entries' fields rise with their starts, and so do the ones given in order: where the
+    // two together do not, an entry left would take a field beyond a tied neighbour's.
+    if (i > 0 && field <= stated[i - 1].field)
+      return false;
+    stated[i].field = field;
+    const std::size_t begin = field == 0 ? 0 : ends[field - 1] + 1;
+    fields[stated[i].entry] = data.substr(begin, ends[field] - begin);
   }
   return true;
 }
@@ -605,12 +647,15 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
 }
 
 void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
-  FirstFieldIndex = -1;
-  LastFieldIndex = -1;
-  EmptyFieldStore();
-  FieldSlotCount = 0;
-  LastLoad.CodeNotAscii = false;
-  LastLoad.CodesNotAscii.clear();
+  const auto emptyStore = [this] {
+    FirstFieldIndex = -1;
+    LastFieldIndex = -1;
+    EmptyFieldStore();
+    FieldSlotCount = 0;
+    LastLoad.CodeNotAscii = false;
+    LastLoad.CodesNotAscii.clear();
+  };
+  emptyStore();
 
   const std::string_view directory = RecordDirectory;
   const std::string_view data = RecordData;
@@ -620,32 +665,49 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
-  // A directory whose starts and lengths disagree with the terminators, which delimit as many
-  // fields as it has entries, is read by the terminators: no field is cut inside its text, nor
-  // left out while it stands whole between them.
-  if (std::vector<std::string_view> fields; FieldsBetweenTerminators(directory, data, fields))
-      [[unlikely]] {
+  // What the load held before it met a field that does not end on its terminator where its entry
+  // says, for a reading between the terminators to start over from.
+  const std::size_t notesBefore = LastLoad.Notes.size();
+  const Integer field008LengthBefore = Field008Length;
+  bool triedTerminators = false;
+  bool readBetweenTerminators = false;
+  std::vector<std::string_view> betweenTerminators;
+  FieldStarts starts(directory);
+  const std::size_t partial =
+      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+        if (readBetweenTerminators) [[unlikely]]
+          return;
+        FieldTextRead found =
+            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
+        // A directory whose starts and lengths disagree with the terminators, which delimit as
+        // many fields as it has entries, is read by the terminators: no field is cut inside its
+        // text, nor left out while it stands whole between them.
+        if ((found.faulty || !found.kept) && !triedTerminators) [[unlikely]] {
+          triedTerminators = true;
+          readBetweenTerminators = FieldsBetweenTerminators(directory, data, betweenTerminators);
+          if (readBetweenTerminators)
+            return;
+        }
+        if (found.kept)
+          StoreLoadedField(entry.text, found.field, found.read, found.faulty);
+      });
+  if (readBetweenTerminators) [[unlikely]] {
+    emptyStore();
+    LastLoad.Notes.resize(notesBefore);
+    Field008Length = field008LengthBefore;
     NoteLoad(LoadNote::Kind::kRecordTextMended, "",
              "record text mended: its directory's starts and lengths disagree with its field "
              "terminators, which delimit as many fields as it has entries: each field is read "
              "between its terminators");
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < betweenTerminators.size(); ++i) {
       LoadedFieldRead read;
       StoreLoadedField(directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength),
-                       fields[i], read, false);
+                       betweenTerminators[i], read, false);
     }
     if (LastLoad.CodeNotAscii)
       NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
     return;
   }
-  FieldStarts starts(directory);
-  const std::size_t partial =
-      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
-        FieldTextRead found =
-            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
-        if (found.kept)
-          StoreLoadedField(entry.text, found.field, found.read, found.faulty);
-      });
   if (LastLoad.CodeNotAscii)
     NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
   // A partial entry at the end of the directory is not read.
