@@ -665,49 +665,44 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
-  // What the load held before it met a field that does not end on its terminator where its entry
-  // says, for a reading between the terminators to start over from.
+  // The notes the load held before it read the fields, for a reading between the terminators to
+  // start over from.
   const std::size_t notesBefore = LastLoad.Notes.size();
-  const Integer field008LengthBefore = Field008Length;
-  bool triedTerminators = false;
-  bool readBetweenTerminators = false;
-  std::vector<std::string_view> betweenTerminators;
   FieldStarts starts(directory);
   const std::size_t partial =
       record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
-        if (readBetweenTerminators) [[unlikely]]
-          return;
         FieldTextRead found =
             ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
-        // A directory whose starts and lengths disagree with the terminators, which delimit as
-        // many fields as it has entries, is read by the terminators: no field is cut inside its
-        // text, nor left out while it stands whole between them.
-        if ((found.faulty || !found.kept) && !triedTerminators) [[unlikely]] {
-          triedTerminators = true;
-          readBetweenTerminators = FieldsBetweenTerminators(directory, data, betweenTerminators);
-          if (readBetweenTerminators)
-            return;
-        }
         if (found.kept)
           StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });
-  if (readBetweenTerminators) [[unlikely]] {
+  // A directory whose starts and lengths disagree with the terminators, which delimit as many
+  // fields as it has entries, is read by the terminators: no field is cut inside its text, nor
+  // left out while it stands whole between them. Each field that does not end on its terminator
+  // where its entry says is named as it is read, so a record whose fields named nothing has
+  // nothing to read again; the reading is kept out of line, away from the loop above.
+  const auto readBetweenTerminators = [&]() __attribute__((noinline, cold)) {
+    std::vector<std::string_view> fields;
+    if (!FieldsBetweenTerminators(directory, data, fields))
+      return false;
+    // Every entry is stored again, each 008 setting the length of the first as it did.
     emptyStore();
     LastLoad.Notes.resize(notesBefore);
-    Field008Length = field008LengthBefore;
     NoteLoad(LoadNote::Kind::kRecordTextMended, "",
              "record text mended: its directory's starts and lengths disagree with its field "
              "terminators, which delimit as many fields as it has entries: each field is read "
              "between its terminators");
-    for (std::size_t i = 0; i < betweenTerminators.size(); ++i) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
       LoadedFieldRead read;
       StoreLoadedField(directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength),
-                       betweenTerminators[i], read, false);
+                       fields[i], read, false);
     }
     if (LastLoad.CodeNotAscii)
       NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
+    return true;
+  };
+  if (LastLoad.Notes.size() != notesBefore && readBetweenTerminators()) [[unlikely]]
     return;
-  }
   if (LastLoad.CodeNotAscii)
     NoteCodesNotAscii(Fields, FieldSlotCount, LastLoad);
   // A partial entry at the end of the directory is not read.
