@@ -351,11 +351,19 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
     return false;
   std::sort(stated.begin(), stated.end(),
             [](const Stated &a, const Stated &b) { return a.start < b.start; });
-  fields.assign(entries, {});
-  std::size_t next = 0; // the first field not tied nor yet given, in the order of the data
-  for (std::size_t i = 0; i < entries; ++i) {
-    if (i > 0 && stated[i].start == stated[i - 1].start)
+  for (std::size_t i = 1; i < entries; ++i) {
+    if (stated[i].start == stated[i - 1].start)
       return false; // two entries at one start tell no order
+  }
+  const auto give = [&](std::size_t i, std::size_t field) {
+    const std::size_t begin = field == 0 ? 0 : ends[field - 1] + 1;
+    fields[stated[i].entry] = data.substr(begin, ends[field] - begin);
+  };
+  fields.assign(entries, {});
+  std::size_t next = 0;  // the first field not tied nor yet given, in the order of the data
+  std::size_t given = 0; // one past the last field given
+  bool inOrder = true;
+  for (std::size_t i = 0; i < entries && inOrder; ++i) {
     std::size_t field = stated[i].field;
     if (field == kUntied) {
       while (taken[next])
@@ -364,11 +372,23 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
     }
     // Tied entries' fields rise with their starts, and so do the ones given in order: where the
     // two together do not, an entry left would take a field beyond a tied neighbour's.
-    if (i > 0 && field <= stated[i - 1].field)
+    inOrder = i == 0 || field >= given;
+    given = field + 1;
+    give(i, field);
+  }
+  if (inOrder)
+    return true;
+  // An entry may fit a field by chance, as one counted in characters may fit the field of an
+  // earlier one of the same length. Every entry then takes the field of its place among the
+  // starts, but only where each field an entry fits goes to an entry of that entry's tag: no
+  // field is read under a tag other than the one whose entry fits it.
+  const auto tagOf = [&](std::size_t i) {
+    return directory.substr(stated[i].entry * kDirectoryEntryLength, 3);
+  };
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (stated[i].field != kUntied && tagOf(stated[i].field) != tagOf(i))
       return false;
-    stated[i].field = field;
-    const std::size_t begin = field == 0 ? 0 : ends[field - 1] + 1;
-    fields[stated[i].entry] = data.substr(begin, ends[field] - begin);
+    give(i, i);
   }
   return true;
 }

@@ -186,18 +186,12 @@ TEST_F(ConvertProvenRecordsTest, FieldsAreReadBetweenTheirTerminators) {
   const std::size_t entry = uva.find("504004400441");
   ASSERT_LT(entry, 1000u);
   ExpectSound(uva, Over(uva, entry + 7, "00440"), 1, reading);
-  // In test_data.utf8.mrc's record 21, two 650s of 25 octets stand 25 octets apart, all ASCII
+  // In test_data.utf8.mrc's record 21 two 650s of 25 octets stand 25 octets apart, all ASCII
   // after the record's first character of two octets: the second one's entry, counted in
-  // characters, starts on the first one's field and ends on its terminator. It holds that field
-  // as any entry that fits one does, and the order it leaves gives no field to each entry left:
-  // each is read as it stands, and named.
-  const struct {
-    const char *file;
-    std::vector<long> readAsTheyStand;
-  } files[] = {{"traject/test_data.utf8.mrc", {21}},
-               {"marc4j/brkrtest_UTF8.mrc", {}},
-               {"evergreen/auth-1066.mrc", {}}};
-  for (const auto &[file, readAsTheyStand] : files) {
+  // characters, fits the first one's field. Its field goes to the first 650's entry, an entry of
+  // its tag, and each field is read under its own tag.
+  for (const char *file :
+       {"traject/test_data.utf8.mrc", "marc4j/brkrtest_UTF8.mrc", "evergreen/auth-1066.mrc"}) {
     SCOPED_TRACE(file);
     const std::string sound = CorpusFile(file);
     const BoundedOutcome expected = Convert("sound.mrc", sound);
@@ -213,41 +207,21 @@ TEST_F(ConvertProvenRecordsTest, FieldsAreReadBetweenTheirTerminators) {
     ASSERT_GT(changed, 0u);
     const BoundedOutcome result = Convert("damaged.mrc", damaged);
     EXPECT_EQ(result.status, expected.status);
-    // Record by record: the sound one, but for those read as their entries stand.
-    std::vector<long> differing;
-    long number = 0;
-    std::size_t at = 0;
-    for (std::size_t from = 0; from < expected.out.size() && at < result.out.size();) {
-      ++number;
-      const std::size_t length = std::stoul(expected.out.substr(from, 5));
-      const std::size_t written = std::stoul(result.out.substr(at, 5));
-      if (result.out.compare(at, written, expected.out, from, length) != 0) {
-        differing.push_back(number);
-        EXPECT_NE(result.err.find(": record " + std::to_string(number) + ": warning: field "),
-                  std::string::npos)
-            << number;
-      }
-      from += length;
-      at += written;
-    }
-    EXPECT_EQ(at, result.out.size());
-    EXPECT_EQ(differing, readAsTheyStand);
+    EXPECT_EQ(result.out, expected.out);
     std::size_t named = 0;
-    for (std::size_t found = result.err.find(reading); found != std::string::npos;
-         found = result.err.find(reading, found + 1))
+    for (std::size_t at = result.err.find(reading); at != std::string::npos;
+         at = result.err.find(reading, at + 1))
       ++named;
-    EXPECT_EQ(named, changed - readAsTheyStand.size());
-    if (readAsTheyStand.empty()) {
-      EXPECT_EQ(result.out, expected.out);
-    }
+    EXPECT_EQ(named, changed);
   }
 }
 
 // The entries whose start is a field's first octet and whose length ends on that field's
 // terminator hold their fields; the others are read between the terminators only in the order
-// those leave them. A directory whose lengths are all 0000 but whose starts are whole is read
-// between its terminators; one wrong start never moves a field onto another entry's tag: the
-// entry is read as it stands, and named.
+// those leave them, or where each field an entry fits goes to an entry of its tag. A directory
+// whose lengths are all 0000 but whose starts are whole is read between its terminators; one
+// wrong start never moves a field onto another entry's tag: the entry is read as it stands, and
+// named.
 TEST_F(ConvertProvenRecordsTest, NoFieldIsReadUnderAnotherEntrysTag) {
   const std::string reading =
       "its directory's starts and lengths disagree with its field terminators, which delimit as "
