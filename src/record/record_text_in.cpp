@@ -290,43 +290,105 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
 }
 
 // The fields of a directory whose starts and lengths disagree with the field terminators, read
-// between those terminators: where the data, ending on a field terminator and holding no record
-// terminator, holds as many terminators as the directory has whole entries of digits, each at a
-// start of its own, the entries taken in the order of their stated starts get the fields in the
-// order of the data. Nothing (false) where every entry's field ends on its own terminator, as
-// nearly every one does, or where the terminators tell no such reading.
+// between those terminators, where the data, ending on a field terminator and holding no record
+// terminator, holds as many terminators as the directory has whole entries of digits.
+//
+// An entry whose start is a field's first octet (the data's first, or the one past a terminator)
+// and whose length ends on that field's terminator is tied to that field. The entries left, in
+// the order of their stated starts, take the fields left in the order of the data, and only
+// where each falls between the fields of the tied entries before and after it in that order:
+// one wrong number then never moves a field onto another entry's tag. Nothing (false) where the
+// terminators tell no such reading; each entry is then read as it stands.
 [[gnu::cold]] bool FieldsBetweenTerminators(std::string_view directory, std::string_view data,
                                             std::vector<std::string_view> &fields) {
   const std::size_t entries = directory.size() / kDirectoryEntryLength;
   if (entries == 0 || directory.size() % kDirectoryEntryLength != 0 || data.empty() ||
-      data.back() != kEndOfField || data.find(kEndOfRecord) != std::string_view::npos ||
-      static_cast<std::size_t>(std::count(data.begin(), data.end(), kEndOfField)) != entries)
+      data.back() != kEndOfField || data.find(kEndOfRecord) != std::string_view::npos)
     return false;
-  std::vector<std::pair<std::int64_t, std::size_t>> starts; // stated start, entry
-  bool disagree = false;
+  std::vector<std::size_t> ends; // each field's terminator, in the order of the data
+  for (const char *at = data.data(), *const last = data.data() + data.size();
+       (at = static_cast<const char *>(
+            std::memchr(at, kEndOfField, static_cast<std::size_t>(last - at)))) != nullptr;
+       ++at) {
+    if (ends.size() == entries)
+      return false;
+    ends.push_back(static_cast<std::size_t>(at - data.data()));
+  }
+  if (ends.size() != entries)
+    return false;
+  constexpr std::size_t kUntied = static_cast<std::size_t>(-1);
+  struct Stated {
+    std::int64_t start;
+    std::size_t entry;
+    std::size_t field; // the field it is tied to, or kUntied
+  };
+  std::vector<Stated> stated;
+  stated.reserve(entries);
+  std::vector<bool> taken(entries, false);
   for (std::size_t i = 0; i < entries; ++i) {
     const record_framing::DirectoryEntry entry = record_framing::ReadEntry(
         directory.substr(i * kDirectoryEntryLength, kDirectoryEntryLength));
-    if (!entry.digits || entry.length < 1)
+    if (!entry.digits)
       return false;
+    std::size_t field = kUntied;
     const auto from = static_cast<std::size_t>(entry.start);
-    disagree = disagree || from >= data.size() ||
-               !EndsOnItsTerminator(data, from, from + static_cast<std::size_t>(entry.length) - 1);
-    starts.emplace_back(entry.start, i);
+    // The field whose first octet it starts on: the first, or the one after a terminator.
+    const auto after =
+        from == 0 ? ends.begin() : std::lower_bound(ends.begin(), ends.end(), from - 1);
+    const std::size_t k = static_cast<std::size_t>(after - ends.begin()) + (from == 0 ? 0 : 1);
+    if (from < data.size() && (from == 0 || (after != ends.end() && *after == from - 1)) &&
+        k < entries && entry.length >= 1 &&
+        from + static_cast<std::size_t>(entry.length) - 1 == ends[k]) {
+      if (taken[k])
+        return false; // two entries on one field
+      taken[k] = true;
+      field = k;
+    }
+    stated.push_back({entry.start, i, field});
   }
-  if (!disagree)
+  // Where every entry holds its field, nothing disagrees: each is read as it stands.
+  if (std::find(taken.begin(), taken.end(), false) == taken.end())
     return false;
-  std::sort(starts.begin(), starts.end());
+  std::sort(stated.begin(), stated.end(),
+            [](const Stated &a, const Stated &b) { return a.start < b.start; });
   for (std::size_t i = 1; i < entries; ++i) {
-    if (starts[i].first == starts[i - 1].first)
+    if (stated[i].start == stated[i - 1].start)
       return false; // two entries at one start tell no order
   }
+  const auto give = [&](std::size_t i, std::size_t field) {
+    const std::size_t begin = field == 0 ? 0 : ends[field - 1] + 1;
+    fields[stated[i].entry] = data.substr(begin, ends[field] - begin);
+  };
   fields.assign(entries, {});
-  std::size_t from = 0;
-  for (const auto &[start, entry] : starts) {
-    const std::size_t terminator = data.find(kEndOfField, from);
-    fields[entry] = data.substr(from, terminator - from);
-    from = terminator + 1;
+  std::size_t next = 0;  // the first field not tied nor yet given, in the order of the data
+  std::size_t given = 0; // one past the last field given
+  bool inOrder = true;
+  for (std::size_t i = 0; i < entries && inOrder; ++i) {
+    std::size_t field = stated[i].field;
+    if (field == kUntied) {
+      while (taken[next])
+        ++next;
+      field = next++;
+    }
+    // Tied entries' fields rise with their starts, and so do the ones given in order: where the
+    // two together do not, an entry left would take a field beyond a tied neighbour's.
+    inOrder = i == 0 || field >= given;
+    given = field + 1;
+    give(i, field);
+  }
+  if (inOrder)
+    return true;
+  // An entry may fit a field by chance, as one counted in characters may fit the field of an
+  // earlier one of the same length. Every entry then takes the field of its place among the
+  // starts, but only where each field an entry fits goes to an entry of that entry's tag: no
+  // field is read under a tag other than the one whose entry fits it.
+  const auto tagOf = [&](std::size_t i) {
+    return directory.substr(stated[i].entry * kDirectoryEntryLength, 3);
+  };
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (stated[i].field != kUntied && tagOf(stated[i].field) != tagOf(i))
+      return false;
+    give(i, i);
   }
   return true;
 }
@@ -625,12 +687,15 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
 }
 
 void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
-  FirstFieldIndex = -1;
-  LastFieldIndex = -1;
-  EmptyFieldStore();
-  FieldSlotCount = 0;
-  LastLoad.CodeNotAscii = false;
-  LastLoad.CodesNotAscii.clear();
+  const auto emptyStore = [this] {
+    FirstFieldIndex = -1;
+    LastFieldIndex = -1;
+    EmptyFieldStore();
+    FieldSlotCount = 0;
+    LastLoad.CodeNotAscii = false;
+    LastLoad.CodesNotAscii.clear();
+  };
+  emptyStore();
 
   const std::string_view directory = RecordDirectory();
   const std::string_view data = RecordData();
@@ -640,11 +705,29 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
   // of it); then no field can, and each is searched for its field terminator alone.
   const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  // The notes the load held before it read the fields, for a reading between the terminators to
+  // start over from.
+  const std::size_t notesBefore = LastLoad.Notes.size();
+  FieldStarts starts(directory);
+  const std::size_t partial =
+      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+        FieldTextRead found =
+            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
+        if (found.kept)
+          StoreLoadedField(entry.text, found.field, found.read, found.faulty);
+      });
   // A directory whose starts and lengths disagree with the terminators, which delimit as many
   // fields as it has entries, is read by the terminators: no field is cut inside its text, nor
-  // left out while it stands whole between them.
-  if (std::vector<std::string_view> fields; FieldsBetweenTerminators(directory, data, fields))
-      [[unlikely]] {
+  // left out while it stands whole between them. Each field that does not end on its terminator
+  // where its entry says is named as it is read, so a record whose fields named nothing has
+  // nothing to read again; the reading is kept out of line, away from the loop above.
+  const auto readBetweenTerminators = [&]() __attribute__((noinline, cold)) {
+    std::vector<std::string_view> fields;
+    if (!FieldsBetweenTerminators(directory, data, fields))
+      return false;
+    // Every entry is stored again, each 008 setting the length of the first as it did.
+    emptyStore();
+    LastLoad.Notes.resize(notesBefore);
     NoteLoad(LoadNote::Kind::kRecordTextMended, "",
              "record text mended: its directory's starts and lengths disagree with its field "
              "terminators, which delimit as many fields as it has entries: each field is read "
@@ -656,16 +739,10 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
     }
     if (LastLoad.CodeNotAscii)
       KeepCodesNotAscii(Fields, FieldSlotCount, LastLoad);
+    return true;
+  };
+  if (LastLoad.Notes.size() != notesBefore && readBetweenTerminators()) [[unlikely]]
     return;
-  }
-  FieldStarts starts(directory);
-  const std::size_t partial =
-      record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
-        FieldTextRead found =
-            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
-        if (found.kept)
-          StoreLoadedField(entry.text, found.field, found.read, found.faulty);
-      });
   if (LastLoad.CodeNotAscii)
     KeepCodesNotAscii(Fields, FieldSlotCount, LastLoad);
   // A partial entry at the end of the directory is not read.

@@ -951,6 +951,19 @@ TEST(LoadNotesTest, AFieldIsReadToItsOwnTerminatorAndEveryRepairNamed) {
                                "field is kept up to its terminator"),
         NoteLine(Kind::kEntryLeftOut, "500",
                  "field 500 left out: its directory entry points into the end of another field")}},
+      // Every length 0000, every start a field's first octet: the lengths are what the
+      // terminators contradict.
+      {"every length 0000", sound, "245000000003500000000020", title, true, betweenTerminators},
+      // The 245's start inside the 500, whose entry, as the 001's, holds its field: the 245 is
+      // read as its entry gives it, never with the 500's text nor the 500 with its own.
+      {"a start inside a later field that its own entry holds",
+       sound,
+       "245001700025500001200020",
+       "  " + kSf + "aote.",
+       true,
+       {NoteLine(Kind::kLengthMended, "245",
+                 mendedTitle + "0017, which runs 10 octets past the field's terminator; the "
+                               "field is kept up to its terminator")}},
       {"a field terminator inside the text",
        strayTerminator,
        "245001700003500001200020",

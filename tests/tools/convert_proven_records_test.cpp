@@ -186,6 +186,10 @@ TEST_F(ConvertProvenRecordsTest, FieldsAreReadBetweenTheirTerminators) {
   const std::size_t entry = uva.find("504004400441");
   ASSERT_LT(entry, 1000u);
   ExpectSound(uva, Over(uva, entry + 7, "00440"), 1, reading);
+  // In test_data.utf8.mrc's record 21 two 650s of 25 octets stand 25 octets apart, all ASCII
+  // after the record's first character of two octets: the second one's entry, counted in
+  // characters, fits the first one's field. Its field goes to the first 650's entry, an entry of
+  // its tag, and each field is read under its own tag.
   for (const char *file :
        {"traject/test_data.utf8.mrc", "marc4j/brkrtest_UTF8.mrc", "evergreen/auth-1066.mrc"}) {
     SCOPED_TRACE(file);
@@ -209,6 +213,56 @@ TEST_F(ConvertProvenRecordsTest, FieldsAreReadBetweenTheirTerminators) {
          at = result.err.find(reading, at + 1))
       ++named;
     EXPECT_EQ(named, changed);
+  }
+}
+
+// The entries whose start is a field's first octet and whose length ends on that field's
+// terminator hold their fields; the others are read between the terminators only in the order
+// those leave them, or where each field an entry fits goes to an entry of its tag. A directory
+// whose lengths are all 0000 but whose starts are whole is read between its terminators; one
+// wrong start never moves a field onto another entry's tag: the entry is read as it stands, and
+// named.
+TEST_F(ConvertProvenRecordsTest, NoFieldIsReadUnderAnotherEntrysTag) {
+  const std::string reading =
+      "its directory's starts and lengths disagree with its field terminators, which delimit as "
+      "many fields as it has entries: each field is read between its terminators";
+  const std::string camel = CorpusFile("catmandu-marc/camel.mrc");
+  const std::size_t base = std::stoul(camel.substr(12, 5));
+  std::string noLengths = camel;
+  for (std::size_t at = 24; at + 1 < base; at += 12)
+    noLengths.replace(at + 3, 4, "0000");
+  ExpectSound(camel, noLengths, 1, reading);
+
+  const std::string uva = CorpusFile("solrmarc/uva_001-200.mrc");
+  const std::size_t entry = uva.find("504004400441");
+  ASSERT_LT(entry, 1000u);
+  const BoundedOutcome sound = Convert("sound.mrc", uva);
+  const auto textOf = [this](const std::string &octets) {
+    return RunToolBounded({"convert", "--to", "text", Write("text.mrc", octets)});
+  };
+  const BoundedOutcome soundText = textOf(uva);
+  // One octet late, it lies in its field's place among the entries that hold theirs.
+  ExpectSound(uva, Over(uva, entry + 7, "00442"), 1, reading);
+  for (const char *start : {"00541", "00000", "99999"}) {
+    SCOPED_TRACE(start);
+    const BoundedOutcome result = textOf(Over(uva, entry + 7, start));
+    EXPECT_EQ(result.err.find(reading), std::string::npos) << result.err;
+    // Every field but the 504 is written as in the sound file, each under its own tag; the 504
+    // is written with what its entry gives, or left out, and named.
+    std::size_t fieldsSeen = 0;
+    for (std::size_t at = 0, next = 0; at < soundText.out.size(); at = next + 1) {
+      next = soundText.out.find('\n', at);
+      const std::string line = soundText.out.substr(at, next - at);
+      if (line.empty())
+        break; // the end of the first record
+      if (line.starts_with(" 504"))
+        continue;
+      EXPECT_NE(result.out.substr(0, result.out.find("\n\n")).find(line), std::string::npos)
+          << line;
+      ++fieldsSeen;
+    }
+    EXPECT_GT(fieldsSeen, 10u);
+    EXPECT_NE(result.err.find("record 1: warning: field 504 "), std::string::npos) << result.err;
   }
 }
 
