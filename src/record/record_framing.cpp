@@ -1,6 +1,7 @@
 #include "record/record_framing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vellum::record_framing {
 
@@ -366,7 +367,7 @@ std::size_t RecordProver::DirectoryEndFrom(std::size_t from) {
     at = walk.to;
   } else {
     walk.from = from;
-    walk.entries.clear();
+    walk.told = false;
   }
   const std::size_t bound = std::min(text_.size(), from + kLongestRecord);
   std::size_t result = npos;
@@ -406,26 +407,57 @@ bool RecordProver::NoFieldEndIn(std::size_t from, std::size_t to) {
   return counts_[to - countsFrom_] == counts_[from - countsFrom_];
 }
 
+bool RecordProver::FieldEndsAt(std::size_t start, std::size_t stated) {
+  if (stated >= text_.size() || text_[stated] != kEndOfField)
+    return false;
+  // A field is read through while the fields read add up to no more than a few records; past
+  // that, as in a directory of many entries that all give one long field, the counts tell.
+  if (stated - start <= readBudget_) {
+    readBudget_ -= stated - start;
+    return std::memchr(text_.data() + start, kEndOfField, stated - start) == nullptr;
+  }
+  return NoFieldEndIn(start, stated);
+}
+
+RecordProver::Entries RecordProver::EntriesFrom(std::size_t first, std::size_t directoryEnd) {
+  const std::size_t data = directoryEnd + 1;
+  Entries entries;
+  for (std::size_t entry = first; entries.fieldsEnd && entry < directoryEnd;
+       entry += kDirectoryEntryLength) {
+    const EntryDigits numbers = DigitsOfEntry(text_.data() + entry);
+    const auto start = static_cast<std::size_t>(numbers.start);
+    const auto length = static_cast<std::size_t>(numbers.length);
+    entries.fieldsEnd = length >= 1 && FieldEndsAt(data + start, data + start + length - 1);
+    entries.fromFirst = entries.fromFirst || start == 0;
+    entries.taken += length;
+    entries.furthest = std::max(entries.furthest, start + length);
+  }
+  return entries;
+}
+
 const std::vector<RecordProver::Entries> &RecordProver::EntriesOf(Walk &walk) {
-  if (!walk.entries.empty())
-    return walk.entries;
+  if (!told_)
+    told_ = std::make_unique<std::vector<Entries>[]>(kDirectoryEntryLength);
+  std::vector<Entries> &told = told_[walk.from % kDirectoryEntryLength];
+  if (walk.told)
+    return told;
   const std::size_t count = (walk.result - walk.from) / kDirectoryEntryLength;
   const std::size_t data = walk.result + 1;
-  walk.entries.resize(count + 1);
+  told.assign(count + 1, Entries{});
   for (std::size_t i = count; i-- > 0;) {
     const EntryDigits numbers = DigitsOfEntry(text_.data() + walk.from + i * kDirectoryEntryLength);
     const auto start = static_cast<std::size_t>(numbers.start);
     const auto length = static_cast<std::size_t>(numbers.length);
     const std::size_t stated = data + start + length - 1;
-    const Entries &after = walk.entries[i + 1];
-    Entries &entries = walk.entries[i];
-    entries.fieldsEnd = after.fieldsEnd && length >= 1 && stated < text_.size() &&
-                        text_[stated] == kEndOfField && NoFieldEndIn(data + start, stated);
+    const Entries &after = told[i + 1];
+    Entries &entries = told[i];
+    entries.fieldsEnd = after.fieldsEnd && length >= 1 && FieldEndsAt(data + start, stated);
     entries.fromFirst = after.fromFirst || start == 0;
     entries.taken = after.taken + length;
     entries.furthest = std::max(after.furthest, start + length);
   }
-  return walk.entries;
+  walk.told = true;
+  return told;
 }
 
 Proof RecordProver::At(std::size_t at) {
@@ -443,7 +475,11 @@ Proof RecordProver::At(std::size_t at) {
     // and the fields take the data from its first octet, one after another: the entries of a part
     // of a directory, or digits of a field, do not.
     Walk &walk = walks_[first % kDirectoryEntryLength];
-    const Entries &entries = EntriesOf(walk)[(first - walk.from) / kDirectoryEntryLength];
+    // The first place of a walk, as nearly every one a search asks is, is judged by its own
+    // entries; what the entries prove from each on is kept once a second place shares the walk.
+    const Entries entries = first == walk.from && !walk.told
+                                ? EntriesFrom(first, directoryEnd)
+                                : EntriesOf(walk)[(first - walk.from) / kDirectoryEntryLength];
     const std::size_t data = directoryEnd + 1;
     const std::size_t described = data + entries.furthest;
     if (!entries.fieldsEnd || !entries.fromFirst || entries.taken != entries.furthest ||

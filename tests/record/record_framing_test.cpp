@@ -352,10 +352,11 @@ TEST(RecordFramingTest, APlaceIsProvenAsAlone) {
   const std::string digitLeader(24, '0');
   const std::string far = digitLeader + std::string(p - 24, '0') + digitLeader + "245000500000" +
                           kFt + "abcd" + kFt + kRt;
+  // Fields read through add up to more than a few records: the prover goes on by counts.
   std::string manyEntries = "X";
   for (int i = 0; i < 300; ++i)
-    manyEntries += "245004000000";
-  manyEntries += kFt + std::string("abc") + kFt;
+    manyEntries += "245999900000";
+  manyEntries += kFt + std::string(9998, 'a') + kFt;
   const struct {
     const char *name;
     std::string text;
@@ -364,6 +365,7 @@ TEST(RecordFramingTest, APlaceIsProvenAsAlone) {
        "0123456789012" + A() + StatingLength(B(), 12) + "00000" + A() + "99"},
       {"a directory of many entries that all give one field, no record terminator", manyEntries},
       {"the same, a record terminator after it", manyEntries + kRt},
+      {"the same, records after it", manyEntries + A() + StatingLength(B(), 12)},
       {"its leader one octet short", WithLeaderOctetOut(A(), 19) + A()},
   };
   for (const auto &c : cases) {
