@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/record_framing.h"
 #include "record/segment_framing.h"
 
 namespace {
@@ -166,9 +167,12 @@ BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50,
 // segment nested in one another, forty at a time, each one's control word covering those after
 // it; segments that go on with a record, each holding what looks like a record's first control
 // word and a leader that states the longest length; the same with a leader that ends at its
-// length. Each place is judged once, and what a chain of segments holds is told once for a
-// search, so each reads in time linear in its size. The benchmark takes the size in megabytes
-// and the kind (0: a sound file in blocks of the same size, for the ratio).
+// length; and, read as a plain file, a directory of eight thousand entries that each give one
+// long field, which is there, at no leader and before no record terminator, so that each of its
+// places is tried for a record its structure proves. Each place is judged once, and what a chain
+// of segments or a directory holds is told once for a search, so each reads in time linear in its
+// size. The benchmark takes the size in megabytes and the kind (0: a sound file in blocks of the
+// same size, for the ratio).
 std::string CraftedFile(std::size_t size, int kind) {
   std::string unit;
   switch (kind) {
@@ -178,6 +182,12 @@ std::string CraftedFile(std::size_t size, int kind) {
     break;
   case 2:
     unit = "20035" + std::string("10030") + "99999nam  2200025   4500\x1E";
+    break;
+  case 4:
+    unit = "X";
+    for (int i = 0; i < 8000; ++i)
+      unit += "245999900000";
+    unit += '\x1E' + std::string(9998, 'a') + '\x1E';
     break;
   default:
     unit = "20060" + std::string("10055") + "00055nam  2200025   4500\x1E" + std::string(24, 'x') +
@@ -190,6 +200,30 @@ std::string CraftedFile(std::size_t size, int kind) {
   return text;
 }
 
+// Reads every record of a plain text as the file reader does: a record framed at the front of
+// what is left, or damage passed over from its next octet up to where a record starts.
+std::size_t ReadAllPlain(std::string_view text) {
+  using vellum::record_framing::Frame;
+  constexpr std::size_t kWindow = 299997;
+  std::size_t records = 0;
+  for (std::size_t at = vellum::record_framing::PastFiller(text, 0); at < text.size();
+       at = vellum::record_framing::PastFiller(text, at)) {
+    const std::string_view window = text.substr(at, kWindow);
+    const Frame frame = vellum::record_framing::FrameRecord(window, window.size() < kWindow);
+    if (frame.kind == Frame::Kind::kRecord) {
+      ++records;
+      at += frame.end;
+    } else if (frame.kind == Frame::Kind::kCut) {
+      break;
+    } else {
+      const std::size_t end = vellum::record_framing::DamageEnd(
+          window, 1, std::min<std::size_t>(window.size(), 99999 + 1));
+      at += end == std::string_view::npos ? std::min<std::size_t>(window.size(), 99999 + 1) : end;
+    }
+  }
+  return records;
+}
+
 void ReadDamagedFile(benchmark::State &state) {
   const auto size = static_cast<std::size_t>(state.range(0)) << 20;
   const int kind = static_cast<int>(state.range(1));
@@ -197,11 +231,13 @@ void ReadDamagedFile(benchmark::State &state) {
   std::string record;
   std::size_t records = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(records = ReadAll(text, record));
+    benchmark::DoNotOptimize(records = kind == 4 ? ReadAllPlain(text) : ReadAll(text, record));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["records"] = static_cast<double>(records);
 }
-BENCHMARK(ReadDamagedFile)->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadDamagedFile)
+    ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

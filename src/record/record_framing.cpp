@@ -1,6 +1,7 @@
 #include "record/record_framing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vellum::record_framing {
 
@@ -15,6 +16,8 @@ using record_text::kLengthDigits;
 
 constexpr std::size_t kShortestRecord = 50;
 constexpr std::size_t npos = std::string_view::npos;
+// The fewest octets whose field terminators a prover counts at a time.
+constexpr std::size_t kFewestCounted = 4096;
 
 // Whether text[at] follows the end of a field, filler aside.
 bool FollowsFieldEnd(std::string_view text, std::size_t at) {
@@ -356,10 +359,17 @@ TextState MendStructure(std::string_view text, std::string &mended, std::string 
 
 std::size_t RecordProver::DirectoryEndFrom(std::size_t from) {
   Walk &walk = walks_[from % kDirectoryEntryLength];
-  if (walk.from != npos && walk.from <= from && from <= walk.to)
-    return walk.result;
-  const std::size_t bound = std::min(text_.size(), from + kLongestRecord);
   std::size_t at = from;
+  if (walk.from != npos && walk.from <= from && from <= walk.to) {
+    if (!walk.atBound)
+      return walk.result;
+    // The entries up to where the walk stopped are whole; one from a later place may go further.
+    at = walk.to;
+  } else {
+    walk.from = from;
+    walk.told = false;
+  }
+  const std::size_t bound = std::min(text_.size(), from + kLongestRecord);
   std::size_t result = npos;
   for (; at < bound; at += kDirectoryEntryLength) {
     if (text_[at] == kEndOfField) {
@@ -371,8 +381,83 @@ std::size_t RecordProver::DirectoryEndFrom(std::size_t from) {
         entry[2] == kEndOfField || !DigitsOfEntry(entry).digits)
       break;
   }
-  walk = {from, at, result};
+  walk.to = at;
+  walk.result = result;
+  walk.atBound = result == npos && at >= bound && bound < text_.size();
   return result;
+}
+
+bool RecordProver::NoFieldEndIn(std::size_t from, std::size_t to) {
+  const std::size_t countsTo = countsFrom_ + counts_.size() - 1;
+  if (counts_.empty() || from < countsFrom_ || to > countsTo) {
+    // Counted afresh over a span at least twice the last, so that all the counting a search
+    // does adds up to no more than twice the text it covers.
+    const std::size_t lo = counts_.empty() ? from : std::min(from, countsFrom_);
+    const std::size_t hi = counts_.empty() ? to : std::max(to, countsTo);
+    const std::size_t span = std::max({hi - lo, 2 * counts_.size(), kFewestCounted});
+    const std::size_t end = std::max(hi, std::min(text_.size(), lo + span));
+    counts_.assign(end - lo + 1, 0);
+    std::uint32_t count = 0;
+    for (std::size_t i = lo; i < end; ++i) {
+      count += text_[i] == kEndOfField ? 1 : 0;
+      counts_[i - lo + 1] = count;
+    }
+    countsFrom_ = lo;
+  }
+  return counts_[to - countsFrom_] == counts_[from - countsFrom_];
+}
+
+bool RecordProver::FieldEndsAt(std::size_t start, std::size_t stated) {
+  if (stated >= text_.size() || text_[stated] != kEndOfField)
+    return false;
+  // A field is read through while the fields read add up to no more than a few records; past
+  // that, as in a directory of many entries that all give one long field, the counts tell.
+  if (stated - start <= readBudget_) {
+    readBudget_ -= stated - start;
+    return std::memchr(text_.data() + start, kEndOfField, stated - start) == nullptr;
+  }
+  return NoFieldEndIn(start, stated);
+}
+
+RecordProver::Entries RecordProver::EntriesFrom(std::size_t first, std::size_t directoryEnd) {
+  const std::size_t data = directoryEnd + 1;
+  Entries entries;
+  for (std::size_t entry = first; entries.fieldsEnd && entry < directoryEnd;
+       entry += kDirectoryEntryLength) {
+    const EntryDigits numbers = DigitsOfEntry(text_.data() + entry);
+    const auto start = static_cast<std::size_t>(numbers.start);
+    const auto length = static_cast<std::size_t>(numbers.length);
+    entries.fieldsEnd = length >= 1 && FieldEndsAt(data + start, data + start + length - 1);
+    entries.fromFirst = entries.fromFirst || start == 0;
+    entries.taken += length;
+    entries.furthest = std::max(entries.furthest, start + length);
+  }
+  return entries;
+}
+
+const std::vector<RecordProver::Entries> &RecordProver::EntriesOf(Walk &walk) {
+  if (!told_)
+    told_ = std::make_unique<std::vector<Entries>[]>(kDirectoryEntryLength);
+  std::vector<Entries> &told = told_[walk.from % kDirectoryEntryLength];
+  if (walk.told)
+    return told;
+  const std::size_t count = (walk.result - walk.from) / kDirectoryEntryLength;
+  const std::size_t data = walk.result + 1;
+  told.assign(count + 1, Entries{});
+  for (std::size_t i = count; i-- > 0;) {
+    const EntryDigits numbers = DigitsOfEntry(text_.data() + walk.from + i * kDirectoryEntryLength);
+    const auto start = static_cast<std::size_t>(numbers.start);
+    const auto length = static_cast<std::size_t>(numbers.length);
+    const std::size_t stated = data + start + length - 1;
+    const Entries &after = told[i + 1];
+    Entries &entries = told[i];
+    entries.fieldsEnd = after.fieldsEnd && length >= 1 && FieldEndsAt(data + start, stated);
+    entries.fromFirst = after.fromFirst || start == 0;
+    entries.taken = after.taken + length;
+    entries.furthest = std::max(after.furthest, start + length);
+  }
+  walk.told = true;
+  return told;
 }
 
 Proof RecordProver::At(std::size_t at) {
@@ -389,23 +474,17 @@ Proof RecordProver::At(std::size_t at) {
     // Every field ends on its own terminator where its entry says, read from the directory's end,
     // and the fields take the data from its first octet, one after another: the entries of a part
     // of a directory, or digits of a field, do not.
+    Walk &walk = walks_[first % kDirectoryEntryLength];
+    // The first place of a walk, as nearly every one a search asks is, is judged by its own
+    // entries; what the entries prove from each on is kept once a second place shares the walk.
+    const Entries entries = first == walk.from && !walk.told
+                                ? EntriesFrom(first, directoryEnd)
+                                : EntriesOf(walk)[(first - walk.from) / kDirectoryEntryLength];
     const std::size_t data = directoryEnd + 1;
-    std::size_t described = data;
-    std::size_t taken = 0;
-    bool fieldsEnd = true;
-    bool fromFirst = false;
-    for (std::size_t entry = first; fieldsEnd && entry < directoryEnd;
-         entry += kDirectoryEntryLength) {
-      const EntryDigits numbers = DigitsOfEntry(text_.data() + entry);
-      const std::size_t start = data + static_cast<std::size_t>(numbers.start);
-      const std::size_t end = start + static_cast<std::size_t>(numbers.length);
-      fieldsEnd = numbers.length >= 1 && EndsOnItsTerminator(text_, start, end - 1);
-      fromFirst = fromFirst || numbers.start == 0;
-      taken += static_cast<std::size_t>(numbers.length);
-      described = std::max(described, end);
-    }
-    if (!fieldsEnd || !fromFirst || taken != described - data || described >= text_.size() ||
-        text_[described] != kEndOfRecord || described + 1 - at > kLongestRecord)
+    const std::size_t described = data + entries.furthest;
+    if (!entries.fieldsEnd || !entries.fromFirst || entries.taken != entries.furthest ||
+        described >= text_.size() || text_[described] != kEndOfRecord ||
+        described + 1 - at > kLongestRecord)
       continue;
     proof.proven = true;
     proof.leaderShort = leaderShort;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -190,7 +191,11 @@ struct Proof {
 
 // Proves records at places of one text. Where a directory's entries run is remembered for each
 // of the twelve places an entry can start at modulo twelve, so a search that tries every place of
-// a run of digits walks each entry once.
+// a run of digits walks each entry once. All places whose directory is a part of one walk read
+// their fields from the same data, so what the entries from each one on to the directory's end
+// prove is told once for the walk, and each place is then judged at once; once the fields read
+// through add up to a few records, whether a field ends on its only terminator is told by counts
+// of field terminators.
 class RecordProver {
 public:
   explicit RecordProver(std::string_view text) : text_(text) {}
@@ -202,13 +207,38 @@ private:
   // an entry is not whole or the text ends first.
   std::size_t DirectoryEndFrom(std::size_t from);
 
+  // What the entries of a walk from one of them to the directory's end prove of their fields.
+  struct Entries {
+    bool fieldsEnd = true;    // every field ends on its only terminator where its entry says
+    bool fromFirst = false;   // some field starts at the data's first octet
+    std::size_t taken = 0;    // the octets the fields take, added up
+    std::size_t furthest = 0; // the furthest end of a field, past the data's start
+  };
   struct Walk {
     std::size_t from = std::string_view::npos;
     std::size_t to = 0;     // the last entry start the walk reached
     std::size_t result = 0; // the terminator, or npos
+    bool atBound = false;   // stopped at the longest a record can be from where it was asked
+    bool told = false;      // what its entries prove from each on is kept
   };
+  // What the entries of a walk that ended on its terminator prove, from each on.
+  const std::vector<Entries> &EntriesOf(Walk &walk);
+  // What the entries from text[first] to the directory's end prove, read in turn.
+  Entries EntriesFrom(std::size_t first, std::size_t directoryEnd);
+  // Whether the field that starts at text[start] ends on its only terminator at text[stated].
+  bool FieldEndsAt(std::size_t start, std::size_t stated);
+  // Whether no field terminator stands in text[from, to).
+  bool NoFieldEndIn(std::size_t from, std::size_t to);
+
   std::string_view text_;
   Walk walks_[12];
+  // What the entries of each walk prove from each on, once a second place shares the walk.
+  std::unique_ptr<std::vector<Entries>[]> told_;
+  // counts_[i]: the field terminators in text[countsFrom_, countsFrom_ + i).
+  std::vector<std::uint32_t> counts_;
+  std::size_t countsFrom_ = 0;
+  // The octets of fields still to be read through before the counts tell.
+  std::size_t readBudget_ = 4 * record_text::kLongestRecord;
 };
 
 // Whether the structure of the text at text[at] proves a record there.

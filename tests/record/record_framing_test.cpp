@@ -342,6 +342,51 @@ TEST(RecordFramingTest, AStructureProvesARecord) {
   }
 }
 
+// One prover asked at every place of a text answers at each as a prover asked there alone: the
+// places whose directories are parts of one walk share what it found, and a walk that stopped at
+// the longest a record can be from an earlier place goes on for a later one.
+TEST(RecordFramingTest, APlaceIsProvenAsAlone) {
+  // Twenty-four digits stand for a leader; p's record lies past the longest record from 0, its
+  // directory inside a run of whole entries that starts at 24.
+  const std::size_t p = 99996;
+  const std::string digitLeader(24, '0');
+  const std::string far = digitLeader + std::string(p - 24, '0') + digitLeader + "245000500000" +
+                          kFt + "abcd" + kFt + kRt;
+  // Fields read through add up to more than a few records: the prover goes on by counts.
+  std::string manyEntries = "X";
+  for (int i = 0; i < 300; ++i)
+    manyEntries += "245999900000";
+  manyEntries += kFt + std::string(9998, 'a') + kFt;
+  const struct {
+    const char *name;
+    std::string text;
+  } cases[] = {
+      {"records, one of them stating a wrong length, between digits",
+       "0123456789012" + A() + StatingLength(B(), 12) + "00000" + A() + "99"},
+      {"a directory of many entries that all give one field, no record terminator", manyEntries},
+      {"the same, a record terminator after it", manyEntries + kRt},
+      {"the same, records after it", manyEntries + A() + StatingLength(B(), 12)},
+      {"its leader one octet short", WithLeaderOctetOut(A(), 19) + A()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordProver prover(c.text);
+    for (std::size_t at = 0; at < c.text.size(); ++at) {
+      const Proof shared = prover.At(at);
+      const Proof alone = ProveRecord(c.text, at);
+      ASSERT_EQ(shared.proven, alone.proven) << at;
+      EXPECT_EQ(shared.leaderShort, alone.leaderShort) << at;
+      EXPECT_EQ(shared.end, alone.end) << at;
+    }
+  }
+  ASSERT_TRUE(ProveRecord(far, p).proven);
+  RecordProver prover(far);
+  EXPECT_FALSE(prover.At(0).proven);
+  const Proof proof = prover.At(p);
+  EXPECT_TRUE(proof.proven);
+  EXPECT_EQ(proof.end, far.size() - p);
+}
+
 TEST(RecordFramingTest, RecordTextIsMadeWhole) {
   const std::size_t a = Size(A());
   const struct {
