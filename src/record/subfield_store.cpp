@@ -509,9 +509,10 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
 
   // The subfields are the pieces of field_text's split, by the code rule of the set the text is
   // held in. Text before the first delimiter belongs to no subfield and is dropped. The first code
-  // is never trimmed; a later one is (a blank code to ""), and so is every text, but a blank that
-  // carries a mark (field_text::TrimSubfieldText). A piece is handed over once the next is known:
-  // a last subfield whose text is empty is not handed over at all, unless it is the only one.
+  // is never trimmed; a later one of one octet is (a blank code to ""), and so is every text, but a
+  // blank that carries a mark (field_text::TrimSubfieldText). A piece is handed over once the next
+  // is known: a last subfield whose text is empty is not handed over at all, unless it is the only
+  // one.
   const field_text::CodeForm form = HeldCodeForm();
   std::string_view code;
   std::string_view text;
@@ -524,7 +525,9 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
     code = piece.code;
     text = piece.text;
     if (trim) {
-      if (pieces > 1)
+      // A code of several octets (a UTF-8 character, or a MARC-8 escape and the character
+      // after it) is kept whole: trimming the blank after an escape would lose an octet.
+      if (pieces > 1 && code.size() == 1)
         code = TrimBlanks(code);
       text = field_text::TrimSubfieldText(text, form);
     }

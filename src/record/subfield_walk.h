@@ -72,8 +72,11 @@ constexpr Marc8Escape ReadMarc8Escape(std::string_view field, std::size_t at) no
   case '$':
     if (!take(next))
       return {end - at, false};
-    if (next == ',' || next == ')' || next == '-')
-      return {end - at, take(last) && last == '1'};
+    if (next == ',' || next == ')' || next == '-') {
+      // The final octet is taken before the length is told.
+      const bool wide = take(last) && last == '1';
+      return {end - at, wide};
+    }
     return {end - at, next == '1'};
   default:
     take(next);

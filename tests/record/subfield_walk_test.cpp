@@ -91,6 +91,10 @@ const WalkCase kWalkCases[] = {
                  "b"), // "$1" is the escape's, no delimiter
      {{0, "\x1B\x24\x31\x21\x30\x21", "x"}, {8, "b", ""}},
      kMarc8},
+    {"an escape of four octets to a set of three-octet characters",
+     std::string("\x1F\x1B$,1!0!x"),
+     {{0, "\x1B$,1!0!", "x"}},
+     kMarc8},
     {"a delimiter right after the escape opens its own subfield",
      Marc("$\x1B(B$bx"),
      {{0, "\x1B(B", ""}, {4, "b", "x"}},

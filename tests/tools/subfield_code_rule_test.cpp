@@ -79,6 +79,31 @@ TEST_F(SubfieldCodeRuleTest, AnEscapeAfterADelimiterIsReadAsTheTranslationsReadI
   }
 }
 
+// A code that is an escape sequence and the character after it is held whole, whatever that
+// character is: the final octet of a four-octet escape is the escape's, and a blank after an escape
+// is the code's character, never trimmed away. MARC-8 to MARC-8 keeps every octet.
+TEST_F(SubfieldCodeRuleTest, AnEscapeAndItsCharacterAreOneCodeWhole) {
+  struct Case {
+    const char *what;
+    std::string text245;
+    std::string code; // of the 245's last subfield, as SfdCode prints it
+  };
+  const Case cases[] = {
+      {"a four-octet escape to three-octet characters", Marc("$aTitle$") + "\x1B$,1!0!more",
+       "\"\\x1B$,1!0!\""},
+      {"a blank after the escape", Marc("$aTitle$\x1B(B more"), "\"\\x1B(B \""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Marc8Book("whole.mrc", c.text245);
+    EXPECT_EQ(Call("CharacterSetIn=M CharacterSetOut=M", path, "SfdMoveBottom SfdCode"),
+              "\n\n\nTrue\nTrue\n" + c.code + "\n");
+    const Outcome kept = Convert({path}, "marc", "M", "M");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, ReadFileBytes(path));
+  }
+}
+
 // The corpus record with an escape to the EACC set right after a delimiter: held in MARC-8 the
 // code is the escape and the character after it, whole, where it was the escape alone; MARCXML
 // writes that character as the code, once.
