@@ -31,7 +31,7 @@ void SpacedTextAppender::Append(std::string_view piece) {
   std::size_t at = 0;
   while (at < piece.size()) {
     if (held_ != Held::kNothing || skipCode_ || form_.collapseBlanks) {
-      Feed(piece[at++]);
+      at += FeedAt(piece, at);
       continue;
     }
     if (const std::size_t run = PutShownRunBeforeDelimiter(piece.substr(at)); run > 0) {
@@ -122,6 +122,37 @@ void SpacedTextAppender::Feed(char octet) {
     Feed(octet);
     break;
   }
+  textBefore_ = true;
+}
+
+std::size_t SpacedTextAppender::FeedAt(std::string_view piece, std::size_t at) {
+  if (held_ != Held::kNothing && piece[at] != kDelimiter) {
+    if (const std::size_t length = field_text::CodeLength(piece, at, codes_); length > 1) {
+      FeedCode(piece.substr(at, length));
+      return length;
+    }
+  }
+  Feed(piece[at]);
+  return 1;
+}
+
+// Feed of each octet of the code, but with the blank after its last octet and with the code
+// dropped whole where the delimiter goes with it.
+void SpacedTextAppender::FeedCode(std::string_view code) {
+  if (held_ == Held::kTwoDelimiters) { // as in Feed: the blank is the first delimiter's code
+    OpenDelimiter();
+    Put(kBlank);
+    textBeforeDelimiter_ = true;
+  }
+  held_ = Held::kNothing;
+  OpenDelimiter();
+  if (form_.delimiter == DelimiterShown::kBlankForCode) {
+    skipCode_ = false;
+  } else {
+    for (const char octet : code)
+      Put(octet);
+  }
+  Put(kBlank);
   textBefore_ = true;
 }
 
@@ -321,9 +352,10 @@ bool AppendPlainDataFieldLine(std::string &out, std::string_view lineEnd, const 
   return true;
 }
 
-void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form) {
+void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form,
+                      field_text::CodeForm codes) {
   out.reserve(out.size() + fieldText.size() + fieldText.size() / 2 + 2);
-  SpacedTextAppender appender(out, form);
+  SpacedTextAppender appender(out, form, codes);
   appender.Append(fieldText);
   appender.Finish();
 }
@@ -410,8 +442,9 @@ std::string NormalFormsAsRtf(Utf8MarcRecordClass &record, bool naco, std::string
 }
 
 // The spaced text of what a feed gives (one subfield's text, or a field's chosen subfields).
-template <class Feed> void AppendSpaced(std::string &out, SpacedTextForm form, Feed feed) {
-  display::SpacedTextAppender appender(out, form);
+template <class Feed>
+void AppendSpaced(std::string &out, SpacedTextForm form, field_text::CodeForm codes, Feed feed) {
+  display::SpacedTextAppender appender(out, form, codes);
   feed(appender);
   appender.Finish();
 }
@@ -434,14 +467,17 @@ void AppendConverted(std::string &out, std::string_view converted, bool trimmed)
 template <class Feed>
 void AppendSpacedForm(Utf8MarcRecordClass &record, TextOutputForm code, bool ofField,
                       std::string &out, std::string &scratch, Feed feed) {
+  // The codes after the delimiters are read as the set the record holds reads them.
+  const field_text::CodeForm codes = record.HeldCodeForm();
   const auto spacedInScratch = [&](SpacedTextForm form) -> const std::string & {
     scratch.clear();
-    AppendSpaced(scratch, form, feed);
+    AppendSpaced(scratch, form, codes, feed);
     return scratch;
   };
   switch (code) {
   case TextOutputForm::kHexDisplay:
-    AppendSpaced(out, {DelimiterShown::kBar, false, HexDisplayOf(record.CharacterSets())}, feed);
+    AppendSpaced(out, {DelimiterShown::kBar, false, HexDisplayOf(record.CharacterSets())}, codes,
+                 feed);
     return;
   case TextOutputForm::kScreenText:
     AppendConverted(
@@ -452,7 +488,7 @@ void AppendSpacedForm(Utf8MarcRecordClass &record, TextOutputForm code, bool ofF
     out += record.Marc2MsoftAscii(spacedInScratch({DelimiterShown::kBar}), Long{2});
     return;
   case TextOutputForm::kRawText:
-    AppendSpaced(out, {DelimiterShown::kBar}, feed);
+    AppendSpaced(out, {DelimiterShown::kBar}, codes, feed);
     return;
   case TextOutputForm::kRawTextFor880:
     AppendSpacedForm(

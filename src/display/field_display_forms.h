@@ -11,6 +11,7 @@
 
 #include "display/hex_display.h"
 #include "display/rtf_pieces.h"
+#include "record/subfield_walk.h"
 #include "vellumcrafter/automation_types.h"
 
 namespace vellum::display {
@@ -65,22 +66,26 @@ struct SpacedTextForm {
 inline constexpr std::string_view kDisplayedSubfieldCodes = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // Appends field text as these steps one after another would make it: a blank put before each
-// delimiter that is not the first octet and one after its code, read as insertions from the last
+// delimiter that is not the first octet and one after its code (the octets CodeLength reads in
+// the given form; a code of one octet when none is given), read as insertions from the last
 // delimiter back to the first (a delimiter directly followed by another takes the blank put before
 // that one as its code; a delimiter that ends the text is left alone); then the delimiters shown
-// as the form says (a delimiter dropped with its code takes the octet after it whatever that is);
+// as the form says (a delimiter dropped with its code takes the code after it whatever that is);
 // then every run of blanks written as one when asked; then the hexadecimal display form when
 // asked (in UTF-8 text a first octet spells out the octets it announces, whatever they are).
-void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form);
+void AppendSpacedText(std::string &out, std::string_view fieldText, SpacedTextForm form,
+                      field_text::CodeForm codes = field_text::CodeForm::kOctet);
 
 // AppendSpacedText for a text given in pieces (a field's subfields one after another), written as
 // they come: the pieces read as one text, so that a delimiter at the end of one piece is spaced by
 // what the next one begins with. Finish tells the end of the text; a delimiter held back for what
-// follows it is written then.
+// follows it is written then. A code is read within one piece: a piece ends no code halfway.
 class SpacedTextAppender {
 public:
-  SpacedTextAppender(std::string &out, SpacedTextForm form)
-      : out_(out), form_(form), hex_(out, form.output == SpacedTextOutput::kHexDisplayUtf8) {}
+  SpacedTextAppender(std::string &out, SpacedTextForm form,
+                     field_text::CodeForm codes = field_text::CodeForm::kOctet)
+      : out_(out), form_(form), codes_(codes),
+        hex_(out, form.output == SpacedTextOutput::kHexDisplayUtf8) {}
 
   void Append(std::string_view piece);
   // Append of a delimiter, the code and the subfield's text.
@@ -96,6 +101,10 @@ private:
   };
 
   void Feed(char octet);
+  // Feed of piece[at], or of the whole code there when a delimiter is held; gives the octets fed.
+  std::size_t FeedAt(std::string_view piece, std::size_t at);
+  // Feed of a code of more than one octet after a held delimiter.
+  void FeedCode(std::string_view code);
   void OpenDelimiter();
   void Put(char octet);
   void PutShown(char octet);
@@ -106,6 +115,7 @@ private:
 
   std::string &out_;
   SpacedTextForm form_;
+  field_text::CodeForm codes_;
   HexDisplayWriter hex_;
   Held held_ = Held::kNothing;
   bool textBefore_ = false;          // an octet came before the one being fed

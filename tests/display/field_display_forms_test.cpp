@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "record/string_utilities.h"
@@ -72,6 +73,62 @@ TEST(FieldDisplayFormsCore, SpacedTextComposesTheSteps) {
     SCOPED_TRACE(test_support::Shown(c.text));
     EXPECT_EQ(SpacedText(c.text, c.form), ">" + c.expected);
   }
+}
+
+// A code is what CodeLength reads after its delimiter in the given form: in every form a code of
+// several octets is spaced, shown and dropped as a code of one ASCII octet is, and in the
+// hexadecimal display its octets stand together.
+TEST(FieldDisplayFormsCore, SpacedTextTakesTheCodeAsItsSetReadsIt) {
+  using field_text::CodeForm;
+  const SpacedTextForm forms[] = {{},
+                                  {DelimiterShown::kKept, true},
+                                  {DelimiterShown::kBar},
+                                  {DelimiterShown::kBlankForCode},
+                                  {DelimiterShown::kBlankForCode, true}};
+  const struct {
+    std::string code;
+    CodeForm form;
+  } codes[] = {{"\xC3\xA9", CodeForm::kUtf8Character},
+               {"\xE2\x82\xAC", CodeForm::kUtf8Character},
+               {"\x1B(Bb", CodeForm::kMarc8}};
+  // Each text with "c" standing for the code.
+  const std::string texts[] = {"$cx$ay", "a$$cb", "$$c", "x$c", "$c$c", "x$c$"};
+  for (const auto &code : codes) {
+    for (const std::string &text : texts) {
+      std::string withCode;
+      for (const char octet : text)
+        withCode += octet == 'c' ? code.code : std::string(1, octet);
+      for (std::size_t f = 0; f < std::size(forms); ++f) {
+        SCOPED_TRACE(test_support::Shown(withCode) + " form " + std::to_string(f));
+        std::string ascii;
+        AppendSpacedText(ascii, Marc(text), forms[f]);
+        std::string expected;
+        for (const char octet : ascii)
+          expected += octet == 'c' ? code.code : std::string(1, octet);
+        std::string out;
+        AppendSpacedText(out, Marc(withCode), forms[f], code.form);
+        EXPECT_EQ(out, expected);
+        // The same code given as a subfield's code.
+        std::string pieces;
+        display::SpacedTextAppender appender(pieces, forms[f], code.form);
+        appender.Append("x");
+        appender.AppendSubfield(code.code, "t");
+        appender.Finish();
+        std::string whole;
+        AppendSpacedText(whole, "x" + Marc("$") + code.code + "t", forms[f], code.form);
+        EXPECT_EQ(pieces, whole);
+      }
+    }
+  }
+  std::string hex;
+  AppendSpacedText(hex, Marc("x$\xC3\xA9y"),
+                   {DelimiterShown::kBar, false, SpacedTextOutput::kHexDisplayUtf8},
+                   CodeForm::kUtf8Character);
+  EXPECT_EQ(hex, "x |\\&HC3\\&HA9 y");
+  // Read as octets, the code is one octet as before.
+  std::string octets;
+  AppendSpacedText(octets, Marc("$\xC3\xA9y"), {DelimiterShown::kBar});
+  EXPECT_EQ(octets, "|\xC3 \xA9y");
 }
 
 TEST(FieldDisplayFormsCore, RtfDocumentAndCodeTests) {

@@ -213,6 +213,45 @@ TEST_F(SubfieldCodeRuleTest, ACallersCodeOfOneCharacterIsTakenWhole) {
                          Utf8Of(0xE9) + "=added|9=bad");
 }
 
+// The spaced text of the field display forms takes a code after a delimiter whole, with the blank
+// after the code's last octet: a control field's text, which FldTextFormatted shows whole, holds
+// a delimiter with é after it (UTF-8) or with an escape sequence and "b" (MARC-8). The raw and
+// flavour 2 forms of the UTF-8 text stay well-formed UTF-8.
+TEST_F(SubfieldCodeRuleTest, TheSpacedDisplayFormsTakeACodeWhole) {
+  const std::string utf8 =
+      Write("utf8.mrc", BuildRecordText(kUtf8BookLeader, {{"001", "1" + Marc("$\xC3\xA9x")},
+                                                          {"008", Book008()},
+                                                          {"245", "10" + Marc("$aTitle")}}));
+  const std::string marc8 =
+      Write("marc8.mrc", BuildRecordText(kBookLeader, {{"001", "1" + Marc("$\x1B(Bbx")},
+                                                       {"008", Book008()},
+                                                       {"245", "10" + Marc("$aTitle")}}));
+  const struct {
+    const char *settings;
+    const std::string &path;
+    int form;
+    const char *expected; // as the tool prints it
+    bool utf8;            // the form writes UTF-8 text
+  } cases[] = {
+      {"CharacterSetOut=U", utf8, 0, "\"1 |\\&HC3\\&HA9 x\"", false},
+      {"CharacterSetOut=U", utf8, 1, "\"1 |\\xE9 x\"", false},
+      {"CharacterSetOut=U", utf8, 2, "\"1 |\\xC3\\xA9 x\"", true},
+      {"CharacterSetOut=U", utf8, 3, "\"1 |\\xC3\\xA9 x\"", true},
+      {"CharacterSetIn=M CharacterSetOut=M", marc8, 0, "\"1 |\\&H1B(Bb x\"", false},
+      {"CharacterSetIn=M CharacterSetOut=M", marc8, 3, "\"1 |\\x1B(Bb x\"", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + " form " + std::to_string(c.form));
+    const std::string out = Call(
+        c.settings, c.path, "'FldFindFirst 001' 'FldTextFormatted " + std::to_string(c.form) + "'");
+    const std::string printed = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(printed, std::string(c.expected) + "\n");
+    if (c.utf8) {
+      EXPECT_TRUE(IsWellFormedUtf8(Unquoted(printed.substr(0, printed.size() - 1))));
+    }
+  }
+}
+
 // The trims follow the set the text is held in: a blank beside a mark is kept only where the
 // octet is a mark in that set. E9 is a mark in MARC-8, so the blank after it is the mark's base;
 // in Windows-1252 it is e with acute, a letter, and the blank after it goes as the one after "end"
