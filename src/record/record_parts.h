@@ -267,11 +267,14 @@ struct FieldOrderEntry {
   Integer SortMethod = 0;
 };
 
-// How the order keys of one numeric tag are made under a table's rules: the rule that holds the
-// tag and its sort method, and the start of the key as far as the tag alone tells it (the rule
-// number, and for a method that reads nothing else its whole key). WholeKey tells that the rest of
-// the key depends on nothing else: no text, indicator or setting.
-struct TagKeyPlan {
+// How the fields of one numeric tag are ordered under a format group's rules, decided once for
+// each tag when the rules are first used after a change, so that ordering a field reads one plan:
+// the field-order rule that holds the tag and its sort method, the start of the order key as far
+// as the tag alone tells it (the rule number, and for a method that reads nothing else its whole
+// key), and the subfield-order rule the tag takes. WholeKey tells that the rest of the key depends
+// on nothing else: no text, indicator or setting. A plan fills half a cache line.
+struct alignas(32) TagOrderPlan {
+  const SubfieldOrderEntry *SubfieldRule = nullptr;
   int Rule = 0;
   Integer Method = 0;
   bool WholeKey = false;
@@ -281,9 +284,12 @@ struct TagKeyPlan {
   std::string_view PrefixText() const { return {Prefix.data(), PrefixLength}; }
 };
 
+struct SubfieldOrderTable;
+
 // A format group's field-order rules, numbered 1 to Count() in the order added; element 0 never
-// holds a rule. Every change goes through Clear or Append, which drop the key plans, so no key is
-// ever made from the plan of rules that have since changed.
+// holds a rule. Every change goes through Clear or Append, which drop the tag plans, so no key is
+// ever made from the plan of rules that have since changed; the plans also note the subfield rules
+// they were made beside (the table and its Edition), and are made again once those change.
 class FieldOrderTable {
 public:
   const std::vector<FieldOrderEntry> &Entries() const { return entries_; }
@@ -301,14 +307,20 @@ public:
     entries_.back() = std::move(rule);
     plans_.clear();
   }
-  // The key plan of the tag "000" to "999" of the number, made for every such tag at the first
-  // ask after a change (src/record/field_order.cpp).
-  const TagKeyPlan &PlanOfNumericTag(int tagNumber) const;
+  // The plan of the tag "000" to "999" of the number under these rules and the subfield rules in
+  // force beside them, made for every such tag at the first ask after a change of either
+  // (src/record/field_order.cpp).
+  inline const TagOrderPlan &PlanOfNumericTag(int tagNumber,
+                                              const SubfieldOrderTable &subfieldRules) const;
 
 private:
+  void MakePlans(const SubfieldOrderTable &subfieldRules) const;
+
   std::vector<FieldOrderEntry> entries_ = std::vector<FieldOrderEntry>(1);
   int count_ = 0;
-  mutable std::vector<TagKeyPlan> plans_;
+  mutable std::vector<TagOrderPlan> plans_;
+  mutable const SubfieldOrderTable *plansSubfieldRules_ = nullptr;
+  mutable std::uint32_t plansSubfieldEdition_ = 0;
 };
 
 struct SubfieldOrderGroup {
@@ -396,10 +408,21 @@ struct SubfieldOrderTable {
   // The entry number of each tag "000" to "999" (0: none), built at the first lookup after the
   // table is cleared and kept up to date as entries are added; empty while it needs rebuilding.
   std::vector<int> EntryOfNumericTag;
+  // Raised by every change of which entry a tag takes (entries added, the rules cleared or copied
+  // in), so that the tag plans made beside the table can tell they are out of date.
+  std::uint32_t Edition = 0;
 };
 
 // The rule in force while a table holds none: no groups, so every position is acceptable.
 inline const SubfieldOrderEntry kNoSubfieldOrder{};
+
+const TagOrderPlan &FieldOrderTable::PlanOfNumericTag(int tagNumber,
+                                                      const SubfieldOrderTable &subfieldRules) const {
+  if (plans_.empty() || plansSubfieldRules_ != &subfieldRules ||
+      plansSubfieldEdition_ != subfieldRules.Edition) [[unlikely]]
+    MakePlans(subfieldRules);
+  return plans_[static_cast<std::size_t>(tagNumber)];
+}
 
 // The group of a code in a subfield-order rule, as FindSubfieldOrderGroup reports it; Codes points
 // into the rule, nullptr when no group holds the code.

@@ -86,6 +86,7 @@ int FindEntry(SubfieldOrderTable &table, std::string_view tag) {
 // Entry number Count + 1 for a tag that has none yet, reusing the storage of an entry cleared
 // earlier.
 SubfieldOrderEntry &AppendEntry(SubfieldOrderTable &table, const std::string &tag) {
+  ++table.Edition;
   ++table.Count;
   if (static_cast<std::size_t>(table.Count) >= table.Entries.size())
     table.Entries.emplace_back();
@@ -221,6 +222,7 @@ void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
   }
   into.Count = from.Count;
   into.EntryOfNumericTag = from.EntryOfNumericTag;
+  ++into.Edition;
 }
 
 // The rule a tag takes in the table in force for a group: its own entry, else the table's last;
@@ -356,8 +358,7 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view code,
 } // namespace
 
 const SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) const {
-  const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(Rules(), group);
-  return shared != nullptr ? *shared : OwnSfdOrder(group);
+  return builtin_order_rules::SubfieldTableInForce(Rules(), group);
 }
 
 SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableToChange(FormatGroup group) {
@@ -389,6 +390,7 @@ void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
   SubfieldOrderTable &table = OwnSfdOrder(group);
   table.Count = 0;
   table.EntryOfNumericTag.clear();
+  ++table.Edition;
 }
 
 void Utf8MarcRecordClass::SetSfdOrder(const std::string &sMarcFormat, const std::string &sTag,
@@ -514,13 +516,12 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
 }
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(FormatGroup group, std::string_view sTag) {
-  // Every field's key selects its rule: a numeric tag is read at once from the index of the shared
-  // table in force, as it nearly always is; any other case is read by RuleOfTag.
-  const SubfieldOrderTable *shared = SharedSfdOrderMade[static_cast<std::size_t>(group)];
-  if (shared != nullptr && !shared->EntryOfNumericTag.empty() && IsNumericTag(sTag)) [[likely]] {
-    const int number = shared->EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))];
-    CurrentSubfieldOrder =
-        &shared->Entries[static_cast<std::size_t>(number != 0 ? number : shared->Count)];
+  // A numeric tag's rule is read from its plan under the rules in force; any other tag's is
+  // searched for by RuleOfTag.
+  if (IsNumericTag(sTag)) [[likely]] {
+    CurrentSubfieldOrder = builtin_order_rules::TagPlanInForce(Rules(), FldOrderTableOf(group), group,
+                                                               NumericTagIndex(sTag))
+                               .SubfieldRule;
     return;
   }
   CurrentSubfieldOrder = RuleOfTag(*this, group, sTag);
