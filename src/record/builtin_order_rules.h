@@ -28,8 +28,9 @@ inline const SubfieldOrderTable &SubfieldTableInForce(const OrderRules &rules, F
 
 // The plan of the tag "000" to "999" of the number under a group's field-order rules and the
 // subfield rules in force beside them: what ordering a field of the tag reads.
-inline const TagOrderPlan &TagPlanInForce(const OrderRules &rules, const FieldOrderTable &fieldRules,
-                                          FormatGroup group, int tagNumber) {
+inline const TagOrderPlan &TagPlanInForce(const OrderRules &rules,
+                                          const FieldOrderTable &fieldRules, FormatGroup group,
+                                          int tagNumber) {
   return fieldRules.PlanOfNumericTag(tagNumber, SubfieldTableInForce(rules, group));
 }
 

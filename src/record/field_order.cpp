@@ -6,6 +6,7 @@
 // within its range. A $6 link part at the end of the key keeps linked fields (and an 880 right
 // after its partner) together.
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -117,11 +118,12 @@ int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
   return table.Count() == 0 ? 0 : ScanForRule(table, tag);
 }
 
-// The field-order part of a numeric tag's plan under the table's rules (see TagOrderPlan): the
-// start that AppendFldOrderSortKey would write for it, whole for the methods that read nothing but
-// the tag.
-void PlanFieldOrder(const FieldOrderTable &table, std::string_view tag, TagOrderPlan &plan) {
-  plan.Rule = RuleNumberForTag(table, tag);
+// The field-order part of a numeric tag's plan under the table's rules (see TagOrderPlan), given
+// the rule that holds the tag: the start that AppendFldOrderSortKey would write for it, whole for
+// the methods that read nothing but the tag.
+void PlanFieldOrder(const FieldOrderTable &table, int rule, std::string_view tag,
+                    TagOrderPlan &plan) {
+  plan.Rule = rule;
   plan.Method = table.Entries()[static_cast<std::size_t>(plan.Rule)].SortMethod;
   plan.WholeKey = false;
   std::string start;
@@ -155,10 +157,51 @@ void PlanFieldOrder(const FieldOrderTable &table, std::string_view tag, TagOrder
   plan.PrefixLength = static_cast<std::uint8_t>(start.copy(plan.Prefix.data(), plan.Prefix.size()));
 }
 
+// The tag "000" to "999" as text.
+std::string_view NumericTagText(int number, std::array<char, 3> &text) {
+  text = {static_cast<char>('0' + number / 100), static_cast<char>('0' + number / 10 % 10),
+          static_cast<char>('0' + number % 10)};
+  return {text.data(), text.size()};
+}
+
+// The first of the tags "000" to "999" (in their order, which is that of their texts) for which a
+// test holds, 1000 for none; the test must hold for every tag after one it holds for.
+template <class Test> int FirstNumericTagWhere(Test test) {
+  int low = 0;
+  int high = 1000;
+  std::array<char, 3> text{};
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (test(NumericTagText(middle, text)))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
+}
+
+// The rule of every tag "000" to "999", as RuleNumberForTag finds it: a rule holds the tags from
+// its begin tag to its end tag as texts compare, which among these tags is a run of them.
+std::vector<int> RuleNumbersOfNumericTags(const FieldOrderTable &table) {
+  std::vector<int> rules(1000, table.Count());
+  // From the last rule back, so that the first rule holding a tag wins.
+  for (int n = table.Count(); n >= 1; --n) {
+    const FieldOrderEntry &rule = table.Entries()[static_cast<std::size_t>(n)];
+    const std::string_view begin = rule.BeginTag;
+    const std::string_view end = rule.EndTag;
+    const int first = FirstNumericTagWhere([begin](std::string_view tag) { return begin <= tag; });
+    const int after = FirstNumericTagWhere([end](std::string_view tag) { return end < tag; });
+    for (int tag = first; tag < after; ++tag)
+      rules[static_cast<std::size_t>(tag)] = n;
+  }
+  return rules;
+}
+
 // The subfield rule of every tag "000" to "999" in a subfield-order table, as the current rule is
 // selected for it: the tag's first entry, else the table's last; kNoSubfieldOrder while the table
 // holds none.
-std::vector<const SubfieldOrderEntry *> SubfieldRulesOfNumericTags(const SubfieldOrderTable &table) {
+std::vector<const SubfieldOrderEntry *>
+SubfieldRulesOfNumericTags(const SubfieldOrderTable &table) {
   if (table.Count == 0)
     return std::vector<const SubfieldOrderEntry *>(1000, &kNoSubfieldOrder);
   std::vector<const SubfieldOrderEntry *> rules(
@@ -242,17 +285,15 @@ std::string_view SourceCodeRank(std::string_view source) {
 // Every plan is made at once: a load orders fields of many tags, and the plans of the tags a file
 // uses stay together.
 [[gnu::noinline]] void FieldOrderTable::MakePlans(const SubfieldOrderTable &subfieldRules) const {
+  const std::vector<int> ruleOf = RuleNumbersOfNumericTags(*this);
   const std::vector<const SubfieldOrderEntry *> subfieldRuleOf =
       SubfieldRulesOfNumericTags(subfieldRules);
   plans_.resize(1000);
-  char numeric[3];
-  for (int i = 0; i < 1000; ++i) {
-    numeric[0] = static_cast<char>('0' + i / 100);
-    numeric[1] = static_cast<char>('0' + i / 10 % 10);
-    numeric[2] = static_cast<char>('0' + i % 10);
-    TagOrderPlan &plan = plans_[static_cast<std::size_t>(i)];
-    PlanFieldOrder(*this, std::string_view(numeric, 3), plan);
-    plan.SubfieldRule = subfieldRuleOf[static_cast<std::size_t>(i)];
+  std::array<char, 3> text{};
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    TagOrderPlan &plan = plans_[i];
+    PlanFieldOrder(*this, ruleOf[i], NumericTagText(static_cast<int>(i), text), plan);
+    plan.SubfieldRule = subfieldRuleOf[i];
   }
   plansSubfieldRules_ = &subfieldRules;
   plansSubfieldEdition_ = subfieldRules.Edition;
@@ -405,8 +446,8 @@ bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string
   // key of nearly every field is made by a few steps.
   const auto otherKeyInto = [this](FormatGroup group, const std::string &sTag,
                                    std::string_view sIndicators, std::string_view sText,
-                                   std::size_t iAfterLink, bool linked,
-                                   std::string &key) __attribute__((noinline)) {
+                                   std::size_t iAfterLink, bool linked, std::string &key)
+      __attribute__((noinline)) {
     SelectSfdOrderForTag(group, sTag);
     key.clear();
     if (!linked) {
