@@ -219,12 +219,12 @@ SubfieldRulesOfNumericTags(const SubfieldOrderTable &table) {
 inline int NumericTagNumber(std::string_view tag) {
   if (tag.size() != 3)
     return -1;
-  const auto hundreds = static_cast<unsigned char>(tag[0] - '0');
-  const auto tens = static_cast<unsigned char>(tag[1] - '0');
-  const auto units = static_cast<unsigned char>(tag[2] - '0');
-  if ((hundreds > 9) | (tens > 9) | (units > 9))
+  const unsigned hundreds = static_cast<unsigned char>(tag[0]) - unsigned{'0'};
+  const unsigned tens = static_cast<unsigned char>(tag[1]) - unsigned{'0'};
+  const unsigned units = static_cast<unsigned char>(tag[2]) - unsigned{'0'};
+  if (hundreds > 9 || tens > 9 || units > 9)
     return -1;
-  return hundreds * 100 + tens * 10 + units;
+  return static_cast<int>(hundreds * 100 + tens * 10 + units);
 }
 
 // The plan of a numeric tag's fields under the rules in force for a group.

@@ -299,6 +299,7 @@ public:
     count_ = 0;
     entries_.resize(1);
     plans_.clear();
+    plansSubfieldRules_ = nullptr;
   }
   // A rule after the others, as number Count().
   void Append(FieldOrderEntry rule) {
@@ -306,6 +307,7 @@ public:
     entries_.resize(static_cast<std::size_t>(count_) + 1);
     entries_.back() = std::move(rule);
     plans_.clear();
+    plansSubfieldRules_ = nullptr;
   }
   // The plan of the tag "000" to "999" of the number under these rules and the subfield rules in
   // force beside them, made for every such tag at the first ask after a change of either
@@ -319,6 +321,7 @@ private:
   std::vector<FieldOrderEntry> entries_ = std::vector<FieldOrderEntry>(1);
   int count_ = 0;
   mutable std::vector<TagOrderPlan> plans_;
+  // The subfield rules the plans were made beside; nullptr while there are no plans.
   mutable const SubfieldOrderTable *plansSubfieldRules_ = nullptr;
   mutable std::uint32_t plansSubfieldEdition_ = 0;
 };
@@ -439,8 +442,9 @@ inline const SubfieldOrderEntry kNoSubfieldOrder{};
 
 const TagOrderPlan &
 FieldOrderTable::PlanOfNumericTag(int tagNumber, const SubfieldOrderTable &subfieldRules) const {
-  if (plans_.empty() || plansSubfieldRules_ != &subfieldRules ||
-      plansSubfieldEdition_ != subfieldRules.Edition) [[unlikely]]
+  // No subfield rules match while there are no plans.
+  if (plansSubfieldRules_ != &subfieldRules || plansSubfieldEdition_ != subfieldRules.Edition)
+      [[unlikely]]
     MakePlans(subfieldRules);
   return plans_[static_cast<std::size_t>(tagNumber)];
 }

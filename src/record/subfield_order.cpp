@@ -123,7 +123,7 @@ void SummarizeRankKeys(SubfieldOrderEntry &entry) {
     if (group.GroupType != kWrittenOrder && group.GroupType != kFirstCodeFirst)
       continue;
     for (std::size_t at = 0; at < group.Codes.size(); ++at) {
-      const int index = AlphanumericCodeIndex(std::string_view(&group.Codes[at], 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(group.Codes[at])];
       if (index < 0 || entry.CodeRank[static_cast<std::size_t>(index)] != g)
         continue;
       std::size_t &its = place[static_cast<std::size_t>(index)];
@@ -151,7 +151,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
     return;
   entry.RepeatedCodeBits = 0;
   for (const char c : entry.RepeatedCodes) {
-    const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+    const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
     if (index >= 0)
       entry.RepeatedCodeBits |= std::uint64_t{1} << index;
   }
@@ -159,7 +159,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
   entry.CodeRank.fill(static_cast<std::int8_t>(count));
   for (int g = count - 1; g >= 0; --g) {
     for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
-      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
       if (index >= 0)
         entry.CodeRank[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
     }
@@ -171,7 +171,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
   for (int g = count; g >= 1; --g) {
     const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(g)];
     for (const char c : group.Codes) {
-      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
       if (index < 0)
         continue;
       SubfieldCodePlace &place = entry.CodePlaces[static_cast<std::size_t>(index)];
