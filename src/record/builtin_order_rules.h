@@ -20,4 +20,18 @@ inline const SubfieldOrderTable *SharedTableInForce(const OrderRules &rules, For
   return rules.SharedSfdOrderMade[at];
 }
 
+// The subfield-order table in force for a group: the shared one, else the group's own.
+inline const SubfieldOrderTable &SubfieldTableInForce(const OrderRules &rules, FormatGroup group) {
+  const SubfieldOrderTable *shared = SharedTableInForce(rules, group);
+  return shared != nullptr ? *shared : rules.OwnSfdOrder(group);
+}
+
+// The plan of the tag "000" to "999" of the number under a group's field-order rules and the
+// subfield rules in force beside them: what ordering a field of the tag reads.
+inline const TagOrderPlan &TagPlanInForce(const OrderRules &rules,
+                                          const FieldOrderTable &fieldRules, FormatGroup group,
+                                          int tagNumber) {
+  return fieldRules.PlanOfNumericTag(tagNumber, SubfieldTableInForce(rules, group));
+}
+
 } // namespace vellum::builtin_order_rules

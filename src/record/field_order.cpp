@@ -6,9 +6,11 @@
 // within its range. A $6 link part at the end of the key keeps linked fields (and an 880 right
 // after its partner) together.
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
+#include "record/builtin_order_rules.h"
 #include "record/octets.h"
 #include "record/string_utilities.h"
 #include "record/subfield_walk.h"
@@ -116,12 +118,14 @@ int RuleNumberForTag(const FieldOrderTable &table, std::string_view tag) {
   return table.Count() == 0 ? 0 : ScanForRule(table, tag);
 }
 
-// How the keys of a numeric tag are made under the table's rules (see TagKeyPlan): the start that
-// AppendFldOrderSortKey would write for it, whole for the methods that read nothing but the tag.
-TagKeyPlan MakeTagKeyPlan(const FieldOrderTable &table, std::string_view tag) {
-  TagKeyPlan plan;
-  plan.Rule = RuleNumberForTag(table, tag);
+// The field-order part of a numeric tag's plan under the table's rules (see TagOrderPlan), given
+// the rule that holds the tag: the start that AppendFldOrderSortKey would write for it, whole for
+// the methods that read nothing but the tag.
+void PlanFieldOrder(const FieldOrderTable &table, int rule, std::string_view tag,
+                    TagOrderPlan &plan) {
+  plan.Rule = rule;
   plan.Method = table.Entries()[static_cast<std::size_t>(plan.Rule)].SortMethod;
+  plan.WholeKey = false;
   std::string start;
   switch (plan.Method) {
   case kCatchAll:
@@ -151,26 +155,90 @@ TagKeyPlan MakeTagKeyPlan(const FieldOrderTable &table, std::string_view tag) {
     break;
   }
   plan.PrefixLength = static_cast<std::uint8_t>(start.copy(plan.Prefix.data(), plan.Prefix.size()));
-  return plan;
 }
 
-// The key plans of the tags "000" to "999", made once after each change of the rules.
-[[gnu::noinline]] void MakeNumericTagPlans(const FieldOrderTable &table,
-                                           std::vector<TagKeyPlan> &plans) {
-  plans.resize(1000);
-  char numeric[3];
-  for (int i = 0; i < 1000; ++i) {
-    numeric[0] = static_cast<char>('0' + i / 100);
-    numeric[1] = static_cast<char>('0' + i / 10 % 10);
-    numeric[2] = static_cast<char>('0' + i % 10);
-    plans[static_cast<std::size_t>(i)] = MakeTagKeyPlan(table, std::string_view(numeric, 3));
+// The tag "000" to "999" as text.
+std::string_view NumericTagText(int number, std::array<char, 3> &text) {
+  text = {static_cast<char>('0' + number / 100), static_cast<char>('0' + number / 10 % 10),
+          static_cast<char>('0' + number % 10)};
+  return {text.data(), text.size()};
+}
+
+// The first of the tags "000" to "999" (in their order, which is that of their texts) for which a
+// test holds, 1000 for none; the test must hold for every tag after one it holds for.
+template <class Test> int FirstNumericTagWhere(Test test) {
+  int low = 0;
+  int high = 1000;
+  std::array<char, 3> text{};
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (test(NumericTagText(middle, text)))
+      high = middle;
+    else
+      low = middle + 1;
   }
+  return low;
+}
+
+// The rule of every tag "000" to "999", as RuleNumberForTag finds it: a rule holds the tags from
+// its begin tag to its end tag as texts compare, which among these tags is a run of them.
+std::vector<int> RuleNumbersOfNumericTags(const FieldOrderTable &table) {
+  std::vector<int> rules(1000, table.Count());
+  // From the last rule back, so that the first rule holding a tag wins.
+  for (int n = table.Count(); n >= 1; --n) {
+    const FieldOrderEntry &rule = table.Entries()[static_cast<std::size_t>(n)];
+    const std::string_view begin = rule.BeginTag;
+    const std::string_view end = rule.EndTag;
+    const int first = FirstNumericTagWhere([begin](std::string_view tag) { return begin <= tag; });
+    const int after = FirstNumericTagWhere([end](std::string_view tag) { return end < tag; });
+    for (int tag = first; tag < after; ++tag)
+      rules[static_cast<std::size_t>(tag)] = n;
+  }
+  return rules;
+}
+
+// The subfield rule of every tag "000" to "999" in a subfield-order table, as the current rule is
+// selected for it: the tag's first entry, else the table's last; kNoSubfieldOrder while the table
+// holds none.
+std::vector<const SubfieldOrderEntry *>
+SubfieldRulesOfNumericTags(const SubfieldOrderTable &table) {
+  if (table.Count == 0)
+    return std::vector<const SubfieldOrderEntry *>(1000, &kNoSubfieldOrder);
+  std::vector<const SubfieldOrderEntry *> rules(
+      1000, &table.Entries[static_cast<std::size_t>(table.Count)]);
+  // From the last entry back, so that the first entry of a tag wins.
+  for (int n = table.Count; n >= 1; --n) {
+    const SubfieldOrderEntry &entry = table.Entries[static_cast<std::size_t>(n)];
+    if (IsNumericTag(entry.Tag))
+      rules[static_cast<std::size_t>(NumericTagIndex(entry.Tag))] = &entry;
+  }
+  return rules;
+}
+
+// The number of a tag "000" to "999", -1 for any other tag.
+inline int NumericTagNumber(std::string_view tag) {
+  if (tag.size() != 3)
+    return -1;
+  const unsigned hundreds = static_cast<unsigned char>(tag[0]) - unsigned{'0'};
+  const unsigned tens = static_cast<unsigned char>(tag[1]) - unsigned{'0'};
+  const unsigned units = static_cast<unsigned char>(tag[2]) - unsigned{'0'};
+  if (hundreds > 9 || tens > 9 || units > 9)
+    return -1;
+  return static_cast<int>(hundreds * 100 + tens * 10 + units);
+}
+
+// The plan of a numeric tag's fields under the rules in force for a group.
+inline const TagOrderPlan &PlanInForce(const Utf8MarcRecordClass &record, FormatGroup group,
+                                       int tagNumber) {
+  return builtin_order_rules::TagPlanInForce(record.Rules(), record.FldOrderTableOf(group), group,
+                                             tagNumber);
 }
 
 // The rule of any tag, as the keys find it.
-int RuleNumberOfAnyTag(const FieldOrderTable &table, std::string_view tag) {
-  return IsNumericTag(tag) ? table.PlanOfNumericTag(NumericTagIndex(tag)).Rule
-                           : RuleNumberForTag(table, tag);
+int RuleNumberOfAnyTag(const Utf8MarcRecordClass &record, FormatGroup group, std::string_view tag) {
+  const int number = NumericTagNumber(tag);
+  return number >= 0 ? PlanInForce(record, group, number).Rule
+                     : RuleNumberForTag(record.FldOrderTableOf(group), tag);
 }
 
 void AppendRule(FieldOrderTable &table, const std::string &beginTag, const std::string &endTag,
@@ -214,10 +282,21 @@ std::string_view SourceCodeRank(std::string_view source) {
 
 } // namespace
 
-const TagKeyPlan &FieldOrderTable::PlanOfNumericTag(int tagNumber) const {
-  if (plans_.empty())
-    MakeNumericTagPlans(*this, plans_);
-  return plans_[static_cast<std::size_t>(tagNumber)];
+// Every plan is made at once: a load orders fields of many tags, and the plans of the tags a file
+// uses stay together.
+[[gnu::noinline]] void FieldOrderTable::MakePlans(const SubfieldOrderTable &subfieldRules) const {
+  const std::vector<int> ruleOf = RuleNumbersOfNumericTags(*this);
+  const std::vector<const SubfieldOrderEntry *> subfieldRuleOf =
+      SubfieldRulesOfNumericTags(subfieldRules);
+  plans_.resize(1000);
+  std::array<char, 3> text{};
+  for (std::size_t i = 0; i < plans_.size(); ++i) {
+    TagOrderPlan &plan = plans_[i];
+    PlanFieldOrder(*this, ruleOf[i], NumericTagText(static_cast<int>(i), text), plan);
+    plan.SubfieldRule = subfieldRuleOf[i];
+  }
+  plansSubfieldRules_ = &subfieldRules;
+  plansSubfieldEdition_ = subfieldRules.Edition;
 }
 
 bool Utf8MarcRecordClass::LcPairingFlagOf(FormatGroup group) const {
@@ -363,78 +442,85 @@ std::string Utf8MarcRecordClass::FieldOrderKey(const std::string &sTag,
 bool Utf8MarcRecordClass::FieldOrderKeyInto(const std::string &sTag, std::string_view sIndicators,
                                             std::string_view sText, std::size_t iAfterLink,
                                             std::string &sKey) {
-  std::string &key = sKey;
-  const FormatGroup group = FormatGroupOf(RecordFormatCode);
-  SelectSfdOrderForTag(group, sTag);
-
-  const std::size_t afterLink =
-      sText.empty() || !PairingFlagOf(group) ? std::string::npos : iAfterLink;
-  if (afterLink == std::string::npos) {
-    // No link to key by: the key is the tag's own.
-    const FieldOrderTable &table = FldOrderTableOf(group);
-    if (IsNumericTag(sTag)) {
-      const TagKeyPlan &plan = table.PlanOfNumericTag(NumericTagIndex(sTag));
-      key.assign(plan.PrefixText());
-      // A rule number, a tag and "*" hold no delimiter, with which Subfield6Marker starts.
-      if (plan.WholeKey)
-        return false;
-      AppendSortMethodPart(key, plan.Method, sTag, sIndicators, sText);
+  // The keys of fields keyed by a link and of tags that are not numeric, made apart so that the
+  // key of nearly every field is made by a few steps.
+  const auto otherKeyInto = [this](FormatGroup group, const std::string &sTag,
+                                   std::string_view sIndicators, std::string_view sText,
+                                   std::size_t iAfterLink, bool linked, std::string &key)
+      __attribute__((noinline)) {
+    SelectSfdOrderForTag(group, sTag);
+    key.clear();
+    if (!linked) {
+      const FieldOrderTable &table = FldOrderTableOf(group);
+      const int rule = RuleNumberForTag(table, sTag);
+      const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
+      if (method == kCatchAll) {
+        key = "*";
+        return true;
+      }
+      AppendFldOrderSortKey(key, rule, method, sTag, sIndicators, sText);
       return true;
     }
-    key.clear();
-    const int rule = RuleNumberForTag(table, sTag);
+    std::string_view tagUsed = sTag;
+    std::string_view indicatorsUsed = sIndicators;
+    std::string pairedIndicators;
+    std::string linkPart;
+    const std::string_view linkText = TrimBlanks(sText.substr(iAfterLink));
+    const std::string_view linkedTag = linkText.substr(0, 3);
+    const std::string_view rest = UpToDelimiter(linkText, 3);
+    const std::string digits = LeadingNumberDigits(rest);
+    if (sTag == "880") {
+      // An 880 is keyed as the field it is linked to, right after it.
+      tagUsed = linkedTag;
+      if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
+          octets::CharacterAtIndex(sIndicators, 1, Utf8Mode) == "4") {
+        pairedIndicators.assign(octets::CharacterAtIndex(sIndicators, 0, Utf8Mode));
+        pairedIndicators += '0';
+        indicatorsUsed = pairedIndicators;
+      }
+      if (rest.empty()) {
+        linkPart = octets::SubfieldMarker('6') + "000";
+      } else if (!digits.empty()) {
+        linkPart = octets::SubfieldMarker('6');
+        AppendOrderNumber(linkPart, digits);
+        linkPart += " G";
+      } else {
+        linkPart = rest;
+      }
+    } else if (!rest.empty() && !digits.empty()) {
+      linkPart = octets::SubfieldMarker('6');
+      AppendOrderNumber(linkPart, digits);
+    } else {
+      linkPart = rest;
+    }
+
+    const FieldOrderTable &table = FldOrderTableOf(group);
+    const int rule = RuleNumberOfAnyTag(*this, group, tagUsed);
     const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
     if (method == kCatchAll) {
       key = "*";
       return true;
     }
-    AppendFldOrderSortKey(key, rule, method, sTag, sIndicators, sText);
+    AppendFldOrderSortKey(key, rule, method, tagUsed, indicatorsUsed, sText);
+    key += linkPart;
     return true;
-  }
+  };
 
-  key.clear();
-  std::string_view tagUsed = sTag;
-  std::string_view indicatorsUsed = sIndicators;
-  std::string pairedIndicators;
-  std::string linkPart;
-  const std::string_view linkText = TrimBlanks(sText.substr(afterLink));
-  const std::string_view linkedTag = linkText.substr(0, 3);
-  const std::string_view rest = UpToDelimiter(linkText, 3);
-  const std::string digits = LeadingNumberDigits(rest);
-  if (sTag == "880") {
-    // An 880 is keyed as the field it is linked to, right after it.
-    tagUsed = linkedTag;
-    if (group == FormatGroup::Bibliographic && PairedLcBib && linkedTag.starts_with('6') &&
-        octets::CharacterAtIndex(sIndicators, 1, Utf8Mode) == "4") {
-      pairedIndicators.assign(octets::CharacterAtIndex(sIndicators, 0, Utf8Mode));
-      pairedIndicators += '0';
-      indicatorsUsed = pairedIndicators;
-    }
-    if (rest.empty()) {
-      linkPart = octets::SubfieldMarker('6') + "000";
-    } else if (!digits.empty()) {
-      linkPart = octets::SubfieldMarker('6');
-      AppendOrderNumber(linkPart, digits);
-      linkPart += " G";
-    } else {
-      linkPart = rest;
-    }
-  } else if (!rest.empty() && !digits.empty()) {
-    linkPart = octets::SubfieldMarker('6');
-    AppendOrderNumber(linkPart, digits);
-  } else {
-    linkPart = rest;
-  }
-
-  const FieldOrderTable &table = FldOrderTableOf(group);
-  const int rule = RuleNumberOfAnyTag(table, tagUsed);
-  const Integer method = table.Entries()[static_cast<std::size_t>(rule)].SortMethod;
-  if (method == kCatchAll) {
-    key = "*";
-    return true;
-  }
-  AppendFldOrderSortKey(key, rule, method, tagUsed, indicatorsUsed, sText);
-  key += linkPart;
+  const FormatGroup group = FormatGroupOf(RecordFormatCode);
+  // Keyed by a link only while the group pairs fields.
+  const bool linked = iAfterLink != std::string::npos && !sText.empty() && PairingFlagOf(group);
+  const int tagNumber = NumericTagNumber(sTag);
+  if (tagNumber < 0 || linked) [[unlikely]]
+    return otherKeyInto(group, sTag, sIndicators, sText, iAfterLink, linked, sKey);
+  // Nearly every field: the tag's plan selects its subfield rule and starts its key, which is the
+  // tag's own.
+  const TagOrderPlan &plan = PlanInForce(*this, group, tagNumber);
+  CurrentSubfieldOrder = plan.SubfieldRule;
+  sKey.assign(plan.PrefixText());
+  // A rule number, a tag and "*" hold no delimiter, with which Subfield6Marker starts.
+  if (plan.WholeKey)
+    return false;
+  AppendSortMethodPart(sKey, plan.Method, sTag, sIndicators, sText);
   return true;
 }
 

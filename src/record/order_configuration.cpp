@@ -85,6 +85,7 @@ void Utf8MarcRecordClass::LoadSfdOrderFromConfig(const std::string &sMarcFormat,
   SubfieldOrderTable &table = SfdOrderTableToChange(FormatGroupOf(sMarcFormat));
   table.Count = 0;
   table.EntryOfNumericTag.clear();
+  ++table.Edition;
   // tag=instruction; only a key of exactly three characters names a tag.
   for (const std::string &line : SectionLines(sFileText, "SubfieldOrder")) {
     Integer equals = 0;

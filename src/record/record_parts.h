@@ -267,11 +267,14 @@ struct FieldOrderEntry {
   Integer SortMethod = 0;
 };
 
-// How the order keys of one numeric tag are made under a table's rules: the rule that holds the
-// tag and its sort method, and the start of the key as far as the tag alone tells it (the rule
-// number, and for a method that reads nothing else its whole key). WholeKey tells that the rest of
-// the key depends on nothing else: no text, indicator or setting.
-struct TagKeyPlan {
+// How the fields of one numeric tag are ordered under a format group's rules, decided once for
+// each tag when the rules are first used after a change, so that ordering a field reads one plan:
+// the field-order rule that holds the tag and its sort method, the start of the order key as far
+// as the tag alone tells it (the rule number, and for a method that reads nothing else its whole
+// key), and the subfield-order rule the tag takes. WholeKey tells that the rest of the key depends
+// on nothing else: no text, indicator or setting. A plan fills half a cache line.
+struct alignas(32) TagOrderPlan {
+  const SubfieldOrderEntry *SubfieldRule = nullptr;
   int Rule = 0;
   Integer Method = 0;
   bool WholeKey = false;
@@ -281,9 +284,12 @@ struct TagKeyPlan {
   std::string_view PrefixText() const { return {Prefix.data(), PrefixLength}; }
 };
 
+struct SubfieldOrderTable;
+
 // A format group's field-order rules, numbered 1 to Count() in the order added; element 0 never
-// holds a rule. Every change goes through Clear or Append, which drop the key plans, so no key is
-// ever made from the plan of rules that have since changed.
+// holds a rule. Every change goes through Clear or Append, which drop the tag plans, so no key is
+// ever made from the plan of rules that have since changed; the plans also note the subfield rules
+// they were made beside (the table and its Edition), and are made again once those change.
 class FieldOrderTable {
 public:
   const std::vector<FieldOrderEntry> &Entries() const { return entries_; }
@@ -293,6 +299,7 @@ public:
     count_ = 0;
     entries_.resize(1);
     plans_.clear();
+    plansSubfieldRules_ = nullptr;
   }
   // A rule after the others, as number Count().
   void Append(FieldOrderEntry rule) {
@@ -300,15 +307,23 @@ public:
     entries_.resize(static_cast<std::size_t>(count_) + 1);
     entries_.back() = std::move(rule);
     plans_.clear();
+    plansSubfieldRules_ = nullptr;
   }
-  // The key plan of the tag "000" to "999" of the number, made for every such tag at the first
-  // ask after a change (src/record/field_order.cpp).
-  const TagKeyPlan &PlanOfNumericTag(int tagNumber) const;
+  // The plan of the tag "000" to "999" of the number under these rules and the subfield rules in
+  // force beside them, made for every such tag at the first ask after a change of either
+  // (src/record/field_order.cpp).
+  inline const TagOrderPlan &PlanOfNumericTag(int tagNumber,
+                                              const SubfieldOrderTable &subfieldRules) const;
 
 private:
+  void MakePlans(const SubfieldOrderTable &subfieldRules) const;
+
   std::vector<FieldOrderEntry> entries_ = std::vector<FieldOrderEntry>(1);
   int count_ = 0;
-  mutable std::vector<TagKeyPlan> plans_;
+  mutable std::vector<TagOrderPlan> plans_;
+  // The subfield rules the plans were made beside; nullptr while there are no plans.
+  mutable const SubfieldOrderTable *plansSubfieldRules_ = nullptr;
+  mutable std::uint32_t plansSubfieldEdition_ = 0;
 };
 
 struct SubfieldOrderGroup {
@@ -318,26 +333,32 @@ struct SubfieldOrderGroup {
 
 // The subfield-order rule of one tag. Change its groups only through the record object's order
 // operations, which keep the summary of the codes in step.
+// Where one code a-z or 0-9 stands in a subfield-order rule: the first group from 1 on that holds
+// it (0 for none) and that group's type (its GroupType, one of the six the order operations make),
+// which storing a subfield asks for, and its rank key, which placing it asks for: its rank (title
+// parts aside), then its place among the codes it ties with, so that outside a title part (and the
+// $l-after-$k rule aside) the position test puts a subfield after its predecessor exactly when the
+// predecessor's key is not above its own, and before its successor exactly when its own key is not
+// above the successor's. Key is -1 for a code the key does not order that way. The three lie
+// together, so that a subfield's code reads one place of its rule.
+struct SubfieldCodePlace {
+  std::int8_t Group = 0;
+  std::int8_t GroupType = 0;
+  std::int16_t Key = 0;
+};
+
+// The subfield-order rule of one tag. Change its groups only through the record object's order
+// operations, which keep the summary of the codes in step.
 struct alignas(64) SubfieldOrderEntry {
-  // The summary that storing and placing every subfield reads stands first, within three cache
-  // lines from the entry's start, so that the rules of the many tags a file's records hold take
-  // as little of the first-level cache as they can.
+  // The summary that storing and placing every subfield reads stands first, the places of the
+  // codes a-l in the entry's first cache line and of m-z, 0 and 1 in its second, so that the rules
+  // of the many tags a file's records hold take as little of the first-level cache as they can.
   //
-  // Where the codes a-z and 0-9 (indexes 0-25 and 26-35) stand in the groups: the first group from
-  // 1 on that holds them (0 for none), and which of them RepeatedCodes holds; their rank (title
-  // parts aside) stands with the rest below. Valid only while CodesSummarized.
+  // The place of each code (indexes 0-25 for a-z, 26-35 for 0-9) and which of them RepeatedCodes
+  // holds; their rank stands with the rest below. Valid only while CodesSummarized.
   bool CodesSummarized = false;
   std::uint64_t RepeatedCodeBits = 0;
-  std::array<std::int8_t, 36> CodeGroup{};
-  // The type of that group (its GroupType, one of the six the order operations make), beside the
-  // group number: storing a subfield asks for both, and the groups lie apart from the rule.
-  std::array<std::int8_t, 36> CodeGroupType{};
-  // The rank key of each code: its rank, then its place among the codes it ties with, so that
-  // outside a title part (and the $l-after-$k rule aside) the position test puts a subfield after
-  // its predecessor exactly when the predecessor's key is not above its own, and before its
-  // successor exactly when its own key is not above the successor's. -1 for a code the key does not
-  // order that way. Valid only while CodesSummarized.
-  std::array<std::int16_t, 36> CodeKey{};
+  std::array<SubfieldCodePlace, 36> CodePlaces{};
   // Raised by every change of the groups, so that what was worked out under the rule can tell.
   std::uint32_t Version = 0;
 
@@ -348,12 +369,27 @@ struct alignas(64) SubfieldOrderEntry {
   std::array<std::int8_t, 36> CodeRank{};
 };
 
-// The rank key of a code in a rule (see CodeKey): -1 for a code outside a-z and 0-9 too.
+// The place in a rule's summary of each octet as a code (octets::AlphanumericCodeIndex), read at
+// once: storing and placing every subfield asks it.
+inline constexpr std::array<std::int8_t, 256> kSummaryIndexOfOctet = [] {
+  std::array<std::int8_t, 256> index{};
+  for (int octet = 0; octet < 256; ++octet) {
+    const char code = static_cast<char>(octet);
+    index[static_cast<std::size_t>(octet)] =
+        static_cast<std::int8_t>(octets::AlphanumericCodeIndex(std::string_view(&code, 1)));
+  }
+  return index;
+}();
+
+// The place of a code in a rule's summary: 0-25 for a-z, 26-35 for 0-9, -1 for any other code.
+inline int SummaryIndexOf(std::string_view code) {
+  return code.size() == 1 ? kSummaryIndexOfOctet[static_cast<unsigned char>(code.front())] : -1;
+}
+
+// The rank key of a code in a rule (see SubfieldCodePlace): -1 for a code outside a-z and 0-9 too.
 inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
-  if (code.size() != 1 || !rule.CodesSummarized)
-    return -1;
-  const int index = octets::AlphanumericCodeIndex(code);
-  return index < 0 ? -1 : rule.CodeKey[static_cast<std::size_t>(index)];
+  const int index = rule.CodesSummarized ? SummaryIndexOf(code) : -1;
+  return index < 0 ? -1 : rule.CodePlaces[static_cast<std::size_t>(index)].Key;
 }
 
 // The position test's answer (TestSfdPositionAgainstOrder) for a subfield of a code that does not
@@ -363,10 +399,10 @@ inline int RankKeyOf(const SubfieldOrderEntry &rule, std::string_view code) {
 inline bool AnswerByRankKeys(const SubfieldOrderEntry &rule, std::string_view code,
                              const SubfieldEntry *previous, const SubfieldEntry *next,
                              Integer &answer) {
-  const int index = rule.CodesSummarized ? octets::AlphanumericCodeIndex(code) : -1;
+  const int index = rule.CodesSummarized ? SummaryIndexOf(code) : -1;
   if (index < 0 || (rule.RepeatedCodeBits >> index & 1U) != 0)
     return false;
-  const int key = rule.CodeKey[static_cast<std::size_t>(index)];
+  const int key = rule.CodePlaces[static_cast<std::size_t>(index)].Key;
   const int keyBefore = previous != nullptr ? RankKeyOf(rule, previous->Code) : 0;
   const int keyAfter = next != nullptr ? RankKeyOf(rule, next->Code) : key;
   if (key < 0 || keyBefore < 0 || keyAfter < 0 ||
@@ -396,10 +432,22 @@ struct SubfieldOrderTable {
   // The entry number of each tag "000" to "999" (0: none), built at the first lookup after the
   // table is cleared and kept up to date as entries are added; empty while it needs rebuilding.
   std::vector<int> EntryOfNumericTag;
+  // Raised by every change of which entry a tag takes (entries added, the rules cleared or copied
+  // in), so that the tag plans made beside the table can tell they are out of date.
+  std::uint32_t Edition = 0;
 };
 
 // The rule in force while a table holds none: no groups, so every position is acceptable.
 inline const SubfieldOrderEntry kNoSubfieldOrder{};
+
+const TagOrderPlan &
+FieldOrderTable::PlanOfNumericTag(int tagNumber, const SubfieldOrderTable &subfieldRules) const {
+  // No subfield rules match while there are no plans.
+  if (plansSubfieldRules_ != &subfieldRules || plansSubfieldEdition_ != subfieldRules.Edition)
+      [[unlikely]]
+    MakePlans(subfieldRules);
+  return plans_[static_cast<std::size_t>(tagNumber)];
+}
 
 // The group of a code in a subfield-order rule, as FindSubfieldOrderGroup reports it; Codes points
 // into the rule, nullptr when no group holds the code.

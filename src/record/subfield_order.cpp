@@ -86,6 +86,7 @@ int FindEntry(SubfieldOrderTable &table, std::string_view tag) {
 // Entry number Count + 1 for a tag that has none yet, reusing the storage of an entry cleared
 // earlier.
 SubfieldOrderEntry &AppendEntry(SubfieldOrderTable &table, const std::string &tag) {
+  ++table.Edition;
   ++table.Count;
   if (static_cast<std::size_t>(table.Count) >= table.Entries.size())
     table.Entries.emplace_back();
@@ -122,7 +123,7 @@ void SummarizeRankKeys(SubfieldOrderEntry &entry) {
     if (group.GroupType != kWrittenOrder && group.GroupType != kFirstCodeFirst)
       continue;
     for (std::size_t at = 0; at < group.Codes.size(); ++at) {
-      const int index = AlphanumericCodeIndex(std::string_view(&group.Codes[at], 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(group.Codes[at])];
       if (index < 0 || entry.CodeRank[static_cast<std::size_t>(index)] != g)
         continue;
       std::size_t &its = place[static_cast<std::size_t>(index)];
@@ -132,7 +133,7 @@ void SummarizeRankKeys(SubfieldOrderEntry &entry) {
   }
   for (std::size_t index = 0; index < kAllCodes.size(); ++index) {
     const int rank = entry.CodeRank[index];
-    entry.CodeKey[index] =
+    entry.CodePlaces[index].Key =
         place[index] > kFarthestPlace
             ? std::int16_t{-1}
             : static_cast<std::int16_t>((rank + 1) * static_cast<int>(kFarthestPlace + 1) +
@@ -150,7 +151,7 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
     return;
   entry.RepeatedCodeBits = 0;
   for (const char c : entry.RepeatedCodes) {
-    const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+    const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
     if (index >= 0)
       entry.RepeatedCodeBits |= std::uint64_t{1} << index;
   }
@@ -158,22 +159,24 @@ void SummarizeCodes(SubfieldOrderEntry &entry) {
   entry.CodeRank.fill(static_cast<std::int8_t>(count));
   for (int g = count - 1; g >= 0; --g) {
     for (const char c : entry.Groups[static_cast<std::size_t>(g)].Codes) {
-      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
       if (index >= 0)
         entry.CodeRank[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
     }
   }
-  entry.CodeGroup.fill(0);
-  entry.CodeGroupType.fill(0);
+  for (SubfieldCodePlace &place : entry.CodePlaces) {
+    place.Group = 0;
+    place.GroupType = 0;
+  }
   for (int g = count; g >= 1; --g) {
     const SubfieldOrderGroup &group = entry.Groups[static_cast<std::size_t>(g)];
     for (const char c : group.Codes) {
-      const int index = AlphanumericCodeIndex(std::string_view(&c, 1));
+      const int index = kSummaryIndexOfOctet[static_cast<unsigned char>(c)];
       if (index < 0)
         continue;
-      entry.CodeGroup[static_cast<std::size_t>(index)] = static_cast<std::int8_t>(g);
-      entry.CodeGroupType[static_cast<std::size_t>(index)] =
-          static_cast<std::int8_t>(group.GroupType);
+      SubfieldCodePlace &place = entry.CodePlaces[static_cast<std::size_t>(index)];
+      place.Group = static_cast<std::int8_t>(g);
+      place.GroupType = static_cast<std::int8_t>(group.GroupType);
     }
   }
   SummarizeRankKeys(entry);
@@ -221,6 +224,7 @@ void CopyRules(const SubfieldOrderTable &from, SubfieldOrderTable &into) {
   }
   into.Count = from.Count;
   into.EntryOfNumericTag = from.EntryOfNumericTag;
+  ++into.Edition;
 }
 
 // The rule a tag takes in the table in force for a group: its own entry, else the table's last;
@@ -356,8 +360,7 @@ Integer PositionAnswer(const SubfieldOrderEntry &rule, std::string_view code,
 } // namespace
 
 const SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableOf(FormatGroup group) const {
-  const SubfieldOrderTable *shared = builtin_order_rules::SharedTableInForce(Rules(), group);
-  return shared != nullptr ? *shared : OwnSfdOrder(group);
+  return builtin_order_rules::SubfieldTableInForce(Rules(), group);
 }
 
 SubfieldOrderTable &Utf8MarcRecordClass::SfdOrderTableToChange(FormatGroup group) {
@@ -389,6 +392,7 @@ void Utf8MarcRecordClass::ClearSfdOrder(const std::string &sMarcFormat) {
   SubfieldOrderTable &table = OwnSfdOrder(group);
   table.Count = 0;
   table.EntryOfNumericTag.clear();
+  ++table.Edition;
 }
 
 void Utf8MarcRecordClass::SetSfdOrder(const std::string &sMarcFormat, const std::string &sTag,
@@ -514,13 +518,12 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(const std::string &sTag) {
 }
 
 void Utf8MarcRecordClass::SelectSfdOrderForTag(FormatGroup group, std::string_view sTag) {
-  // Every field's key selects its rule: a numeric tag is read at once from the index of the shared
-  // table in force, as it nearly always is; any other case is read by RuleOfTag.
-  const SubfieldOrderTable *shared = SharedSfdOrderMade[static_cast<std::size_t>(group)];
-  if (shared != nullptr && !shared->EntryOfNumericTag.empty() && IsNumericTag(sTag)) [[likely]] {
-    const int number = shared->EntryOfNumericTag[static_cast<std::size_t>(NumericTagIndex(sTag))];
-    CurrentSubfieldOrder =
-        &shared->Entries[static_cast<std::size_t>(number != 0 ? number : shared->Count)];
+  // A numeric tag's rule is read from its plan under the rules in force; any other tag's is
+  // searched for by RuleOfTag.
+  if (IsNumericTag(sTag)) [[likely]] {
+    CurrentSubfieldOrder = builtin_order_rules::TagPlanInForce(Rules(), FldOrderTableOf(group),
+                                                               group, NumericTagIndex(sTag))
+                               .SubfieldRule;
     return;
   }
   CurrentSubfieldOrder = RuleOfTag(*this, group, sTag);
@@ -552,10 +555,11 @@ inline bool MatchFromSummary(const SubfieldOrderEntry &rule, std::string_view sC
   match.GroupType = kFirstCodeFirst;
   match.MatchCount = 0;
   match.Codes = nullptr;
-  const int group = rule.CodeGroup[static_cast<std::size_t>(index)];
+  const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
+  const int group = place.Group;
   if (group != 0) {
     match.GroupNumber = static_cast<Integer>(group);
-    match.GroupType = rule.CodeGroupType[static_cast<std::size_t>(index)];
+    match.GroupType = place.GroupType;
     // Only its place is taken: the group itself is not read.
     match.Codes = &rule.Groups[static_cast<std::size_t>(group)].Codes;
     match.MatchCount = 1;
@@ -581,13 +585,24 @@ SubfieldOrderGroupMatch Utf8MarcRecordClass::MatchSubfieldOrderGroup(std::string
 void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::string_view sCode,
                                                 bool bTitlePrecedes) const {
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
-  SubfieldOrderGroupMatch match;
-  // The summary holds the alphanumeric codes alone; a code of an escape and its character is
-  // looked for by that character.
-  if (!MatchFromSummary(rule, sCode, bTitlePrecedes, match)) {
-    sCode = HeldCodeCharacter(sCode);
-    match = SearchSubfieldOrderGroup(rule, sCode, bTitlePrecedes, false);
+  // Nearly every code is read from its place in the summary, and the groups are not read.
+  const int index = rule.CodesSummarized ? SummaryIndexOf(sCode) : -1;
+  if (index >= 0 && !(bTitlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0)) [[likely]] {
+    const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
+    const bool held = place.Group != 0;
+    entry.OrderGroupIndex = held ? place.Group : 1;
+    entry.OrderGroupType = held ? Integer{place.GroupType} : Integer{kFirstCodeFirst};
+    entry.OrderGroupRule = held ? &rule : nullptr;
+    return;
   }
+  // The summary holds the alphanumeric codes alone, and cannot tell where a repeated code after a
+  // title part goes: the groups are searched, for a code of an escape and its character by that
+  // character. Apart, so that the common case stays small.
+  const auto searched = [this](const SubfieldOrderEntry &searchedRule, std::string_view code,
+                               bool titlePrecedes) __attribute__((noinline)) {
+    return SearchSubfieldOrderGroup(searchedRule, HeldCodeCharacter(code), titlePrecedes, false);
+  };
+  const SubfieldOrderGroupMatch match = searched(rule, sCode, bTitlePrecedes);
   entry.OrderGroupIndex = match.GroupNumber;
   entry.OrderGroupType = match.GroupType;
   entry.OrderGroupRule = match.Codes == nullptr ? nullptr : &rule;
@@ -611,7 +626,7 @@ Utf8MarcRecordClass::TestSfdPositionAgainstOrder(const std::vector<SubfieldEntry
   const SubfieldEntry *next =
       hasNext ? &Subfields[static_cast<std::size_t>(tested.NextSubfield)] : nullptr;
   // A code that does not repeat is tested outside any title part, where the rank keys mostly
-  // answer (see SubfieldOrderEntry::CodeKey).
+  // answer (see SubfieldCodePlace::Key).
   Integer answer = 0;
   if (AnswerByRankKeys(rule, c, previous, next, answer))
     return answer;

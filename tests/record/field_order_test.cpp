@@ -520,6 +520,15 @@ TEST_F(FieldOrderTest, EveryNumericTagIsKeyedByTheFirstRuleHoldingItAsItsMethodK
     expectKeysOfEveryTag(" 7", text);
     expectKeysOfEveryTag("  ", text);
   }
+  // Ranges whose tags are not of three digits hold the three-digit tags between them as texts
+  // compare: "1" begins before "100", "2455" ends after "245".
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "24", "2455", 6);
+  record.SetFldOrder("B", "1", "2", 3);
+  record.SetFldOrder("B", "5", "59", 2);
+  record.SetFldOrder("B", "9", "8", 6); // holds no tag
+  record.SetFldOrder("B", "", "0", 5);
+  expectKeysOfEveryTag(" 7", "$aX$2mesh");
   // Rule numbers beyond 999 come with a mark before their digits.
   record.ClearFldOrder("B");
   for (int n = 0; n < 1000; ++n)
@@ -558,6 +567,50 @@ TEST_F(FieldOrderTest, TheSubfieldRuleOfATagIsFoundAsTheTableOfRulesGrows) {
   record.SetSfdOrder("B", "650", "a x");
   EXPECT_EQ(selected("245"), "650");
   EXPECT_EQ(selected("650"), "650");
+}
+
+// The subfield rule that a key selects for each numeric tag, worked out once per change of the
+// rules, is the first rule of the tag in the table in force, else its last, else none: under the
+// built-in rules as they are put in force and as a load completes them, and under rules of the
+// object's own, after every change.
+TEST_F(FieldOrderTest, EveryNumericTagSelectsItsFirstSubfieldRuleElseTheLast) {
+  const auto expectRulesOfEveryTag = [this](const char *when) {
+    const SubfieldOrderTable &table = record.SfdOrderTableOf(FormatGroup::Bibliographic);
+    char tag[4];
+    for (int number = 0; number < 1000; ++number) {
+      std::snprintf(tag, sizeof tag, "%03d", number);
+      int expected = table.Count;
+      for (int n = table.Count; n >= 1; --n) {
+        if (table.Entries[static_cast<std::size_t>(n)].Tag == tag)
+          expected = n;
+      }
+      const SubfieldOrderEntry *rule =
+          expected == 0 ? &kNoSubfieldOrder : &table.Entries[static_cast<std::size_t>(expected)];
+      Key(tag, "10", "$aX");
+      ASSERT_EQ(RecordTestAccess::SelectedSubfieldRule(record), rule) << when << " " << tag;
+      record.SelectSfdOrderForTag(tag);
+      ASSERT_EQ(RecordTestAccess::SelectedSubfieldRule(record), rule) << when << " " << tag;
+    }
+  };
+  expectRulesOfEveryTag("built in");
+  record.ClearSfdOrder("B");
+  expectRulesOfEveryTag("cleared");
+  record.SetSfdOrder("B", "650", "ax");
+  record.SetSfdOrder("B", "245", "ab");
+  expectRulesOfEveryTag("two rules");
+  record.SetSfdOrder("B", "100", "a");
+  record.SetSfdOrder("B", "24X", "a");
+  expectRulesOfEveryTag("four rules");
+  record.FldOrderFolder(std::string(VELLUM_TEST_DATA_DIR) + "/order_config");
+  expectRulesOfEveryTag("from an order folder");
+  record.SetDefaultSfdOrderBib();
+  record.SetSfdOrder("B", "999", "ba"); // the built-in rules copied, then one added
+  expectRulesOfEveryTag("built in and one more");
+  record.SetDefaultSfdOrderBib();
+  record.MarcRecordIn(test_support::SmallBookRecord());
+  expectRulesOfEveryTag("completed by a load");
+  record.ClearSfdOrder("B"); // allowed while the record holds fields
+  expectRulesOfEveryTag("cleared after the load");
 }
 
 } // namespace
