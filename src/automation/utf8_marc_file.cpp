@@ -61,6 +61,12 @@ constexpr std::string_view kBetweenSegments =
 constexpr std::string_view kNoControlWord =
     "its segments break off: where its next segment should begin, five octets stand whose length "
     "is not four digits";
+constexpr std::string_view kLeaderCut =
+    "no leader starts there: the segment that holds it ends inside what would be its leader or "
+    "directory";
+constexpr std::string_view kFillerBetween =
+    "its segments break off: between two of them stands filler that fills out none of the file's "
+    "blocks";
 
 using record_framing::Frame;
 using record_framing::IsFiller;
@@ -95,6 +101,10 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kBetweenSegments;
   case Fault::kNoControlWord:
     return kNoControlWord;
+  case Fault::kFillerBetween:
+    return kFillerBetween;
+  case Fault::kLeaderCut:
+    return kLeaderCut;
   }
   return {};
 }

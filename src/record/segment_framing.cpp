@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "record/octets.h"
@@ -166,8 +167,9 @@ bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
 }
 
 // The octets of no record that the last segment holds past the stated length, filler aside, named
-// as a plain file names octets between records: five digits begin no leader, anything else no
-// record length. Nothing when there is only filler.
+// for what stands there: octets that begin no record length; five digits whose segment ends inside
+// what would be their leader or directory (an empty control word, say); five digits that begin no
+// leader. Nothing when there is only filler.
 std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gathering &gathering,
                                                std::size_t stated) {
   const std::size_t first = PastFiller(data, stated);
@@ -175,9 +177,11 @@ std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gath
   if (first == end)
     return std::nullopt;
   const std::size_t at = PastItsLength(gathering, stated) + (first - stated);
-  const bool digits = record_framing::FiveDigitsAt(data.substr(0, end), first) != npos;
-  return StrayOctets{at, at + (end - first) - 1,
-                     digits ? Fault::kNoLeader : Fault::kNoRecordLength};
+  const std::string_view octets = data.substr(0, end);
+  Fault fault = Fault::kNoRecordLength;
+  if (record_framing::FiveDigitsAt(octets, first) != npos)
+    fault = ClassifyLeader(octets, first) == LeaderAt::kCut ? Fault::kLeaderCut : Fault::kNoLeader;
+  return StrayOctets{at, at + (end - first) - 1, fault};
 }
 
 // Whether a record begins at text[at], where a segment may begin one (MayBeginRecordAt), its
@@ -208,6 +212,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
   case Gathering::Stop::kRecordBegins:
   case Gathering::Stop::kPastItsLength:
   case Gathering::Stop::kNoControlWord:
+  case Gathering::Stop::kFillerBetween:
     break;
   }
   return false;
@@ -219,6 +224,19 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
 bool PastStrays(std::string_view text, std::size_t from, std::size_t at) {
   return at == from ||
          (at - from <= kLongestStray && at - 1 < text.size() && IsAsciiDigit(text[at - 1]));
+}
+
+// Whether the filler text[from, to) after a segment of a record may stand there: none; filler
+// that fills out a block of the file's habit; or filler after which no segment goes on with the
+// record (the text's end, a segment that begins a record, octets of no control word), whose
+// stop is told by what follows it. Anywhere else it may be a segment's own last octet, pushed out
+// of it by an octet put in before it: the record would be read with that octet in its place.
+bool FillerMayStandBetween(std::string_view text, std::size_t from, std::size_t to,
+                           const BlockHabit &habit) {
+  if (to == from || habit.FillsOutBlock(from, to))
+    return true;
+  const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
+  return !word || !word->lengthDigits || word->BeginsRecord();
 }
 
 // The record frame of a record whose gathered data holds a record as `judged`, cut to its length,
@@ -254,6 +272,8 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kNoControlWord:
     return {Kind::kDamage, at, npos, Fault::kNoControlWord};
+  case Gathering::Stop::kFillerBetween:
+    return {Kind::kDamage, at, npos, Fault::kFillerBetween};
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
     // inside what would be its data; one whose last segment does not come within the whole text
@@ -424,6 +444,72 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
   return head.size();
 }
 
+// The places in the head where filler after a segment ends: a writer of blocks fills a block out
+// with filler up to the next one's front, between two segments of a record or two records alike,
+// and fills out its last block up to the end of the file. Each record's segments are read in step
+// from a place where a record may begin; damage ends a walk, and the next begins where a record
+// may begin after it.
+std::vector<std::size_t> BlockFronts(std::string_view head) {
+  // Enough to tell a block size however much damage the head holds; the head holds fewer.
+  constexpr std::size_t kMostFronts = 4096;
+  std::vector<std::size_t> fronts;
+  for (std::size_t at = 0; at < head.size() && fronts.size() < kMostFronts;) {
+    if (!MayStartSegmentedRecord(head[at]) || !MayBeginRecordAt(head, at)) {
+      ++at;
+      continue;
+    }
+    std::size_t next = at;
+    for (bool begins = true;;) {
+      const std::optional<ControlWord> word = ControlWordAt(head, next);
+      if (!word || !word->allDigits || word->length < kControlWordLength ||
+          word->BeginsRecord() != begins)
+        break;
+      const std::size_t end = next + word->length;
+      if (end > head.size())
+        return fronts;
+      next = PastFiller(head, end);
+      if (next != end)
+        fronts.push_back(next);
+      if (next == head.size())
+        return fronts;
+      begins = word->EndsRecord();
+    }
+    at = std::max(next, at + 1);
+  }
+  return fronts;
+}
+
+// The size of the blocks that the fronts show, counted from the head's front: the one that most of
+// them stand at the fronts of, two at least (one beside the front in question) and two in three
+// (the others are damage, or a segment's last octet pushed out of it); 0 when none does. A block
+// holds a control word and some data: sizes that small would take in fronts that stand anywhere.
+std::size_t BlockOfFronts(const std::vector<std::size_t> &fronts) {
+  constexpr std::size_t kShortestBlock = 64;
+  constexpr std::size_t kFewestFronts = 2;
+  // Each size tried is one that two of the first fronts share: damage among them leaves others.
+  constexpr std::size_t kFrontsPaired = 16;
+  const std::size_t paired = std::min(fronts.size(), kFrontsPaired);
+  std::size_t block = 0;
+  std::size_t most = 0;
+  for (std::size_t i = 0; i < paired; ++i) {
+    for (std::size_t j = i + 1; j < paired; ++j) {
+      const std::size_t size = std::gcd(fronts[i], fronts[j]);
+      if (size < kShortestBlock || size == block)
+        continue;
+      const auto standing = static_cast<std::size_t>(std::count_if(
+          fronts.begin(), fronts.end(), [size](std::size_t front) { return front % size == 0; }));
+      if (standing > most || (standing == most && size > block)) {
+        block = size;
+        most = standing;
+      }
+    }
+  }
+  return most >= kFewestFronts && 2 * (fronts.size() - most) <= most ? block : 0;
+}
+
+// The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
+BlockHabit FillerHabit(std::string_view head) { return {BlockOfFronts(BlockFronts(head)), 0, 0}; }
+
 } // namespace
 
 BlockHabit FindBlockHabit(std::string_view head) {
@@ -433,7 +519,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
   std::size_t strays = 0;
   bool cut = false;
   if (WalkInStep(head, 0, {}, boundaries, strays, cut) == head.size() && !boundaries.empty())
-    return {};
+    return FillerHabit(head);
   // A writer of blocks begins the file with a block: its stray digits, then a record's first
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
@@ -454,7 +540,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
         return habit;
     }
   }
-  return {};
+  return FillerHabit(head);
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {
@@ -542,7 +628,13 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
     } else {
       goingOn.emplace_back(at, word->DataLength());
-      at = PastFiller(text_, dataAt + word->DataLength());
+      const std::size_t end = dataAt + word->DataLength();
+      at = PastFiller(text_, end);
+      if (!FillerMayStandBetween(text_, end, at, habit_)) {
+        // The stop belongs to the segment before the filler, not to the place after it.
+        tail = {0, Stop::kFillerBetween, end};
+        break;
+      }
       continue;
     }
     if (remember_)
@@ -570,7 +662,11 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     gathering.end = end;
     return gathering;
   };
-  for (;; at = PastFiller(text, at)) {
+  for (;;) {
+    const std::size_t past = PastFiller(text, at);
+    if (gathering.segments > 0 && !FillerMayStandBetween(text, at, past, habit))
+      return stopped(Stop::kFillerBetween, at);
+    at = past;
     // Once the front of the data tells its bound, the segments after it are read only where they
     // end the record within it: any other stop needs nothing past the front.
     if (const std::size_t limit =

@@ -81,15 +81,26 @@ enum class Fault {
   kBetweenSegments, // stray octets between two segments of a record, in neither of them
   kNoControlWord,   // five octets whose length is not four digits where a record's next segment
                     // should begin
+  kFillerBetween,   // filler between two segments of a record that runs up to no front of the
+                    // file's blocks
+  kLeaderCut,       // five digits past a record in its last segment, which ends inside what would
+                    // be their leader or directory
 };
 
-// A writer of fixed blocks's habit of leaving a few stray digits at the front of each block:
-// blocks of `block` octets, each counted from its own start, where the strays stand; one of them
-// at `front` of the text the habit is given for. None where `block` is 0.
+// A writer of fixed blocks's habit: blocks of `block` octets, each counted from its own start,
+// one of them at `front` of the text the habit is given for; a few stray digits at the front of
+// each block, where `stray` is not 0; filler that fills out a block up to the next one's front.
+// None where `block` is 0.
 struct BlockHabit {
   std::size_t block = 0;
   std::size_t stray = 0; // how many digits stand at each front
   std::size_t front = 0;
+
+  // Whether filler text[from, to) between two segments of a record fills out a block: it runs up
+  // to a block's front, from inside that block.
+  bool FillsOutBlock(std::size_t from, std::size_t to) const {
+    return block != 0 && to - from < block && to % block == front % block;
+  }
 
   // The habit for a text that begins at `origin` of this one's.
   BlockHabit At(std::size_t origin) const {
@@ -101,11 +112,14 @@ struct BlockHabit {
   std::size_t StrayAt(std::string_view text, std::size_t at) const;
 };
 
-// The habit of a segmented file whose first octets are `head`: the stray digits that its
-// segments, read in step from the first, show between them (a control word of digits after each
-// stray) are all of one length and stand one block apart, three of them at least. A stray that
-// stands alone, or strays of several lengths, show no habit: such a stray may be a segment's own
-// last octet, pushed out of it.
+// The habit of a segmented file whose first octets are `head`, which begins with a block: the
+// stray digits that its segments, read in step from the first, show between them (a control word
+// of digits after each stray) are all of one length and stand one block apart, three of them at
+// least. A stray that stands alone, or strays of several lengths, show no habit: such a stray may
+// be a segment's own last octet, pushed out of it. Without strays, the blocks are those that the
+// places where filler after a segment ends show (the head's end among them): all of them but a
+// few (damage) one size apart from the head's front, two of them at least. Filler between a
+// record's segments that ends anywhere else may be a segment's own last octet, pushed out of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
 // Octets text[first, last] of no record inside a record's segments: between two of them, or
@@ -126,6 +140,7 @@ struct Gathering {
                     // states and past the length its directory gives
     kNoControlWord, // at `end`, where a segment that goes on with it should begin, five octets
                     // whose length is not four digits: no control word begins a segment there
+    kFillerBetween, // at `end`, filler after one of its segments that fills out no block
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
