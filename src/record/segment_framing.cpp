@@ -246,6 +246,7 @@ SegmentedFrame FramedRecord(std::size_t at, const Gathering &gathering,
   record.resize(judged.length);
   SegmentedFrame frame{SegmentedFrame::Kind::kRecord, at, gathering.end, Fault::kNone,
                        gathering.strays};
+  frame.blocksFilledOut = gathering.filledOutBlock;
   if (judged.pastItsLength)
     frame.strays.push_back(*judged.pastItsLength);
   return frame;
@@ -272,8 +273,19 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kNoControlWord:
     return {Kind::kDamage, at, npos, Fault::kNoControlWord};
-  case Gathering::Stop::kFillerBetween:
-    return {Kind::kDamage, at, npos, Fault::kFillerBetween};
+  case Gathering::Stop::kFillerBetween: {
+    // Filler that ends a few octets off a block's front shows a few octets put in or taken out
+    // before it: the blocks after it are counted from where it ends. Filler anywhere else shows
+    // nothing of the blocks.
+    SegmentedFrame damage{Kind::kDamage, at, npos, Fault::kFillerBetween};
+    if (const std::size_t end = PastFiller(text, gathering.end); habit.block != 0) {
+      const std::size_t off =
+          (end % habit.block + habit.block - habit.front % habit.block) % habit.block;
+      if (std::min(off, habit.block - off) <= kLongestStray)
+        damage.blockFront = end;
+    }
+    return damage;
+  }
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
     // inside what would be its data; one whose last segment does not come within the whole text
@@ -444,16 +456,22 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
   return head.size();
 }
 
-// The places in the head where filler after a segment ends: a writer of blocks fills a block out
-// with filler up to the next one's front, between two segments of a record or two records alike,
-// and fills out its last block up to the end of the file. Each record's segments are read in step
-// from a place where a record may begin; damage ends a walk, and the next begins where a record
-// may begin after it.
-std::vector<std::size_t> BlockFronts(std::string_view head) {
+// What the head's segments, read in step, show of a writer of blocks: where filler after a
+// segment ends (a writer of blocks fills a block out with filler up to the next one's front,
+// between two segments of a record or two records alike, and its last block up to the end of the
+// file), and where each segment begins (every block begins with a segment). Each record's segments
+// are read in step from a place where a record may begin; damage ends a walk, and the next begins
+// where a record may begin after it.
+struct BlockSigns {
+  std::vector<std::size_t> fillerEnds;
+  std::vector<std::size_t> segmentStarts; // in rising order
+};
+
+BlockSigns SignsOfBlocks(std::string_view head) {
   // Enough to tell a block size however much damage the head holds; the head holds fewer.
   constexpr std::size_t kMostFronts = 4096;
-  std::vector<std::size_t> fronts;
-  for (std::size_t at = 0; at < head.size() && fronts.size() < kMostFronts;) {
+  BlockSigns signs;
+  for (std::size_t at = 0; at < head.size() && signs.fillerEnds.size() < kMostFronts;) {
     if (!MayStartSegmentedRecord(head[at]) || !MayBeginRecordAt(head, at)) {
       ++at;
       continue;
@@ -466,49 +484,71 @@ std::vector<std::size_t> BlockFronts(std::string_view head) {
         break;
       const std::size_t end = next + word->length;
       if (end > head.size())
-        return fronts;
+        return signs;
+      signs.segmentStarts.push_back(next);
       next = PastFiller(head, end);
       if (next != end)
-        fronts.push_back(next);
+        signs.fillerEnds.push_back(next);
       if (next == head.size())
-        return fronts;
+        return signs;
       begins = word->EndsRecord();
     }
     at = std::max(next, at + 1);
   }
-  return fronts;
+  return signs;
 }
 
-// The size of the blocks that the fronts show, counted from the head's front: the one that most of
-// them stand at the fronts of, two at least (one beside the front in question) and two in three
-// (the others are damage, or a segment's last octet pushed out of it); 0 when none does. A block
-// holds a control word and some data: sizes that small would take in fronts that stand anywhere.
-std::size_t BlockOfFronts(const std::vector<std::size_t> &fronts) {
+// The size of the blocks that the head shows. Tried are the sizes that most of the steps from one
+// filler's end to the next (from the head's front to the first) are whole blocks of: two at least
+// and two in three (the others are damage: an octet put in or taken out moves every front after
+// it). Of those, the size whose fronts inside its whole steps begin segments most often wins, the
+// smaller of two alike: filler pushed out of a segment may end a step that a fraction of the
+// blocks divides, but the fronts of that fraction seldom begin a segment. A block holds a control
+// word and some data: sizes that small would take in steps of any length. 0 when none is.
+std::size_t BlockOfSigns(const BlockSigns &signs) {
   constexpr std::size_t kShortestBlock = 64;
-  constexpr std::size_t kFewestFronts = 2;
-  // Each size tried is one that two of the first fronts share: damage among them leaves others.
-  constexpr std::size_t kFrontsPaired = 16;
-  const std::size_t paired = std::min(fronts.size(), kFrontsPaired);
+  constexpr std::size_t kFewestSteps = 2;
+  // Each size tried is one that two of the first steps share: damage among them leaves others.
+  constexpr std::size_t kStepsPaired = 16;
+  const std::vector<std::size_t> &ends = signs.fillerEnds;
+  const std::vector<std::size_t> &starts = signs.segmentStarts;
+  std::vector<std::size_t> steps(ends.size());
+  std::adjacent_difference(ends.begin(), ends.end(), steps.begin());
+  const std::size_t paired = std::min(steps.size(), kStepsPaired);
   std::size_t block = 0;
-  std::size_t most = 0;
+  double best = -1;
   for (std::size_t i = 0; i < paired; ++i) {
     for (std::size_t j = i + 1; j < paired; ++j) {
-      const std::size_t size = std::gcd(fronts[i], fronts[j]);
+      const std::size_t size = std::gcd(steps[i], steps[j]);
       if (size < kShortestBlock || size == block)
         continue;
-      const auto standing = static_cast<std::size_t>(std::count_if(
-          fronts.begin(), fronts.end(), [size](std::size_t front) { return front % size == 0; }));
-      if (standing > most || (standing == most && size > block)) {
+      const auto whole = static_cast<std::size_t>(std::count_if(
+          steps.begin(), steps.end(), [size](std::size_t step) { return step % size == 0; }));
+      if (whole < kFewestSteps || 2 * (steps.size() - whole) > whole)
+        continue;
+      // The fronts of the blocks between one filler's end and the next, each block counted from
+      // the front before it, where the step is whole blocks.
+      std::size_t fronts = 0;
+      std::size_t beginning = 0;
+      std::size_t from = 0;
+      for (const std::size_t end : ends) {
+        for (std::size_t front = from + size; front < end && (end - from) % size == 0;
+             front += size, ++fronts)
+          beginning += std::binary_search(starts.begin(), starts.end(), front) ? 1 : 0;
+        from = end;
+      }
+      const double share = fronts == 0 ? 1 : static_cast<double>(beginning) / fronts;
+      if (share > best || (share == best && size < block)) {
         block = size;
-        most = standing;
+        best = share;
       }
     }
   }
-  return most >= kFewestFronts && 2 * (fronts.size() - most) <= most ? block : 0;
+  return block;
 }
 
 // The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
-BlockHabit FillerHabit(std::string_view head) { return {BlockOfFronts(BlockFronts(head)), 0, 0}; }
+BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBlocks(head)), 0, 0}; }
 
 } // namespace
 
@@ -518,13 +558,17 @@ BlockHabit FindBlockHabit(std::string_view head) {
   std::vector<std::size_t> boundaries;
   std::size_t strays = 0;
   bool cut = false;
-  if (WalkInStep(head, 0, {}, boundaries, strays, cut) == head.size() && !boundaries.empty())
+  // Nor does a head whose segments are read in step from its first octet past more places than
+  // a habit needs fronts: the damage that stopped the walk there is no writer's habit.
+  constexpr std::size_t kFewestOtherFronts = 2;
+  if (const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
+      (stop == head.size() && !boundaries.empty()) ||
+      (MayBeginRecordAt(head, 0) && boundaries.size() > kFewestOtherFronts))
     return FillerHabit(head);
   // A writer of blocks begins the file with a block: its stray digits, then a record's first
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
   // their fronts, and the segments read past them stay in step to the head's end.
-  constexpr std::size_t kFewestOtherFronts = 2;
   for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
     if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
       continue;
@@ -666,6 +710,8 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     const std::size_t past = PastFiller(text, at);
     if (gathering.segments > 0 && !FillerMayStandBetween(text, at, past, habit))
       return stopped(Stop::kFillerBetween, at);
+    gathering.filledOutBlock =
+        gathering.filledOutBlock || (past != at && habit.FillsOutBlock(at, past));
     at = past;
     // Once the front of the data tells its bound, the segments after it are read only where they
     // end the record within it: any other stop needs nothing past the front.
@@ -762,11 +808,11 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
   return npos;
 }
 
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
-                                    const BlockHabit &habit) {
+namespace {
+
+SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, std::string &record,
+                       const BlockHabit &habit) {
   using Kind = SegmentedFrame::Kind;
-  record.clear();
-  const std::size_t at = PastFiller(text, 0);
   if (at == text.size())
     return {Kind::kFiller, at, at, Fault::kNone};
   const std::optional<ControlWord> word = ControlWordAt(text, at);
@@ -798,6 +844,38 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   if (inStep.fault == Fault::kNone)
     return FramedRecord(at, gathering, inStep, record);
   return DamageInStep(text, at, reachesEnd, gathering, record, habit, judged);
+}
+
+} // namespace
+
+std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
+                                       bool reachesEnd, BlockHabit &habit) {
+  std::size_t found = NextSegmentStart(text, from, to, reachesEnd, habit);
+  if (habit.block == 0)
+    return found;
+  // Each other count of the blocks is searched only up to where the habit's finds a record.
+  const BlockHabit given = habit;
+  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
+    const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
+    const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
+    if (const std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, other);
+        at < found) {
+      found = at;
+      habit = other;
+    }
+  }
+  return found;
+}
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit) {
+  record.clear();
+  const std::size_t at = PastFiller(text, 0);
+  SegmentedFrame frame = FrameAt(text, at, reachesEnd, record, habit);
+  // Filler before the record fills out a block up to the front of the next.
+  if (frame.blockFront == npos && at > 0)
+    frame.blockFront = at;
+  return frame;
 }
 
 bool IsSegmented(std::string_view head) {

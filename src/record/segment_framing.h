@@ -97,7 +97,7 @@ struct BlockHabit {
   std::size_t front = 0;
 
   // Whether filler text[from, to) between two segments of a record fills out a block: it runs up
-  // to a block's front, from inside that block.
+  // to a block's front, whole blocks past `front`, from inside that block.
   bool FillsOutBlock(std::size_t from, std::size_t to) const {
     return block != 0 && to - from < block && to % block == front % block;
   }
@@ -148,6 +148,7 @@ struct Gathering {
   std::size_t lastDataAt = 0;      // where in the text the last segment read has its data
   std::size_t segments = 0;        // the segments read
   std::vector<StrayOctets> strays; // the stray octets passed over between its segments
+  bool filledOutBlock = false;     // filler that fills out a block was passed between them
 };
 
 // Where the segments that go on with a record from a control word on stop, whatever record they go
@@ -243,6 +244,13 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit = {});
 
+// The same after damage, which may have moved the blocks of `habit` a few octets (octets put in or
+// taken out): the first place where a segment begins a record with the blocks counted from a front
+// up to kLongestStray octets either way of the habit's; `habit` receives the blocks that place was
+// found with, its own where they find it as early.
+std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
+                                       bool reachesEnd, BlockHabit &habit);
+
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
   enum class Kind {
@@ -267,10 +275,19 @@ struct SegmentedFrame {
   // A record's stray octets, in the order of the text: between its segments, and after its
   // terminator in its last segment.
   std::vector<StrayOctets> strays;
+  // Where the last filler after a segment that the frame takes in ends, the front of a block where
+  // the file has blocks: filler before the record, or filler between two of its segments that
+  // ends a few octets off a block's front of the habit given (octets put in or taken out moved the
+  // blocks after it). npos when none.
+  std::size_t blockFront = std::string_view::npos;
+  // A record's segments pass filler that fills out a block of the habit given.
+  bool blocksFilledOut = false;
 };
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
-// text runs to the end of the file.
+// text runs to the end of the file. The reader counts the blocks of `habit` on from the frame's
+// `blockFront`: each block is counted from its own start, so that an octet put in or taken out
+// moves the blocks after it, not the rule.
 SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
                                     const BlockHabit &habit = {});
 

@@ -568,9 +568,9 @@ std::vector<std::size_t> BlanksThatEndASegment(const std::string &layout) {
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
 // segment by an octet put in before it reads as filler that fills out no block: the record is
-// named and not written with the octet in the blank's place, whether the file has blocks or not.
-// (The octet put in moves every block front after it: where filler parts a record's segments
-// after it, those records too are named.)
+// named and not written with the octet in the blank's place, whether the file has blocks or not;
+// the blocks after it, which the octet moved, are counted on from where that filler ends, and
+// cost no other record.
 TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
@@ -581,14 +581,13 @@ TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
   const struct {
     const char *name;
     std::string layout;
-    bool fillerInRecords;
   } layouts[] = {
-      {"segments of 205 octets", segments, false},
-      {"777-octet blocks", InBlocks(uva, 777, 30), false},
-      {"777-octet blocks of segments of 250 octets of data at most", InWholeSegments(uva, 777, 250),
-       true},
+      {"segments of 205 octets", segments},
+      {"777-octet blocks", InBlocks(uva, 777, 30)},
+      {"777-octet blocks of segments of 250 octets of data at most",
+       InWholeSegments(uva, 777, 250)},
       {"2,048-octet blocks of segments of 1,000 octets at most, filled out with NULs",
-       InWholeSegments(uva, 2048, 1000, '\0'), true},
+       InWholeSegments(uva, 2048, 1000, '\0')},
   };
   for (const auto &layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -601,9 +600,7 @@ TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
       damaged.insert(at, "7");
       const BoundedOutcome result = Convert("damaged.mrc", damaged);
       ExpectOnlyOwnRecords(result, sound);
-      if (!layout.fillerInRecords) {
-        EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
-      }
+      EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
     }
   }
 }
