@@ -73,16 +73,12 @@ public:
     if (data.size() > kLongestRecord)
       return true;
     if (describedEnd_ == npos) {
-      switch (ClassifyLeader(data, 0)) {
-      case LeaderAt::kNot:
+      const std::size_t end = DescribedEnd(data);
+      if (end == kNoLeader)
         return true;
-      case LeaderAt::kCut:
+      if (end == npos)
         return false;
-      case LeaderAt::kDirectoryEndsAtBase:
-      case LeaderAt::kEndsAtItsLength:
-        break;
-      }
-      describedEnd_ = record_framing::ShapeOf(data).describedEnd;
+      describedEnd_ = end;
     }
     return data.size() > describedEnd_ + 1;
   }
@@ -94,20 +90,29 @@ public:
     const std::size_t stated = StatedLengthAt(data, 0);
     if (stated == npos)
       return data.size() >= record_text::kLengthDigits ? record_text::kLengthDigits - 1 : npos;
+    const std::size_t end = DescribedEnd(data);
+    if (end == kNoLeader)
+      return stated;
+    return end == npos ? npos : std::max(stated, std::min(kLongestRecord, end + 1));
+  }
+
+private:
+  // Where the directory of the data's leader says its data ends; kNoLeader when the data begins
+  // with none, npos while the data ends inside its leader or directory.
+  static constexpr std::size_t kNoLeader = 0;
+  static std::size_t DescribedEnd(std::string_view data) {
     switch (ClassifyLeader(data, 0)) {
     case LeaderAt::kNot:
-      return stated;
+      return kNoLeader;
     case LeaderAt::kCut:
       return npos;
     case LeaderAt::kDirectoryEndsAtBase:
     case LeaderAt::kEndsAtItsLength:
       break;
     }
-    return std::max(stated,
-                    std::min(kLongestRecord, record_framing::ShapeOf(data).describedEnd + 1));
+    return record_framing::ShapeOf(data).describedEnd;
   }
 
-private:
   std::size_t describedEnd_ = npos; // where its directory's data ends, once its directory is whole
 };
 

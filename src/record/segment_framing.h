@@ -23,8 +23,9 @@
 // search for the next record goes on from the octet after it, not past the span it claims. Stray
 // digits between two segments of a record are passed over, and named with the record, only where
 // the file shows them as a writer of blocks's habit (BlockHabit): the same digits at the front of
-// every block. A stray that stands alone may be a segment's own last octet pushed out of it: the
-// record is then damage, never written with an octet that is not its own.
+// every block. Filler between them is passed over only where it fills out one of the file's
+// blocks. A stray or filler that stands anywhere else may be a segment's own last octet pushed out
+// of it: the record is then damage, never written with an octet that is not its own.
 //
 // Every place is judged once: what the segments that go on with a record from a control word hold
 // is told once for a search (SegmentChains), and the look past a record's length in its last
@@ -200,8 +201,9 @@ private:
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at
-// text[at]; filler between segments belongs to none. Once the data holds the record's leader and
-// directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
+// text[at]; filler that fills out a block of `habit` between segments belongs to none, and filler
+// anywhere else between two of them stops the gathering. Once the data holds the record's leader
+// and directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
 // remembers them for a search): `data` holds the whole of it only where its last segment is
 // read; for any other stop, what it holds shows only how the record begins.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data,
