@@ -578,23 +578,32 @@ TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
   std::string segments;
   for (const std::string &record : uva)
     segments += Segmented(record, 200, 200);
+  // Where a blank pushed out of a segment ends a step from the filler before it that a fraction of
+  // the blocks divides, every blank is tried.
   const struct {
     const char *name;
     std::string layout;
+    bool everyBlank;
   } layouts[] = {
-      {"segments of 205 octets", segments},
-      {"777-octet blocks", InBlocks(uva, 777, 30)},
-      {"777-octet blocks of segments of 250 octets of data at most",
-       InWholeSegments(uva, 777, 250)},
+      {"segments of 205 octets", segments, false},
+      {"777-octet blocks", InBlocks(uva, 777, 30), false},
+      {"777-octet blocks of segments of 250 octets of data at most", InWholeSegments(uva, 777, 250),
+       false},
+      {"2,048-octet blocks of segments of 250 octets at most", InWholeSegments(uva, 2048, 250),
+       true},
       {"2,048-octet blocks of segments of 1,000 octets at most, filled out with NULs",
-       InWholeSegments(uva, 2048, 1000, '\0')},
+       InWholeSegments(uva, 2048, 1000, '\0'), false},
   };
   for (const auto &layout : layouts) {
     SCOPED_TRACE(layout.name);
     ExpectAsPlain(layout.layout, uva);
     const std::vector<std::size_t> blanks = BlanksThatEndASegment(layout.layout);
     ASSERT_GE(blanks.size(), 3u);
-    for (const std::size_t at : {blanks[0], blanks[blanks.size() / 2], blanks.back()}) {
+    const std::vector<std::size_t> tried =
+        layout.everyBlank
+            ? blanks
+            : std::vector<std::size_t>{blanks[0], blanks[blanks.size() / 2], blanks.back()};
+    for (const std::size_t at : tried) {
       SCOPED_TRACE(at);
       std::string damaged = layout.layout;
       damaged.insert(at, "7");
