@@ -877,8 +877,9 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   record.clear();
   const std::size_t at = PastFiller(text, 0);
   SegmentedFrame frame = FrameAt(text, at, reachesEnd, record, habit);
-  // Filler before the record fills out a block up to the front of the next.
-  if (frame.blockFront == npos && at > 0)
+  // Filler before a record fills out a block up to the front of the next; filler before damage
+  // may end anywhere.
+  if (frame.blockFront == npos && at > 0 && frame.kind != SegmentedFrame::Kind::kDamage)
     frame.blockFront = at;
   return frame;
 }

@@ -278,7 +278,8 @@ struct SegmentedFrame {
   // terminator in its last segment.
   std::vector<StrayOctets> strays;
   // Where the last filler after a segment that the frame takes in ends, the front of a block where
-  // the file has blocks: filler before the record, or filler between two of its segments that
+  // the file has blocks: filler before a record (not before damage), or filler between two of its
+  // segments that
   // ends a few octets off a block's front of the habit given (octets put in or taken out moved the
   // blocks after it). npos when none.
   std::size_t blockFront = std::string_view::npos;
