@@ -438,9 +438,10 @@ namespace {
 // runs to it or into a segment the head cuts (`cut`); `boundaries` receives where each segment
 // after the first is looked for, and `strays` counts the strays passed.
 std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &habit,
-                       std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut) {
+                       std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut,
+                       bool begins = true) {
   cut = false;
-  for (bool begins = true; at < head.size();) {
+  while (at < head.size()) {
     const std::size_t stray = habit.StrayAt(head, at);
     const std::optional<ControlWord> word = ControlWordAt(head, at + stray);
     if (!word) {
@@ -459,6 +460,54 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
     boundaries.push_back(at);
   }
   return head.size();
+}
+
+// The front of a block of `habit` where its segments go on in step after `stop`, where they broke
+// off: octets put in or taken out before it move every front after it, so each block is counted
+// from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
+// of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
+// a control word of digits (every block begins with a segment). npos when the head shows none.
+std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit) {
+  const std::string_view strays = head.substr(0, habit.stray);
+  const std::size_t block = habit.block;
+  const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
+  for (std::size_t front = firstFront; front < head.size(); front += block) {
+    for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
+      const std::size_t at =
+          moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
+      if (at > front + kLongestStray || at < stop || !StrayDigitsAt(head, at, habit.stray) ||
+          head.substr(at, habit.stray) != strays)
+        continue;
+      return at;
+    }
+  }
+  return npos;
+}
+
+// Whether the head's segments read in step from head[at] with the blocks and strays of `habit`
+// run to the head's end, the blocks counted on from their own fronts after damage
+// (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
+// those a walk resumed at, and `places` the places where a segment was looked for.
+bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
+                          std::size_t mostResumes, std::size_t &strays, std::size_t &places) {
+  std::vector<std::size_t> boundaries;
+  bool cut = false;
+  bool begins = true;
+  for (std::size_t resumes = 0;; ++resumes) {
+    const std::size_t stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins);
+    places = boundaries.size();
+    if (stop == head.size())
+      return true;
+    if (resumes == mostResumes)
+      return false;
+    const std::size_t front = FrontPastDamage(head, stop, habit);
+    if (front == npos)
+      return false;
+    habit.front = front;
+    at = front;
+    begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
+    --strays; // the walk resumes at strays it looked for
+  }
 }
 
 // What the head's segments, read in step, show of a writer of blocks: where filler after a
@@ -563,30 +612,39 @@ BlockHabit FindBlockHabit(std::string_view head) {
   std::vector<std::size_t> boundaries;
   std::size_t strays = 0;
   bool cut = false;
-  // Nor does a head whose segments are read in step from its first octet past more places than
-  // a habit needs fronts: the damage that stopped the walk there is no writer's habit.
   constexpr std::size_t kFewestOtherFronts = 2;
-  if (const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
-      (stop == head.size() && !boundaries.empty()) ||
-      (MayBeginRecordAt(head, 0) && boundaries.size() > kFewestOtherFronts))
+  const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
+  if (stop == head.size() && !boundaries.empty() && !cut)
     return FillerHabit(head);
+  // Nor does a head whose segments are read in step from its first octet past more places than
+  // a habit needs fronts, or up to a segment the head cuts: the damage that stopped the walk there
+  // is no writer's habit. Unless the strays show more places in step: a writer's strays and its
+  // first control word read as a control word too, whose span may end anywhere.
+  const bool inStep =
+      stop == head.size() || (MayBeginRecordAt(head, 0) && boundaries.size() > kFewestOtherFronts);
+  const std::size_t inStepPlaces = boundaries.size();
   // A writer of blocks begins the file with a block: its stray digits, then a record's first
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
-  // their fronts, and the segments read past them stay in step to the head's end.
-  for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
-    if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
-      continue;
-    boundaries.clear();
-    WalkInStep(head, stray, {}, boundaries, strays, cut);
-    for (const std::size_t block : boundaries) {
-      const BlockHabit habit{block, stray, 0};
-      std::vector<std::size_t> passed;
-      strays = 0;
-      if (block > stray + kControlWordLength &&
-          WalkInStep(head, stray, habit, passed, strays, cut) == head.size() &&
-          strays >= kFewestOtherFronts)
-        return habit;
+  // their fronts, and the segments read past them stay in step to the head's end: without damage
+  // first, then past a few octets put in or taken out (damage that recurs more often in a head is
+  // no writer's habit: the strays may be its octets).
+  constexpr std::size_t kMostResumes = 4;
+  for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
+    for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
+      if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
+        continue;
+      boundaries.clear();
+      WalkInStep(head, stray, {}, boundaries, strays, cut);
+      for (const std::size_t block : boundaries) {
+        const BlockHabit habit{block, stray, 0};
+        strays = 0;
+        std::size_t places = 0;
+        if (block > stray + kControlWordLength &&
+            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places) &&
+            strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces))
+          return habit;
+      }
     }
   }
   return FillerHabit(head);

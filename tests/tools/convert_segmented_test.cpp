@@ -527,6 +527,29 @@ TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotI
   EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
 }
 
+// An octet put in among the blocks of a writer that leaves stray digits before every block moves
+// every block after it: each block is counted from its own front, so the octet costs only the
+// record it stands in, wherever it stands in the file, and no record is written with it.
+TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
+  const std::string layout = InBlocks(uva, 512, 6);
+  std::vector<std::pair<std::size_t, std::string>> everyBlock;
+  for (std::size_t block = 0; block * 512 < layout.size(); ++block)
+    everyBlock.push_back({block, "19"});
+  const std::string strayed = StraysBefore(layout, 512, everyBlock).file;
+  // Inside a segment of the second block; before the strays of the eleventh; before a segment's
+  // last octet; well past the first records.
+  for (const std::size_t at : {1000u, 5140u, 23198u, 150000u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = strayed;
+    damaged.insert(at, "7");
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    ExpectOnlyOwnRecords(result, sound);
+    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
+  }
+}
+
 // The records as a writer of fixed blocks of `block` octets whose segments never span two blocks
 // writes them: segments of `data` octets of data at most, and where the next one does not fit in
 // the room left, the block filled out with `fill`; so is the last one.
