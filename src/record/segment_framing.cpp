@@ -293,11 +293,13 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
   }
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
-    // inside what would be its data; one whose last segment does not come within the whole text
-    // at hand is damage.
+    // inside what would be its data (with the blocks counted from their own fronts, which octets
+    // put in or taken out inside it may have moved); one whose last segment does not come within
+    // the whole text at hand is damage.
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kLongerThanText};
-    if (NextSegmentStart(text, at + 1, text.size(), true, habit) == npos)
+    if (BlockHabit moved = habit;
+        NextSegmentStartPastDamage(text, at + 1, text.size(), true, moved) == npos)
       return {Kind::kCut, at, text.size(), Fault::kNone};
     return {Kind::kDamage, at, npos, Fault::kOutOfStep};
   case Gathering::Stop::kLastSegment:
@@ -618,8 +620,9 @@ BlockHabit FindBlockHabit(std::string_view head) {
     return FillerHabit(head);
   // Nor does a head whose segments are read in step from its first octet past more places than
   // a habit needs fronts, or up to a segment the head cuts: the damage that stopped the walk there
-  // is no writer's habit. Unless the strays show more places in step: a writer's strays and its
-  // first control word read as a control word too, whose span may end anywhere.
+  // is no writer's habit. Unless the strays show more places in step, at three in four of the
+  // head's blocks at least: a writer's strays and its first control word read as a control word
+  // too, whose span may end anywhere.
   const bool inStep =
       stop == head.size() || (MayBeginRecordAt(head, 0) && boundaries.size() > kFewestOtherFronts);
   const std::size_t inStepPlaces = boundaries.size();
@@ -627,8 +630,10 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
   // their fronts, and the segments read past them stay in step to the head's end: without damage
-  // first, then past a few octets put in or taken out (damage that recurs more often in a head is
-  // no writer's habit: the strays may be its octets).
+  // first, then past a few octets put in or taken out, where three in four of the head's blocks
+  // at least show the strays in step (damage that recurs more often in a head is no writer's habit,
+  // nor digits a few octets off the fronts of blocks of a size its segments happen to fit: they may
+  // be its octets).
   constexpr std::size_t kMostResumes = 4;
   for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
     for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
@@ -642,7 +647,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
         std::size_t places = 0;
         if (block > stray + kControlWordLength &&
             WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places) &&
-            strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces))
+            strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
+            ((mostResumes == 0 && !inStep) || 4 * strays >= 3 * ((head.size() - 1) / block)))
           return habit;
       }
     }
@@ -946,7 +952,14 @@ bool IsSegmented(std::string_view head) {
   // A head that holds records of one layout from its first octet to its end needs no search.
   const std::size_t start = PastFiller(head, 0);
   // One search over the head: the segments of its chains are followed once.
-  SegmentChains chains(head, FindBlockHabit(head));
+  const BlockHabit habit = FindBlockHabit(head);
+  // So does a writer's habit of stray digits before its blocks, which only segments read in step
+  // past them show: damage that moved the blocks after it may leave few records in step with the
+  // blocks counted from the file's front, and the strays with the first control word read as the
+  // length of a plain record that the head cuts.
+  if (habit.stray != 0)
+    return true;
+  SegmentChains chains(head, habit);
   if (RunFrom(head, start, kPlain, chains).reachesHeadEnd)
     return false;
   if (RunFrom(head, start, kSegmented, chains).reachesHeadEnd)

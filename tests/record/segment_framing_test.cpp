@@ -475,9 +475,7 @@ TEST(SegmentFramingTest, PassesStrayDigitsOnlyAsABlockHabit) {
       {"digits of several lengths", {"19", "7", "19", "7", "19"}, {}, false},
       {"a stray that stands alone", {"19", "", "7"}, {}, false},
       {"strays before two blocks", {"19", "19"}, {}, false},
-      // The short stray moves the blocks after it, each counted from its own front: the others
-      // still show the habit, and the record it stands in is damage.
-      {"one of the strays another length", {"19", "19", "19", "1", "19"}, {block, 2, 0}, false},
+      {"one of the strays another length", {"19", "19", "19", "1", "19"}, {}, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
