@@ -502,9 +502,13 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       return true;
     if (resumes == mostResumes)
       return false;
+    // Damage in the head's last block leaves no front to resume at: what came before shows the
+    // habit.
     const std::size_t front = FrontPastDamage(head, stop, habit);
     if (front == npos)
-      return false;
+      return stop - (stop + habit.block - habit.front % habit.block) % habit.block + habit.block +
+                 kLongestStray >=
+             head.size();
     habit.front = front;
     at = front;
     begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();

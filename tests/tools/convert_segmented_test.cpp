@@ -548,6 +548,20 @@ TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
     ExpectOnlyOwnRecords(result, sound);
     EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
   }
+  // In the filler of the last block, past which no front shows where the blocks moved: the blocks
+  // before it show the habit, and the octet is named.
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome camelSound = Convert("camel.mrc", Joined(camel));
+  const std::string camelBlocks = InBlocks(camel, 512, 6);
+  std::vector<std::pair<std::size_t, std::string>> camelFronts;
+  for (std::size_t block = 0; block * 512 < camelBlocks.size(); ++block)
+    camelFronts.push_back({block, "19"});
+  std::string damaged = StraysBefore(camelBlocks, 512, camelFronts).file;
+  damaged.insert(6942, "7");
+  const BoundedOutcome result = Convert("damaged.mrc", damaged);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, camelSound.out);
+  EXPECT_NE(result.err.find(": octets 6942 to 6942 skipped: "), std::string::npos) << result.err;
 }
 
 // The records as a writer of fixed blocks of `block` octets whose segments never span two blocks
