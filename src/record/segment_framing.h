@@ -116,8 +116,11 @@ struct BlockHabit {
 // The habit of a segmented file whose first octets are `head`, which begins with a block: the
 // stray digits that its segments, read in step from the first, show between them (a control word
 // of digits after each stray) are all of one length and stand one block apart, three of them at
-// least. A stray that stands alone, or strays of several lengths, show no habit: such a stray may
-// be a segment's own last octet, pushed out of it. Without strays, the blocks are those that the
+// least. Each block is counted from its own front: where damage stops the walk (an octet put in or
+// taken out moves every block after it), it resumes at the next front a few octets off where the
+// same strays stand, so long as three in four of the head's blocks show them. A stray that stands
+// alone, or strays of several lengths, show no habit: such a stray may be a segment's own last
+// octet, pushed out of it. Without strays, the blocks are those that the
 // places where filler after a segment ends show (the head's end among them): all of them but a
 // few (damage) one size apart from the head's front, two of them at least. Filler between a
 // record's segments that ends anywhere else may be a segment's own last octet, pushed out of it.
