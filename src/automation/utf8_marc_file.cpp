@@ -61,6 +61,12 @@ constexpr std::string_view kBetweenSegments =
 constexpr std::string_view kNoControlWord =
     "its segments break off: where its next segment should begin, five octets stand whose length "
     "is not four digits";
+constexpr std::string_view kLeaderCut =
+    "no leader starts there: the segment that holds it ends inside what would be its leader or "
+    "directory";
+constexpr std::string_view kFillerBetween =
+    "its segments break off: between two of them stands filler that fills out none of the file's "
+    "blocks";
 
 using record_framing::Frame;
 using record_framing::IsFiller;
@@ -95,6 +101,10 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kBetweenSegments;
   case Fault::kNoControlWord:
     return kNoControlWord;
+  case Fault::kFillerBetween:
+    return kFillerBetween;
+  case Fault::kLeaderCut:
+    return kLeaderCut;
   }
   return {};
 }
@@ -431,6 +441,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   HabitValue =
       FileIsSegmentedValue ? segment_framing::FindBlockHabit(head) : segment_framing::BlockHabit{};
   HabitOriginValue = Input->Position();
+  BlocksUnsure = false;
 }
 
 std::size_t Utf8MarcFileClass::PassOverFiller() {
@@ -538,12 +549,18 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end =
-        segmented
-            ? segment_framing::NextSegmentStart(
-                  text, 0, scanned, text.size() < kSearchWindow,
-                  HabitValue.At(static_cast<std::size_t>(Input->Position() - HabitOriginValue)))
-            : record_framing::DamageEnd(text, 0, scanned);
+    std::size_t end = record_framing::DamageEnd(text, 0, scanned);
+    if (segmented) {
+      // Damage may have moved the blocks of a writer of blocks after it: they are counted on as
+      // the next record is found with them.
+      const std::int64_t origin = Input->Position() - HabitOriginValue;
+      segment_framing::BlockHabit habit = HabitValue.At(static_cast<std::size_t>(origin));
+      end = segment_framing::NextSegmentStartPastDamage(text, 0, scanned,
+                                                        text.size() < kSearchWindow, habit);
+      if (habit.block != 0)
+        HabitValue.front =
+            static_cast<std::size_t>(origin + static_cast<std::int64_t>(habit.front)) % habit.block;
+    }
     const bool found = end != std::string_view::npos;
     if (!found)
       end = scanned;
@@ -591,6 +608,24 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
         text, reachesEnd, sRecord,
         HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)));
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
+    // The blocks of a writer of blocks are counted on from the last front the file shows. Filler
+    // a few octets off a front, after damage that may have moved the blocks, shows where they
+    // stand now: the record is read again with them. Anywhere else it may be a segment's last
+    // octet pushed out of it, and the record is damage.
+    if (frame.blockFront != std::string_view::npos && HabitValue.block != 0) {
+      const std::size_t front =
+          static_cast<std::size_t>(origin - HabitOriginValue +
+                                   static_cast<std::int64_t>(frame.blockFront)) %
+          HabitValue.block;
+      const bool readAgain = frame.fault == segment_framing::Fault::kFillerBetween && BlocksUnsure;
+      BlocksUnsure = BlocksUnsure && !(frame.kind == Kind::kRecord && front == HabitValue.front);
+      HabitValue.front = front;
+      if (readAgain) {
+        BlocksUnsure = false;
+        continue;
+      }
+    }
+    BlocksUnsure = (BlocksUnsure && !frame.blocksFilledOut) || frame.kind == Kind::kDamage;
     switch (frame.kind) {
     case Kind::kFiller:
     case Kind::kReadOn:

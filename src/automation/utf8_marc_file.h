@@ -137,10 +137,13 @@ private:
   std::string MarcFileNameValue;
   std::unique_ptr<BufferedInput> Input; // the open file; null when no file is open
   bool FileIsSegmentedValue = false;
-  // The stray digits a writer of blocks left at the front of each block, as the first blocks of a
-  // segmented file show them, and where in the file the sniff's head began.
+  // The blocks of a writer of blocks and the stray digits it left at the front of each, as the
+  // first blocks of a segmented file show them, and where in the file the sniff's head began. The
+  // blocks are counted on from the last front the file shows; after damage, until a record shows
+  // them again, they may have moved (`BlocksUnsure`).
   segment_framing::BlockHabit HabitValue;
   std::int64_t HabitOriginValue = 0;
+  bool BlocksUnsure = false;
   bool EndOfFileValue = true;
   bool EndedInsideRecordValue = false;
   OctetSpan RecordOctetsValue;

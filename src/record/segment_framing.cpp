@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "record/octets.h"
@@ -72,16 +73,12 @@ public:
     if (data.size() > kLongestRecord)
       return true;
     if (describedEnd_ == npos) {
-      switch (ClassifyLeader(data, 0)) {
-      case LeaderAt::kNot:
+      const std::size_t end = DescribedEnd(data);
+      if (end == kNoLeader)
         return true;
-      case LeaderAt::kCut:
+      if (end == npos)
         return false;
-      case LeaderAt::kDirectoryEndsAtBase:
-      case LeaderAt::kEndsAtItsLength:
-        break;
-      }
-      describedEnd_ = record_framing::ShapeOf(data).describedEnd;
+      describedEnd_ = end;
     }
     return data.size() > describedEnd_ + 1;
   }
@@ -93,20 +90,29 @@ public:
     const std::size_t stated = StatedLengthAt(data, 0);
     if (stated == npos)
       return data.size() >= record_text::kLengthDigits ? record_text::kLengthDigits - 1 : npos;
+    const std::size_t end = DescribedEnd(data);
+    if (end == kNoLeader)
+      return stated;
+    return end == npos ? npos : std::max(stated, std::min(kLongestRecord, end + 1));
+  }
+
+private:
+  // Where the directory of the data's leader says its data ends; kNoLeader when the data begins
+  // with none, npos while the data ends inside its leader or directory.
+  static constexpr std::size_t kNoLeader = 0;
+  static std::size_t DescribedEnd(std::string_view data) {
     switch (ClassifyLeader(data, 0)) {
     case LeaderAt::kNot:
-      return stated;
+      return kNoLeader;
     case LeaderAt::kCut:
       return npos;
     case LeaderAt::kDirectoryEndsAtBase:
     case LeaderAt::kEndsAtItsLength:
       break;
     }
-    return std::max(stated,
-                    std::min(kLongestRecord, record_framing::ShapeOf(data).describedEnd + 1));
+    return record_framing::ShapeOf(data).describedEnd;
   }
 
-private:
   std::size_t describedEnd_ = npos; // where its directory's data ends, once its directory is whole
 };
 
@@ -166,8 +172,9 @@ bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
 }
 
 // The octets of no record that the last segment holds past the stated length, filler aside, named
-// as a plain file names octets between records: five digits begin no leader, anything else no
-// record length. Nothing when there is only filler.
+// for what stands there: octets that begin no record length; five digits whose segment ends inside
+// what would be their leader or directory (an empty control word, say); five digits that begin no
+// leader. Nothing when there is only filler.
 std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gathering &gathering,
                                                std::size_t stated) {
   const std::size_t first = PastFiller(data, stated);
@@ -175,9 +182,11 @@ std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gath
   if (first == end)
     return std::nullopt;
   const std::size_t at = PastItsLength(gathering, stated) + (first - stated);
-  const bool digits = record_framing::FiveDigitsAt(data.substr(0, end), first) != npos;
-  return StrayOctets{at, at + (end - first) - 1,
-                     digits ? Fault::kNoLeader : Fault::kNoRecordLength};
+  const std::string_view octets = data.substr(0, end);
+  Fault fault = Fault::kNoRecordLength;
+  if (record_framing::FiveDigitsAt(octets, first) != npos)
+    fault = ClassifyLeader(octets, first) == LeaderAt::kCut ? Fault::kLeaderCut : Fault::kNoLeader;
+  return StrayOctets{at, at + (end - first) - 1, fault};
 }
 
 // Whether a record begins at text[at], where a segment may begin one (MayBeginRecordAt), its
@@ -208,6 +217,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
   case Gathering::Stop::kRecordBegins:
   case Gathering::Stop::kPastItsLength:
   case Gathering::Stop::kNoControlWord:
+  case Gathering::Stop::kFillerBetween:
     break;
   }
   return false;
@@ -221,6 +231,19 @@ bool PastStrays(std::string_view text, std::size_t from, std::size_t at) {
          (at - from <= kLongestStray && at - 1 < text.size() && IsAsciiDigit(text[at - 1]));
 }
 
+// Whether the filler text[from, to) after a segment of a record may stand there: none; filler
+// that fills out a block of the file's habit; or filler after which no segment goes on with the
+// record (the text's end, a segment that begins a record, octets of no control word), whose
+// stop is told by what follows it. Anywhere else it may be a segment's own last octet, pushed out
+// of it by an octet put in before it: the record would be read with that octet in its place.
+bool FillerMayStandBetween(std::string_view text, std::size_t from, std::size_t to,
+                           const BlockHabit &habit) {
+  if (to == from || habit.FillsOutBlock(from, to))
+    return true;
+  const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
+  return !word || !word->lengthDigits || word->BeginsRecord();
+}
+
 // The record frame of a record whose gathered data holds a record as `judged`, cut to its length,
 // with its stray octets in the order of the text.
 SegmentedFrame FramedRecord(std::size_t at, const Gathering &gathering,
@@ -228,6 +251,7 @@ SegmentedFrame FramedRecord(std::size_t at, const Gathering &gathering,
   record.resize(judged.length);
   SegmentedFrame frame{SegmentedFrame::Kind::kRecord, at, gathering.end, Fault::kNone,
                        gathering.strays};
+  frame.blocksFilledOut = gathering.filledOutBlock;
   if (judged.pastItsLength)
     frame.strays.push_back(*judged.pastItsLength);
   return frame;
@@ -254,13 +278,28 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kNoControlWord:
     return {Kind::kDamage, at, npos, Fault::kNoControlWord};
+  case Gathering::Stop::kFillerBetween: {
+    // Filler that ends a few octets off a block's front shows a few octets put in or taken out
+    // before it: the blocks after it are counted from where it ends. Filler anywhere else shows
+    // nothing of the blocks.
+    SegmentedFrame damage{Kind::kDamage, at, npos, Fault::kFillerBetween};
+    if (const std::size_t end = PastFiller(text, gathering.end); habit.block != 0) {
+      const std::size_t off =
+          (end % habit.block + habit.block - habit.front % habit.block) % habit.block;
+      if (std::min(off, habit.block - off) <= kLongestStray)
+        damage.blockFront = end;
+    }
+    return damage;
+  }
   case Gathering::Stop::kTextEnds:
     // The end of the file inside a record is a cut, unless a segment that begins a record stands
-    // inside what would be its data; one whose last segment does not come within the whole text
-    // at hand is damage.
+    // inside what would be its data (with the blocks counted from their own fronts, which octets
+    // put in or taken out inside it may have moved); one whose last segment does not come within
+    // the whole text at hand is damage.
     if (!reachesEnd)
       return {Kind::kDamage, at, npos, Fault::kLongerThanText};
-    if (NextSegmentStart(text, at + 1, text.size(), true, habit) == npos)
+    if (BlockHabit moved = habit;
+        NextSegmentStartPastDamage(text, at + 1, text.size(), true, moved) == npos)
       return {Kind::kCut, at, text.size(), Fault::kNone};
     return {Kind::kDamage, at, npos, Fault::kOutOfStep};
   case Gathering::Stop::kLastSegment:
@@ -401,9 +440,10 @@ namespace {
 // runs to it or into a segment the head cuts (`cut`); `boundaries` receives where each segment
 // after the first is looked for, and `strays` counts the strays passed.
 std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &habit,
-                       std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut) {
+                       std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut,
+                       bool begins = true) {
   cut = false;
-  for (bool begins = true; at < head.size();) {
+  while (at < head.size()) {
     const std::size_t stray = habit.StrayAt(head, at);
     const std::optional<ControlWord> word = ControlWordAt(head, at + stray);
     if (!word) {
@@ -424,6 +464,152 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
   return head.size();
 }
 
+// The front of a block of `habit` where its segments go on in step after `stop`, where they broke
+// off: octets put in or taken out before it move every front after it, so each block is counted
+// from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
+// of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
+// a control word of digits (every block begins with a segment). npos when the head shows none.
+std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit) {
+  const std::string_view strays = head.substr(0, habit.stray);
+  const std::size_t block = habit.block;
+  const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
+  for (std::size_t front = firstFront; front < head.size(); front += block) {
+    for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
+      const std::size_t at =
+          moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
+      if (at > front + kLongestStray || at < stop || !StrayDigitsAt(head, at, habit.stray) ||
+          head.substr(at, habit.stray) != strays)
+        continue;
+      return at;
+    }
+  }
+  return npos;
+}
+
+// Whether the head's segments read in step from head[at] with the blocks and strays of `habit`
+// run to the head's end, the blocks counted on from their own fronts after damage
+// (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
+// those a walk resumed at, and `places` the places where a segment was looked for.
+bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
+                          std::size_t mostResumes, std::size_t &strays, std::size_t &places) {
+  std::vector<std::size_t> boundaries;
+  bool cut = false;
+  bool begins = true;
+  for (std::size_t resumes = 0;; ++resumes) {
+    const std::size_t stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins);
+    places = boundaries.size();
+    if (stop == head.size())
+      return true;
+    if (resumes == mostResumes)
+      return false;
+    // Damage in the head's last block leaves no front to resume at: what came before shows the
+    // habit.
+    const std::size_t front = FrontPastDamage(head, stop, habit);
+    if (front == npos)
+      return stop - (stop + habit.block - habit.front % habit.block) % habit.block + habit.block +
+                 kLongestStray >=
+             head.size();
+    habit.front = front;
+    at = front;
+    begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
+    --strays; // the walk resumes at strays it looked for
+  }
+}
+
+// What the head's segments, read in step, show of a writer of blocks: where filler after a
+// segment ends (a writer of blocks fills a block out with filler up to the next one's front,
+// between two segments of a record or two records alike, and its last block up to the end of the
+// file), and where each segment begins (every block begins with a segment). Each record's segments
+// are read in step from a place where a record may begin; damage ends a walk, and the next begins
+// where a record may begin after it.
+struct BlockSigns {
+  std::vector<std::size_t> fillerEnds;
+  std::vector<std::size_t> segmentStarts; // in rising order
+};
+
+BlockSigns SignsOfBlocks(std::string_view head) {
+  // Enough to tell a block size however much damage the head holds; the head holds fewer.
+  constexpr std::size_t kMostFronts = 4096;
+  BlockSigns signs;
+  for (std::size_t at = 0; at < head.size() && signs.fillerEnds.size() < kMostFronts;) {
+    if (!MayStartSegmentedRecord(head[at]) || !MayBeginRecordAt(head, at)) {
+      ++at;
+      continue;
+    }
+    std::size_t next = at;
+    for (bool begins = true;;) {
+      const std::optional<ControlWord> word = ControlWordAt(head, next);
+      if (!word || !word->allDigits || word->length < kControlWordLength ||
+          word->BeginsRecord() != begins)
+        break;
+      const std::size_t end = next + word->length;
+      if (end > head.size())
+        return signs;
+      signs.segmentStarts.push_back(next);
+      next = PastFiller(head, end);
+      if (next != end)
+        signs.fillerEnds.push_back(next);
+      if (next == head.size())
+        return signs;
+      begins = word->EndsRecord();
+    }
+    at = std::max(next, at + 1);
+  }
+  return signs;
+}
+
+// The size of the blocks that the head shows. Tried are the sizes that most of the steps from one
+// filler's end to the next (from the head's front to the first) are whole blocks of: two at least
+// and two in three (the others are damage: an octet put in or taken out moves every front after
+// it). Of those, the size whose fronts inside its whole steps begin segments most often wins, the
+// smaller of two alike: filler pushed out of a segment may end a step that a fraction of the
+// blocks divides, but the fronts of that fraction seldom begin a segment. A block holds a control
+// word and some data: sizes that small would take in steps of any length. 0 when none is.
+std::size_t BlockOfSigns(const BlockSigns &signs) {
+  constexpr std::size_t kShortestBlock = 64;
+  constexpr std::size_t kFewestSteps = 2;
+  // Each size tried is one that two of the first steps share: damage among them leaves others.
+  constexpr std::size_t kStepsPaired = 16;
+  const std::vector<std::size_t> &ends = signs.fillerEnds;
+  const std::vector<std::size_t> &starts = signs.segmentStarts;
+  std::vector<std::size_t> steps(ends.size());
+  std::adjacent_difference(ends.begin(), ends.end(), steps.begin());
+  const std::size_t paired = std::min(steps.size(), kStepsPaired);
+  std::size_t block = 0;
+  double best = -1;
+  for (std::size_t i = 0; i < paired; ++i) {
+    for (std::size_t j = i + 1; j < paired; ++j) {
+      const std::size_t size = std::gcd(steps[i], steps[j]);
+      if (size < kShortestBlock || size == block)
+        continue;
+      const auto whole = static_cast<std::size_t>(std::count_if(
+          steps.begin(), steps.end(), [size](std::size_t step) { return step % size == 0; }));
+      if (whole < kFewestSteps || 2 * (steps.size() - whole) > whole)
+        continue;
+      // The fronts of the blocks between one filler's end and the next, each block counted from
+      // the front before it, where the step is whole blocks.
+      std::size_t fronts = 0;
+      std::size_t beginning = 0;
+      std::size_t from = 0;
+      for (const std::size_t end : ends) {
+        for (std::size_t front = from + size; front < end && (end - from) % size == 0;
+             front += size, ++fronts)
+          beginning += std::binary_search(starts.begin(), starts.end(), front) ? 1 : 0;
+        from = end;
+      }
+      const double share = fronts == 0 ? 1 : static_cast<double>(beginning) / fronts;
+      if (share > best || (share == best && size < block)) {
+        block = size;
+        best = share;
+      }
+    }
+  }
+  return block;
+}
+
+// The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
+BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBlocks(head)), 0, 0}; }
+
 } // namespace
 
 BlockHabit FindBlockHabit(std::string_view head) {
@@ -432,29 +618,46 @@ BlockHabit FindBlockHabit(std::string_view head) {
   std::vector<std::size_t> boundaries;
   std::size_t strays = 0;
   bool cut = false;
-  if (WalkInStep(head, 0, {}, boundaries, strays, cut) == head.size() && !boundaries.empty())
-    return {};
+  constexpr std::size_t kFewestOtherFronts = 2;
+  const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
+  if (stop == head.size() && !boundaries.empty() && !cut)
+    return FillerHabit(head);
+  // Nor does a head whose segments are read in step from its first octet past more places than
+  // a habit needs fronts, or up to a segment the head cuts: the damage that stopped the walk there
+  // is no writer's habit. Unless the strays show more places in step, at three in four of the
+  // head's blocks at least: a writer's strays and its first control word read as a control word
+  // too, whose span may end anywhere.
+  const bool inStep =
+      stop == head.size() || (MayBeginRecordAt(head, 0) && boundaries.size() > kFewestOtherFronts);
+  const std::size_t inStepPlaces = boundaries.size();
   // A writer of blocks begins the file with a block: its stray digits, then a record's first
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
-  // their fronts, and the segments read past them stay in step to the head's end.
-  constexpr std::size_t kFewestOtherFronts = 2;
-  for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
-    if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
-      continue;
-    boundaries.clear();
-    WalkInStep(head, stray, {}, boundaries, strays, cut);
-    for (const std::size_t block : boundaries) {
-      const BlockHabit habit{block, stray, 0};
-      std::vector<std::size_t> passed;
-      strays = 0;
-      if (block > stray + kControlWordLength &&
-          WalkInStep(head, stray, habit, passed, strays, cut) == head.size() &&
-          strays >= kFewestOtherFronts)
-        return habit;
+  // their fronts, and the segments read past them stay in step to the head's end: without damage
+  // first, then past a few octets put in or taken out, where three in four of the head's blocks
+  // at least show the strays in step (damage that recurs more often in a head is no writer's habit,
+  // nor digits a few octets off the fronts of blocks of a size its segments happen to fit: they may
+  // be its octets).
+  constexpr std::size_t kMostResumes = 4;
+  for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
+    for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
+      if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
+        continue;
+      boundaries.clear();
+      WalkInStep(head, stray, {}, boundaries, strays, cut);
+      for (const std::size_t block : boundaries) {
+        const BlockHabit habit{block, stray, 0};
+        strays = 0;
+        std::size_t places = 0;
+        if (block > stray + kControlWordLength &&
+            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places) &&
+            strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
+            ((mostResumes == 0 && !inStep) || 4 * strays >= 3 * ((head.size() - 1) / block)))
+          return habit;
+      }
     }
   }
-  return {};
+  return FillerHabit(head);
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {
@@ -542,7 +745,13 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
     } else {
       goingOn.emplace_back(at, word->DataLength());
-      at = PastFiller(text_, dataAt + word->DataLength());
+      const std::size_t end = dataAt + word->DataLength();
+      at = PastFiller(text_, end);
+      if (!FillerMayStandBetween(text_, end, at, habit_)) {
+        // The stop belongs to the segment before the filler, not to the place after it.
+        tail = {0, Stop::kFillerBetween, end};
+        break;
+      }
       continue;
     }
     if (remember_)
@@ -570,7 +779,13 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     gathering.end = end;
     return gathering;
   };
-  for (;; at = PastFiller(text, at)) {
+  for (;;) {
+    const std::size_t past = PastFiller(text, at);
+    if (gathering.segments > 0 && !FillerMayStandBetween(text, at, past, habit))
+      return stopped(Stop::kFillerBetween, at);
+    gathering.filledOutBlock =
+        gathering.filledOutBlock || (past != at && habit.FillsOutBlock(at, past));
+    at = past;
     // Once the front of the data tells its bound, the segments after it are read only where they
     // end the record within it: any other stop needs nothing past the front.
     if (const std::size_t limit =
@@ -666,11 +881,11 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
   return npos;
 }
 
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
-                                    const BlockHabit &habit) {
+namespace {
+
+SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, std::string &record,
+                       const BlockHabit &habit) {
   using Kind = SegmentedFrame::Kind;
-  record.clear();
-  const std::size_t at = PastFiller(text, 0);
   if (at == text.size())
     return {Kind::kFiller, at, at, Fault::kNone};
   const std::optional<ControlWord> word = ControlWordAt(text, at);
@@ -704,11 +919,51 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   return DamageInStep(text, at, reachesEnd, gathering, record, habit, judged);
 }
 
+} // namespace
+
+std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
+                                       bool reachesEnd, BlockHabit &habit) {
+  std::size_t found = NextSegmentStart(text, from, to, reachesEnd, habit);
+  if (habit.block == 0)
+    return found;
+  // Each other count of the blocks is searched only up to where the habit's finds a record.
+  const BlockHabit given = habit;
+  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
+    const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
+    const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
+    if (const std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, other);
+        at < found) {
+      found = at;
+      habit = other;
+    }
+  }
+  return found;
+}
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit) {
+  record.clear();
+  const std::size_t at = PastFiller(text, 0);
+  SegmentedFrame frame = FrameAt(text, at, reachesEnd, record, habit);
+  // Filler before a record fills out a block up to the front of the next; filler before damage
+  // may end anywhere.
+  if (frame.blockFront == npos && at > 0 && frame.kind != SegmentedFrame::Kind::kDamage)
+    frame.blockFront = at;
+  return frame;
+}
+
 bool IsSegmented(std::string_view head) {
   // A head that holds records of one layout from its first octet to its end needs no search.
   const std::size_t start = PastFiller(head, 0);
   // One search over the head: the segments of its chains are followed once.
-  SegmentChains chains(head, FindBlockHabit(head));
+  const BlockHabit habit = FindBlockHabit(head);
+  // So does a writer's habit of stray digits before its blocks, which only segments read in step
+  // past them show: damage that moved the blocks after it may leave few records in step with the
+  // blocks counted from the file's front, and the strays with the first control word read as the
+  // length of a plain record that the head cuts.
+  if (habit.stray != 0)
+    return true;
+  SegmentChains chains(head, habit);
   if (RunFrom(head, start, kPlain, chains).reachesHeadEnd)
     return false;
   if (RunFrom(head, start, kSegmented, chains).reachesHeadEnd)

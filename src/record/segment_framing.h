@@ -23,8 +23,9 @@
 // search for the next record goes on from the octet after it, not past the span it claims. Stray
 // digits between two segments of a record are passed over, and named with the record, only where
 // the file shows them as a writer of blocks's habit (BlockHabit): the same digits at the front of
-// every block. A stray that stands alone may be a segment's own last octet pushed out of it: the
-// record is then damage, never written with an octet that is not its own.
+// every block. Filler between them is passed over only where it fills out one of the file's
+// blocks. A stray or filler that stands anywhere else may be a segment's own last octet pushed out
+// of it: the record is then damage, never written with an octet that is not its own.
 //
 // Every place is judged once: what the segments that go on with a record from a control word hold
 // is told once for a search (SegmentChains), and the look past a record's length in its last
@@ -81,15 +82,26 @@ enum class Fault {
   kBetweenSegments, // stray octets between two segments of a record, in neither of them
   kNoControlWord,   // five octets whose length is not four digits where a record's next segment
                     // should begin
+  kFillerBetween,   // filler between two segments of a record that runs up to no front of the
+                    // file's blocks
+  kLeaderCut,       // five digits past a record in its last segment, which ends inside what would
+                    // be their leader or directory
 };
 
-// A writer of fixed blocks's habit of leaving a few stray digits at the front of each block:
-// blocks of `block` octets, each counted from its own start, where the strays stand; one of them
-// at `front` of the text the habit is given for. None where `block` is 0.
+// A writer of fixed blocks's habit: blocks of `block` octets, each counted from its own start,
+// one of them at `front` of the text the habit is given for; a few stray digits at the front of
+// each block, where `stray` is not 0; filler that fills out a block up to the next one's front.
+// None where `block` is 0.
 struct BlockHabit {
   std::size_t block = 0;
   std::size_t stray = 0; // how many digits stand at each front
   std::size_t front = 0;
+
+  // Whether filler text[from, to) between two segments of a record fills out a block: it runs up
+  // to a block's front, whole blocks past `front`, from inside that block.
+  bool FillsOutBlock(std::size_t from, std::size_t to) const {
+    return block != 0 && to - from < block && to % block == front % block;
+  }
 
   // The habit for a text that begins at `origin` of this one's.
   BlockHabit At(std::size_t origin) const {
@@ -101,11 +113,17 @@ struct BlockHabit {
   std::size_t StrayAt(std::string_view text, std::size_t at) const;
 };
 
-// The habit of a segmented file whose first octets are `head`: the stray digits that its
-// segments, read in step from the first, show between them (a control word of digits after each
-// stray) are all of one length and stand one block apart, three of them at least. A stray that
-// stands alone, or strays of several lengths, show no habit: such a stray may be a segment's own
-// last octet, pushed out of it.
+// The habit of a segmented file whose first octets are `head`, which begins with a block: the
+// stray digits that its segments, read in step from the first, show between them (a control word
+// of digits after each stray) are all of one length and stand one block apart, three of them at
+// least. Each block is counted from its own front: where damage stops the walk (an octet put in or
+// taken out moves every block after it), it resumes at the next front a few octets off where the
+// same strays stand, so long as three in four of the head's blocks show them. A stray that stands
+// alone, or strays of several lengths, show no habit: such a stray may be a segment's own last
+// octet, pushed out of it. Without strays, the blocks are those that the
+// places where filler after a segment ends show (the head's end among them): all of them but a
+// few (damage) one size apart from the head's front, two of them at least. Filler between a
+// record's segments that ends anywhere else may be a segment's own last octet, pushed out of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
 // Octets text[first, last] of no record inside a record's segments: between two of them, or
@@ -126,6 +144,7 @@ struct Gathering {
                     // states and past the length its directory gives
     kNoControlWord, // at `end`, where a segment that goes on with it should begin, five octets
                     // whose length is not four digits: no control word begins a segment there
+    kFillerBetween, // at `end`, filler after one of its segments that fills out no block
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -133,6 +152,7 @@ struct Gathering {
   std::size_t lastDataAt = 0;      // where in the text the last segment read has its data
   std::size_t segments = 0;        // the segments read
   std::vector<StrayOctets> strays; // the stray octets passed over between its segments
+  bool filledOutBlock = false;     // filler that fills out a block was passed between them
 };
 
 // Where the segments that go on with a record from a control word on stop, whatever record they go
@@ -184,8 +204,9 @@ private:
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at
-// text[at]; filler between segments belongs to none. Once the data holds the record's leader and
-// directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
+// text[at]; filler that fills out a block of `habit` between segments belongs to none, and filler
+// anywhere else between two of them stops the gathering. Once the data holds the record's leader
+// and directory, which bound it, the rest is told from the segments' lengths (`chains`, when given,
 // remembers them for a search): `data` holds the whole of it only where its last segment is
 // read; for any other stop, what it holds shows only how the record begins.
 Gathering GatherSegments(std::string_view text, std::size_t at, std::string &data,
@@ -228,6 +249,13 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit = {});
 
+// The same after damage, which may have moved the blocks of `habit` a few octets (octets put in or
+// taken out): the first place where a segment begins a record with the blocks counted from a front
+// up to kLongestStray octets either way of the habit's; `habit` receives the blocks that place was
+// found with, its own where they find it as early.
+std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
+                                       bool reachesEnd, BlockHabit &habit);
+
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
   enum class Kind {
@@ -252,10 +280,20 @@ struct SegmentedFrame {
   // A record's stray octets, in the order of the text: between its segments, and after its
   // terminator in its last segment.
   std::vector<StrayOctets> strays;
+  // Where the last filler after a segment that the frame takes in ends, the front of a block where
+  // the file has blocks: filler before a record (not before damage), or filler between two of its
+  // segments that
+  // ends a few octets off a block's front of the habit given (octets put in or taken out moved the
+  // blocks after it). npos when none.
+  std::size_t blockFront = std::string_view::npos;
+  // A record's segments pass filler that fills out a block of the habit given.
+  bool blocksFilledOut = false;
 };
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the
-// text runs to the end of the file.
+// text runs to the end of the file. The reader counts the blocks of `habit` on from the frame's
+// `blockFront`: each block is counted from its own start, so that an octet put in or taken out
+// moves the blocks after it, not the rule.
 SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
                                     const BlockHabit &habit = {});
 

@@ -712,18 +712,37 @@ TEST_F(Utf8MarcFileTest, SettingTheFileNameOpensTheFile) {
 }
 
 // A record cut into segments: code 1 begins, 2 goes on, 3 ends; 0 is a whole record. Blanks stand
-// between segments; the joined data is cut to the length that the record states.
+// between records; the joined data is cut to the length that the record states. Blanks between
+// two segments of a record, where no block of the file ends, may be a segment's last octet pushed
+// out of it: that record is named and not written.
 TEST_F(Utf8MarcFileTest, SegmentedFileJoinsSegments) {
   const std::string one = Rec(200, 'a');
   const std::string two = Rec(60, 'b');
-  std::string content = Segment('1', one.substr(0, 90)) + "  " + Segment('2', one.substr(90, 70)) +
-                        " " + Segment('3', one.substr(160) + "padding") + "   ";
+  std::string content = Segment('1', one.substr(0, 90)) + Segment('2', one.substr(90, 70)) +
+                        Segment('3', one.substr(160) + "padding") + "   ";
   content += Segment('0', two);
   Utf8MarcFileClass reader;
   reader.OpenFile(Write("segmented.mrc", content));
   EXPECT_TRUE(reader.FileIsSegmented());
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{one, two}));
   EXPECT_EQ(reader.RecordIndex(), 2);
+
+  std::string blanksBetween = Segment('1', one.substr(0, 90)) + "  " +
+                              Segment('2', one.substr(90, 70)) + " " +
+                              Segment('3', one.substr(160) + "padding") + "   ";
+  const std::size_t twoAt = blanksBetween.size();
+  blanksBetween += Segment('0', two);
+  reader.OpenFile(Write("blanks.mrc", blanksBetween));
+  EXPECT_TRUE(reader.FileIsSegmented());
+  std::string kept;
+  ASSERT_TRUE(reader.ReadNextRecord(kept));
+  EXPECT_EQ(kept, two);
+  EXPECT_EQ(reader.Skipped().reason,
+            "its segments break off: between two of them stands filler that fills out none of the "
+            "file's blocks");
+  EXPECT_EQ(reader.Skipped().first, 0);
+  EXPECT_EQ(reader.Skipped().last, static_cast<std::int64_t>(twoAt - 4));
+  EXPECT_FALSE(reader.ReadNextRecord(kept));
 
   // A first record without its terminator keeps the layout: the record after it is sound
   // evidence of segments. Its segment holds one octet less than its leader states, so it is named
@@ -907,9 +926,10 @@ TEST_F(Utf8MarcFileTest, SegmentedRecordWithAWrongStatedLengthIsMendedAsAPlainOn
   }
 }
 
-// Filler between segments is passed over as between records; a record whose last segment never
-// comes is named with its octets; after a damaged segment the reader finds the next segment that
-// begins a record, so that one fault costs at most one record.
+// Filler between records is passed over; between two segments of a record, where no block of the
+// file ends, it costs the record; a record whose last segment never comes is named with its octets;
+// after a damaged segment the reader finds the next segment that begins a record, so that one fault
+// costs at most one record.
 TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
   std::vector<std::string> records;
   std::vector<std::string> segments; // each record's segments
@@ -958,10 +978,10 @@ TEST_F(Utf8MarcFileTest, SegmentedFileDamageCostsOneRecord) {
     bool stretch;
   } cases[] = {
       {"line ends between segments", file(3, "\r\n" + segments[3] + "\r\n"), records, false},
-      {"NUL and blanks inside a record's segments",
+      {"NUL and blanks between a record's segments, where no block ends",
        file(3, Segment('1', records[3].substr(0, 30)) + std::string(3, '\0') + " \n" +
                    Segment('3', records[3].substr(30))),
-       records, false},
+       allBut(3), true},
       {"one stray octet before a control word", file(4, "x" + segments[4]), records, true},
       {"one stray octet inside a segment",
        file(4, segments[4].substr(0, 20) + "#" + segments[4].substr(20)), allBut(4), true},

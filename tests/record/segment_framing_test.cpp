@@ -77,12 +77,38 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
     S stop;
     std::size_t end;
     std::string data;
+    BlockHabit habit = {};
   } cases[] = {
       {"one segment", Segment('0', a) + "zz", S::kLastSegment, a.size() + 5, a},
-      {"segments with filler between them, codes 4 to 9 going on as 2 does",
+      {"segments with filler between them that fills out a block of the file's habit, codes 4 to "
+       "9 going on as 2 does",
        Segment('1', a.substr(0, 50)) + " \r\n" + Segment('7', a.substr(50, 50)) +
            Segment('3', a.substr(100)),
-       S::kLastSegment, a.size() + 18, a},
+       S::kLastSegment,
+       a.size() + 18,
+       a,
+       {58, 0, 0}},
+      {"filler between segments that fills out no block: it may be a segment's last octet, pushed "
+       "out of it",
+       Segment('1', a.substr(0, 50)) + " \r\n" + Segment('7', a.substr(50, 50)) +
+           Segment('3', a.substr(100)),
+       S::kFillerBetween, 55, a.substr(0, 50)},
+      {"filler between segments that runs up to one octet past a block's front",
+       Segment('1', a.substr(0, 50)) + " \r\n" + Segment('7', a.substr(50, 50)) +
+           Segment('3', a.substr(100)),
+       S::kFillerBetween,
+       55,
+       a.substr(0, 50),
+       {57, 0, 0}},
+      {"filler that fills out a block and more",
+       Segment('1', a.substr(0, 50)) + std::string(40, ' ') + Segment('3', a.substr(50)),
+       S::kFillerBetween,
+       55,
+       a.substr(0, 50),
+       {20, 0, 15}},
+      {"filler before a segment that begins a record: the record begins there",
+       Segment('1', a.substr(0, 50)) + " \r\n" + Segment('1', a.substr(0, 50)), S::kRecordBegins,
+       58, a.substr(0, 50)},
       {"a segment that begins a record before the last",
        Segment('1', a.substr(0, 50)) + Segment('1', a.substr(0, 50)), S::kRecordBegins, 55,
        a.substr(0, 50)},
@@ -110,7 +136,7 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     std::string data;
-    const Gathering gathering = GatherSegments(c.text, 0, data);
+    const Gathering gathering = GatherSegments(c.text, 0, data, nullptr, c.habit);
     EXPECT_EQ(gathering.stop, c.stop);
     EXPECT_EQ(gathering.end, c.end);
     EXPECT_EQ(data, c.data);
@@ -382,7 +408,15 @@ TEST(SegmentFramingTest, NamesOctetsPastTheLengthInTheLastSegment) {
       {"octets in the last of several segments",
        Segment('1', a.substr(0, 50)) + Segment('3', a.substr(50) + "pad"),
        {{past + 5, past + 7, Fault::kNoRecordLength}}},
-      {"five digits", Segment('0', a + "98765"), {{past, past + 4, Fault::kNoLeader}}},
+      {"five digits, where the segment ends inside what would be their leader",
+       Segment('0', a + "98765"),
+       {{past, past + 4, Fault::kLeaderCut}}},
+      {"an empty control word in the last of several segments",
+       Segment('1', a.substr(0, 50)) + Segment('3', a.substr(50) + "30005"),
+       {{past + 5, past + 9, Fault::kLeaderCut}}},
+      {"five digits whose leader's base address follows no field terminator",
+       Segment('0', a + "98765" + std::string(40, 'x')),
+       {{past, past + 44, Fault::kNoLeader}}},
       {"nothing but filler", Segment('0', a + " \r\n\0"), {}},
   };
   for (const auto &c : cases) {
@@ -473,6 +507,75 @@ TEST(SegmentFramingTest, PassesStrayDigitsOnlyAsABlockHabit) {
     EXPECT_NE(FrameSegmentedRecord(segments, true, record, habit.At(first + 1)).kind,
               SegmentedFrame::Kind::kRecord);
   }
+}
+
+// The records in blocks of `block` octets, as a writer of fixed blocks whose segments never span
+// two blocks writes them: segments of `data` octets of data at most, and where the next one does
+// not fit in the room left, the block filled out with blanks up to the next one's front; so is the
+// last block.
+std::string InBlocks(const std::vector<std::string> &records, std::size_t block, std::size_t data) {
+  std::string text;
+  for (const std::string &record : records) {
+    for (std::size_t at = 0; at < record.size();) {
+      const std::size_t room = block - text.size() % block;
+      const std::size_t take = std::min(data, record.size() - at);
+      if (take + kControlWordLength > room) {
+        text.append(room, ' ');
+        continue;
+      }
+      const bool last = at + take == record.size();
+      text += Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, take));
+      at += take;
+    }
+  }
+  return text.append((block - text.size() % block) % block, ' ');
+}
+
+// Filler between two segments of a record is passed over only where it fills out a block: the
+// blocks are those that the places where a record's next segment begins show, all of them but a
+// few one size apart from the file's front. Segments of one size with no blocks show none, and a
+// place pushed an octet off among many does not hide the blocks.
+TEST(SegmentFramingTest, LearnsTheBlocksThatFillerFillsOut) {
+  const std::vector<std::string> records = {A(), B(), A(), B(), A(), A(), B(), A()};
+  const std::string blocks = InBlocks(records, 100, 40);
+  std::string oneOff = blocks;
+  oneOff.insert(blocks.size() - 2, " ");
+  std::string segments;
+  for (const std::string &record : records)
+    segments += Segments(record, 40);
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t block;
+  } cases[] = {
+      {"blocks filled out with blanks", blocks, 100},
+      {"one block's front an octet off", oneOff, 100},
+      {"segments of one size, no blocks", segments, 0},
+      {"the blocks of a text too short to show two fronts", blocks.substr(0, 150), 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const BlockHabit habit = FindBlockHabit(c.text);
+    EXPECT_EQ(habit.block, c.block);
+    EXPECT_EQ(habit.stray, 0u);
+    EXPECT_EQ(habit.front, 0u);
+  }
+  // Every record of the blocks is read whole with their habit, and the one whose segments filler
+  // parts is damage without it.
+  std::string_view text = blocks;
+  std::string record;
+  std::size_t read = 0;
+  std::size_t parted = 0;
+  for (std::size_t at = 0; read < records.size(); ++read) {
+    const BlockHabit habit = FindBlockHabit(blocks).At(at);
+    const SegmentedFrame frame = FrameSegmentedRecord(text.substr(at), true, record, habit);
+    ASSERT_EQ(frame.kind, SegmentedFrame::Kind::kRecord);
+    EXPECT_EQ(record, records[read]);
+    if (FrameSegmentedRecord(text.substr(at), true, record).kind != SegmentedFrame::Kind::kRecord)
+      ++parted;
+    at += frame.end;
+  }
+  EXPECT_GT(parted, 0u);
 }
 
 // Plain or segmented, on the evidence of sound records.

@@ -174,7 +174,8 @@ enum class Harm {
   kStrayTerminator,    // a record terminator in a field, the length five short
   kSegmentStrayOctet,  // an octet before the record's first segment
   kSegmentTwoTooLong,  // its first segment's length two octets too long
-  kSegmentLineEnds,    // line ends between its segments
+  kSegmentLineEnds,    // line ends of two kinds between its segments, as no writer of blocks
+                       // leaves them
   kSegmentNeverClosed, // its last segment missing
   kSegmentFirstWord,   // a letter in its first control word's length
   kSegmentTwoTooShort, // its first segment's length two octets too short
@@ -202,7 +203,7 @@ constexpr HarmCase kHarms[] = {
     {"stray terminator, length short", Harm::kStrayTerminator, Fate::kChanged, 2, false},
     {"segments: a stray octet", Harm::kSegmentStrayOctet, Fate::kKept, 1, true},
     {"segments: a length two too long", Harm::kSegmentTwoTooLong, Fate::kLost, 1, true},
-    {"segments: line ends between", Harm::kSegmentLineEnds, Fate::kKept, 0, true},
+    {"segments: line ends between", Harm::kSegmentLineEnds, Fate::kLost, 1, true},
     {"segments: the last never comes", Harm::kSegmentNeverClosed, Fate::kLost, 1, true},
     {"segments: the first control word damaged", Harm::kSegmentFirstWord, Fate::kLost, 1, true},
     {"segments: the first two octets short", Harm::kSegmentTwoTooShort, Fate::kLost, 1, true},
@@ -211,15 +212,21 @@ constexpr HarmCase kHarms[] = {
     {"segments: a stray octet after", Harm::kSegmentStrayAfter, Fate::kKept, 1, true},
 };
 
-// A record's segments of at most 200 octets of data each.
-std::string Segmented(const std::string &record, const std::string &between = "") {
+// A record's segments of at most 200 octets of data each, `between` before each but the first, or
+// `between` and `otherwise` by turns.
+std::string Segmented(const std::string &record, const std::string &between = "",
+                      const std::string &otherwise = "") {
   constexpr std::size_t kData = 200;
   std::string text;
   for (std::size_t at = 0; at < record.size(); at += kData) {
     const bool first = at == 0;
     const bool last = at + kData >= record.size();
     const char code = first ? (last ? '0' : '1') : (last ? '3' : '2');
-    text += (first ? "" : between) + test_support::Segment(code, record.substr(at, kData));
+    const bool turn = !otherwise.empty() && (at / kData) % 2 == 0;
+    text += (first  ? ""
+             : turn ? otherwise
+                    : between) +
+            test_support::Segment(code, record.substr(at, kData));
   }
   return text;
 }
@@ -268,7 +275,7 @@ std::string Harmed(const std::vector<std::string> &records, std::size_t at, Harm
       record.replace(1, 4, Digits(std::stoul(record.substr(1, 4)) + 2, 4));
       break;
     case Harm::kSegmentLineEnds:
-      record = "\r\n" + Segmented(record, "\r\n") + "\r\n";
+      record = "\r\n" + Segmented(record, "\r\n", "\n") + "\r\n";
       break;
     case Harm::kSegmentNeverClosed: {
       // Every segment but the last.

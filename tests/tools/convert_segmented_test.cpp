@@ -70,15 +70,15 @@ std::string Segmented(const std::string &record, std::size_t first, std::size_t 
 
 // The records as a writer of fixed blocks of `block` octets writes them: each segment takes the
 // room left in the block, and where less room is left than `leastRoom` (a control word and an
-// octet of data at least) the block is filled out with blanks; so is the last one.
+// octet of data at least) the block is filled out with `fill`; so is the last one.
 std::string InBlocks(const std::vector<std::string> &records, std::size_t block,
-                     std::size_t leastRoom) {
+                     std::size_t leastRoom, char fill = ' ') {
   std::string text;
   for (const std::string &record : records) {
     for (std::size_t at = 0; at < record.size();) {
       const std::size_t room = block - text.size() % block;
       if (room < leastRoom) {
-        text.append(room, ' ');
+        text.append(room, fill);
         continue;
       }
       const std::size_t take = std::min(room - 5, record.size() - at);
@@ -87,7 +87,7 @@ std::string InBlocks(const std::vector<std::string> &records, std::size_t block,
       at += take;
     }
   }
-  return text.append((block - text.size() % block) % block, ' ');
+  return text.append((block - text.size() % block) % block, fill);
 }
 
 class ConvertSegmentedTest : public test_support::ScratchFolderTest {
@@ -400,9 +400,15 @@ std::string StretchReason(const std::string &err) {
              : err.substr(skipped + 10, err.find('\n', skipped) - skipped - 10);
 }
 
+// The words that name five digits past a record in its last segment, which ends inside what would
+// be their leader.
+constexpr const char *kLeaderCut = "no leader starts there: the segment that holds it ends inside "
+                                   "what would be its leader or directory";
+
 // Octets of no record after a record's terminator in its last segment are named as a stretch, as
 // a plain file names the same octets between records, and the record is kept: in a record of one
-// segment and in the last of several.
+// segment and in the last of several. Five digits there begin no leader because the segment ends
+// inside it, where the plain file's next record completes one.
 TEST_F(ConvertSegmentedTest, OctetsPastARecordInItsLastSegmentAreNamed) {
   const std::vector<std::string> books = Books(3);
   const BoundedOutcome sound = Convert("sound.mrc", Joined(books));
@@ -410,6 +416,7 @@ TEST_F(ConvertSegmentedTest, OctetsPastARecordInItsLastSegmentAreNamed) {
     SCOPED_TRACE(octets);
     const BoundedOutcome plain = Convert("plain.mrc", books[0] + books[1] + octets + books[2]);
     EXPECT_EQ(plain.out, sound.out);
+    const std::string reason = octets == "xyz" ? StretchReason(plain.err) : kLeaderCut;
     const std::string head = Segmented(books[0], 40, 40);
     const struct {
       const char *name;
@@ -431,7 +438,7 @@ TEST_F(ConvertSegmentedTest, OctetsPastARecordInItsLastSegmentAreNamed) {
       EXPECT_EQ(StretchesNamed(result.err),
                 std::vector<std::string>{std::to_string(first) + "-" +
                                          std::to_string(first + octets.size() - 1)});
-      EXPECT_EQ(StretchReason(result.err), StretchReason(plain.err));
+      EXPECT_EQ(StretchReason(result.err), reason);
     }
   }
 }
@@ -520,6 +527,130 @@ TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotI
   EXPECT_EQ(test_support::RecordsByLength(result.out).size(), camel.size() - 1);
 }
 
+// An octet put in among the blocks of a writer that leaves stray digits before every block moves
+// every block after it: each block is counted from its own front, so the octet costs only the
+// record it stands in, wherever it stands in the file, and no record is written with it.
+TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
+  const std::string layout = InBlocks(uva, 512, 6);
+  std::vector<std::pair<std::size_t, std::string>> everyBlock;
+  for (std::size_t block = 0; block * 512 < layout.size(); ++block)
+    everyBlock.push_back({block, "19"});
+  const std::string strayed = StraysBefore(layout, 512, everyBlock).file;
+  // Inside a segment of the second block; before the strays of the eleventh; before a segment's
+  // last octet; well past the first records.
+  for (const std::size_t at : {1000u, 5140u, 23198u, 150000u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = strayed;
+    damaged.insert(at, "7");
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    ExpectOnlyOwnRecords(result, sound);
+    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
+  }
+  // In the filler of the last block, past which no front shows where the blocks moved: the blocks
+  // before it show the habit, and the octet is named.
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const BoundedOutcome camelSound = Convert("camel.mrc", Joined(camel));
+  const std::string camelBlocks = InBlocks(camel, 512, 6);
+  std::vector<std::pair<std::size_t, std::string>> camelFronts;
+  for (std::size_t block = 0; block * 512 < camelBlocks.size(); ++block)
+    camelFronts.push_back({block, "19"});
+  std::string damaged = StraysBefore(camelBlocks, 512, camelFronts).file;
+  damaged.insert(6942, "7");
+  const BoundedOutcome result = Convert("damaged.mrc", damaged);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, camelSound.out);
+  EXPECT_NE(result.err.find(": octets 6942 to 6942 skipped: "), std::string::npos) << result.err;
+}
+
+// The records as a writer of fixed blocks of `block` octets whose segments never span two blocks
+// writes them: segments of `data` octets of data at most, and where the next one does not fit in
+// the room left, the block filled out with `fill`; so is the last one.
+std::string InWholeSegments(const std::vector<std::string> &records, std::size_t block,
+                            std::size_t data, char fill = ' ') {
+  std::string text;
+  for (const std::string &record : records) {
+    for (std::size_t at = 0; at < record.size();) {
+      const std::size_t room = block - text.size() % block;
+      const std::size_t take = std::min(data, record.size() - at);
+      if (take + 5 > room) {
+        text.append(room, fill);
+        continue;
+      }
+      const bool last = at + take == record.size();
+      text += Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, take));
+      at += take;
+    }
+  }
+  return text.append((block - text.size() % block) % block, fill);
+}
+
+// Where in a layout a segment that goes on with its record ends on a blank: an octet put in
+// before that blank pushes it out of the segment, where it reads as filler.
+std::vector<std::size_t> BlanksThatEndASegment(const std::string &layout) {
+  const std::string filler(" \0", 2);
+  std::vector<std::size_t> blanks;
+  for (std::size_t at = layout.find_first_not_of(filler); at < layout.size();
+       at = layout.find_first_not_of(filler, at)) {
+    const std::size_t length = std::stoul(layout.substr(at + 1, 4));
+    if ((layout[at] == '1' || layout[at] == '2') && layout[at + length - 1] == ' ')
+      blanks.push_back(at + length - 1);
+    at += length;
+  }
+  return blanks;
+}
+
+// Filler between two segments of a record is passed over only where it fills out a block of the
+// file, up to the next block's front, as the file's other blocks show: real records in blocks
+// filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
+// segment by an octet put in before it reads as filler that fills out no block: the record is
+// named and not written with the octet in the blank's place, whether the file has blocks or not;
+// the blocks after it, which the octet moved, are counted on from where that filler ends, and
+// cost no other record.
+TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
+  ASSERT_EQ(sound.status, 0) << sound.err;
+  std::string segments;
+  for (const std::string &record : uva)
+    segments += Segmented(record, 200, 200);
+  // Where a blank pushed out of a segment ends a step from the filler before it that a fraction of
+  // the blocks divides, every blank is tried.
+  const struct {
+    const char *name;
+    std::string layout;
+    bool everyBlank;
+  } layouts[] = {
+      {"segments of 205 octets", segments, false},
+      {"777-octet blocks", InBlocks(uva, 777, 30), false},
+      {"777-octet blocks of segments of 250 octets of data at most", InWholeSegments(uva, 777, 250),
+       false},
+      {"2,048-octet blocks of segments of 250 octets at most", InWholeSegments(uva, 2048, 250),
+       true},
+      {"2,048-octet blocks of segments of 1,000 octets at most, filled out with NULs",
+       InWholeSegments(uva, 2048, 1000, '\0'), false},
+  };
+  for (const auto &layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    ExpectAsPlain(layout.layout, uva);
+    const std::vector<std::size_t> blanks = BlanksThatEndASegment(layout.layout);
+    ASSERT_GE(blanks.size(), 3u);
+    const std::vector<std::size_t> tried =
+        layout.everyBlank
+            ? blanks
+            : std::vector<std::size_t>{blanks[0], blanks[blanks.size() / 2], blanks.back()};
+    for (const std::size_t at : tried) {
+      SCOPED_TRACE(at);
+      std::string damaged = layout.layout;
+      damaged.insert(at, "7");
+      const BoundedOutcome result = Convert("damaged.mrc", damaged);
+      ExpectOnlyOwnRecords(result, sound);
+      EXPECT_EQ(test_support::RecordsByLength(result.out).size(), uva.size() - 1);
+    }
+  }
+}
+
 // A control word is a code and four digits: five octets whose length is not digits begin no
 // segment, and the record they break off is named, never written with them in it. An empty
 // control word after a record's terminator in its last segment is named, the record kept.
@@ -548,7 +679,7 @@ TEST_F(ConvertSegmentedTest, AControlWordIsACodeAndFourDigits) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, sound.out);
     EXPECT_NE(result.err.find(": record 6: octets " + std::to_string(last) + " to " +
-                              std::to_string(last + 4) + " skipped: "),
+                              std::to_string(last + 4) + " skipped: " + kLeaderCut + "\n"),
               std::string::npos)
         << result.err;
   }

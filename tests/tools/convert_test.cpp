@@ -148,7 +148,7 @@ TEST_F(ConvertTest, CompleteFileWritesEveryRecordSilently) {
     std::string content;
   } cases[] = {
       {"plain", one + "\r\n" + two + "\x1a"},
-      {"segmented", Segment('1', one.substr(0, 40)) + " " + Segment('3', one.substr(40)) +
+      {"segmented", Segment('1', one.substr(0, 40)) + Segment('3', one.substr(40)) + " " +
                         Segment('0', two) + "\r\n"},
   };
   for (const auto &c : cases) {
@@ -241,7 +241,9 @@ TEST_F(ConvertTest, DamagedStretchIsNamedOnceAndTakesNoNumber) {
       {"a record of one segment that states fewer octets than the segment holds: the octets past "
        "its terminator, inside the record's octets, named with it",
        Segment('0', one + "12345") + Segment('0', two),
-       "record 1: " + at(one.size() + 5, one.size() + 9) + noLeader},
+       "record 1: " + at(one.size() + 5, one.size() + 9) +
+           "no leader starts there: the segment that holds it ends inside what would be its leader "
+           "or directory"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
