@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "record/octets.h"
@@ -35,14 +36,38 @@ std::string_view SegmentData(std::string_view text, std::size_t at, const Contro
 // them: an octet of its length that is no digit, or a leader whose directory cannot end at its
 // base address. kNone when they show nothing against one.
 Fault FaultShownBy(std::string_view front) {
-  const std::string_view length = front.substr(0, record_text::kLengthDigits);
-  if (!std::all_of(length.begin(), length.end(), IsAsciiDigit))
+  // Every place a search tries asks this: five digits are told in one word.
+  if (front.size() >= record_text::kLengthDigits
+          ? StatedLengthAt(front, 0) == npos
+          : !std::all_of(front.begin(), front.end(), IsAsciiDigit))
     return Fault::kSegmentsWithoutLength;
   return ClassifyLeader(front, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
 }
 
 // Whether a record's first segment may start at the octet: codes 0 and 1 begin a record.
 constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
+
+// The value of the four digits at `octets`, told in one word; -1 when one is not a digit.
+int FourDigits(const char *octets) {
+  std::uint32_t word = 0; // the first digit in the lowest octet
+  std::memcpy(&word, octets, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap32(word);
+  constexpr std::uint32_t kHigh = 0xF0F0F0F0;
+  constexpr std::uint32_t kZeros = 0x30303030;
+  if ((word & kHigh) != kZeros || ((word + 0x06060606) & kHigh) != kZeros)
+    return -1;
+  word = ((word & 0x0F0F0F0F) * ((10u << 8) + 1)) >> 8;
+  word = ((word & 0x00FF00FF) * ((100u << 16) + 1)) >> 16;
+  return static_cast<int>(word & 0xFFFF);
+}
+
+// Whether a control word that begins a record may stand at text[at]: a code of 0 or 1 and four
+// digits of length. The cheap test of a search's every place, before the control word is read.
+bool MayBeControlWordBeginningRecord(std::string_view text, std::size_t at) {
+  return MayStartSegmentedRecord(text[at]) && text.size() - at >= kControlWordLength &&
+         FourDigits(text.data() + at + 1) >= 0;
+}
 
 // The guard of every search for the first segment of a record: a control word of digits whose
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
@@ -157,7 +182,7 @@ bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
   // the text shows the record: one whose segments run past the text begins none.
   SegmentChains chains(text);
   for (std::size_t at = PastItsLength(gathering, stated); at < gathering.end; ++at) {
-    if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
+    if (MayBeControlWordBeginningRecord(text, at) && MayBeginRecordAt(text, at) &&
         BeginsRecordInStep(text, at, at + kControlWordLength > gathering.end, chains,
                            Asked::kRecordAlone))
       return false;
@@ -463,13 +488,11 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
     return std::nullopt;
   ControlWord word;
   word.code = octets[0];
-  // Every place a search tries asks this: the four digits are read straight.
-  const auto digit = [&octets](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(octets[i])) - unsigned{'0'};
-  };
-  const bool lengthDigits = digit(1) <= 9 && digit(2) <= 9 && digit(3) <= 9 && digit(4) <= 9;
+  // Every place a search tries asks this: the four digits are read in one word.
+  const int length = FourDigits(octets.data() + 1);
+  const bool lengthDigits = length >= 0;
   if (lengthDigits)
-    word.length = ((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4);
+    word.length = static_cast<std::size_t>(length);
   word.lengthDigits = lengthDigits;
   word.allDigits = lengthDigits && IsAsciiDigit(word.code);
   return word;
@@ -660,7 +683,8 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
   to = std::min(to, text.size());
   SegmentChains chains(text, habit);
   for (std::size_t at = from; at < to; ++at) {
-    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
+    if (MayBeControlWordBeginningRecord(text, at) &&
+        SegmentBeginsRecordAt(text, at, reachesEnd, chains))
       return at;
   }
   return npos;
