@@ -517,7 +517,10 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   for (std::size_t slot = SlotOf(at, told_.size());; slot = (slot + 1) & mask) {
     const Told &entry = told_[slot];
     if (entry.place == at + 1) {
-      tail = {entry.checked, entry.stop, entry.end};
+      constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
+      tail = {static_cast<std::size_t>((entry.tail >> kEndBits) & kCheckedMask),
+              static_cast<Gathering::Stop>(entry.tail >> (kEndBits + kCheckedBits)),
+              static_cast<std::size_t>(entry.tail & ((std::uint64_t{1} << kEndBits) - 1))};
       return true;
     }
     if (entry.place == 0)
@@ -526,6 +529,10 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
 }
 
 void SegmentChains::Remember(std::size_t at, const Tail &tail) {
+  static_assert(kPastLongest > kLongestRecord && 64 - kEndBits - kCheckedBits >= 3);
+  Told told{at + 1,
+            (std::uint64_t{static_cast<std::uint8_t>(tail.stop)} << (kEndBits + kCheckedBits)) |
+                (std::uint64_t{tail.checked} << kEndBits) | tail.end};
   // Kept at most half full, so that a search for a place not told ends soon.
   if (2 * (toldCount_ + 1) > told_.size()) {
     std::vector<Told> old(std::max<std::size_t>(64, 2 * told_.size()));
@@ -533,21 +540,25 @@ void SegmentChains::Remember(std::size_t at, const Tail &tail) {
     toldCount_ = 0;
     for (const Told &entry : old) {
       if (entry.place != 0)
-        Remember(entry.place - 1, {entry.checked, entry.stop, entry.end});
+        Place(entry);
     }
   }
+  Place(told);
+}
+
+void SegmentChains::Place(const Told &told) {
   const std::size_t mask = told_.size() - 1;
-  std::size_t slot = SlotOf(at, told_.size());
-  while (told_[slot].place != 0 && told_[slot].place != at + 1)
+  std::size_t slot = SlotOf(static_cast<std::size_t>(told.place - 1), told_.size());
+  while (told_[slot].place != 0 && told_[slot].place != told.place)
     slot = (slot + 1) & mask;
   toldCount_ += told_[slot].place == 0 ? 1 : 0;
-  told_[slot] = {at + 1, tail.checked, tail.end, tail.stop};
+  told_[slot] = told;
 }
 
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
   using Stop = Gathering::Stop;
   // The segments that go on with a record, up to one whose tail is known or that stops them.
-  std::vector<std::pair<std::size_t, std::size_t>> goingOn; // control word, data length
+  goingOn_.clear();
   Tail tail;
   for (;;) {
     if (Known(at, tail))
@@ -564,7 +575,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
     } else if (word->EndsRecord()) {
       tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
     } else {
-      goingOn.emplace_back(at, word->DataLength());
+      goingOn_.emplace_back(at, word->DataLength());
       at = PastFiller(text_, dataAt + word->DataLength());
       continue;
     }
@@ -572,8 +583,8 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       Remember(at, tail);
     break;
   }
-  for (auto segment = goingOn.rbegin(); segment != goingOn.rend(); ++segment) {
-    tail.checked += segment->second;
+  for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
+    tail.checked = std::min(tail.checked + segment->second, kPastLongest);
     if (remember_)
       Remember(segment->first, tail);
   }

@@ -32,7 +32,9 @@
 // its length.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,8 +143,9 @@ struct Gathering {
 // tries every place of a chain of segments follows each segment once.
 class SegmentChains {
 public:
+  // A text too long for a told end to be held in its slot is told without remembering.
   explicit SegmentChains(std::string_view text, const BlockHabit &habit = {})
-      : text_(text), habit_(habit) {}
+      : text_(text), habit_(habit), remember_(text.size() < (std::uint64_t{1} << kEndBits)) {}
   // Chains asked once, for a single gathering: told without being remembered.
   static SegmentChains ForOneAsk(std::string_view text, const BlockHabit &habit) {
     SegmentChains chains(text, habit);
@@ -150,8 +153,13 @@ public:
     return chains;
   }
 
+  // What a tail tells of the data it checks once that passes the longest record there is.
+  static constexpr std::size_t kPastLongest = (std::size_t{1} << 17) - 1;
+
   struct Tail {
-    std::size_t checked = 0; // the data of the segments before the one that stops them
+    // The data of the segments before the one that stops them; past the longest record there
+    // is, kPastLongest, which no record's bound reaches.
+    std::size_t checked = 0;
     Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins or kTextEnds
     std::size_t end = 0; // past the last segment; the control word that begins a record; the
                          // text's end
@@ -165,20 +173,24 @@ public:
 private:
   // The tails told, by the place of their control word: open addressing, since a search over a
   // chain of many short segments tells thousands. A slot holds its place plus one, 0 when empty,
-  // so that a table is made empty by zeroing it.
+  // so that a table is made empty by zeroing it, and its tail in one word (the end in the low
+  // kEndBits, then what is checked, then the stop), so that a search's table stays small.
   struct Told {
-    std::size_t place;
-    std::size_t checked;
-    std::size_t end;
-    Gathering::Stop stop;
+    std::uint64_t place;
+    std::uint64_t tail;
   };
+  static constexpr int kEndBits = 44;
+  static constexpr int kCheckedBits = std::bit_width(kPastLongest);
+
   bool Known(std::size_t at, Tail &tail) const;
   void Remember(std::size_t at, const Tail &tail);
+  void Place(const Told &told);
 
   std::string_view text_;
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> goingOn_; // control word, data length
   bool remember_ = true;
   std::string scratch_;
 };
