@@ -500,7 +500,7 @@ Proof RecordProver::At(std::size_t at) {
   return proof;
 }
 
-LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at) {
   const std::size_t length = StatedLengthAt(text, at);
   if (length == npos) {
     // Cut when the text ends inside digits of the length.

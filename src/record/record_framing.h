@@ -94,7 +94,28 @@ inline std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
 }
 
 // What kind of leader stands at text[at].
-LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
+// Every place a search tries asks this, nearly always of five digits of length and of base address:
+// those are told inline, anything else out of line.
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at);
+inline LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
+  const std::size_t length = StatedLengthAt(text, at);
+  const std::size_t base = FiveDigitsAt(text, at + record_text::kBaseAddressAt);
+  if (length == std::string_view::npos || base == std::string_view::npos) [[unlikely]]
+    return ClassifyLeaderOtherwise(text, at);
+  if (text.size() - at < record_text::kLeaderLength)
+    return LeaderAt::kCut;
+  if (base < 1)
+    return LeaderAt::kNot;
+  const std::size_t directoryEnd = at + base - 1;
+  if (directoryEnd >= text.size())
+    return LeaderAt::kCut;
+  if (text[directoryEnd] != octets::kEndOfField)
+    return LeaderAt::kNot;
+  return length > record_text::kLengthDigits && length <= text.size() - at &&
+                 text[at + length - 1] == octets::kEndOfRecord
+             ? LeaderAt::kEndsAtItsLength
+             : LeaderAt::kDirectoryEndsAtBase;
+}
 
 // Whether the leader's directory ends at its base address (ends at its length or not).
 constexpr bool DirectoryEndsAtBase(LeaderAt leader) {
@@ -223,10 +244,10 @@ public:
   // leader one octet short. Nearly every place a search tries fails these, and none that fails
   // them is proven.
   static bool MayProve(std::string_view text, std::size_t at) {
-    return FiveDigitsAt(text, at) != std::string_view::npos &&
-           FiveDigitsAt(text, at + record_text::kBaseAddressAt) != std::string_view::npos &&
-           (FirstEntryWhole(text, at + record_text::kLeaderLength) ||
-            FirstEntryWhole(text, at + record_text::kLeaderLength - 1));
+    return (FirstEntryWhole(text, at + record_text::kLeaderLength) ||
+            FirstEntryWhole(text, at + record_text::kLeaderLength - 1)) &&
+           FiveDigitsAt(text, at) != std::string_view::npos &&
+           FiveDigitsAt(text, at + record_text::kBaseAddressAt) != std::string_view::npos;
   }
 
 private:
