@@ -500,8 +500,7 @@ Proof RecordProver::At(std::size_t at) {
   return proof;
 }
 
-LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at) {
-  const std::size_t length = StatedLengthAt(text, at);
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length) {
   if (length == npos) {
     // Cut when the text ends inside digits of the length.
     const std::string_view rest = record_text::Slice(text, at, kLengthDigits);

@@ -95,13 +95,13 @@ inline std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
 
 // What kind of leader stands at text[at].
 // Every place a search tries asks this, nearly always of five digits of length and of base address:
-// those are told inline, anything else out of line.
-LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at);
+// those are told inline, anything else out of line (given the stated length, npos when none).
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length);
 inline LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
   const std::size_t length = StatedLengthAt(text, at);
   const std::size_t base = FiveDigitsAt(text, at + record_text::kBaseAddressAt);
   if (length == std::string_view::npos || base == std::string_view::npos) [[unlikely]]
-    return ClassifyLeaderOtherwise(text, at);
+    return ClassifyLeaderOtherwise(text, at, length);
   if (text.size() - at < record_text::kLeaderLength)
     return LeaderAt::kCut;
   if (base < 1)

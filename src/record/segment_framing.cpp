@@ -73,9 +73,17 @@ bool MayBeControlWordBeginningRecord(std::string_view text, std::size_t at) {
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
 // segments after it may complete one).
 bool MayBeginRecordAt(std::string_view text, std::size_t at) {
-  const std::optional<ControlWord> word = ControlWordAt(text, at);
-  return word && word->allDigits && word->BeginsRecord() &&
-         FaultShownBy(SegmentData(text, at, *word)) == Fault::kNone;
+  // Every place a search tries asks this: the control word is read straight.
+  if (at > text.size() || text.size() - at < kControlWordLength ||
+      !MayStartSegmentedRecord(text[at]))
+    return false;
+  const int length = FourDigits(text.data() + at + 1);
+  if (length < 0)
+    return false;
+  const std::size_t dataAt = at + kControlWordLength;
+  const std::size_t dataLength = std::min(
+      static_cast<std::size_t>(std::max(length, 5)) - kControlWordLength, text.size() - dataAt);
+  return FaultShownBy(text.substr(dataAt, dataLength)) == Fault::kNone;
 }
 
 // What a record whose segments are being gathered can hold, asked again as each segment that goes
