@@ -62,13 +62,6 @@ int FourDigits(const char *octets) {
   return static_cast<int>(word & 0xFFFF);
 }
 
-// Whether a control word that begins a record may stand at text[at]: a code of 0 or 1 and four
-// digits of length. The cheap test of a search's every place, before the control word is read.
-bool MayBeControlWordBeginningRecord(std::string_view text, std::size_t at) {
-  return MayStartSegmentedRecord(text[at]) && text.size() - at >= kControlWordLength &&
-         FourDigits(text.data() + at + 1) >= 0;
-}
-
 // The guard of every search for the first segment of a record: a control word of digits whose
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
 // segments after it may complete one).
@@ -190,7 +183,7 @@ bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
   // the text shows the record: one whose segments run past the text begins none.
   SegmentChains chains(text);
   for (std::size_t at = PastItsLength(gathering, stated); at < gathering.end; ++at) {
-    if (MayBeControlWordBeginningRecord(text, at) && MayBeginRecordAt(text, at) &&
+    if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
         BeginsRecordInStep(text, at, at + kControlWordLength > gathering.end, chains,
                            Asked::kRecordAlone))
       return false;
@@ -702,8 +695,7 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
   to = std::min(to, text.size());
   SegmentChains chains(text, habit);
   for (std::size_t at = from; at < to; ++at) {
-    if (MayBeControlWordBeginningRecord(text, at) &&
-        SegmentBeginsRecordAt(text, at, reachesEnd, chains))
+    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
       return at;
   }
   return npos;
