@@ -70,13 +70,14 @@ bool MayBeginRecordAt(std::string_view text, std::size_t at) {
   if (at > text.size() || text.size() - at < kControlWordLength ||
       !MayStartSegmentedRecord(text[at]))
     return false;
-  const int length = FourDigits(text.data() + at + 1);
-  if (length < 0)
+  const int digits = FourDigits(text.data() + at + 1);
+  if (digits < 0)
     return false;
+  const auto length = static_cast<std::size_t>(digits);
   const std::size_t dataAt = at + kControlWordLength;
-  const std::size_t dataLength = std::min(
-      static_cast<std::size_t>(std::max(length, 5)) - kControlWordLength, text.size() - dataAt);
-  return FaultShownBy(text.substr(dataAt, dataLength)) == Fault::kNone;
+  const std::size_t dataLength = length > kControlWordLength ? length - kControlWordLength : 0;
+  return FaultShownBy(text.substr(dataAt, std::min(dataLength, text.size() - dataAt))) ==
+         Fault::kNone;
 }
 
 // What a record whose segments are being gathered can hold, asked again as each segment that goes
