@@ -431,6 +431,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   HabitValue =
       FileIsSegmentedValue ? segment_framing::FindBlockHabit(head) : segment_framing::BlockHabit{};
   HabitOriginValue = Input->Position();
+  ChainsValue = segment_framing::SegmentChains({});
 }
 
 std::size_t Utf8MarcFileClass::PassOverFiller() {
@@ -538,12 +539,11 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end =
-        segmented
-            ? segment_framing::NextSegmentStart(
-                  text, 0, scanned, text.size() < kSearchWindow,
-                  HabitValue.At(static_cast<std::size_t>(Input->Position() - HabitOriginValue)))
-            : record_framing::DamageEnd(text, 0, scanned);
+    if (segmented)
+      ReadChainsOn(text);
+    std::size_t end = segmented ? segment_framing::NextSegmentStart(
+                                      text, 0, scanned, text.size() < kSearchWindow, ChainsValue)
+                                : record_framing::DamageEnd(text, 0, scanned);
     const bool found = end != std::string_view::npos;
     if (!found)
       end = scanned;
@@ -556,6 +556,12 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       return;
     }
   }
+}
+
+void Utf8MarcFileClass::ReadChainsOn(std::string_view text) {
+  const auto origin = static_cast<std::size_t>(Input->Position());
+  ChainsValue.ReadOn(text, origin,
+                     HabitValue.At(origin - static_cast<std::size_t>(HabitOriginValue)));
 }
 
 bool Utf8MarcFileClass::EndInsideRecord(std::string &sRecord, std::int64_t start) {
@@ -587,9 +593,9 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     if (reachesEnd && Input->Error() != 0)
       return EndOfInput(sRecord, false);
     const std::int64_t origin = Input->Position();
-    const segment_framing::SegmentedFrame frame = segment_framing::FrameSegmentedRecord(
-        text, reachesEnd, sRecord,
-        HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)));
+    ReadChainsOn(text);
+    const segment_framing::SegmentedFrame frame =
+        segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord, ChainsValue);
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
     switch (frame.kind) {
     case Kind::kFiller:

@@ -516,13 +516,15 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   if (told_.empty())
     return false;
   const std::size_t mask = told_.size() - 1;
-  for (std::size_t slot = SlotOf(at, told_.size());; slot = (slot + 1) & mask) {
+  const std::uint64_t place = std::uint64_t{origin_} + at + 1;
+  for (std::size_t slot = SlotOf(place - 1, told_.size());; slot = (slot + 1) & mask) {
     const Told &entry = told_[slot];
-    if (entry.place == at + 1) {
+    if (entry.place == place) {
       constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
       tail = {static_cast<std::size_t>((entry.tail >> kEndBits) & kCheckedMask),
               static_cast<Gathering::Stop>(entry.tail >> (kEndBits + kCheckedBits)),
-              static_cast<std::size_t>(entry.tail & ((std::uint64_t{1} << kEndBits) - 1))};
+              static_cast<std::size_t>(entry.tail & ((std::uint64_t{1} << kEndBits) - 1)) -
+                  origin_};
       return true;
     }
     if (entry.place == 0)
@@ -530,18 +532,22 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   }
 }
 
-void SegmentChains::Remember(std::size_t at, const Tail &tail) {
+void SegmentChains::Remember(std::size_t at, const Tail &tail, std::size_t cut) {
   static_assert(kPastLongest > kLongestRecord && 64 - kEndBits - kCheckedBits >= 3);
-  Told told{at + 1,
+  const std::size_t end = tail.stop == Gathering::Stop::kTextEnds ? cut : tail.end;
+  Told told{std::uint64_t{origin_} + at + 1,
             (std::uint64_t{static_cast<std::uint8_t>(tail.stop)} << (kEndBits + kCheckedBits)) |
-                (std::uint64_t{tail.checked} << kEndBits) | tail.end};
+                (std::uint64_t{tail.checked} << kEndBits) | (std::uint64_t{origin_} + end)};
   // Kept at most half full, so that a search for a place not told ends soon.
   if (2 * (toldCount_ + 1) > told_.size()) {
-    std::vector<Told> old(std::max<std::size_t>(64, 2 * told_.size()));
+    // Places behind the window are not asked again: the table holds those of about a window.
+    const auto live = static_cast<std::size_t>(std::count_if(
+        told_.begin(), told_.end(), [this](const Told &entry) { return entry.place > origin_; }));
+    std::vector<Told> old(std::max<std::size_t>(64, std::bit_ceil(4 * (live + 1))));
     old.swap(told_);
     toldCount_ = 0;
     for (const Told &entry : old) {
-      if (entry.place != 0)
+      if (entry.place > origin_)
         Place(entry);
     }
   }
@@ -557,19 +563,57 @@ void SegmentChains::Place(const Told &told) {
   told_[slot] = told;
 }
 
+void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit) {
+  const std::size_t behind = origin - origin_;
+  const bool sameHabit = habit.block == habit_.block && habit.stray == habit_.stray &&
+                         (habit.block == 0 || habit_.At(behind).front == habit.front);
+  if (origin < origin_ || !sameHabit || origin + text.size() >= (std::uint64_t{1} << kEndBits)) {
+    std::fill(told_.begin(), told_.end(), Told{0, 0});
+    toldCount_ = 0;
+  }
+  text_ = text;
+  origin_ = origin;
+  habit_ = habit;
+  remember_ = origin + text.size() < (std::uint64_t{1} << kEndBits);
+}
+
+bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
+  const std::size_t stray = habit_.StrayAt(text_, at);
+  const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
+  return !word || (!word->BeginsRecord() &&
+                   word->DataLength() > text_.size() - (at + stray + kControlWordLength));
+}
+
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
   using Stop = Gathering::Stop;
   // The segments that go on with a record, up to one whose tail is known or that stops them.
   goingOn_.clear();
   Tail tail;
+  std::size_t cut = npos; // where the text's end cut the chain
   for (;;) {
-    if (Known(at, tail))
-      break;
+    if (Known(at, tail)) {
+      // A tail the text's end stopped, told in an earlier window, goes on where the end cut it
+      // when this window holds more of the chain; one past the longest record stays as it is.
+      if (tail.stop != Stop::kTextEnds || tail.checked == kPastLongest ||
+          EndsInSegmentAt(tail.end)) {
+        if (tail.stop == Stop::kTextEnds) {
+          cut = tail.end;
+          tail.end = text_.size();
+        }
+        break;
+      }
+      if (tail.end != at) {
+        goingOn_.emplace_back(at, tail.checked);
+        at = tail.end;
+        continue;
+      }
+    }
     const std::size_t stray = habit_.StrayAt(text_, at);
     const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
     const std::size_t dataAt = at + stray + kControlWordLength;
     if (!word || (!word->BeginsRecord() && word->DataLength() > text_.size() - dataAt)) {
       tail = {0, Stop::kTextEnds, text_.size()};
+      cut = at;
     } else if (!word->lengthDigits) {
       tail = {0, Stop::kNoControlWord, at + stray};
     } else if (word->BeginsRecord()) {
@@ -582,13 +626,13 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       continue;
     }
     if (remember_)
-      Remember(at, tail);
+      Remember(at, tail, cut);
     break;
   }
   for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
     tail.checked = std::min(tail.checked + segment->second, kPastLongest);
     if (remember_)
-      Remember(segment->first, tail);
+      Remember(segment->first, tail, cut);
   }
   return tail;
 }
@@ -693,8 +737,13 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit) {
-  to = std::min(to, text.size());
   SegmentChains chains(text, habit);
+  return NextSegmentStart(text, from, to, reachesEnd, chains);
+}
+
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd, SegmentChains &chains) {
+  to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
     if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
       return at;
@@ -702,8 +751,11 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
   return npos;
 }
 
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
-                                    const BlockHabit &habit) {
+namespace {
+
+// The record at the front of the text, its segments' chains told in `chains` when there are some.
+SegmentedFrame FrameRecordWith(std::string_view text, bool reachesEnd, std::string &record,
+                               const BlockHabit &habit, SegmentChains *chains) {
   using Kind = SegmentedFrame::Kind;
   record.clear();
   const std::size_t at = PastFiller(text, 0);
@@ -719,7 +771,7 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
   if (!word->BeginsRecord() || !word->lengthDigits)
     return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
-  const Gathering gathering = GatherSegments(text, at, record, nullptr, habit);
+  const Gathering gathering = GatherSegments(text, at, record, chains, habit);
   // A record that filler before it pushed past the text at hand is read again from its first
   // octet.
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
@@ -738,6 +790,18 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
   if (inStep.fault == Fault::kNone)
     return FramedRecord(at, gathering, inStep, record);
   return DamageInStep(text, at, reachesEnd, gathering, record, habit, judged);
+}
+
+} // namespace
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit) {
+  return FrameRecordWith(text, reachesEnd, record, habit, nullptr);
+}
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    SegmentChains &chains) {
+  return FrameRecordWith(text, reachesEnd, record, chains.Habit(), &chains);
 }
 
 bool IsSegmented(std::string_view head) {

@@ -153,6 +153,12 @@ public:
     return chains;
   }
 
+  // The same file read on in a later window, which begins at `origin` of the file (the text the
+  // chains were told in began at their origin) and ends no sooner: what the chains told stays
+  // told, so that a search in the next window does not walk again the chains this one walked.
+  // Chains told with another habit, or behind, are forgotten.
+  void ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit);
+
   // What a tail tells of the data it checks once that passes the longest record there is.
   static constexpr std::size_t kPastLongest = (std::size_t{1} << 17) - 1;
 
@@ -183,10 +189,16 @@ private:
   static constexpr int kCheckedBits = std::bit_width(kPastLongest);
 
   bool Known(std::size_t at, Tail &tail) const;
-  void Remember(std::size_t at, const Tail &tail);
+  // A tail that the text's end stopped is kept with the place of the control word the end cut
+  // (`cut`), where a later window that holds more of the file goes on with the chain.
+  void Remember(std::size_t at, const Tail &tail, std::size_t cut);
   void Place(const Told &told);
+  // Whether the text ends inside the control word at text_[at], or inside the data of a segment
+  // that goes on with a record.
+  bool EndsInSegmentAt(std::size_t at) const;
 
   std::string_view text_;
+  std::size_t origin_ = 0; // where text_ begins in the file; told places and ends are the file's
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
@@ -239,6 +251,10 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 // The first place in text[from, to) where a segment begins a record; npos when none does.
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit = {});
+// The same with the segment chains of a reader that reads the file a window at a time, read on
+// to the text (SegmentChains::ReadOn), and their habit.
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd, SegmentChains &chains);
 
 // What the front of a segmented file's text holds, read in step.
 struct SegmentedFrame {
@@ -270,6 +286,10 @@ struct SegmentedFrame {
 // text runs to the end of the file.
 SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
                                     const BlockHabit &habit = {});
+// The same with the segment chains of a reader that reads the file a window at a time, read on
+// to the text, and their habit.
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    SegmentChains &chains);
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments whose leaders end at their lengths and that hold exactly their stated length,
