@@ -603,7 +603,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
         break;
       }
       if (tail.end != at) {
-        goingOn_.emplace_back(at, tail.checked);
+        goingOn_.push_back({at, tail.checked, true});
         at = tail.end;
         continue;
       }
@@ -621,7 +621,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
     } else if (word->EndsRecord()) {
       tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
     } else {
-      goingOn_.emplace_back(at, word->DataLength());
+      goingOn_.push_back({at, word->DataLength(), false});
       at = PastFiller(text_, dataAt + word->DataLength());
       continue;
     }
@@ -630,9 +630,9 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
     break;
   }
   for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
-    tail.checked = std::min(tail.checked + segment->second, kPastLongest);
-    if (remember_)
-      Remember(segment->first, tail, cut);
+    tail.checked = std::min(tail.checked + segment->data, kPastLongest);
+    if (remember_ && !segment->told)
+      Remember(segment->at, tail, cut);
   }
   return tail;
 }

@@ -202,7 +202,14 @@ private:
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> goingOn_; // control word, data length
+  // A segment that goes on with a record, or the segments a tail told in an earlier window
+  // holds up to where its chain was cut.
+  struct GoingOn {
+    std::size_t at;   // the control word
+    std::size_t data; // the data it holds
+    bool told;        // it keeps the tail it was told: its chain goes on where it was cut
+  };
+  std::vector<GoingOn> goingOn_;
   bool remember_ = true;
   std::string scratch_;
 };
