@@ -567,7 +567,8 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
   const std::size_t behind = origin - origin_;
   const bool sameHabit = habit.block == habit_.block && habit.stray == habit_.stray &&
                          (habit.block == 0 || habit_.At(behind).front == habit.front);
-  if (origin < origin_ || !sameHabit || origin + text.size() >= (std::uint64_t{1} << kEndBits)) {
+  if (origin < origin_ || origin + text.size() < origin_ + text_.size() || !sameHabit ||
+      origin + text.size() >= (std::uint64_t{1} << kEndBits)) {
     std::fill(told_.begin(), told_.end(), Told{0, 0});
     toldCount_ = 0;
   }

@@ -156,7 +156,7 @@ public:
   // The same file read on in a later window, which begins at `origin` of the file (the text the
   // chains were told in began at their origin) and ends no sooner: what the chains told stays
   // told, so that a search in the next window does not walk again the chains this one walked.
-  // Chains told with another habit, or behind, are forgotten.
+  // Chains told with another habit, or of a window that began or ended later, are forgotten.
   void ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit);
 
   // What a tail tells of the data it checks once that passes the longest record there is.
