@@ -115,22 +115,24 @@ std::size_t ReadAll(std::string_view text, std::string &record) {
   const vellum::segment_framing::BlockHabit habit =
       vellum::segment_framing::FindBlockHabit(text.substr(0, 2 * 99999));
   std::size_t records = 0;
+  // The chains told in one window stay told in the next, as the reader keeps them.
+  vellum::segment_framing::SegmentChains chains({});
   for (std::size_t at = 0; at < text.size();) {
     const std::string_view window = text.substr(at, kWindow);
     const bool reachesEnd = window.size() < kWindow;
+    chains.ReadOn(window, at, habit.At(at));
     const SegmentedFrame frame =
-        vellum::segment_framing::FrameSegmentedRecord(window, reachesEnd, record, habit.At(at));
+        vellum::segment_framing::FrameSegmentedRecord(window, reachesEnd, record, chains);
     switch (frame.kind) {
     case SegmentedFrame::Kind::kRecord:
       ++records;
       at += frame.end;
       break;
     case SegmentedFrame::Kind::kDamage: {
-      const std::size_t end =
-          frame.end != std::string_view::npos
-              ? frame.end
-              : vellum::segment_framing::NextSegmentStart(window, frame.start + 1, window.size(),
-                                                          reachesEnd, habit.At(at));
+      const std::size_t end = frame.end != std::string_view::npos
+                                  ? frame.end
+                                  : vellum::segment_framing::NextSegmentStart(
+                                        window, frame.start + 1, window.size(), reachesEnd, chains);
       at += end == std::string_view::npos ? window.size() : end;
       break;
     }

@@ -442,6 +442,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
       FileIsSegmentedValue ? segment_framing::FindBlockHabit(head) : segment_framing::BlockHabit{};
   HabitOriginValue = Input->Position();
   BlocksUnsure = false;
+  ChainsValue = segment_framing::SegmentChains({});
 }
 
 std::size_t Utf8MarcFileClass::PassOverFiller() {
@@ -550,7 +551,11 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
     std::size_t end = record_framing::DamageEnd(text, 0, scanned);
-    if (segmented) {
+    if (segmented && HabitValue.block == 0) {
+      ReadChainsOn(text);
+      end = segment_framing::NextSegmentStart(text, 0, scanned, text.size() < kSearchWindow,
+                                              ChainsValue);
+    } else if (segmented) {
       // Damage may have moved the blocks of a writer of blocks after it: they are counted on as
       // the next record is found with them.
       const std::int64_t origin = Input->Position() - HabitOriginValue;
@@ -573,6 +578,12 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       return;
     }
   }
+}
+
+void Utf8MarcFileClass::ReadChainsOn(std::string_view text) {
+  const auto origin = static_cast<std::size_t>(Input->Position());
+  ChainsValue.ReadOn(text, origin,
+                     HabitValue.At(origin - static_cast<std::size_t>(HabitOriginValue)));
 }
 
 bool Utf8MarcFileClass::EndInsideRecord(std::string &sRecord, std::int64_t start) {
@@ -604,9 +615,9 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     if (reachesEnd && Input->Error() != 0)
       return EndOfInput(sRecord, false);
     const std::int64_t origin = Input->Position();
-    const segment_framing::SegmentedFrame frame = segment_framing::FrameSegmentedRecord(
-        text, reachesEnd, sRecord,
-        HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)));
+    ReadChainsOn(text);
+    const segment_framing::SegmentedFrame frame =
+        segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord, ChainsValue);
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
     // The blocks of a writer of blocks are counted on from the last front the file shows. Filler
     // a few octets off a front, after damage that may have moved the blocks, shows where they

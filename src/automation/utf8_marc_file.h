@@ -121,6 +121,8 @@ private:
   // where a record starts inside damage or past the next record terminator, or, in a segmented
   // file, over segments out of step up to the next segment that begins a record.
   void PassOver(std::int64_t start, std::string_view reason, bool segmented = false);
+  // Reads the segment chains on to the window `text` at the input's position.
+  void ReadChainsOn(std::string_view text);
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
   bool ReadNextSegmentedRecord(std::string &sRecord);
   void SniffSegmentedFile();
@@ -144,6 +146,8 @@ private:
   segment_framing::BlockHabit HabitValue;
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;
+  // The segment chains the searches of a segmented file told, kept from one window to the next.
+  segment_framing::SegmentChains ChainsValue{{}};
   bool EndOfFileValue = true;
   bool EndedInsideRecordValue = false;
   OctetSpan RecordOctetsValue;

@@ -462,11 +462,16 @@ const std::vector<RecordProver::Entries> &RecordProver::EntriesOf(Walk &walk) {
 
 Proof RecordProver::At(std::size_t at) {
   Proof proof;
-  const std::size_t base = FiveDigitsAt(text_, at + record_text::kBaseAddressAt);
-  if (FiveDigitsAt(text_, at) == npos || base == npos)
+  if (!MayProve(text_, at))
     return proof;
+  const std::size_t base = FiveDigitsAt(text_, at + record_text::kBaseAddressAt);
   for (const bool leaderShort : {false, true}) {
     const std::size_t first = at + kLeaderLength - (leaderShort ? 1 : 0);
+    // A short leader states the base just past its directory's terminator: where no field
+    // terminator stands before the base it states, its directory is not walked.
+    if (leaderShort && (base < kLeaderLength || base - 1 >= text_.size() - at ||
+                        text_[at + base - 1] != kEndOfField))
+      continue;
     const std::size_t directoryEnd = DirectoryEndFrom(first);
     if (directoryEnd == npos || directoryEnd == first ||
         (leaderShort && base != directoryEnd - at + 1))
@@ -495,8 +500,7 @@ Proof RecordProver::At(std::size_t at) {
   return proof;
 }
 
-LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
-  const std::size_t length = StatedLengthAt(text, at);
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length) {
   if (length == npos) {
     // Cut when the text ends inside digits of the length.
     const std::string_view rest = record_text::Slice(text, at, kLengthDigits);

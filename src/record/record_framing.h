@@ -46,19 +46,35 @@ enum class LeaderAt {
 };
 
 // The number that five digits at text[at] write; npos when the text ends inside them or one is not
-// a digit.
+// a digit. Every place a search for a record tries asks this of its length and of its base
+// address, so the first four digits are tested and joined in one word, as DigitsOfEntry does.
 constexpr std::size_t FiveDigitsAt(std::string_view text, std::size_t at) {
   constexpr std::size_t kDigits = record_text::kLengthDigits;
   if (at > text.size() || text.size() - at < kDigits)
     return std::string_view::npos;
-  std::size_t value = 0;
-  for (std::size_t i = 0; i < kDigits; ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[at + i]) - unsigned{'0'};
-    if (digit > 9)
-      return std::string_view::npos;
-    value = value * 10 + digit;
+  const unsigned last = static_cast<unsigned char>(text[at + 4]) - unsigned{'0'};
+  if (std::is_constant_evaluated()) {
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < kDigits; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[at + i]) - unsigned{'0'};
+      if (digit > 9)
+        return std::string_view::npos;
+      value = value * 10 + digit;
+    }
+    return value;
   }
-  return value;
+  std::uint32_t word = 0; // text[at, at + 4), the first digit in the lowest octet
+  std::memcpy(&word, text.data() + at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap32(word);
+  constexpr std::uint32_t kHigh = 0xF0F0F0F0;
+  constexpr std::uint32_t kZeros = 0x30303030;
+  if ((word & kHigh) != kZeros || ((word + 0x06060606) & kHigh) != kZeros || last > 9)
+    return std::string_view::npos;
+  // Joined a pair at a time, then the two pairs, as DigitsOfEntry joins them.
+  word = ((word & 0x0F0F0F0F) * ((10u << 8) + 1)) >> 8;
+  word = ((word & 0x00FF00FF) * ((100u << 16) + 1)) >> 16;
+  return std::size_t{word & 0xFFFF} * 10 + last;
 }
 
 // The one reading of a leader's length (leader/00-04): the record length that five digits at
@@ -78,7 +94,28 @@ inline std::int64_t BaseAddressAt(std::string_view text, std::size_t at) {
 }
 
 // What kind of leader stands at text[at].
-LeaderAt ClassifyLeader(std::string_view text, std::size_t at);
+// Every place a search tries asks this, nearly always of five digits of length and of base address:
+// those are told inline, anything else out of line (given the stated length, npos when none).
+LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length);
+inline LeaderAt ClassifyLeader(std::string_view text, std::size_t at) {
+  const std::size_t length = StatedLengthAt(text, at);
+  const std::size_t base = FiveDigitsAt(text, at + record_text::kBaseAddressAt);
+  if (length == std::string_view::npos || base == std::string_view::npos) [[unlikely]]
+    return ClassifyLeaderOtherwise(text, at, length);
+  if (text.size() - at < record_text::kLeaderLength)
+    return LeaderAt::kCut;
+  if (base < 1)
+    return LeaderAt::kNot;
+  const std::size_t directoryEnd = at + base - 1;
+  if (directoryEnd >= text.size())
+    return LeaderAt::kCut;
+  if (text[directoryEnd] != octets::kEndOfField)
+    return LeaderAt::kNot;
+  return length > record_text::kLengthDigits && length <= text.size() - at &&
+                 text[at + length - 1] == octets::kEndOfRecord
+             ? LeaderAt::kEndsAtItsLength
+             : LeaderAt::kDirectoryEndsAtBase;
+}
 
 // Whether the leader's directory ends at its base address (ends at its length or not).
 constexpr bool DirectoryEndsAtBase(LeaderAt leader) {
@@ -202,7 +239,26 @@ public:
 
   Proof At(std::size_t at);
 
+  // Whether the structure at text[at] may prove a record: five digits of length and of base
+  // address, and a whole first entry of a directory from leader/24, or from leader/23 for a
+  // leader one octet short. Nearly every place a search tries fails these, and none that fails
+  // them is proven.
+  static bool MayProve(std::string_view text, std::size_t at) {
+    return (FirstEntryWhole(text, at + record_text::kLeaderLength) ||
+            FirstEntryWhole(text, at + record_text::kLeaderLength - 1)) &&
+           FiveDigitsAt(text, at) != std::string_view::npos &&
+           FiveDigitsAt(text, at + record_text::kBaseAddressAt) != std::string_view::npos;
+  }
+
 private:
+  // Whether a whole entry, its numbers digits, starts at text[at]: no directory's terminator
+  // there, none in its tag.
+  static bool FirstEntryWhole(std::string_view text, std::size_t at) {
+    return at <= text.size() && text.size() - at >= record_text::kDirectoryEntryLength &&
+           text[at] != octets::kEndOfField && text[at + 1] != octets::kEndOfField &&
+           text[at + 2] != octets::kEndOfField && DigitsOfEntry(text.data() + at).digits;
+  }
+
   // Where the directory whose first entry starts at text[from] ends on its terminator; npos when
   // an entry is not whole or the text ends first.
   std::size_t DirectoryEndFrom(std::size_t from);
@@ -243,6 +299,8 @@ private:
 
 // Whether the structure of the text at text[at] proves a record there.
 inline Proof ProveRecord(std::string_view text, std::size_t at) {
+  if (!RecordProver::MayProve(text, at))
+    return {};
   return RecordProver(text).At(at);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -36,8 +37,10 @@ std::string_view SegmentData(std::string_view text, std::size_t at, const Contro
 // them: an octet of its length that is no digit, or a leader whose directory cannot end at its
 // base address. kNone when they show nothing against one.
 Fault FaultShownBy(std::string_view front) {
-  const std::string_view length = front.substr(0, record_text::kLengthDigits);
-  if (!std::all_of(length.begin(), length.end(), IsAsciiDigit))
+  // Every place a search tries asks this: five digits are told in one word.
+  if (front.size() >= record_text::kLengthDigits
+          ? StatedLengthAt(front, 0) == npos
+          : !std::all_of(front.begin(), front.end(), IsAsciiDigit))
     return Fault::kSegmentsWithoutLength;
   return ClassifyLeader(front, 0) == LeaderAt::kNot ? Fault::kNoLeader : Fault::kNone;
 }
@@ -45,13 +48,37 @@ Fault FaultShownBy(std::string_view front) {
 // Whether a record's first segment may start at the octet: codes 0 and 1 begin a record.
 constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
 
+// The value of the four digits at `octets`, told in one word; -1 when one is not a digit.
+int FourDigits(const char *octets) {
+  std::uint32_t word = 0; // the first digit in the lowest octet
+  std::memcpy(&word, octets, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap32(word);
+  constexpr std::uint32_t kHigh = 0xF0F0F0F0;
+  constexpr std::uint32_t kZeros = 0x30303030;
+  if ((word & kHigh) != kZeros || ((word + 0x06060606) & kHigh) != kZeros)
+    return -1;
+  word = ((word & 0x0F0F0F0F) * ((10u << 8) + 1)) >> 8;
+  word = ((word & 0x00FF00FF) * ((100u << 16) + 1)) >> 16;
+  return static_cast<int>(word & 0xFFFF);
+}
+
 // The guard of every search for the first segment of a record: a control word of digits whose
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
 // segments after it may complete one).
 bool MayBeginRecordAt(std::string_view text, std::size_t at) {
-  const std::optional<ControlWord> word = ControlWordAt(text, at);
-  return word && word->allDigits && word->BeginsRecord() &&
-         FaultShownBy(SegmentData(text, at, *word)) == Fault::kNone;
+  // Every place a search tries asks this: the control word is read straight.
+  if (at > text.size() || text.size() - at < kControlWordLength ||
+      !MayStartSegmentedRecord(text[at]))
+    return false;
+  const int digits = FourDigits(text.data() + at + 1);
+  if (digits < 0)
+    return false;
+  const auto length = static_cast<std::size_t>(digits);
+  const std::size_t dataAt = at + kControlWordLength;
+  const std::size_t dataLength = length > kControlWordLength ? length - kControlWordLength : 0;
+  return FaultShownBy(text.substr(dataAt, std::min(dataLength, text.size() - dataAt))) ==
+         Fault::kNone;
 }
 
 // What a record whose segments are being gathered can hold, asked again as each segment that goes
@@ -666,13 +693,11 @@ std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) 
     return std::nullopt;
   ControlWord word;
   word.code = octets[0];
-  // Every place a search tries asks this: the four digits are read straight.
-  const auto digit = [&octets](std::size_t i) {
-    return static_cast<unsigned>(static_cast<unsigned char>(octets[i])) - unsigned{'0'};
-  };
-  const bool lengthDigits = digit(1) <= 9 && digit(2) <= 9 && digit(3) <= 9 && digit(4) <= 9;
+  // Every place a search tries asks this: the four digits are read in one word.
+  const int length = FourDigits(octets.data() + 1);
+  const bool lengthDigits = length >= 0;
   if (lengthDigits)
-    word.length = ((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4);
+    word.length = static_cast<std::size_t>(length);
   word.lengthDigits = lengthDigits;
   word.allDigits = lengthDigits && IsAsciiDigit(word.code);
   return word;
@@ -694,10 +719,15 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   if (told_.empty())
     return false;
   const std::size_t mask = told_.size() - 1;
-  for (std::size_t slot = SlotOf(at, told_.size());; slot = (slot + 1) & mask) {
+  const std::uint64_t place = std::uint64_t{origin_} + at + 1;
+  for (std::size_t slot = SlotOf(place - 1, told_.size());; slot = (slot + 1) & mask) {
     const Told &entry = told_[slot];
-    if (entry.place == at + 1) {
-      tail = {entry.checked, entry.stop, entry.end};
+    if (entry.place == place) {
+      constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
+      tail = {static_cast<std::size_t>((entry.tail >> kEndBits) & kCheckedMask),
+              static_cast<Gathering::Stop>(entry.tail >> (kEndBits + kCheckedBits)),
+              static_cast<std::size_t>(entry.tail & ((std::uint64_t{1} << kEndBits) - 1)) -
+                  origin_};
       return true;
     }
     if (entry.place == 0)
@@ -705,38 +735,89 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   }
 }
 
-void SegmentChains::Remember(std::size_t at, const Tail &tail) {
+void SegmentChains::Remember(std::size_t at, const Tail &tail, std::size_t cut) {
+  static_assert(kPastLongest > kLongestRecord && 64 - kEndBits - kCheckedBits >= 3);
+  const std::size_t end = tail.stop == Gathering::Stop::kTextEnds ? cut : tail.end;
+  Told told{std::uint64_t{origin_} + at + 1,
+            (std::uint64_t{static_cast<std::uint8_t>(tail.stop)} << (kEndBits + kCheckedBits)) |
+                (std::uint64_t{tail.checked} << kEndBits) | (std::uint64_t{origin_} + end)};
   // Kept at most half full, so that a search for a place not told ends soon.
   if (2 * (toldCount_ + 1) > told_.size()) {
-    std::vector<Told> old(std::max<std::size_t>(64, 2 * told_.size()));
+    // Places behind the window are not asked again: the table holds those of about a window.
+    const auto live = static_cast<std::size_t>(std::count_if(
+        told_.begin(), told_.end(), [this](const Told &entry) { return entry.place > origin_; }));
+    std::vector<Told> old(std::max<std::size_t>(64, std::bit_ceil(4 * (live + 1))));
     old.swap(told_);
     toldCount_ = 0;
     for (const Told &entry : old) {
-      if (entry.place != 0)
-        Remember(entry.place - 1, {entry.checked, entry.stop, entry.end});
+      if (entry.place > origin_)
+        Place(entry);
     }
   }
+  Place(told);
+}
+
+void SegmentChains::Place(const Told &told) {
   const std::size_t mask = told_.size() - 1;
-  std::size_t slot = SlotOf(at, told_.size());
-  while (told_[slot].place != 0 && told_[slot].place != at + 1)
+  std::size_t slot = SlotOf(static_cast<std::size_t>(told.place - 1), told_.size());
+  while (told_[slot].place != 0 && told_[slot].place != told.place)
     slot = (slot + 1) & mask;
   toldCount_ += told_[slot].place == 0 ? 1 : 0;
-  told_[slot] = {at + 1, tail.checked, tail.end, tail.stop};
+  told_[slot] = told;
+}
+
+void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit) {
+  const std::size_t behind = origin - origin_;
+  const bool sameHabit = habit.block == habit_.block && habit.stray == habit_.stray &&
+                         (habit.block == 0 || habit_.At(behind).front == habit.front);
+  if (origin < origin_ || origin + text.size() < origin_ + text_.size() || !sameHabit ||
+      origin + text.size() >= (std::uint64_t{1} << kEndBits)) {
+    std::fill(told_.begin(), told_.end(), Told{0, 0});
+    toldCount_ = 0;
+  }
+  text_ = text;
+  origin_ = origin;
+  habit_ = habit;
+  remember_ = origin + text.size() < (std::uint64_t{1} << kEndBits);
+}
+
+bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
+  const std::size_t stray = habit_.StrayAt(text_, at);
+  const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
+  return !word || (!word->BeginsRecord() &&
+                   word->DataLength() > text_.size() - (at + stray + kControlWordLength));
 }
 
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
   using Stop = Gathering::Stop;
   // The segments that go on with a record, up to one whose tail is known or that stops them.
-  std::vector<std::pair<std::size_t, std::size_t>> goingOn; // control word, data length
+  goingOn_.clear();
   Tail tail;
+  std::size_t cut = npos; // where the text's end cut the chain
   for (;;) {
-    if (Known(at, tail))
-      break;
+    if (Known(at, tail)) {
+      // A tail the text's end stopped, told in an earlier window, goes on where the end cut it
+      // when this window holds more of the chain; one past the longest record stays as it is.
+      if (tail.stop != Stop::kTextEnds || tail.checked == kPastLongest ||
+          EndsInSegmentAt(tail.end)) {
+        if (tail.stop == Stop::kTextEnds) {
+          cut = tail.end;
+          tail.end = text_.size();
+        }
+        break;
+      }
+      if (tail.end != at) {
+        goingOn_.push_back({at, tail.checked, true});
+        at = tail.end;
+        continue;
+      }
+    }
     const std::size_t stray = habit_.StrayAt(text_, at);
     const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
     const std::size_t dataAt = at + stray + kControlWordLength;
     if (!word || (!word->BeginsRecord() && word->DataLength() > text_.size() - dataAt)) {
       tail = {0, Stop::kTextEnds, text_.size()};
+      cut = at;
     } else if (!word->lengthDigits) {
       tail = {0, Stop::kNoControlWord, at + stray};
     } else if (word->BeginsRecord()) {
@@ -744,7 +825,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
     } else if (word->EndsRecord()) {
       tail = {0, Stop::kLastSegment, dataAt + word->DataLength()};
     } else {
-      goingOn.emplace_back(at, word->DataLength());
+      goingOn_.push_back({at, word->DataLength(), false});
       const std::size_t end = dataAt + word->DataLength();
       at = PastFiller(text_, end);
       if (!FillerMayStandBetween(text_, end, at, habit_)) {
@@ -755,13 +836,13 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       continue;
     }
     if (remember_)
-      Remember(at, tail);
+      Remember(at, tail, cut);
     break;
   }
-  for (auto segment = goingOn.rbegin(); segment != goingOn.rend(); ++segment) {
-    tail.checked += segment->second;
-    if (remember_)
-      Remember(segment->first, tail);
+  for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
+    tail.checked = std::min(tail.checked + segment->data, kPastLongest);
+    if (remember_ && !segment->told)
+      Remember(segment->at, tail, cut);
   }
   return tail;
 }
@@ -872,8 +953,13 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit) {
-  to = std::min(to, text.size());
   SegmentChains chains(text, habit);
+  return NextSegmentStart(text, from, to, reachesEnd, chains);
+}
+
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd, SegmentChains &chains) {
+  to = std::min(to, text.size());
   for (std::size_t at = from; at < to; ++at) {
     if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
       return at;
@@ -884,7 +970,7 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 namespace {
 
 SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, std::string &record,
-                       const BlockHabit &habit) {
+                       const BlockHabit &habit, SegmentChains *chains) {
   using Kind = SegmentedFrame::Kind;
   if (at == text.size())
     return {Kind::kFiller, at, at, Fault::kNone};
@@ -898,7 +984,7 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
   if (!word->BeginsRecord() || !word->lengthDigits)
     return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
-  const Gathering gathering = GatherSegments(text, at, record, nullptr, habit);
+  const Gathering gathering = GatherSegments(text, at, record, chains, habit);
   // A record that filler before it pushed past the text at hand is read again from its first
   // octet.
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
@@ -940,16 +1026,31 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
   return found;
 }
 
-SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
-                                    const BlockHabit &habit) {
+namespace {
+
+// The record at the front of the text, its segments' chains told in `chains` when there are some.
+SegmentedFrame FrameRecordWith(std::string_view text, bool reachesEnd, std::string &record,
+                               const BlockHabit &habit, SegmentChains *chains) {
   record.clear();
   const std::size_t at = PastFiller(text, 0);
-  SegmentedFrame frame = FrameAt(text, at, reachesEnd, record, habit);
+  SegmentedFrame frame = FrameAt(text, at, reachesEnd, record, habit, chains);
   // Filler before a record fills out a block up to the front of the next; filler before damage
   // may end anywhere.
   if (frame.blockFront == npos && at > 0 && frame.kind != SegmentedFrame::Kind::kDamage)
     frame.blockFront = at;
   return frame;
+}
+
+} // namespace
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    const BlockHabit &habit) {
+  return FrameRecordWith(text, reachesEnd, record, habit, nullptr);
+}
+
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    SegmentChains &chains) {
+  return FrameRecordWith(text, reachesEnd, record, chains.Habit(), &chains);
 }
 
 bool IsSegmented(std::string_view head) {

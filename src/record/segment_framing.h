@@ -33,7 +33,9 @@
 // its length.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,8 +163,9 @@ struct Gathering {
 // tries every place of a chain of segments follows each segment once.
 class SegmentChains {
 public:
+  // A text too long for a told end to be held in its slot is told without remembering.
   explicit SegmentChains(std::string_view text, const BlockHabit &habit = {})
-      : text_(text), habit_(habit) {}
+      : text_(text), habit_(habit), remember_(text.size() < (std::uint64_t{1} << kEndBits)) {}
   // Chains asked once, for a single gathering: told without being remembered.
   static SegmentChains ForOneAsk(std::string_view text, const BlockHabit &habit) {
     SegmentChains chains(text, habit);
@@ -170,9 +173,21 @@ public:
     return chains;
   }
 
+  // The same file read on in a later window, which begins at `origin` of the file (the text the
+  // chains were told in began at their origin) and ends no sooner: what the chains told stays
+  // told, so that a search in the next window does not walk again the chains this one walked.
+  // Chains told with another habit, or of a window that began or ended later, are forgotten.
+  void ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit);
+
+  // What a tail tells of the data it checks once that passes the longest record there is.
+  static constexpr std::size_t kPastLongest = (std::size_t{1} << 17) - 1;
+
   struct Tail {
-    std::size_t checked = 0; // the data of the segments before the one that stops them
-    Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins or kTextEnds
+    // The data of the segments before the one that stops them; past the longest record there
+    // is, kPastLongest, which no record's bound reaches.
+    std::size_t checked = 0;
+    Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins, kTextEnds,
+                                                       // kNoControlWord or kFillerBetween
     std::size_t end = 0; // past the last segment; the control word that begins a record; the
                          // text's end
   };
@@ -185,20 +200,37 @@ public:
 private:
   // The tails told, by the place of their control word: open addressing, since a search over a
   // chain of many short segments tells thousands. A slot holds its place plus one, 0 when empty,
-  // so that a table is made empty by zeroing it.
+  // so that a table is made empty by zeroing it, and its tail in one word (the end in the low
+  // kEndBits, then what is checked, then the stop), so that a search's table stays small.
   struct Told {
-    std::size_t place;
-    std::size_t checked;
-    std::size_t end;
-    Gathering::Stop stop;
+    std::uint64_t place;
+    std::uint64_t tail;
   };
+  static constexpr int kEndBits = 44;
+  static constexpr int kCheckedBits = std::bit_width(kPastLongest);
+
   bool Known(std::size_t at, Tail &tail) const;
-  void Remember(std::size_t at, const Tail &tail);
+  // A tail that the text's end stopped is kept with the place of the control word the end cut
+  // (`cut`), where a later window that holds more of the file goes on with the chain.
+  void Remember(std::size_t at, const Tail &tail, std::size_t cut);
+  void Place(const Told &told);
+  // Whether the text ends inside the control word at text_[at], or inside the data of a segment
+  // that goes on with a record.
+  bool EndsInSegmentAt(std::size_t at) const;
 
   std::string_view text_;
+  std::size_t origin_ = 0; // where text_ begins in the file; told places and ends are the file's
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
+  // A segment that goes on with a record, or the segments a tail told in an earlier window
+  // holds up to where its chain was cut.
+  struct GoingOn {
+    std::size_t at;   // the control word
+    std::size_t data; // the data it holds
+    bool told;        // it keeps the tail it was told: its chain goes on where it was cut
+  };
+  std::vector<GoingOn> goingOn_;
   bool remember_ = true;
   std::string scratch_;
 };
@@ -248,6 +280,10 @@ bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEn
 // The first place in text[from, to) where a segment begins a record; npos when none does.
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, const BlockHabit &habit = {});
+// The same with the segment chains of a reader that reads the file a window at a time, read on
+// to the text (SegmentChains::ReadOn), and their habit.
+std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
+                             bool reachesEnd, SegmentChains &chains);
 
 // The same after damage, which may have moved the blocks of `habit` a few octets (octets put in or
 // taken out): the first place where a segment begins a record with the blocks counted from a front
@@ -296,6 +332,10 @@ struct SegmentedFrame {
 // moves the blocks after it, not the rule.
 SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
                                     const BlockHabit &habit = {});
+// The same with the segment chains of a reader that reads the file a window at a time, read on
+// to the text, and their habit.
+SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std::string &record,
+                                    SegmentChains &chains);
 
 // Whether a file whose first octets are `head` is segmented, on sound evidence: records gathered
 // from segments whose leaders end at their lengths and that hold exactly their stated length,

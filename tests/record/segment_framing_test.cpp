@@ -194,6 +194,40 @@ TEST(SegmentFramingTest, WhereASegmentBeginsARecord) {
             2 + b.size() + 5);
 }
 
+// A reader that reads a file a window at a time keeps the chains one window told for the next: a
+// chain the end of one window cut goes on in the next, and every answer is the one chains told
+// afresh in the window give.
+TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowAnswerAsToldAfresh) {
+  // Segments that go on with a record, each holding a look-alike first segment whose leader
+  // states the longest length, then the chain's last segment and a record of one segment.
+  const std::string lookAlike = Segment('1', "99999nam  2200025   4500\x1E");
+  std::string text;
+  for (const std::size_t units : {std::size_t{5000}, std::size_t{300}}) {
+    for (std::size_t i = 0; i < units; ++i)
+      text += Segment('2', lookAlike);
+    text += Segment('3', lookAlike) + Segment('0', A());
+  }
+  constexpr std::size_t kWindow = 20000;
+  SegmentChains kept({});
+  std::string record;
+  std::string again;
+  for (std::size_t at = 0; at < text.size(); at += 6997) {
+    SCOPED_TRACE(at);
+    const std::string_view window = std::string_view(text).substr(at, kWindow);
+    const bool reachesEnd = window.size() < kWindow;
+    kept.ReadOn(window, at, {});
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}})
+      EXPECT_EQ(NextSegmentStart(window, from, window.size(), reachesEnd, kept),
+                NextSegmentStart(window, from, window.size(), reachesEnd));
+    const SegmentedFrame frame = FrameSegmentedRecord(window, reachesEnd, record, kept);
+    const SegmentedFrame fresh = FrameSegmentedRecord(window, reachesEnd, again);
+    EXPECT_EQ(frame.kind, fresh.kind);
+    EXPECT_EQ(frame.end, fresh.end);
+    EXPECT_EQ(frame.fault, fresh.fault);
+    EXPECT_EQ(record, again);
+  }
+}
+
 // Every rule of reading the record whose segments stand at the front of a text.
 TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
   const std::string a = A();
