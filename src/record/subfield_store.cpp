@@ -28,6 +28,15 @@ using octets::kDelimiter;
 
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
+// A subfield's text: a piece of the record text the load keeps is referred to where it lies, any
+// other text copied.
+inline void KeepSubfieldText(const FieldStore &store, SubfieldText &text, std::string_view sText) {
+  if (store.HoldsLoadedText(sText))
+    text.Refer(sText);
+  else
+    text = sText;
+}
+
 // a < b as std::string compares them (octets as unsigned values), without a library call for
 // the few octets of a tag.
 bool OrdersBefore(std::string_view a, std::string_view b) {
@@ -735,7 +744,7 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   SetSubfieldOrderGroup(entry, sCode, false);
   AssignCode(entry.Code, sCode);
-  entry.Text = sText;
+  KeepSubfieldText(*this, entry.Text, sText);
   // Only a $a can file by less than its whole text.
   std::string scratch;
   const std::string_view filing =
@@ -867,7 +876,7 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
 void Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sCode,
                                             std::string_view sText, std::string_view sGivenText) {
   AssignCode(entry.Code, sCode);
-  entry.Text = sText;
+  KeepSubfieldText(*this, entry.Text, sText);
   if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
     const bool nacoScheme = NacoSchemeInForce();
     NormStringInto(sGivenText, true, nacoScheme, entry.NormText());

@@ -200,10 +200,11 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
-      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText())
-          << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
-          << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ','
-          << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
+      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text.Str()) << "] ["
+          << Shown(s.NormText()) << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield
+          << ',' << s.PrevSubfield << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType
+          << ',' << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2
+          << '\n';
     }
   }
   return out.str();
