@@ -344,7 +344,7 @@ std::string Utf8MarcRecordClass::SfdCode() const {
   // Until the step after SfdMoveTop, the subfield is current but not yet readable.
   if (subfield == nullptr || SubfieldCursorAtTop)
     return {};
-  return subfield->Code;
+  return std::string(subfield->Code.View());
 }
 
 std::string Utf8MarcRecordClass::SfdText() const {

@@ -85,7 +85,7 @@ void Utf8MarcRecordClass::SfdText(const std::string &vNewValue) {
     SfdChange(vNewValue.substr(1, code), vNewValue.substr(1 + code));
     return;
   }
-  const std::string code = subfield->Code;
+  const std::string code(subfield->Code.View());
   SfdChange(code, vNewValue);
 }
 

@@ -102,15 +102,58 @@ private:
   std::unique_ptr<std::string> room_;
 };
 
+// A subfield's code, held in the entry itself. A code is one character of the set its text is
+// held in, as the code rule reads it (field_text::CodeLength): one octet, a UTF-8 character of at
+// most four, or a MARC-8 escape sequence of at most four octets and a character of at most three.
+// Every code stored is read by that rule or checked by it (field_text::IsOneCode) or is "9", so
+// seven octets hold every code there can be.
+class SubfieldCode {
+public:
+  static constexpr std::size_t kLongest = 7;
+  SubfieldCode() = default;
+  SubfieldCode(std::string_view code) { *this = code; }
+  // The first kLongest octets of the code given.
+  SubfieldCode &operator=(std::string_view code) {
+    length_ = static_cast<std::uint8_t>(code.size() < kLongest ? code.size() : kLongest);
+    for (std::size_t at = 0; at < length_; ++at)
+      octets_[at] = code[at];
+    return *this;
+  }
+  SubfieldCode &operator=(const std::string &code) { return *this = std::string_view(code); }
+  SubfieldCode &operator=(const char *code) { return *this = std::string_view(code); }
+
+  std::string_view View() const { return {octets_.data(), length_}; }
+  operator std::string_view() const { return View(); }
+  std::string Str() const { return std::string(View()); }
+  const char *data() const { return octets_.data(); }
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  char operator[](std::size_t at) const { return octets_[at]; }
+  char front() const { return octets_[0]; }
+  void clear() { length_ = 0; }
+  friend bool operator==(const SubfieldCode &code, std::string_view other) {
+    return code.View() == other;
+  }
+  friend std::string operator+(const SubfieldCode &code, std::string_view more) {
+    return std::string(code.View()).append(more);
+  }
+  friend std::string operator+(std::string_view before, const SubfieldCode &code) {
+    return std::string(before).append(code.View());
+  }
+
+private:
+  std::array<char, kLongest> octets_{};
+  std::uint8_t length_ = 0;
+};
+
 // One subfield of a field; a control field's whole text is its one subfield with code "9".
-// The members that walks and position tests read stand first, so that they share a cache line.
-struct SubfieldEntry {
-  std::string Code;
+// An entry takes one cache line: the links, code and text that walks and writes read stand first,
+// the normal forms and any text of the entry's own are held apart.
+struct alignas(64) SubfieldEntry {
   int NextSubfield = -1;
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
-  // The flags fill the room beside the group, so that an entry takes 96 octets.
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
@@ -119,9 +162,10 @@ struct SubfieldEntry {
   // set that they are made under, as they would have been when the text was stored; '\0' once
   // they are made.
   mutable char FormsPendingSet = '\0';
+  SubfieldCode Code;
+  SubfieldText Text;
   // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
   const SubfieldOrderEntry *OrderGroupRule = nullptr;
-  SubfieldText Text;
 
   // The "V" and the NACO ("P") normal forms, held apart from the entry, which walks and writes read
   // over and over, and made room for at their first use; a slot used again keeps their room.
@@ -158,6 +202,7 @@ private:
   };
   HeldApart Forms;
 };
+static_assert(sizeof(SubfieldEntry) == 64, "a subfield entry takes one cache line");
 
 // The subfields of one rank key that stand together along a field's chain.
 struct SubfieldRankRun {

@@ -48,14 +48,8 @@ bool OrdersBefore(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-// Stores a code; the one octet of a code in an entry reused is overwritten in place.
-inline void AssignCode(std::string &stored, std::string_view code) {
-  if (stored.size() == 1 && code.size() == 1) {
-    stored.front() = code.front();
-  } else {
-    stored = code;
-  }
-}
+// Stores a code in the entry.
+inline void AssignCode(SubfieldCode &stored, std::string_view code) { stored = code; }
 
 inline bool ValidSlot(const FieldEntry &field, int slot) {
   return slot >= 0 && slot <= field.LastSubfieldSlot &&
@@ -410,7 +404,7 @@ private:
 
   // The answer with one neighbour (the other nullptr), remembered by that neighbour's code.
   Integer Answer(const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart) {
-    const std::string &code = previous != nullptr ? previous->Code : next->Code;
+    const std::string_view code = previous != nullptr ? previous->Code : next->Code;
     const int index = octets::AlphanumericCodeIndex(code);
     if (index < 0)
       return record_.SfdPositionAnswer(code_, previous, next, titlePart);
