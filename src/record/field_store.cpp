@@ -182,9 +182,8 @@ void NoteKeysSwapped(FieldChainKeys &keys, const std::string &key, int earlier, 
 // the greatest and the field is placed by its key alone and not forced first.
 bool StaysLast(const FieldEntry &added, bool bPairing, bool bForceToFirstPosition,
                int iVersusCeiling) {
-  return iVersusCeiling > 0 ||
-         (iVersusCeiling == 0 && !bForceToFirstPosition && added.Rare.Read().LinkKey.empty() &&
-          !(bPairing && TagIs(added.Tag, "880")));
+  return iVersusCeiling > 0 || (iVersusCeiling == 0 && !bForceToFirstPosition &&
+                                added.LinkKey.empty() && !(bPairing && TagIs(added.Tag, "880")));
 }
 
 // Finds the first field of each key along the chain that starts at first, leaving out the field
@@ -250,8 +249,7 @@ void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
   field.Indicators.clear();
   field.IsControlField = false;
   field.OrderKey.clear();
-  if (field.Rare.Made())
-    field.Rare.Held().LinkKey.clear();
+  field.LinkKey.clear();
   field.Changed = false;
   field.Deleted = false;
   field.UserFlag1 = false;
@@ -290,10 +288,9 @@ int Utf8MarcRecordClass::SplitFieldOrderKey(FieldEntry &field) {
                                  ? std::string::npos
                                  : key.find(Subfield6Marker);
   if (marker == std::string::npos) {
-    if (field.Rare.Made())
-      field.Rare.Held().LinkKey.clear();
+    field.LinkKey.clear();
   } else {
-    field.Rare.Held().LinkKey.assign(key, marker);
+    field.LinkKey.assign(key, marker);
     key.resize(marker);
   }
   return RaiseKeyCeiling(FieldOrderKeyCeiling, field.OrderKey);
@@ -477,7 +474,7 @@ int Utf8MarcRecordClass::OrderedPlaceOfNewLastField(int iSlot, bool bPairing,
   bAfter = false;
   const FieldEntry &added = Fields[static_cast<std::size_t>(iSlot)];
   const std::string &key = added.OrderKey;
-  const bool linked = !added.Rare.Read().LinkKey.empty();
+  const bool linked = !added.LinkKey.empty();
   const bool pairedWithoutLink = !linked && TagIs(added.Tag, "880") && bPairing;
   const bool byKeyAlone = !linked && !pairedWithoutLink;
   const bool onlyFlag = SkipFieldOrderTest || MakeNoChangeSetting; // the order options
@@ -500,17 +497,17 @@ int Utf8MarcRecordClass::OrderedPlaceOfNewLastField(int iSlot, bool bPairing,
         break;
       if (f != iSlot) {
         const int order = other->OrderKey.compare(key);
-        if (order > 0 || (order == 0 && other->Rare.Read().LinkKey == added.Rare.Read().LinkKey)) {
+        if (order > 0 || (order == 0 && other->LinkKey == added.LinkKey)) {
           RecordModified = true;
           FieldOrderChanged = true;
           return f;
         }
-        if (order == 0 && !other->Rare.Read().LinkKey.empty()) {
-          if (std::string_view(added.Rare.Read().LinkKey).starts_with(other->Rare.Read().LinkKey)) {
+        if (order == 0 && !other->LinkKey.empty()) {
+          if (std::string_view(added.LinkKey).starts_with(other->LinkKey)) {
             bAfter = true;
             return f;
           }
-          if (other->Rare.Read().LinkKey > added.Rare.Read().LinkKey) {
+          if (other->LinkKey > added.LinkKey) {
             RecordModified = true;
             FieldOrderChanged = true;
             return f;
@@ -529,7 +526,7 @@ int Utf8MarcRecordClass::OrderedPlaceOfNewLastField(int iSlot, bool bPairing,
       break;
     if (pairedWithoutLink) {
       // An 880 without a usable link follows the first live field of the same key.
-      if (!other->Deleted && other->OrderKey == key && other->Rare.Read().LinkKey.empty()) {
+      if (!other->Deleted && other->OrderKey == key && other->LinkKey.empty()) {
         bAfter = true;
         return f;
       }
@@ -809,11 +806,10 @@ void Utf8MarcRecordClass::FldReplace(const std::string &sTag, const std::string 
   if (HoldsSubfield6(text, HeldCodeForm())) {
     // Linked fields keep their place; only the link is brought up to date.
     inPlace = true;
-    field.Rare.Held().LinkKey = linkKey;
-  } else if (orderKey == field.OrderKey && linkKey == field.Rare.Read().LinkKey) {
+    field.LinkKey = linkKey;
+  } else if (orderKey == field.OrderKey && linkKey == field.LinkKey) {
     inPlace = true;
-  } else if (!linkKey.empty() && !field.Rare.Read().LinkKey.empty() &&
-             linkKey != field.Rare.Read().LinkKey) {
+  } else if (!linkKey.empty() && !field.LinkKey.empty() && linkKey != field.LinkKey) {
     inPlace = false;
   } else {
     const FieldEntry *next = FieldAt(field.NextField);

@@ -213,57 +213,19 @@ struct SubfieldRankRun {
 
 // What the subfield store knows of the codes along a data field's chain of subfields. Slots counts
 // the slots accounted for from slot 0 on (-1: lost until the chain starts again), Titles the $t
-// among them. Rule (at FieldRareParts::RanksRuleVersion) is the subfield-order rule that the rest
-// was worked out under, nullptr while unknown. FieldRareParts::RanksInOrder tells that no subfield
-// but one on its way to its place (which Runs leaves out) has a rank key below that of the subfield
-// before it; while it holds, FieldRareParts::Runs holds the first and last subfield of each key
-// along the chain, by ascending key. They are worked out once a subfield would travel far and kept
-// up to date from then on, so that a travelling subfield finds its place from the keys. Only Slots,
-// Titles and Rule, which every subfield stored reads, are held in the field's entry.
+// among them. Rule (at RuleVersion) is the subfield-order rule that the rest was worked out under,
+// nullptr while unknown. RanksInOrder tells that no subfield but one on its way to its place
+// (which Runs leaves out) has a rank key below that of the subfield before it; while it holds,
+// Runs holds the first and last subfield of each key along the chain, by ascending key. It is
+// worked out once a subfield would travel far and kept up to date from then on, so that a
+// travelling subfield finds its place from the keys.
 struct SubfieldChainRanks {
   int Slots = 0;
   int Titles = 0;
   const SubfieldOrderEntry *Rule = nullptr;
-};
-
-// What a field holds that only a $6 link and the far travels of its subfields read: LinkKey, the
-// part of the order key from the link marker on ("" when the key holds none), and the rest of its
-// SubfieldChainRanks.
-struct FieldRareParts {
-  std::string LinkKey;
-  std::uint32_t RanksRuleVersion = 0;
+  std::uint32_t RuleVersion = 0;
   bool RanksInOrder = false;
   std::vector<SubfieldRankRun> Runs;
-};
-
-// The FieldRareParts of a field, held apart from its entry, which loads and walks read over and
-// over, and made at their first change; a slot used again keeps them. Until made they read as
-// FieldRareParts{}. Copies as the parts themselves would.
-class HeldFieldRareParts {
-public:
-  HeldFieldRareParts() = default;
-  HeldFieldRareParts(const HeldFieldRareParts &other)
-      : parts_(other.parts_ ? std::make_unique<FieldRareParts>(*other.parts_) : nullptr) {}
-  HeldFieldRareParts(HeldFieldRareParts &&) noexcept = default;
-  HeldFieldRareParts &operator=(const HeldFieldRareParts &other) {
-    if (this != &other)
-      parts_ = other.parts_ ? std::make_unique<FieldRareParts>(*other.parts_) : nullptr;
-    return *this;
-  }
-  HeldFieldRareParts &operator=(HeldFieldRareParts &&) noexcept = default;
-  ~HeldFieldRareParts() = default;
-
-  const FieldRareParts &Read() const { return parts_ ? *parts_ : kNone; }
-  FieldRareParts &Held() {
-    if (!parts_)
-      parts_ = std::make_unique<FieldRareParts>();
-    return *parts_;
-  }
-  bool Made() const { return parts_ != nullptr; }
-
-private:
-  static inline const FieldRareParts kNone{};
-  std::unique_ptr<FieldRareParts> parts_;
 };
 
 // The directory entry a field was loaded from, its twelve octets held in the field's own entry.
@@ -290,7 +252,7 @@ private:
 
 // One field; slots are creation order and are never freed or reused.
 // The links and flags that walks read stand first, so that they share a cache line; an entry
-// takes three whole cache lines, what only links and far travels read held apart.
+// takes four whole cache lines.
 struct alignas(64) FieldEntry {
   int NextField = -1;
   int PrevField = -1;
@@ -308,10 +270,9 @@ struct alignas(64) FieldEntry {
   std::string Tag;
   std::string Indicators; // "" for a control field
   std::string OrderKey;
+  std::string LinkKey;
   SubfieldChainRanks SubfieldRanks;
-  HeldFieldRareParts Rare;
 };
-static_assert(sizeof(FieldEntry) == 192, "a field entry takes three cache lines");
 
 // The $t of a field but the one at a slot (-1: none left out), or -1 when the field's slots are
 // not all accounted for.

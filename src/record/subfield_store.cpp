@@ -62,22 +62,14 @@ inline bool ValidSlot(const FieldEntry &field, int slot) {
 // rank keys of the chain, when they can tell it.
 constexpr int kShortTravel = 4;
 
-// The runs are out of order; a field that never had them has nothing to drop.
-void DropRuns(FieldEntry &field) {
-  if (!field.Rare.Made())
-    return;
-  FieldRareParts &rare = field.Rare.Held();
-  rare.RanksInOrder = false;
-  rare.Runs.clear();
-}
-
 // The chain starts again with its first subfield.
 void StartRanks(FieldEntry &field, std::string_view code) {
   SubfieldChainRanks &ranks = field.SubfieldRanks;
   ranks.Slots = 1;
   ranks.Titles = code == "t" ? 1 : 0;
   ranks.Rule = nullptr;
-  DropRuns(field);
+  ranks.RanksInOrder = false;
+  ranks.Runs.clear();
 }
 
 // The subfield of a new slot after the first was stored.
@@ -92,14 +84,19 @@ void CountSlot(FieldEntry &field, int slot, std::string_view code) {
     ++ranks.Titles;
 }
 
-bool RanksKnown(const FieldEntry &field, const SubfieldOrderEntry &rule) {
-  return field.SubfieldRanks.Rule == &rule && field.Rare.Read().RanksRuleVersion == rule.Version;
+bool RanksKnown(const SubfieldChainRanks &ranks, const SubfieldOrderEntry &rule) {
+  return ranks.Rule == &rule && ranks.RuleVersion == rule.Version;
 }
 
 // Whether the runs hold every subfield of the field but one on its way.
 bool RunsHold(const FieldEntry &field, const SubfieldOrderEntry &rule) {
-  return RanksKnown(field, rule) && field.Rare.Read().RanksInOrder &&
-         field.SubfieldRanks.Slots == field.LastSubfieldSlot + 1;
+  const SubfieldChainRanks &ranks = field.SubfieldRanks;
+  return RanksKnown(ranks, rule) && ranks.RanksInOrder && ranks.Slots == field.LastSubfieldSlot + 1;
+}
+
+void DropRuns(SubfieldChainRanks &ranks) {
+  ranks.RanksInOrder = false;
+  ranks.Runs.clear();
 }
 
 // The rank key of the subfield at a slot, kNoSubfield when the slot holds none in use.
@@ -128,10 +125,9 @@ std::vector<SubfieldRankRun>::iterator RunFrom(std::vector<SubfieldRankRun> &run
 // except; a chain that does not hold each slot once leaves the ranks out of order.
 void IndexRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int except) {
   SubfieldChainRanks &ranks = field.SubfieldRanks;
-  FieldRareParts &rare = field.Rare.Held();
   ranks.Rule = &rule;
-  rare.RanksRuleVersion = rule.Version;
-  rare.Runs.clear();
+  ranks.RuleVersion = rule.Version;
+  ranks.Runs.clear();
   bool inOrder = true;
   int titles = 0;
   int steps = 0;
@@ -143,12 +139,12 @@ void IndexRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int except) {
       ++titles;
     if (slot != except && inOrder) {
       const int key = RankKeyOf(rule, entry.Code);
-      if (key < 0 || (!rare.Runs.empty() && key < rare.Runs.back().Key)) {
+      if (key < 0 || (!ranks.Runs.empty() && key < ranks.Runs.back().Key)) {
         inOrder = false;
-      } else if (rare.Runs.empty() || rare.Runs.back().Key != key) {
-        rare.Runs.push_back(SubfieldRankRun{key, slot, slot});
+      } else if (ranks.Runs.empty() || ranks.Runs.back().Key != key) {
+        ranks.Runs.push_back(SubfieldRankRun{key, slot, slot});
       } else {
-        rare.Runs.back().Last = slot;
+        ranks.Runs.back().Last = slot;
       }
     }
     slot = entry.NextSubfield;
@@ -160,32 +156,32 @@ void IndexRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int except) {
     ranks.Slots = slots;
     ranks.Titles = titles;
   }
-  rare.RanksInOrder = inOrder;
+  ranks.RanksInOrder = inOrder;
   if (!inOrder)
-    rare.Runs.clear();
+    ranks.Runs.clear();
 }
 
 // NoteSubfieldPlaced for ranks worked out before.
 void KeepRanks(FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
-  if (RanksKnown(field, rule) && !field.Rare.Read().RanksInOrder)
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (RanksKnown(ranks, rule) && !ranks.RanksInOrder)
     return;
   if (!RunsHold(field, rule)) {
     // Worked out under another rule, or before slots went unaccounted for.
-    field.SubfieldRanks.Rule = nullptr;
-    DropRuns(field);
+    ranks.Rule = nullptr;
+    DropRuns(ranks);
     return;
   }
   const SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   const int key = RankKeyOf(rule, entry.Code);
   if (!InKeyOrder(KeyAt(field, rule, entry.PrevSubfield), key,
                   KeyAt(field, rule, entry.NextSubfield))) {
-    DropRuns(field);
+    DropRuns(ranks);
     return;
   }
-  std::vector<SubfieldRankRun> &runs = field.Rare.Held().Runs;
-  const auto run = RunFrom(runs, key);
-  if (run == runs.end() || run->Key != key) {
-    runs.insert(run, SubfieldRankRun{key, slot, slot});
+  const auto run = RunFrom(ranks.Runs, key);
+  if (run == ranks.Runs.end() || run->Key != key) {
+    ranks.Runs.insert(run, SubfieldRankRun{key, slot, slot});
     return;
   }
   if (run->First == entry.NextSubfield)
@@ -203,16 +199,16 @@ inline void NoteSubfieldPlaced(FieldEntry &field, const SubfieldOrderEntry &rule
 
 // The subfield at the slot is about to go on its way: the runs leave it out.
 void NoteSubfieldLeaving(FieldEntry &field, const SubfieldOrderEntry &rule, int slot) {
+  SubfieldChainRanks &ranks = field.SubfieldRanks;
   if (!RunsHold(field, rule))
     return;
   const SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   const int key = RankKeyOf(rule, entry.Code);
-  std::vector<SubfieldRankRun> &runs = field.Rare.Held().Runs;
-  const auto run = RunFrom(runs, key);
-  if (key < 0 || run == runs.end() || run->Key != key) {
-    DropRuns(field);
+  const auto run = RunFrom(ranks.Runs, key);
+  if (key < 0 || run == ranks.Runs.end() || run->Key != key) {
+    DropRuns(ranks);
   } else if (run->First == slot && run->Last == slot) {
-    runs.erase(run);
+    ranks.Runs.erase(run);
   } else if (run->First == slot) {
     run->First = entry.NextSubfield;
   } else if (run->Last == slot) {
@@ -363,21 +359,21 @@ private:
     if (key < 0 || (repeats_ && TitlesBesides(field_, slot_) != 0))
       return false;
     const SubfieldOrderEntry &rule = *cursors_.CurrentSubfieldOrder;
-    if (!RanksKnown(field_, rule))
+    SubfieldChainRanks &ranks = field_.SubfieldRanks;
+    if (!RanksKnown(ranks, rule))
       IndexRanks(field_, rule, slot_);
-    if (!RunsHold(field_, rule) || field_.Rare.Read().Runs.empty())
+    if (!RunsHold(field_, rule) || ranks.Runs.empty())
       return false;
-    std::vector<SubfieldRankRun> &runs = field_.Rare.Held().Runs;
-    const auto run = RunFrom(runs, bLeft ? key + 1 : key);
-    if (bLeft && run == runs.end())
+    const auto run = RunFrom(ranks.Runs, bLeft ? key + 1 : key);
+    if (bLeft && run == ranks.Runs.end())
       return false;
-    const int next = run != runs.end() ? run->First : NextOf(runs.back().Last);
-    const int prev = run != runs.end() ? PrevOf(next) : runs.back().Last;
+    const int next = run != ranks.Runs.end() ? run->First : NextOf(ranks.Runs.back().Last);
+    const int prev = run != ranks.Runs.end() ? PrevOf(next) : ranks.Runs.back().Last;
     // The keys on either side of the place found must be those the steps stop between.
     const int before = KeyAt(field_, rule, prev);
     const int after = KeyAt(field_, rule, next);
     if (!InKeyOrder(before, key, after) || (bLeft ? after <= key : before < 0 || before >= key)) {
-      DropRuns(field_);
+      DropRuns(ranks);
       return false;
     }
     prev_ = prev;
@@ -690,7 +686,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
         Subfield6Marker.empty() ? std::string::npos : key.find(Subfield6Marker);
     FieldEntry *current = CurrentFieldEntry();
     if (marker != std::string::npos && current != nullptr)
-      current->Rare.Held().LinkKey = key.substr(marker);
+      current->LinkKey = key.substr(marker);
   }
 }
 

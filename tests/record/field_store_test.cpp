@@ -493,7 +493,7 @@ TEST(FieldStoreReplace, LinkedFieldIsRewrittenWhereItStands) {
   record.FldChange("700", "1 ", Marc("$6880-02$aX"));
   EXPECT_EQ(RecordOrder(record), "700 245 650");
   EXPECT_EQ(record.FldPointer(), 0);
-  EXPECT_EQ(RecordTestAccess::Slots(record)[0].Rare.Read().LinkKey, Marc("$6002"));
+  EXPECT_EQ(RecordTestAccess::Slots(record)[0].LinkKey, Marc("$6002"));
 }
 
 // ---- Deleting, shifting, flags ----
@@ -936,7 +936,7 @@ struct ExpectedPlacement {
 ExpectedPlacement WalkFromFirstField(Utf8MarcRecordClass &record, std::vector<int> chain, int slot,
                                      bool force) {
   const FieldEntry &added = RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)];
-  const bool linked = !added.Rare.Read().LinkKey.empty();
+  const bool linked = !added.LinkKey.empty();
   const bool paired = !linked && added.Tag == "880" &&
                       record.PairingFlagOf(FormatGroupOf(record.MarcRecordFormat()));
   ExpectedPlacement expected;
@@ -950,16 +950,16 @@ ExpectedPlacement WalkFromFirstField(Utf8MarcRecordClass &record, std::vector<in
     const FieldEntry &other = RecordTestAccess::Slots(record)[static_cast<std::size_t>(chain[i])];
     const int order = other.OrderKey.compare(added.OrderKey);
     if (linked) {
-      if (order > 0 || (order == 0 && other.Rare.Read().LinkKey == added.Rare.Read().LinkKey))
+      if (order > 0 || (order == 0 && other.LinkKey == added.LinkKey))
         return place(i, true);
-      if (order == 0 && !other.Rare.Read().LinkKey.empty()) {
-        if (added.Rare.Read().LinkKey.starts_with(other.Rare.Read().LinkKey))
+      if (order == 0 && !other.LinkKey.empty()) {
+        if (added.LinkKey.starts_with(other.LinkKey))
           return place(i + 1, false);
-        if (other.Rare.Read().LinkKey > added.Rare.Read().LinkKey)
+        if (other.LinkKey > added.LinkKey)
           return place(i, true);
       }
     } else if (paired) {
-      if (!other.Deleted && order == 0 && other.Rare.Read().LinkKey.empty())
+      if (!other.Deleted && order == 0 && other.LinkKey.empty())
         return place(i + 1, false);
     } else if ((!other.Deleted && order > 0) || (force && order == 0)) {
       if (!record.TestFieldOrder() || record.MakeNoChange()) {

@@ -501,8 +501,8 @@ TEST(MarcRecordInTest, FieldsInSlotsUsedBeforeHaveTheirOwnKeysAndNoLinkPart) {
                                                     {"245", "10" + kSf + "6880-01" + kSf + "aT"},
                                                     {"880", "10" + kSf + "6245-01" + kSf + "aT"}}));
   ASSERT_EQ(RecordTestAccess::SlotsInUse(record), 3);
-  ASSERT_FALSE(RecordTestAccess::Slots(record)[1].Rare.Read().LinkKey.empty());
-  ASSERT_FALSE(RecordTestAccess::Slots(record)[2].Rare.Read().LinkKey.empty());
+  ASSERT_FALSE(RecordTestAccess::Slots(record)[1].LinkKey.empty());
+  ASSERT_FALSE(RecordTestAccess::Slots(record)[2].LinkKey.empty());
 
   record.MarcRecordIn(BuildRecordText(
       kBookLeader, {{"001", "id"}, {"245", "10" + kSf + "aT"}, {"500", "  " + kSf + "aN"}}));
@@ -511,7 +511,7 @@ TEST(MarcRecordInTest, FieldsInSlotsUsedBeforeHaveTheirOwnKeysAndNoLinkPart) {
   for (std::size_t slot = 0; slot < keys.size(); ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(RecordTestAccess::Slots(record)[slot].OrderKey, keys[slot]);
-    EXPECT_TRUE(RecordTestAccess::Slots(record)[slot].Rare.Read().LinkKey.empty());
+    EXPECT_TRUE(RecordTestAccess::Slots(record)[slot].LinkKey.empty());
   }
 }
 

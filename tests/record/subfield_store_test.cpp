@@ -235,13 +235,11 @@ TEST(SubfieldStoreAdd, LinkSubfieldOutsideALoadIsStoredAndSettlesTheLinkKey) {
   record.FldAdd("100", "1 ", Marc("$aN"));
   record.FldAdd("245", "10", Marc("$aTitle"));
   const int slot = record.FldPointer();
-  ASSERT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].Rare.Read().LinkKey,
-            "");
+  ASSERT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].LinkKey, "");
   record.SfdAdd("6", "880-01");
   EXPECT_EQ(Shown(record.FldText()), "$6880-01$aTitle");
   EXPECT_EQ(record.FldPointer(), slot);
-  EXPECT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].Rare.Read().LinkKey,
-            Marc("$6001"));
+  EXPECT_EQ(RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)].LinkKey, Marc("$6001"));
   // The settled key pairs an 880 added afterwards with this field.
   record.FldAdd("300", "  ", Marc("$ap."));
   record.FldAdd("880", "10", Marc("$6245-01$aScript"));
@@ -918,7 +916,7 @@ TEST(SubfieldStorePlacementOfTravellers, LongTravelsEndAsMovingOneNeighbourAtATi
     // The reference's record walks back for each $t it asks about, also when it stores a group.
     EXPECT_EQ(StoredGroups(moved), StoredGroups(stepped));
     // Only the shapes whose keys tell the place keep the keys of the chain.
-    EXPECT_EQ(field.Rare.Read().RanksInOrder, c.keysTell);
+    EXPECT_EQ(field.SubfieldRanks.RanksInOrder, c.keysTell);
   }
 }
 

@@ -193,11 +193,10 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
   for (int i = 0; i < RecordTestAccess::SlotsInUse(r); ++i) {
     const FieldEntry &f = RecordTestAccess::Slots(r)[static_cast<std::size_t>(i)];
     out << i << ": " << f.Tag << " [" << f.Indicators << "] control " << f.IsControlField
-        << " key [" << Shown(f.OrderKey) << '|' << Shown(f.Rare.Read().LinkKey) << "] flags "
-        << f.Changed << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry "
-        << f.DirectoryEntry.View() << " links " << f.NextField << ',' << f.PrevField
-        << " subfields " << f.FirstSubfield << ',' << f.LastSubfield << ',' << f.SubfieldCapacity
-        << ',' << f.LastSubfieldSlot << '\n';
+        << " key [" << Shown(f.OrderKey) << '|' << Shown(f.LinkKey) << "] flags " << f.Changed
+        << f.Deleted << f.UserFlag1 << f.UserFlag2 << " entry " << f.DirectoryEntry.View()
+        << " links " << f.NextField << ',' << f.PrevField << " subfields " << f.FirstSubfield << ','
+        << f.LastSubfield << ',' << f.SubfieldCapacity << ',' << f.LastSubfieldSlot << '\n';
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
