@@ -618,7 +618,7 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(Integer iOutput) {
   if (code == TextOutputForm::kSacoProposal)
     return SacoFormOfCurrentField(*this);
   if (code == TextOutputForm::kScreenTextNoCodes)
-    return Marc2PlainText(subfield->Text);
+    return Marc2PlainText(subfield->Text.Str());
   if (!IsSpacedSubfieldForm(iOutput))
     return {};
   std::string text;

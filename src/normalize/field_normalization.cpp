@@ -267,7 +267,7 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() {
   };
   if (field->Tag.starts_with("00")) {
     const SubfieldEntry *first = subfieldAt(field->FirstSubfield);
-    return first == nullptr ? std::string() : first->Text;
+    return first == nullptr ? std::string() : first->Text.Str();
   }
   const std::string list = ListSubfieldsForNormalization(RecordFormatCode, field->Tag);
   std::string text;

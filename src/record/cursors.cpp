@@ -230,7 +230,7 @@ FieldTextMeasure MeasureFieldText(const FieldEntry &field) {
   if (IsControlTag(field.Tag)) {
     const int first = field.FirstSubfield;
     if (first >= 0 && static_cast<std::size_t>(first) < subfields.size()) {
-      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      const std::string_view text = subfields[static_cast<std::size_t>(first)].Text;
       measure.Length = text.size();
       measure.HoldsTerminator = PieceHoldsTerminator(text);
     }
@@ -344,14 +344,14 @@ std::string Utf8MarcRecordClass::SfdCode() const {
   // Until the step after SfdMoveTop, the subfield is current but not yet readable.
   if (subfield == nullptr || SubfieldCursorAtTop)
     return {};
-  return subfield->Code;
+  return std::string(subfield->Code.View());
 }
 
 std::string Utf8MarcRecordClass::SfdText() const {
   const SubfieldEntry *subfield = CurrentSubfieldEntry();
   if (subfield == nullptr || SubfieldCursorAtTop)
     return {};
-  return subfield->Text;
+  return subfield->Text.Str();
 }
 
 std::string Utf8MarcRecordClass::SfdNorm() const {

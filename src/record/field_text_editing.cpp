@@ -71,7 +71,7 @@ void Utf8MarcRecordClass::SfdCode(const std::string &vNewValue) {
   if (subfield == nullptr)
     return;
   // The stored text, also while the cursor is parked before the first subfield.
-  const std::string text = subfield->Text;
+  const std::string text = subfield->Text.Str();
   SfdChange(vNewValue, text);
 }
 
@@ -85,7 +85,7 @@ void Utf8MarcRecordClass::SfdText(const std::string &vNewValue) {
     SfdChange(vNewValue.substr(1, code), vNewValue.substr(1 + code));
     return;
   }
-  const std::string code = subfield->Code;
+  const std::string code(subfield->Code.View());
   SfdChange(code, vNewValue);
 }
 
@@ -200,7 +200,7 @@ Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(const std::string &sSubfiel
   if (IsControlTag(field->Tag)) {
     const int first = field->FirstSubfield;
     return first >= 0 && first <= field->LastSubfieldSlot
-               ? field->Subfields[static_cast<std::size_t>(first)].Text
+               ? field->Subfields[static_cast<std::size_t>(first)].Text.Str()
                : std::string();
   }
   const std::string_view include =

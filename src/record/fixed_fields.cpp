@@ -66,7 +66,7 @@ std::string Empty008Pattern(const std::string &sFormatCode) {
 }
 
 // The text of a control field's text entry, or nullptr when the field has none.
-const std::string *TextEntryOf(const FieldEntry &field) {
+const SubfieldText *TextEntryOf(const FieldEntry &field) {
   const int slot = field.FirstSubfield;
   if (slot < 0 || slot > field.LastSubfieldSlot ||
       static_cast<std::size_t>(slot) >= field.Subfields.size()) {
@@ -98,7 +98,7 @@ std::string Utf8MarcRecordClass::Get008Value(Integer Marc008Position, Integer Ma
   if (field == nullptr || position < 0 || length < 1 || position + length > kLongest008) {
     return {};
   }
-  const std::string *text = TextEntryOf(*field);
+  const SubfieldText *text = TextEntryOf(*field);
   if (text == nullptr) {
     // Callers read coded values from the answer; an 008 without text reads as blanks.
     return std::string(static_cast<std::size_t>(length), ' ');
@@ -118,9 +118,9 @@ void Utf8MarcRecordClass::Change008Value(Integer iStartingPosition,
       position + static_cast<std::int64_t>(sNew008Value.size()) > kLongest008) {
     return;
   }
-  const std::string *text = TextEntryOf(*field);
+  const SubfieldText *text = TextEntryOf(*field);
   std::string changed =
-      SafeStuff(text == nullptr ? std::string() : *text, static_cast<Long>(position + 1),
+      SafeStuff(text == nullptr ? std::string() : text->Str(), static_cast<Long>(position + 1),
                 static_cast<Integer>(sNew008Value.size()), sNew008Value);
   StoreControlFieldText(*field, changed);
   field->Changed = true;

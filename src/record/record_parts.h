@@ -28,15 +28,132 @@ namespace vellum {
 
 struct SubfieldOrderEntry;
 
+// A subfield's text. The text a load stores is a view of the record text the load keeps
+// (FieldStore::HoldsLoadedText), which stays as it is until the store is emptied; any other text,
+// and any change, is copied into room of the entry's own, which a slot used again keeps. So a load
+// copies no text, and the entries that walks and writes read stay small.
+class SubfieldText {
+public:
+  SubfieldText() = default;
+  SubfieldText(const SubfieldText &other) { *this = other; }
+  SubfieldText(SubfieldText &&) noexcept = default;
+  SubfieldText &operator=(const SubfieldText &other) {
+    if (this != &other) {
+      if (other.owned_)
+        *this = other.View();
+      else
+        Refer(other.View());
+    }
+    return *this;
+  }
+  SubfieldText &operator=(SubfieldText &&) noexcept = default;
+  ~SubfieldText() = default;
+
+  // A copy of the text, which may be a piece of this one.
+  SubfieldText &operator=(std::string_view text) {
+    if (!room_)
+      room_ = std::make_unique<std::string>();
+    room_->assign(text.data(), text.size());
+    data_ = room_->data();
+    size_ = static_cast<std::uint32_t>(room_->size());
+    owned_ = true;
+    return *this;
+  }
+  // The text itself, whose octets outlive every read of this entry.
+  void Refer(std::string_view text) {
+    data_ = text.data();
+    size_ = static_cast<std::uint32_t>(text.size());
+    owned_ = false;
+  }
+
+  std::string_view View() const { return {data_, size_}; }
+  operator std::string_view() const { return View(); }
+  std::string Str() const { return std::string(View()); }
+  const char *data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char operator[](std::size_t at) const { return data_[at]; }
+  std::size_t find(char octet, std::size_t from = 0) const { return View().find(octet, from); }
+  std::size_t find(std::string_view text, std::size_t from = 0) const {
+    return View().find(text, from);
+  }
+  std::size_t rfind(char octet, std::size_t from = std::string_view::npos) const {
+    return View().rfind(octet, from);
+  }
+  std::string substr(std::size_t from, std::size_t count = std::string_view::npos) const {
+    return std::string(View().substr(from, count));
+  }
+  friend bool operator==(const SubfieldText &text, std::string_view other) {
+    return text.View() == other;
+  }
+  SubfieldText &operator+=(std::string_view more) { return *this = Str().append(more); }
+  void clear() { Refer(""); }
+  friend std::string operator+(const SubfieldText &text, std::string_view more) {
+    return std::string(text.View()).append(more);
+  }
+  friend std::string operator+(std::string_view before, const SubfieldText &text) {
+    return std::string(before).append(text.View());
+  }
+
+private:
+  const char *data_ = "";
+  std::uint32_t size_ = 0;
+  bool owned_ = false;
+  std::unique_ptr<std::string> room_;
+};
+
+// A subfield's code, held in the entry itself. A code is one character of the set its text is
+// held in, as the code rule reads it (field_text::CodeLength): one octet, a UTF-8 character of at
+// most four, or a MARC-8 escape sequence of at most four octets and a character of at most three.
+// Every code stored is read by that rule or checked by it (field_text::IsOneCode) or is "9", so
+// seven octets hold every code there can be.
+class SubfieldCode {
+public:
+  static constexpr std::size_t kLongest = 7;
+  SubfieldCode() = default;
+  SubfieldCode(std::string_view code) { *this = code; }
+  // The first kLongest octets of the code given.
+  SubfieldCode &operator=(std::string_view code) {
+    length_ = static_cast<std::uint8_t>(code.size() < kLongest ? code.size() : kLongest);
+    for (std::size_t at = 0; at < length_; ++at)
+      octets_[at] = code[at];
+    return *this;
+  }
+  SubfieldCode &operator=(const std::string &code) { return *this = std::string_view(code); }
+  SubfieldCode &operator=(const char *code) { return *this = std::string_view(code); }
+
+  std::string_view View() const { return {octets_.data(), length_}; }
+  operator std::string_view() const { return View(); }
+  std::string Str() const { return std::string(View()); }
+  const char *data() const { return octets_.data(); }
+  std::size_t size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  char operator[](std::size_t at) const { return octets_[at]; }
+  char front() const { return octets_[0]; }
+  void clear() { length_ = 0; }
+  friend bool operator==(const SubfieldCode &code, std::string_view other) {
+    return code.View() == other;
+  }
+  friend std::string operator+(const SubfieldCode &code, std::string_view more) {
+    return std::string(code.View()).append(more);
+  }
+  friend std::string operator+(std::string_view before, const SubfieldCode &code) {
+    return std::string(before).append(code.View());
+  }
+
+private:
+  std::array<char, kLongest> octets_{};
+  std::uint8_t length_ = 0;
+};
+
 // One subfield of a field; a control field's whole text is its one subfield with code "9".
-// The members that walks and position tests read stand first, so that they share a cache line.
-struct SubfieldEntry {
-  std::string Code;
+// An entry takes one cache line: the links, code and text that walks and writes read stand first,
+// the normal forms and any text of the entry's own are held apart.
+struct alignas(64) SubfieldEntry {
   int NextSubfield = -1;
   int PrevSubfield = -1;
   Integer OrderGroupIndex = 0;
   Integer OrderGroupType = 0;
-  // The flags fill the room beside the group, so that an entry takes 96 octets.
   bool Deleted = false;
   bool UserFlag1 = false;
   bool UserFlag2 = false;
@@ -45,9 +162,10 @@ struct SubfieldEntry {
   // set that they are made under, as they would have been when the text was stored; '\0' once
   // they are made.
   mutable char FormsPendingSet = '\0';
+  SubfieldCode Code;
+  SubfieldText Text;
   // The rule whose group OrderGroupIndex numbers; nullptr when no group held the code.
   const SubfieldOrderEntry *OrderGroupRule = nullptr;
-  std::string Text;
 
   // The "V" and the NACO ("P") normal forms, held apart from the entry, which walks and writes read
   // over and over, and made room for at their first use; a slot used again keeps their room.
@@ -84,6 +202,7 @@ private:
   };
   HeldApart Forms;
 };
+static_assert(sizeof(SubfieldEntry) == 64, "a subfield entry takes one cache line");
 
 // The subfields of one rank key that stand together along a field's chain.
 struct SubfieldRankRun {
@@ -545,7 +664,8 @@ struct LoadedTextPart {
 // - IncomingRecordText is the record text as loaded (empty after NewRecord or an empty load);
 //   RecordDirectory() and RecordData() are its directory and data as the load read them: pieces of
 //   it where the load took them as they stand, held apart only where the load changed them or
-//   NewRecord let the text go, so that a load copies no text it does not change.
+//   NewRecord let the text go, so that a load copies no text it does not change. The subfields a
+//   load stores refer to these octets (SubfieldText): they change only where the store is emptied.
 // - RecordFormatCode is the format letter that picks the order rules' group ("B" until a record
 //   says otherwise); RecordIsAuthority, EncodingSchemeRead and Field008Length are what the last
 //   load read from the leader and the 008.
@@ -581,6 +701,16 @@ struct FieldStore {
 
   std::string_view RecordDirectory() const { return LoadedDirectory.In(IncomingRecordText); }
   std::string_view RecordData() const { return LoadedData.In(IncomingRecordText); }
+  // Whether the text lies within the record text the load keeps: the text as loaded, or the data
+  // held apart from it. Both stay as they are until the store is emptied.
+  bool HoldsLoadedText(std::string_view text) const {
+    const auto within = [text](std::string_view kept) {
+      const std::less_equal<const char *> notAfter;
+      return !kept.empty() && notAfter(kept.data(), text.data()) &&
+             notAfter(text.data() + text.size(), kept.data() + kept.size());
+    };
+    return within(IncomingRecordText) || (LoadedData.Owned && within(LoadedData.Own));
+  }
 };
 
 // The field and subfield cursors and the find state (src/record/cursors.cpp, field_steps.cpp,

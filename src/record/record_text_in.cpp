@@ -408,9 +408,9 @@ ReadFieldText(const record_framing::DirectoryEntry &entry, std::string_view data
     kept.slot = slot;
     kept.at = report.Notes.size();
     for (int at = 0; at <= field.LastSubfieldSlot; ++at) {
-      const std::string &code = field.Subfields[static_cast<std::size_t>(at)].Code;
+      const std::string_view code = field.Subfields[static_cast<std::size_t>(at)].Code;
       if (!code.empty() && static_cast<unsigned char>(code[0]) >= 0x80)
-        kept.codes.push_back(code);
+        kept.codes.emplace_back(code);
     }
     if (!kept.codes.empty())
       report.CodesNotAscii.push_back(std::move(kept));

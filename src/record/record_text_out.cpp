@@ -74,7 +74,7 @@ char *RoomFor(std::string &buffer, std::size_t used, std::size_t more) {
   return buffer.data() + used;
 }
 
-char *Put(char *at, const std::string &piece) {
+char *Put(char *at, std::string_view piece) {
   // Codes are single octets but for odd stores.
   if (piece.size() == 1) {
     *at = piece.front();
@@ -221,7 +221,7 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
       const int first = field->FirstSubfield;
       if (first < 0 || static_cast<std::size_t>(first) >= subfields.size())
         continue;
-      const std::string &text = subfields[static_cast<std::size_t>(first)].Text;
+      const std::string_view text = subfields[static_cast<std::size_t>(first)].Text;
       textLength = text.size();
       if (textLength == 0)
         continue;

@@ -28,6 +28,15 @@ using octets::kDelimiter;
 
 bool TagIs(std::string_view tag, std::string_view wanted) { return tag == wanted; }
 
+// A subfield's text: a piece of the record text the load keeps is referred to where it lies, any
+// other text copied.
+inline void KeepSubfieldText(const FieldStore &store, SubfieldText &text, std::string_view sText) {
+  if (store.HoldsLoadedText(sText))
+    text.Refer(sText);
+  else
+    text = sText;
+}
+
 // a < b as std::string compares them (octets as unsigned values), without a library call for
 // the few octets of a tag.
 bool OrdersBefore(std::string_view a, std::string_view b) {
@@ -39,14 +48,8 @@ bool OrdersBefore(std::string_view a, std::string_view b) {
   return a.size() < b.size();
 }
 
-// Stores a code; the one octet of a code in an entry reused is overwritten in place.
-inline void AssignCode(std::string &stored, std::string_view code) {
-  if (stored.size() == 1 && code.size() == 1) {
-    stored.front() = code.front();
-  } else {
-    stored = code;
-  }
-}
+// Stores a code in the entry.
+inline void AssignCode(SubfieldCode &stored, std::string_view code) { stored = code; }
 
 inline bool ValidSlot(const FieldEntry &field, int slot) {
   return slot >= 0 && slot <= field.LastSubfieldSlot &&
@@ -401,7 +404,7 @@ private:
 
   // The answer with one neighbour (the other nullptr), remembered by that neighbour's code.
   Integer Answer(const SubfieldEntry *previous, const SubfieldEntry *next, bool titlePart) {
-    const std::string &code = previous != nullptr ? previous->Code : next->Code;
+    const std::string_view code = previous != nullptr ? previous->Code : next->Code;
     const int index = octets::AlphanumericCodeIndex(code);
     if (index < 0)
       return record_.SfdPositionAnswer(code_, previous, next, titlePart);
@@ -735,7 +738,7 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
   SetSubfieldOrderGroup(entry, sCode, false);
   AssignCode(entry.Code, sCode);
-  entry.Text = sText;
+  KeepSubfieldText(*this, entry.Text, sText);
   // Only a $a can file by less than its whole text.
   std::string scratch;
   const std::string_view filing =
@@ -867,7 +870,7 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
 void Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sCode,
                                             std::string_view sText, std::string_view sGivenText) {
   AssignCode(entry.Code, sCode);
-  entry.Text = sText;
+  KeepSubfieldText(*this, entry.Text, sText);
   if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
     const bool nacoScheme = NacoSchemeInForce();
     NormStringInto(sGivenText, true, nacoScheme, entry.NormText());

@@ -62,7 +62,7 @@ bool StoredTextTranslatesToItself(const FieldEntry &field, std::size_t &length) 
   length = 0;
   if (IsControlTag(field.Tag)) {
     if (readable(field.FirstSubfield)) {
-      const std::string &text = subfields[static_cast<std::size_t>(field.FirstSubfield)].Text;
+      const std::string_view text = subfields[static_cast<std::size_t>(field.FirstSubfield)].Text;
       scan.Add(text);
       length = text.size();
     }

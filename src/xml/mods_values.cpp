@@ -61,10 +61,11 @@ std::string Designated008Value(const FieldEntry *field, int position, int length
       static_cast<std::size_t>(slot) >= field->Subfields.size()) {
     return std::string(static_cast<std::size_t>(length), ' ');
   }
-  const std::string &text = field->Subfields[static_cast<std::size_t>(slot)].Text;
+  const std::string_view text = field->Subfields[static_cast<std::size_t>(slot)].Text;
   if (static_cast<std::size_t>(position) >= text.size())
     return {};
-  return text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+  return std::string(
+      text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
 }
 
 } // namespace vellum::xml

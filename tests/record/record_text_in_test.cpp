@@ -544,6 +544,51 @@ TEST(MarcRecordInTest, DirectoryOfTheLastLoadOutlivesItsText) {
   EXPECT_EQ(record.Directory(), text.substr(24, 24));
 }
 
+// The store keeps the loaded text's subfields where they lie in it: what it holds must not change
+// when the host reuses the text it gave up, when a subfield is changed, when the data is held
+// apart for a mend, or when the next record takes the slots.
+TEST(MarcRecordInTest, SubfieldTextsOutliveTheTextTheyWereLoadedFrom) {
+  const std::string ring = "\xCA\xBE";
+  const std::string first = BuildRecordText(
+      kBookLeader, {{"001", "one"}, {"245", "10" + kSf + "aFirst title /" + kSf + "cBy one."}});
+  const std::string second = BuildRecordText(
+      kUtf8BookLeader, {{"001", "two"}, {"245", "00" + kSf + "aQur" + ring + "an" + kSf + "b2"}});
+  Utf8MarcRecordClass record;
+  Utf8MarcRecordClass copied;
+  std::string room = first;
+  record.MarcRecordInTaking(room);
+  copied.MarcRecordIn(first);
+  // The host fills the room it got back; the record keeps its own text.
+  room.assign(first.size() * 2, '#');
+  const std::vector<std::string> loaded = {"001 one",
+                                           "245 10" + kSf + "aFirst title /" + kSf + "cBy one."};
+  EXPECT_EQ(FieldsInRecordOrder(record), loaded);
+  EXPECT_EQ(record.MarcRecordOut(), copied.MarcRecordOut());
+
+  // A changed subfield holds its own text, and its neighbours keep theirs.
+  ASSERT_TRUE(record.FldFindFirst("245"));
+  ASSERT_TRUE(record.SfdFindFirst("a"));
+  record.SfdText("Changed");
+  EXPECT_EQ(record.FldText(), kSf + "aChanged" + kSf + "cBy one.");
+
+  // The next record takes the slots again, its data held apart where the load mends it; it is
+  // held in UTF-8, as read.
+  record.CharacterSetOut("U");
+  room = second;
+  record.MarcRecordInTaking(room);
+  room.assign(second.size(), '#');
+  const std::string apostrophe = "\xCA\xBC";
+  const std::vector<std::string> reloaded = {"001 two", "245 00" + kSf + "aQur" + apostrophe +
+                                                            "an" + kSf + "b2"};
+  EXPECT_EQ(FieldsInRecordOrder(record), reloaded);
+
+  // A new record lets the loaded text go; the fields it is given are its own.
+  record.NewRecord("a", "m");
+  record.FldAdd("245", "10", kSf + "aNew", false);
+  ASSERT_TRUE(record.FldFindFirst("245"));
+  EXPECT_EQ(record.FldText(), kSf + "aNew");
+}
+
 TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
   Utf8MarcRecordClass record;
   record.MarcRecordIn(SmallBookRecord());

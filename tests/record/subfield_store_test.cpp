@@ -48,6 +48,18 @@ TEST(SubfieldStoreLoad, SplitsFieldTextIntoSubfields) {
   }
 }
 
+// The longest code the code rule reads, a four-octet MARC-8 escape and a character of three octets,
+// is stored and given back whole.
+TEST(SubfieldStoreLoad, LongestCodeIsKeptWhole) {
+  const std::string code = "\x1B$,1\x21\x30\x21";
+  const std::string text = Marc("$aTitle$") + code + "text";
+  Utf8MarcRecordClass record;
+  record.FldAdd("245", "10", text);
+  EXPECT_EQ(record.FldText(), text);
+  ASSERT_TRUE(record.SfdMoveLast());
+  EXPECT_EQ(record.SfdCode(), code);
+}
+
 TEST(SubfieldStoreLoad, ControlFieldTextIsOneSubfieldWithCode9) {
   Utf8MarcRecordClass record;
   record.FldAdd("005", "", "20240131120000.0");

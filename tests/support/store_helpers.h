@@ -152,7 +152,7 @@ inline std::string SubfieldOrder(Utf8MarcRecordClass &record) {
   int steps = 0;
   for (int slot = field.FirstSubfield; slot != -1 && steps++ <= field.LastSubfieldSlot;) {
     const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(slot)];
-    codes += subfield.Deleted ? "(" + subfield.Code + ")" : subfield.Code;
+    codes += subfield.Deleted ? "(" + subfield.Code + ")" : subfield.Code.Str();
     slot = subfield.NextSubfield;
   }
   return codes;
@@ -200,10 +200,11 @@ inline std::string Snapshot(const Utf8MarcRecordClass &r) {
     for (int j = 0; j <= f.LastSubfieldSlot && static_cast<std::size_t>(j) < f.Subfields.size();
          ++j) {
       const SubfieldEntry &s = f.Subfields[static_cast<std::size_t>(j)];
-      out << "  " << j << ": " << s.Code << " [" << Shown(s.Text) << "] [" << Shown(s.NormText())
-          << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield << ',' << s.PrevSubfield
-          << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType << ','
-          << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2 << '\n';
+      out << "  " << j << ": " << s.Code.View() << " [" << Shown(s.Text.Str()) << "] ["
+          << Shown(s.NormText()) << "] [" << Shown(s.NacoText()) << "] links " << s.NextSubfield
+          << ',' << s.PrevSubfield << " group " << s.OrderGroupIndex << ',' << s.OrderGroupType
+          << ',' << OrderGroupCodesOf(s) << " flags " << s.Deleted << s.UserFlag1 << s.UserFlag2
+          << '\n';
     }
   }
   return out.str();
