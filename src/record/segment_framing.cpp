@@ -794,6 +794,14 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
   goingOn_.clear();
   Tail tail;
   std::size_t cut = npos; // where the text's end cut the chain
+  // A walk is remembered only where what it met is what the whole file holds there: stray digits
+  // at a front that the text's end may cut short read as a control word, and filler that runs to
+  // the text's end may be followed by more filler or by strays, so such a walk is told again in a
+  // later window.
+  bool settled = true;
+  const auto mayBeCutShort = [this](std::size_t place) {
+    return habit_.stray > 0 && text_.size() - place < kControlWordLength + habit_.stray;
+  };
   for (;;) {
     if (Known(at, tail)) {
       // A tail the text's end stopped, told in an earlier window, goes on where the end cut it
@@ -812,6 +820,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
         continue;
       }
     }
+    settled = settled && !mayBeCutShort(at);
     const std::size_t stray = habit_.StrayAt(text_, at);
     const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
     const std::size_t dataAt = at + stray + kControlWordLength;
@@ -828,6 +837,7 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       goingOn_.push_back({at, word->DataLength(), false});
       const std::size_t end = dataAt + word->DataLength();
       at = PastFiller(text_, end);
+      settled = settled && !(at == text_.size() && at != end) && !mayBeCutShort(at);
       if (!FillerMayStandBetween(text_, end, at, habit_)) {
         // The stop belongs to the segment before the filler, not to the place after it.
         tail = {0, Stop::kFillerBetween, end};
@@ -835,13 +845,13 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       }
       continue;
     }
-    if (remember_)
+    if (remember_ && settled)
       Remember(at, tail, cut);
     break;
   }
   for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
     tail.checked = std::min(tail.checked + segment->data, kPastLongest);
-    if (remember_ && !segment->told)
+    if (remember_ && settled && !segment->told)
       Remember(segment->at, tail, cut);
   }
   return tail;

@@ -228,6 +228,62 @@ TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowAnswerAsToldAfresh) {
   }
 }
 
+// A chain that a window's end cuts where filler runs to it, or where it may cut stray digits short,
+// is told again in the next window as a walk of the whole file tells it.
+TEST(SegmentFramingTest, ChainsCutInFillerOrStraysAreToldAgainInTheNextWindow) {
+  using Stop = Gathering::Stop;
+  const std::string filler = Segment('2', "abcde") + std::string(22, ' ') + Segment('3', "vwxyz");
+  const std::string strays = Segment('2', std::string(22, 'x')) + std::string(5, ' ') + "01" +
+                             Segment('2', "abcde") + Segment('3', "vwxyz");
+  const struct {
+    const char *name;
+    std::string text;
+    std::size_t window; // the first window's length
+    std::size_t at;     // the place asked
+    BlockHabit habit;
+    Stop stop; // as the whole file tells it
+  } cases[] = {
+      {"filler that runs to the first window's end, in blocks",
+       filler,
+       20,
+       0,
+       {32, 0, 0},
+       Stop::kLastSegment},
+      {"filler that runs to the first window's end, no blocks",
+       filler,
+       20,
+       0,
+       {},
+       Stop::kFillerBetween},
+      {"strays that the first window's end cuts, after filler",
+       strays,
+       38,
+       0,
+       {32, 2, 0},
+       Stop::kLastSegment},
+      {"strays that the first window's end cuts, at the place asked",
+       strays,
+       38,
+       32,
+       {32, 2, 0},
+       Stop::kLastSegment},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SegmentChains kept({});
+    kept.ReadOn(std::string_view(c.text).substr(0, c.window), 0, c.habit);
+    kept.From(c.at);
+    kept.ReadOn(c.text, 0, c.habit);
+    const SegmentChains::Tail again = kept.From(c.at);
+    SegmentChains fresh(c.text, c.habit);
+    const SegmentChains::Tail whole = fresh.From(c.at);
+    EXPECT_EQ(again.stop, whole.stop);
+    EXPECT_EQ(again.end, whole.end);
+    EXPECT_EQ(again.checked, whole.checked);
+    EXPECT_EQ(whole.stop, c.stop);
+  }
+}
+
 // Every rule of reading the record whose segments stand at the front of a text.
 TEST(SegmentFramingTest, ReadsTheRecordAtTheFront) {
   const std::string a = A();
