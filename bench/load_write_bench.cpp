@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corpus_records.h"
 #include "support/marc_fields.h"
 #include "support/record_builders.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
@@ -27,26 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using vellum::test_support::RawField;
 
-const fs::path &Uva2000Path() {
-  static const fs::path path =
-      fs::path(VELLUM_CORPUS_DIR) / "records" / "solrmarc" / "uva_001_2000.mrc";
-  return path;
-}
-
-std::vector<std::string> ReadRecords(const std::string &path) {
-  vellum::Utf8Vellumcrafter reader;
-  reader.FileOpen(path);
-  std::vector<std::string> records;
-  std::string record;
-  while (reader.FileReadNextRecord(record))
-    records.push_back(record);
-  return records;
-}
-
-const std::vector<std::string> &Uva2000() {
-  static const std::vector<std::string> records = ReadRecords(Uva2000Path().string());
-  return records;
-}
+using vellum::bench_support::ReadRecords;
+using vellum::bench_support::Uva2000;
+using vellum::bench_support::Uva2000Path;
 
 // ---- Records of exactly 99,999 octets with 1,000 fields ----
 

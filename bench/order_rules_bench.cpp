@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corpus_records.h"
 #include "record/utf8_marc_record.h"
 #include "vellumcrafter/utf8_vellumcrafter.h"
 
@@ -19,21 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ReadRecords(const fs::path &path) {
-  vellum::Utf8Vellumcrafter reader;
-  reader.FileOpen(path.string());
-  std::vector<std::string> records;
-  std::string record;
-  while (reader.FileReadNextRecord(record))
-    records.push_back(record);
-  return records;
-}
-
-const std::vector<std::string> &Uva2000() {
-  static const std::vector<std::string> records =
-      ReadRecords(fs::path(VELLUM_CORPUS_DIR) / "records" / "solrmarc" / "uva_001_2000.mrc");
-  return records;
-}
+using vellum::bench_support::Uva2000;
 
 // The order folder of the tests: field-order ranges of several methods, a paired range, and
 // subfield rules of a few tags.

@@ -533,11 +533,15 @@ TEST_F(ConvertSegmentedTest, ALoneStrayCostsItsRecordAndNoRecordTakesAnOctetNotI
 TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
-  const std::string layout = InBlocks(uva, 512, 6);
-  std::vector<std::pair<std::size_t, std::string>> everyBlock;
-  for (std::size_t block = 0; block * 512 < layout.size(); ++block)
-    everyBlock.push_back({block, "19"});
-  const std::string strayed = StraysBefore(layout, 512, everyBlock).file;
+  // Records in 512-octet blocks with "19" before every block.
+  const auto strayedBlocks = [](const std::vector<std::string> &records) {
+    const std::string layout = InBlocks(records, 512, 6);
+    std::vector<std::pair<std::size_t, std::string>> everyBlock;
+    for (std::size_t block = 0; block * 512 < layout.size(); ++block)
+      everyBlock.push_back({block, "19"});
+    return StraysBefore(layout, 512, everyBlock).file;
+  };
+  const std::string strayed = strayedBlocks(uva);
   // Inside a segment of the second block; before the strays of the eleventh; before a segment's
   // last octet; well past the first records.
   for (const std::size_t at : {1000u, 5140u, 23198u, 150000u}) {
@@ -552,11 +556,7 @@ TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
   // before it show the habit, and the octet is named.
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const BoundedOutcome camelSound = Convert("camel.mrc", Joined(camel));
-  const std::string camelBlocks = InBlocks(camel, 512, 6);
-  std::vector<std::pair<std::size_t, std::string>> camelFronts;
-  for (std::size_t block = 0; block * 512 < camelBlocks.size(); ++block)
-    camelFronts.push_back({block, "19"});
-  std::string damaged = StraysBefore(camelBlocks, 512, camelFronts).file;
+  std::string damaged = strayedBlocks(camel);
   damaged.insert(6942, "7");
   const BoundedOutcome result = Convert("damaged.mrc", damaged);
   EXPECT_EQ(result.status, 1);
