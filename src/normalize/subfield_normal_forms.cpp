@@ -73,9 +73,14 @@ std::string_view Utf8MarcRecordClass::SubfieldFilingTextOf(std::string_view sCod
       FilingTextIsWholeText(FilingRecordType(RecordLeader), field.Tag, field.Indicators, sText)) {
     return sText;
   }
-  sScratch =
-      SubfieldFilingText(std::string(sCode), field.Tag, field.Indicators, std::string(sText));
-  return sScratch;
+  // Apart, so that the common case above makes no strings.
+  const auto cut = [this](std::string_view code, const FieldEntry &cutField, std::string_view text,
+                          std::string &scratch) __attribute__((noinline, cold)) {
+    scratch =
+        SubfieldFilingText(std::string(code), cutField.Tag, cutField.Indicators, std::string(text));
+    return std::string_view(scratch);
+  };
+  return cut(sCode, field, sText, sScratch);
 }
 
 void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
