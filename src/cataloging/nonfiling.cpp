@@ -84,17 +84,20 @@ constexpr std::string_view kUtf8NonSortEnd = "\xC2\x9C";
 constexpr std::string_view kMarc8NonSortBegin = "\x88";
 constexpr std::string_view kMarc8NonSortEnd = "\x89";
 
-bool HoldsNonSortMark(std::string_view text, bool utf8) {
-  // Each mark holds an octet from 80 up, and most texts hold none: one pass over a text of ASCII
-  // alone settles it, where the searches for the marks would take two.
-  if (!octets::HoldsOctetFrom80(text))
-    return false;
+// The searches for the marks, kept out of line so that the pass of HoldsNonSortMark stays small.
+__attribute__((noinline)) bool FindsNonSortMark(std::string_view text, bool utf8) {
   if (utf8) {
     return text.find(kUtf8NonSortBegin) != std::string_view::npos ||
            text.find(kUtf8NonSortEnd) != std::string_view::npos;
   }
   return text.find(kMarc8NonSortBegin[0]) != std::string_view::npos ||
          text.find(kMarc8NonSortEnd[0]) != std::string_view::npos;
+}
+
+bool HoldsNonSortMark(std::string_view text, bool utf8) {
+  // Each mark holds an octet from 80 up, and most texts hold none: one pass over a text of ASCII
+  // alone settles it, where the searches for the marks would take two.
+  return octets::HoldsOctetFrom80(text) && FindsNonSortMark(text, utf8);
 }
 
 } // namespace

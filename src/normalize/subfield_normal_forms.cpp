@@ -73,9 +73,14 @@ std::string_view Utf8MarcRecordClass::SubfieldFilingTextOf(std::string_view sCod
       FilingTextIsWholeText(FilingRecordType(RecordLeader), field.Tag, field.Indicators, sText)) {
     return sText;
   }
-  sScratch =
-      SubfieldFilingText(std::string(sCode), field.Tag, field.Indicators, std::string(sText));
-  return sScratch;
+  // Apart, so that the common case above makes no strings.
+  const auto cut = [this](std::string_view code, const FieldEntry &cutField, std::string_view text,
+                          std::string &scratch) __attribute__((noinline, cold)) {
+    scratch =
+        SubfieldFilingText(std::string(code), cutField.Tag, cutField.Indicators, std::string(text));
+    return std::string_view(scratch);
+  };
+  return cut(sCode, field, sText, sScratch);
 }
 
 void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
@@ -115,31 +120,6 @@ void Utf8MarcRecordClass::MakeStoredNormalForms(std::string_view sCode,
     NormStringInto(sStoredText, true, true, sNacoText);
   }
   KeepCharacterSchemeInStep();
-}
-
-void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
-  // As switching the scheme there and back would leave it.
-  Utf8CharClass &character = CharObj();
-  // Asked for the first subfield of every field a load stores: codes of one letter, as the scheme
-  // codes in use are, are compared in place rather than by a library call.
-  const std::string &inForce = character.NormalizationScheme();
-  const bool inStep = inForce.size() == 1 && NormalizationSchemeCode.size() == 1
-                          ? inForce.front() == NormalizationSchemeCode.front()
-                          : inForce == NormalizationSchemeCode;
-  if (!inStep) {
-    character.NormalizationScheme(NormalizationSchemeCode);
-  }
-}
-
-bool Utf8MarcRecordClass::LeaveNormalFormsToFirstRead(SubfieldEntry &entry) const {
-  // MARC-8 forms read neither the scheme nor the character object: the text and the output set
-  // alone make them, whenever they are made.
-  if (Utf8Mode || OutputCharacterSet.size() != 1) {
-    entry.FormsPendingSet = '\0';
-    return false;
-  }
-  entry.FormsPendingSet = OutputCharacterSet[0];
-  return true;
 }
 
 const SubfieldEntry &Utf8MarcRecordClass::WithStoredNormalForms(const SubfieldEntry &entry) const {

@@ -18,6 +18,7 @@
 #include "record/string_utilities.h"
 #include "record/subfield_text_trim.h"
 #include "record/subfield_walk.h"
+#include "record/utf8_char.h"
 #include "record/utf8_marc_record.h"
 
 namespace vellum {
@@ -728,6 +729,33 @@ int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
   entry.NextSubfield = -1;
   entry.PrevSubfield = -1;
   return slot;
+}
+
+// Both are asked for every field a load stores: defined beside those callers, they are inlined
+// there rather than called across files, and a character object already made is read directly.
+void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
+  // As switching the scheme there and back would leave it.
+  Utf8CharClass &character = CharObject ? *CharObject : CharObj();
+  // Asked for the first subfield of every field a load stores: codes of one letter, as the scheme
+  // codes in use are, are compared in place rather than by a library call.
+  const std::string &inForce = character.NormalizationScheme();
+  const bool inStep = inForce.size() == 1 && NormalizationSchemeCode.size() == 1
+                          ? inForce.front() == NormalizationSchemeCode.front()
+                          : inForce == NormalizationSchemeCode;
+  if (!inStep) {
+    character.NormalizationScheme(NormalizationSchemeCode);
+  }
+}
+
+bool Utf8MarcRecordClass::LeaveNormalFormsToFirstRead(SubfieldEntry &entry) const {
+  // MARC-8 forms read neither the scheme nor the character object: the text and the output set
+  // alone make them, whenever they are made.
+  if (Utf8Mode || OutputCharacterSet.size() != 1) {
+    entry.FormsPendingSet = '\0';
+    return false;
+  }
+  entry.FormsPendingSet = OutputCharacterSet[0];
+  return true;
 }
 
 // The first subfield keeps its text exactly as given; its normal forms are made from the filing
