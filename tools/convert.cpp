@@ -204,11 +204,12 @@ std::string NoDocumentReason(const CollectionForm &form, Utf8Vellumcrafter &obje
   return "it cannot be written as " + what;
 }
 
-// Gathers record texts and writes them in pieces of many records: a file stream hands any write
-// of a kilobyte or more straight to the system, and a record is about that long, so each write's
-// own cost is shared by as many records as a piece holds. Whatever is gathered is written when the
-// writer goes, also when an error ends the run. A write that fails is kept with the system's
-// reason, and nothing more is written after it.
+// Gathers record texts and writes them in pieces of a few kilobytes: a file stream hands any write
+// of a kilobyte or more straight to the system, and a record is about that long. The pieces are
+// as small as the C library's own streams write, so that the octets gathered land where the last
+// ones were, still in the processor's cache. Whatever is gathered
+// is written when the writer goes, also when an error ends the run. A write that fails is kept
+// with the system's reason, and nothing more is written after it.
 class BatchedWriter {
 public:
   explicit BatchedWriter(std::ostream &out) : out_(out) { pending_.reserve(kBatchSize); }
@@ -248,7 +249,7 @@ private:
   // A stream that fails without a system error (none set errno) still failed.
   static int ErrorOrUnknown() { return errno != 0 ? errno : EIO; }
 
-  static constexpr std::size_t kBatchSize = std::size_t{1} << 16;
+  static constexpr std::size_t kBatchSize = std::size_t{1} << 12;
   std::ostream &out_;
   std::string pending_;
   int error_ = 0;

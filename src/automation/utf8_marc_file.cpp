@@ -34,10 +34,9 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
-// The file is read a buffer's worth at a time: a record that a read leaves cut moves to the front
-// of the buffer once in so many records instead of every few, and each read's own cost is shared
-// by as many records.
-constexpr std::size_t kReadSize = kChunkSize;
+// The file is read a few kilobytes at a time into the front of the buffer, as the C library's
+// streams read it: the octets read land where the last ones were, still in the processor's cache.
+constexpr std::size_t kReadSize = 4 * 1024;
 
 using octets::IsAsciiDigit;
 
