@@ -791,8 +791,9 @@ public:
   ConversionRun(const ConvertOptions &options, std::ostream &out, std::ostream &err,
                 bool showProgress)
       : options_(options), err_(err), showProgress_(showProgress),
-        marcXml_(options.to == kMarcXmlForm), collection_(FindCollectionForm(options.to)),
-        output_(options), writer_(out) {}
+        marcXml_(options.to == kMarcXmlForm), recordText_(options.to == kMarcForm),
+        textForm_(options.to == kTextForm), xmlForm_(IsXmlForm(options.to)),
+        collection_(FindCollectionForm(options.to)), output_(options), writer_(out) {}
 
   // The settings go to the record object before the first record, exactly as a caller would set
   // them; 0, or 2 when the object refuses one.
@@ -819,6 +820,10 @@ private:
   std::ostream &err_;
   const bool showProgress_;
   const bool marcXml_;
+  // The form asked for, told once for every record: record text, the formatted display, XML.
+  const bool recordText_;
+  const bool textForm_;
+  const bool xmlForm_;
   const CollectionForm *const collection_;
   // The output as it stands once opened, which no input is read as.
   const OutputFile output_;
@@ -927,8 +932,8 @@ void ConversionRun::ConvertRecord(const std::string &name, long number) {
     return;
   }
   // The warnings come before any rejection of the form.
-  WarnOfLoadNotes(object_, !marcXml_ && options_.to != kMarcForm, IsXmlForm(options_.to),
-                  options_.to == kMarcForm || options_.to == kMarcXmlForm, name, number, err_);
+  WarnOfLoadNotes(object_, !marcXml_ && !recordText_, xmlForm_, recordText_ || marcXml_, name,
+                  number, err_);
   if (const std::string reason = WriteRecord(); !reason.empty()) {
     Reject(name, number, reason);
     return;
@@ -963,8 +968,8 @@ std::string ConversionRun::WriteRecord() {
   }
   // The displays read the store, not record text: a store that could not be written back as
   // record text is still shown.
-  if (options_.to != kMarcForm) {
-    writer_.Write(options_.to == kTextForm ? object_.TextFormatted() : object_.TextRaw());
+  if (!recordText_) {
+    writer_.Write(textForm_ ? object_.TextFormatted() : object_.TextRaw());
     writer_.Write(kDisplaySeparator);
     return "";
   }

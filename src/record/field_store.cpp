@@ -983,21 +983,21 @@ void Utf8MarcRecordClass::FldChangedClearAll() {
 // circle is left to the walk itself (False); the flags cleared on the way are flags that the walk
 // clears as well.
 bool Utf8MarcRecordClass::ClearChangedFlagsOfChain() {
-  // FieldAt, on the spot.
-  const auto at = [this](int slot) -> FieldEntry * {
-    return slot >= 0 && slot < FieldSlotCount && static_cast<std::size_t>(slot) < Fields.size()
-               ? &Fields[static_cast<std::size_t>(slot)]
-               : nullptr;
-  };
+  // FieldAt, on the spot: the end of the chain (-1) is out of range as any slot past the store.
+  const auto slotsKept = static_cast<unsigned>(
+      std::min(static_cast<std::size_t>(std::max(FieldSlotCount, 0)), Fields.size()));
+  FieldEntry *const fields = Fields.data();
   int last = -1;
   int steps = 0;
-  for (FieldEntry *field = at(FirstFieldIndex); field != nullptr; field = at(field->NextField)) {
+  for (int slot = FirstFieldIndex; static_cast<unsigned>(slot) < slotsKept;) {
     // More steps than slots means a slot came round again.
     if (++steps > FieldSlotCount)
       return false;
-    if (!field->Deleted && field->Changed)
-      field->Changed = false;
-    last = static_cast<int>(field - Fields.data());
+    FieldEntry &field = fields[slot];
+    // A deleted field keeps its flag.
+    field.Changed = field.Changed && field.Deleted;
+    last = slot;
+    slot = field.NextField;
   }
   const Integer remembered = FldPointer();
   ClearCursorMarks();

@@ -495,7 +495,14 @@ void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::stri
   // The fields are stored in the set they come in; the output set is restored afterwards, unless
   // the record is to stay in the set it was read in.
   const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
-  CharacterSetOut(CharacterSetIn());
+  // With the store empty, setting the output set changes only the output and held sets and the
+  // modes that follow them; a record read in the set the last one was read in finds them set so.
+  const std::string readIn = CharacterSetIn();
+  const bool setAlready = readIn.size() == 1 && readIn.find_first_of("VOMUL") == 0 &&
+                          OutputCharacterSet == readIn && HeldCharacterSet == readIn &&
+                          !LcPatternOutput && Utf8Mode == (readIn[0] == 'U');
+  if (!setAlready)
+    CharacterSetOut(readIn);
 
   // A text taken from the caller trades places with the room of the last record's text; neither
   // it nor vNewValue is read after this.

@@ -84,6 +84,48 @@ char *Put(char *at, std::string_view piece) {
   return at + piece.size();
 }
 
+// The length of the stretch of the loaded data that writing a data field's chain of subfields
+// gives, with `from` set to its first octet, when the data holds the chain as it is written: every
+// subfield along it is live, has a one-octet code, and is a view of the data right after a
+// delimiter and that code, each right after the one before it. 0 when the chain is otherwise (or
+// has no subfield), and the subfields are then written one by one. Addresses are compared as
+// numbers, since a text need not lie in the data at all. Each text of a stretch starts after the
+// last one's end, so a chain that comes round again cannot pass as one.
+std::size_t StretchAsLoaded(std::string_view loaded, const std::vector<SubfieldEntry> &subfields,
+                            int first, const char *&from) {
+  const auto address = [](const char *at) { return reinterpret_cast<std::uintptr_t>(at); };
+  const std::size_t slots = subfields.size();
+  if (static_cast<unsigned>(first) >= slots)
+    return 0;
+  const std::uintptr_t dataFrom = address(loaded.data());
+  const std::uintptr_t dataTo = dataFrom + loaded.size();
+  const SubfieldEntry *subfield = &subfields[static_cast<std::size_t>(first)];
+  std::uintptr_t text = address(subfield->Text.data());
+  if (subfield->Deleted || subfield->Code.size() != 1 || text < dataFrom || text - dataFrom < 2 ||
+      text + subfield->Text.size() > dataTo)
+    return 0;
+  const std::uintptr_t start = text - 2;
+  const char *before = loaded.data() + (start - dataFrom);
+  if (before[0] != octets::kDelimiter || before[1] != subfield->Code.front())
+    return 0;
+  std::uintptr_t end = text + subfield->Text.size();
+  for (int next = subfield->NextSubfield; next != -1; next = subfield->NextSubfield) {
+    if (static_cast<unsigned>(next) >= slots)
+      return 0;
+    subfield = &subfields[static_cast<std::size_t>(next)];
+    text = address(subfield->Text.data());
+    if (subfield->Deleted || subfield->Code.size() != 1 || text - end != 2 ||
+        text + subfield->Text.size() > dataTo)
+      return 0;
+    before = loaded.data() + (end - dataFrom);
+    if (before[0] != octets::kDelimiter || before[1] != subfield->Code.front())
+      return 0;
+    end = text + subfield->Text.size();
+  }
+  from = loaded.data() + (start - dataFrom);
+  return end - start;
+}
+
 } // namespace
 
 // Walks the live fields in record order as writing the record does: with `directory` and `data`
@@ -192,12 +234,29 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
   // as returned does not fill is made afresh (and filled) by each record, so no more is made.
   RoomFor(record, 0, dataFrom + RecordData().size() + 1);
   constexpr char kStandIn = octets::kDelimiter;
+  const std::string_view loaded = RecordData();
+  // The record text's room, read again only where it grows.
+  char *out = record.data();
+  std::size_t room = record.size();
+  // Room for `more` octets from `used` on.
+  const auto roomFor = [&record, &out, &room](std::size_t used, std::size_t more) {
+    if (room < used + more) {
+      RoomFor(record, used, more);
+      out = record.data();
+      room = record.size();
+    }
+    return out + used;
+  };
+  std::size_t *const fieldEnds = ends.data();
+  // FieldAt, without the call: slots from here on are none.
+  const auto slotsKept = static_cast<unsigned>(
+      std::min(static_cast<std::size_t>(std::max(FieldSlotCount, 0)), Fields.size()));
   bool delimiterAsked = false;
   int lastVisited = -1;
   int steps = 0;
-  for (int slot = FirstFieldIndex; slot != -1 && steps++ < FieldSlotCount;) {
-    // FieldAt, without the call.
-    if (slot < 0 || slot >= FieldSlotCount || static_cast<std::size_t>(slot) >= Fields.size())
+  for (int slot = FirstFieldIndex; steps++ < FieldSlotCount;) {
+    // The end of the chain (-1) as any slot out of range.
+    if (static_cast<unsigned>(slot) >= slotsKept)
       break;
     const FieldEntry *field = &Fields[static_cast<std::size_t>(slot)];
     lastVisited = slot;
@@ -225,51 +284,59 @@ Utf8MarcRecordClass::FieldsOut Utf8MarcRecordClass::WriteFieldsOut(std::size_t &
       textLength = text.size();
       if (textLength == 0)
         continue;
-      at = RoomFor(record, fieldFrom, textLength + 1);
+      at = roomFor(fieldFrom, textLength + 1);
       std::memcpy(at, text.data(), textLength);
       at += textLength;
     } else {
       delimiterAsked = true;
       // After the indicators, which a field flagged as a control field goes without.
       const std::size_t textFrom = fieldFrom + (control ? 0 : 2);
-      std::size_t written = textFrom;
-      std::size_t links = 0;
-      bool broken = false;
-      for (int next = field->FirstSubfield; next != -1;) {
-        if (next < 0 || static_cast<std::size_t>(next) >= subfields.size() ||
-            ++links > subfields.size()) {
-          broken = true;
-          break;
+      const char *stretch = nullptr;
+      if (const std::size_t length =
+              StretchAsLoaded(loaded, subfields, field->FirstSubfield, stretch);
+          length != 0) {
+        // The subfields as loaded and, after them, the stand-in that ends the field.
+        std::memcpy(roomFor(textFrom, length + 1), stretch, length);
+        textLength = length;
+      } else {
+        std::size_t written = textFrom;
+        std::size_t links = 0;
+        bool broken = false;
+        for (int next = field->FirstSubfield; next != -1;) {
+          if (next < 0 || static_cast<std::size_t>(next) >= subfields.size() ||
+              ++links > subfields.size()) {
+            broken = true;
+            break;
+          }
+          const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
+          if (!subfield.Deleted) {
+            // The subfield and, after it, the stand-in that ends the field.
+            const std::size_t need = 1 + subfield.Code.size() + subfield.Text.size();
+            char *put = roomFor(written, need + 1);
+            *put++ = octets::kDelimiter;
+            put = Put(put, subfield.Code);
+            Put(put, subfield.Text);
+            written += need;
+          }
+          next = subfield.NextSubfield;
         }
-        const SubfieldEntry &subfield = subfields[static_cast<std::size_t>(next)];
-        if (!subfield.Deleted) {
-          // The subfield and, after it, the stand-in that ends the field.
-          const std::size_t need = 1 + subfield.Code.size() + subfield.Text.size();
-          char *put = written + need < record.size() ? record.data() + written
-                                                     : RoomFor(record, written, need + 1);
-          *put++ = octets::kDelimiter;
-          put = Put(put, subfield.Code);
-          Put(put, subfield.Text);
-          written += need;
-        }
-        next = subfield.NextSubfield;
+        textLength = broken ? 0 : written - textFrom;
       }
-      textLength = broken ? 0 : written - textFrom;
       if (textLength == 0)
         continue;
-      at = record.data() + written;
+      at = out + textFrom + textLength;
     }
 
     const std::size_t length = (control ? 0 : 2) + textLength + 1;
     if (length > kLongestField || dataLength > kLongestRecord)
       return FieldsOut::WalkAgain;
     if (!control) {
-      record[fieldFrom] = indicators[0];
-      record[fieldFrom + 1] = indicators[1];
+      out[fieldFrom] = indicators[0];
+      out[fieldFrom + 1] = indicators[1];
     }
     *at = kStandIn;
-    ends[fields++] = dataLength + length - 1;
-    WriteEntry(record.data() + kLeaderLength + directoryLength, field->Tag, length, dataLength);
+    fieldEnds[fields++] = dataLength + length - 1;
+    WriteEntry(out + kLeaderLength + directoryLength, field->Tag, length, dataLength);
     directoryLength += kDirectoryEntryLength;
     dataLength += length;
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record/utf8_marc_record.h"
@@ -49,6 +50,75 @@ TEST(MarcRecordOutTest, WritesAFreshDirectoryForTheStoreAsItNowIs) {
                                     {"245", "10" + kSf + "aA title /" + kSf + "cJohn Smith."},
                                     {"500", "  " + kSf + "aA note."}});
   EXPECT_EQ(record.MarcRecordOut(), expected);
+}
+
+// Subfields that still stand in the loaded text as written are copied from it in one piece; every
+// way a subfield can leave that layout must still be written as the store holds it.
+TEST(MarcRecordOutTest, SubfieldsOutOfTheirLoadedLayoutAreWrittenAsTheStoreHoldsThem) {
+  const std::string title = "10" + kSf + "aA title :" + kSf + "bthe rest /" + kSf + "cJohn Smith.";
+  const auto recordWith = [](const std::string &field245) {
+    return BuildRecordText(
+        kBookLeader,
+        {{"001", "ocm00000001"}, {"100", "1 " + kSf + "aSmith, John."}, {"245", field245}});
+  };
+  struct Case {
+    const char *name;
+    void (*edit)(FieldEntry &field);
+    std::string written; // the 245 as written
+  };
+  const std::vector<Case> cases = {
+      {"as loaded", [](FieldEntry &) {}, title},
+      {"code changed, text still a view", [](FieldEntry &f) { f.Subfields[1].Code = "x"; },
+       "10" + kSf + "aA title :" + kSf + "xthe rest /" + kSf + "cJohn Smith."},
+      {"code of two octets", [](FieldEntry &f) { f.Subfields[0].Code = "ab"; },
+       "10" + kSf + "abA title :" + kSf + "bthe rest /" + kSf + "cJohn Smith."},
+      {"middle subfield deleted", [](FieldEntry &f) { f.Subfields[1].Deleted = true; },
+       "10" + kSf + "aA title :" + kSf + "cJohn Smith."},
+      {"subfields reordered",
+       [](FieldEntry &f) {
+         LinkSubfieldOrder(f, {0, 2, 1});
+       },
+       "10" + kSf + "aA title :" + kSf + "cJohn Smith." + kSf + "bthe rest /"},
+      {"last text a shorter view",
+       [](FieldEntry &f) {
+         const std::string_view text = f.Subfields[2].Text;
+         f.Subfields[2].Text.Refer(text.substr(0, text.size() - 1));
+       },
+       "10" + kSf + "aA title :" + kSf + "bthe rest /" + kSf + "cJohn Smith"},
+      {"text a view of another subfield's text",
+       [](FieldEntry &f) { f.Subfields[1].Text.Refer(f.Subfields[0].Text); },
+       "10" + kSf + "aA title :" + kSf + "bA title :" + kSf + "cJohn Smith."},
+      {"text a view over the next delimiter and code",
+       [](FieldEntry &f) {
+         const std::string_view text = f.Subfields[0].Text;
+         f.Subfields[0].Text.Refer(std::string_view(text.data(), text.size() + 2));
+       },
+       "10" + kSf + "aA title :" + kSf + "b" + kSf + "bthe rest /" + kSf + "cJohn Smith."},
+      {"text copied as it stands",
+       [](FieldEntry &f) { f.Subfields[1].Text = std::string("the rest /"); }, title},
+      {"text changed", [](FieldEntry &f) { f.Subfields[1].Text = std::string("more /"); },
+       "10" + kSf + "aA title :" + kSf + "bmore /" + kSf + "cJohn Smith."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(recordWith(title));
+    ASSERT_TRUE(GoToTag(record, "245"));
+    c.edit(CurrentField(record));
+    EXPECT_EQ(record.MarcRecordOut(), recordWith(c.written));
+  }
+}
+
+TEST(MarcRecordOutTest, FieldsMovedFromTheirLoadedPlacesGetTheirNewStarts) {
+  Utf8MarcRecordClass record;
+  record.MarcRecordIn(SmallBookRecord());
+  LinkRecordOrder(record, {0, 1, 3, 2}); // 001 008 245 100
+  ASSERT_TRUE(GoToTag(record, "001"));
+  record.FldDelete();
+  EXPECT_EQ(record.MarcRecordOut(),
+            BuildRecordText(kBookLeader, {{"008", Book008()},
+                                          {"245", "10" + kSf + "aA title /" + kSf + "cJohn Smith."},
+                                          {"100", "1 " + kSf + "aSmith, John."}}));
 }
 
 TEST(MarcRecordOutTest, LeaderOfTheStoreGetsEntryMapEndingButKeepsItsNumbers) {
