@@ -500,6 +500,10 @@ Proof RecordProver::At(std::size_t at) {
   return proof;
 }
 
+Proof ProveRecordWhereItMay(std::string_view text, std::size_t at) {
+  return RecordProver(text).At(at);
+}
+
 LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length) {
   if (length == npos) {
     // Cut when the text ends inside digits of the length.

@@ -70,8 +70,8 @@ std::size_t NextMayStart(std::string_view text, std::size_t at, std::size_t to) 
   return to;
 }
 
-// The octets MayStartMask reads: 64 places and the four octets after the last.
-constexpr std::size_t kMaskedOctets = 72;
+// The octets MayStartMask reads: 64 places and the sixteen octets after the last.
+constexpr std::size_t kMaskedOctets = 80;
 
 // One bit for each of the eight octets of `word` (the first in the lowest), set where `flags` has
 // the octet's high bit set.
@@ -82,38 +82,64 @@ constexpr std::uint64_t BitsOfOctets(std::uint64_t flags) {
 }
 
 // Bit i set where text[at + i], for the 64 places from `octets` on, may begin a record's first
-// segment (MayStartSegmentedRecord) and the four octets after it are digits: the places where a
-// control word of digits that begins a record may stand. Reads kMaskedOctets octets.
+// segment (MayStartSegmentedRecord), the four octets after it are digits, and its data, when it
+// holds five octets or more, begins with five digits of a record length: every place where
+// MayBeginRecordAt may hold, and few others. Reads kMaskedOctets octets.
 inline std::uint64_t MayStartMask(const char *octets) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
-  std::uint64_t codes = 0;
-  std::uint64_t digits = 0;
-  std::uint64_t moreDigits = 0; // the digits of the eight octets past the 64 places
-  for (std::size_t word = 0; word < kMaskedOctets / 8; ++word) {
+  // The high bit of each octet set where it is zero, exactly.
+  const auto zeros = [](std::uint64_t x) {
+    return ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
+  };
+  // For eight octets from `at`, one bit each: a digit (its high half 3, its low half below 10); a
+  // "0"; a code of 0 or 1.
+  const auto classes = [octets, zeros](std::size_t at, std::uint64_t &digit8,
+                                       std::uint64_t &nought8, std::uint64_t &code8) {
     std::uint64_t octet8 = 0;
-    std::memcpy(&octet8, octets + 8 * word, sizeof octet8);
+    std::memcpy(&octet8, octets + at, sizeof octet8);
     if constexpr (std::endian::native == std::endian::big)
       octet8 = __builtin_bswap64(octet8);
-    // A zero octet of each: a digit (its high half 3, its low half below 10); a code of 0 or 1.
     const std::uint64_t notDigit = ((octet8 & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
                                    (((octet8 & (kOnes * 0x0F)) + kOnes * 0x06) & (kOnes * 0xF0));
-    const std::uint64_t notCode = (octet8 ^ (kOnes * '0')) & (kOnes * 0xFE);
-    // The high bit of each octet set where it is zero, exactly.
-    const auto zeros = [](std::uint64_t x) {
-      return ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
-    };
-    const std::uint64_t digit8 = BitsOfOctets(zeros(notDigit));
-    if (word == 8) {
-      moreDigits = digit8;
-    } else {
-      digits |= digit8 << (8 * word);
-      codes |= BitsOfOctets(zeros(notCode)) << (8 * word);
-    }
+    const std::uint64_t notNought = octet8 ^ (kOnes * '0');
+    digit8 = BitsOfOctets(zeros(notDigit));
+    nought8 = BitsOfOctets(zeros(notNought));
+    code8 = BitsOfOctets(zeros(notNought & (kOnes * 0xFE)));
+  };
+  std::uint64_t codes = 0;
+  std::uint64_t digits = 0;
+  std::uint64_t noughts = 0; // octets of "0"
+  for (std::size_t word = 0; word < 8; ++word) {
+    std::uint64_t digit8 = 0, nought8 = 0, code8 = 0;
+    classes(8 * word, digit8, nought8, code8);
+    digits |= digit8 << (8 * word);
+    noughts |= nought8 << (8 * word);
+    codes |= code8 << (8 * word);
   }
+  // The sixteen octets past the 64 places.
+  std::uint64_t moreDigits = 0, moreNoughts = 0, unused = 0;
+  for (std::size_t word = 0; word < 2; ++word) {
+    std::uint64_t digit8 = 0, nought8 = 0;
+    classes(64 + 8 * word, digit8, nought8, unused);
+    moreDigits |= digit8 << (8 * word);
+    moreNoughts |= nought8 << (8 * word);
+  }
+  // Bit i of each: the octet `after` places past place i is a digit, a "0".
+  const auto digitAfter = [&](int after) {
+    return (digits >> after) | (moreDigits << (64 - after));
+  };
+  const auto noughtAfter = [&](int after) {
+    return (noughts >> after) | (moreNoughts << (64 - after));
+  };
   std::uint64_t places = codes;
   for (int after = 1; after <= 4; ++after)
-    places &= (digits >> after) | (moreDigits << (64 - after));
-  return places;
+    places &= digitAfter(after);
+  // A segment length of 10 or more (its first three digits not all "0") holds data of five
+  // octets or more, whose first five must be digits.
+  std::uint64_t lengthDigits = ~std::uint64_t{0};
+  for (int after = 5; after <= 9; ++after)
+    lengthDigits &= digitAfter(after);
+  return places & (lengthDigits | (noughtAfter(1) & noughtAfter(2) & noughtAfter(3)));
 }
 
 // The value of the four digits at `octets`, told in one word; -1 when one is not a digit.
@@ -231,7 +257,9 @@ private:
 // octet short of its stated length, every field on its own terminator, lacks only its record
 // terminator: it is given without it, for the reader to add it.
 std::size_t LengthItsDirectoryGives(std::string_view data, LeaderAt leader) {
-  if (!DirectoryEndsAtBase(leader))
+  // A directory of no entries gives none.
+  if (!DirectoryEndsAtBase(leader) || record_framing::BaseAddressAt(data, 0) <=
+                                          static_cast<std::int64_t>(record_text::kLeaderLength + 1))
     return npos;
   const record_framing::DirectoryShape shape = record_framing::ShapeOf(data);
   const std::size_t dataEnd = shape.describedEnd;
