@@ -550,12 +550,14 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
-    std::size_t end = record_framing::DamageEnd(text, 0, scanned);
-    if (segmented && HabitValue.block == 0) {
+    std::size_t end = 0;
+    if (!segmented) {
+      end = record_framing::DamageEnd(text, 0, scanned);
+    } else if (HabitValue.block == 0) {
       ReadChainsOn(text);
       end = segment_framing::NextSegmentStart(text, 0, scanned, text.size() < kSearchWindow,
                                               ChainsValue);
-    } else if (segmented) {
+    } else {
       // Damage may have moved the blocks of a writer of blocks after it: they are counted on as
       // the next record is found with them.
       const std::int64_t origin = Input->Position() - HabitOriginValue;

@@ -500,6 +500,10 @@ Proof RecordProver::At(std::size_t at) {
   return proof;
 }
 
+Proof ProveRecordWhereItMay(std::string_view text, std::size_t at) {
+  return RecordProver(text).At(at);
+}
+
 LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::size_t length) {
   if (length == npos) {
     // Cut when the text ends inside digits of the length.
@@ -510,7 +514,10 @@ LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::siz
   }
   if (text.size() - at < kLeaderLength)
     return LeaderAt::kCut;
-  const std::int64_t base = BaseAddressAt(text, at);
+  // A base address of five digits is told inline: this one, whose octets the text holds, is not,
+  // and is read as the load reads it (BaseAddressAt).
+  const std::int64_t base =
+      record_text::NumberIn(text.substr(at + record_text::kBaseAddressAt, kLengthDigits));
   if (base < 1)
     return LeaderAt::kNot;
   const std::size_t directoryEnd = at + static_cast<std::size_t>(base) - 1;

@@ -297,11 +297,15 @@ private:
   std::size_t readBudget_ = 4 * record_text::kLongestRecord;
 };
 
-// Whether the structure of the text at text[at] proves a record there.
+// Whether the structure of the text at text[at] proves a record there, where it may
+// (RecordProver::MayProve).
+Proof ProveRecordWhereItMay(std::string_view text, std::size_t at);
+// Whether the structure of the text at text[at] proves a record there. Nearly every place asked
+// fails the first tests, which are told inline, without the prover.
 inline Proof ProveRecord(std::string_view text, std::size_t at) {
   if (!RecordProver::MayProve(text, at))
     return {};
-  return RecordProver(text).At(at);
+  return ProveRecordWhereItMay(text, at);
 }
 
 // Where a search for the start of a record stands.

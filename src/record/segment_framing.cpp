@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -36,7 +37,7 @@ std::string_view SegmentData(std::string_view text, std::size_t at, const Contro
 // What the first octets of a record's gathered data show against a leader, whatever octets follow
 // them: an octet of its length that is no digit, or a leader whose directory cannot end at its
 // base address. kNone when they show nothing against one.
-Fault FaultShownBy(std::string_view front) {
+[[gnu::always_inline]] inline Fault FaultShownBy(std::string_view front) {
   // Every place a search tries asks this: five digits are told in one word.
   if (front.size() >= record_text::kLengthDigits
           ? StatedLengthAt(front, 0) == npos
@@ -47,6 +48,99 @@ Fault FaultShownBy(std::string_view front) {
 
 // Whether a record's first segment may start at the octet: codes 0 and 1 begin a record.
 constexpr bool MayStartSegmentedRecord(char octet) { return octet == '0' || octet == '1'; }
+
+// The first place in text[at, to) where a record's first segment may start
+// (MayStartSegmentedRecord), told eight octets at a time; `to` when none may.
+std::size_t NextMayStart(std::string_view text, std::size_t at, std::size_t to) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  for (; to - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+      word = __builtin_bswap64(word);
+    // An octet of "0" or "1" becomes a zero octet; the lowest zero octet is flagged exactly.
+    const std::uint64_t codes = (word ^ (kOnes * '0')) & (kOnes * 0xFE);
+    if (const std::uint64_t zero = (codes - kOnes) & ~codes & (kOnes * 0x80); zero != 0)
+      return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+  }
+  for (; at < to; ++at) {
+    if (MayStartSegmentedRecord(text[at]))
+      return at;
+  }
+  return to;
+}
+
+// The octets MayStartMask reads: 64 places and the sixteen octets after the last.
+constexpr std::size_t kMaskedOctets = 80;
+
+// One bit for each of the eight octets of `word` (the first in the lowest), set where `flags` has
+// the octet's high bit set.
+constexpr std::uint64_t BitsOfOctets(std::uint64_t flags) {
+  // Each flag, brought down to the lowest bit of its octet, is carried by the multiplication to
+  // its own bit of the highest octet, and nowhere else in it.
+  return (((flags >> 7) & 0x0101010101010101) * 0x0102040810204080) >> 56;
+}
+
+// Bit i set where text[at + i], for the 64 places from `octets` on, may begin a record's first
+// segment (MayStartSegmentedRecord), the four octets after it are digits, and its data, when it
+// holds five octets or more, begins with five digits of a record length: every place where
+// MayBeginRecordAt may hold, and few others. Reads kMaskedOctets octets.
+inline std::uint64_t MayStartMask(const char *octets) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  // The high bit of each octet set where it is zero, exactly.
+  const auto zeros = [](std::uint64_t x) {
+    return ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
+  };
+  // For eight octets from `at`, one bit each: a digit (its high half 3, its low half below 10); a
+  // "0"; a code of 0 or 1.
+  const auto classes = [octets, zeros](std::size_t at, std::uint64_t &digit8,
+                                       std::uint64_t &nought8, std::uint64_t &code8) {
+    std::uint64_t octet8 = 0;
+    std::memcpy(&octet8, octets + at, sizeof octet8);
+    if constexpr (std::endian::native == std::endian::big)
+      octet8 = __builtin_bswap64(octet8);
+    const std::uint64_t notDigit = ((octet8 & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
+                                   (((octet8 & (kOnes * 0x0F)) + kOnes * 0x06) & (kOnes * 0xF0));
+    const std::uint64_t notNought = octet8 ^ (kOnes * '0');
+    digit8 = BitsOfOctets(zeros(notDigit));
+    nought8 = BitsOfOctets(zeros(notNought));
+    code8 = BitsOfOctets(zeros(notNought & (kOnes * 0xFE)));
+  };
+  std::uint64_t codes = 0;
+  std::uint64_t digits = 0;
+  std::uint64_t noughts = 0; // octets of "0"
+  for (std::size_t word = 0; word < 8; ++word) {
+    std::uint64_t digit8 = 0, nought8 = 0, code8 = 0;
+    classes(8 * word, digit8, nought8, code8);
+    digits |= digit8 << (8 * word);
+    noughts |= nought8 << (8 * word);
+    codes |= code8 << (8 * word);
+  }
+  // The sixteen octets past the 64 places.
+  std::uint64_t moreDigits = 0, moreNoughts = 0, unused = 0;
+  for (std::size_t word = 0; word < 2; ++word) {
+    std::uint64_t digit8 = 0, nought8 = 0;
+    classes(64 + 8 * word, digit8, nought8, unused);
+    moreDigits |= digit8 << (8 * word);
+    moreNoughts |= nought8 << (8 * word);
+  }
+  // Bit i of each: the octet `after` places past place i is a digit, a "0".
+  const auto digitAfter = [&](int after) {
+    return (digits >> after) | (moreDigits << (64 - after));
+  };
+  const auto noughtAfter = [&](int after) {
+    return (noughts >> after) | (moreNoughts << (64 - after));
+  };
+  std::uint64_t places = codes;
+  for (int after = 1; after <= 4; ++after)
+    places &= digitAfter(after);
+  // A segment length of 10 or more (its first three digits not all "0") holds data of five
+  // octets or more, whose first five must be digits.
+  std::uint64_t lengthDigits = ~std::uint64_t{0};
+  for (int after = 5; after <= 9; ++after)
+    lengthDigits &= digitAfter(after);
+  return places & (lengthDigits | (noughtAfter(1) & noughtAfter(2) & noughtAfter(3)));
+}
 
 // The value of the four digits at `octets`, told in one word; -1 when one is not a digit.
 int FourDigits(const char *octets) {
@@ -63,10 +157,23 @@ int FourDigits(const char *octets) {
   return static_cast<int>(word & 0xFFFF);
 }
 
+// The control word whose five octets the text holds at text[at], told inline and returned in
+// registers: every place a search tries asks it.
+[[gnu::always_inline]] inline ControlWord WholeControlWordAt(std::string_view text,
+                                                             std::size_t at) {
+  ControlWord word;
+  word.code = text[at];
+  const int length = FourDigits(text.data() + at + 1);
+  word.lengthDigits = length >= 0;
+  word.length = word.lengthDigits ? static_cast<std::size_t>(length) : 0;
+  word.allDigits = word.lengthDigits && IsAsciiDigit(word.code);
+  return word;
+}
+
 // The guard of every search for the first segment of a record: a control word of digits whose
 // code begins a record, and whose segment's data shows nothing against a leader (the data of the
 // segments after it may complete one).
-bool MayBeginRecordAt(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] inline bool MayBeginRecordAt(std::string_view text, std::size_t at) {
   // Every place a search tries asks this: the control word is read straight.
   if (at > text.size() || text.size() - at < kControlWordLength ||
       !MayStartSegmentedRecord(text[at]))
@@ -149,8 +256,10 @@ private:
 // entries are whole; npos otherwise. A record whose data ends on its last field's terminator one
 // octet short of its stated length, every field on its own terminator, lacks only its record
 // terminator: it is given without it, for the reader to add it.
-std::size_t LengthItsDirectoryGives(std::string_view data) {
-  if (!DirectoryEndsAtBase(ClassifyLeader(data, 0)))
+std::size_t LengthItsDirectoryGives(std::string_view data, LeaderAt leader) {
+  // A directory of no entries gives none.
+  if (!DirectoryEndsAtBase(leader) || record_framing::BaseAddressAt(data, 0) <=
+                                          static_cast<std::int64_t>(record_text::kLeaderLength + 1))
     return npos;
   const record_framing::DirectoryShape shape = record_framing::ShapeOf(data);
   const std::size_t dataEnd = shape.describedEnd;
@@ -175,6 +284,36 @@ std::size_t PastItsLength(const Gathering &gathering, std::size_t stated) {
 
 bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
                         SegmentChains &chains, Asked asked = Asked::kRecord);
+// JudgeGathered; the stray octets past the stated length are named only with `namesStrays`, for
+// a frame: whether a record begins asks only the fault.
+GatheredRecord Judge(std::string_view text, std::string_view data, const Gathering &gathering,
+                     Asked asked, bool namesStrays);
+
+// Whether the filler text[from, to) after a segment of a record may stand there: none; filler
+// that fills out a block of the file's habit; or filler after which no segment goes on with the
+// record (the text's end, a segment that begins a record, octets of no control word), whose
+// stop is told by what follows it. Anywhere else it may be a segment's own last octet, pushed out
+// of it by an octet put in before it: the record would be read with that octet in its place.
+// Nearly every segment is followed by none, which is told inline.
+inline bool FillerMayStandBetween(std::string_view text, std::size_t from, std::size_t to,
+                                  const BlockHabit &habit) {
+  if (to == from || habit.FillsOutBlock(from, to))
+    return true;
+  const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
+  return !word || !word->lengthDigits || word->BeginsRecord();
+}
+
+// Whether a record of one segment, whose control word of code 0 stands at text[at], begins there:
+// it is told without gathering it.
+bool OneSegmentBeginsRecord(std::string_view text, std::size_t at, const ControlWord &word,
+                            bool reachesEnd, Asked asked) {
+  const std::string_view data = SegmentData(text, at, word);
+  if (data.size() < word.DataLength())
+    return !reachesEnd;
+  const std::size_t dataAt = at + kControlWordLength;
+  const Gathering one{Gathering::Stop::kLastSegment, dataAt + data.size(), 0, dataAt, 1, {}};
+  return Judge(text, data, one, asked, false).fault == Fault::kNone;
+}
 
 // Whether no record begins in what the last segment holds past the stated length (octets of no
 // record may stand there): no segment that begins one, its segments read in step (a record read
@@ -187,12 +326,22 @@ bool NoRecordBeginsPastItsLength(std::string_view text, std::string_view data,
   if (asked == Asked::kRecordAlone)
     return true;
   // A control word that the last segment does not hold whole begins a record there only where
-  // the text shows the record: one whose segments run past the text begins none.
-  SegmentChains chains(text);
+  // the text shows the record: one whose segments run past the text begins none. Chains are
+  // told only where a place's segments go on.
+  std::unique_ptr<SegmentChains> chains;
   for (std::size_t at = PastItsLength(gathering, stated); at < gathering.end; ++at) {
-    if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
-        BeginsRecordInStep(text, at, at + kControlWordLength > gathering.end, chains,
-                           Asked::kRecordAlone))
+    at = NextMayStart(text, at, gathering.end);
+    if (at == gathering.end || !MayBeginRecordAt(text, at))
+      continue;
+    const bool cut = at + kControlWordLength > gathering.end;
+    if (const ControlWord word = WholeControlWordAt(text, at); word.Code() == 0) {
+      if (OneSegmentBeginsRecord(text, at, word, cut, Asked::kRecordAlone))
+        return false;
+      continue;
+    }
+    if (!chains)
+      chains = std::make_unique<SegmentChains>(text);
+    if (BeginsRecordInStep(text, at, cut, *chains, Asked::kRecordAlone))
       return false;
   }
   return true;
@@ -222,13 +371,29 @@ std::optional<StrayOctets> OctetsPastItsLength(std::string_view data, const Gath
 bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
                         SegmentChains &chains, Asked asked) {
   // A record of one segment is told without gathering it.
-  if (const ControlWord word = *ControlWordAt(text, at); word.Code() == 0) {
-    const std::string_view data = SegmentData(text, at, word);
-    if (data.size() < word.DataLength())
-      return !reachesEnd;
-    const std::size_t dataAt = at + kControlWordLength;
-    const Gathering one{Gathering::Stop::kLastSegment, dataAt + data.size(), 0, dataAt, 1, {}};
-    return JudgeGathered(text, data, one, asked).fault == Fault::kNone;
+  const ControlWord word = WholeControlWordAt(text, at);
+  if (word.Code() == 0)
+    return OneSegmentBeginsRecord(text, at, word, reachesEnd, asked);
+  // So is one whose first segment, which the text holds whole, holds its leader and directory,
+  // which bound it (RecordBound), up to where the segments that go on with it stop, as gathering
+  // tells them: only a last segment read within the bound needs the record's data.
+  if (const std::string_view first = SegmentData(text, at, word);
+      first.size() == word.DataLength()) {
+    if (const std::size_t limit = RecordBound::Limit(first); limit != npos) {
+      if (first.size() > limit)
+        return false;
+      const std::size_t end = at + kControlWordLength + first.size();
+      const std::size_t past = PastFiller(text, end);
+      if (!FillerMayStandBetween(text, end, past, chains.Habit()))
+        return false;
+      const SegmentChains::Tail tail = chains.From(past);
+      if (first.size() + tail.checked > limit)
+        return false;
+      if (tail.stop == Gathering::Stop::kTextEnds)
+        return !reachesEnd && FaultShownBy(first) == Fault::kNone;
+      if (tail.stop != Gathering::Stop::kLastSegment)
+        return false;
+    }
   }
   std::string &data = chains.Scratch();
   const Gathering gathering = GatherSegments(text, at, data, &chains);
@@ -237,7 +402,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
   switch (gathering.stop) {
   case Gathering::Stop::kLastSegment:
     return FaultShownBy(data) == Fault::kNone &&
-           JudgeGathered(text, data, gathering, asked).fault == Fault::kNone;
+           Judge(text, data, gathering, asked, false).fault == Fault::kNone;
   case Gathering::Stop::kTextEnds:
     // What follows is beyond what can be told here.
     return !reachesEnd && FaultShownBy(data) == Fault::kNone;
@@ -256,19 +421,6 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
 bool PastStrays(std::string_view text, std::size_t from, std::size_t at) {
   return at == from ||
          (at - from <= kLongestStray && at - 1 < text.size() && IsAsciiDigit(text[at - 1]));
-}
-
-// Whether the filler text[from, to) after a segment of a record may stand there: none; filler
-// that fills out a block of the file's habit; or filler after which no segment goes on with the
-// record (the text's end, a segment that begins a record, octets of no control word), whose
-// stop is told by what follows it. Anywhere else it may be a segment's own last octet, pushed out
-// of it by an octet put in before it: the record would be read with that octet in its place.
-bool FillerMayStandBetween(std::string_view text, std::size_t from, std::size_t to,
-                           const BlockHabit &habit) {
-  if (to == from || habit.FillsOutBlock(from, to))
-    return true;
-  const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
-  return !word || !word->lengthDigits || word->BeginsRecord();
 }
 
 // The record frame of a record whose gathered data holds a record as `judged`, cut to its length,
@@ -688,19 +840,9 @@ BlockHabit FindBlockHabit(std::string_view head) {
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {
-  const std::string_view octets = record_text::Slice(text, at, kControlWordLength);
-  if (octets.size() < kControlWordLength)
+  if (at > text.size() || text.size() - at < kControlWordLength)
     return std::nullopt;
-  ControlWord word;
-  word.code = octets[0];
-  // Every place a search tries asks this: the four digits are read in one word.
-  const int length = FourDigits(octets.data() + 1);
-  const bool lengthDigits = length >= 0;
-  if (lengthDigits)
-    word.length = static_cast<std::size_t>(length);
-  word.lengthDigits = lengthDigits;
-  word.allDigits = lengthDigits && IsAsciiDigit(word.code);
-  return word;
+  return WholeControlWordAt(text, at);
 }
 
 namespace {
@@ -923,8 +1065,10 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
   }
 }
 
-GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
-                             const Gathering &gathering, Asked asked) {
+namespace {
+
+GatheredRecord Judge(std::string_view text, std::string_view data, const Gathering &gathering,
+                     Asked asked, bool namesStrays) {
   const std::size_t stated = StatedLengthAt(data, 0);
   if (stated == npos)
     return {Fault::kSegmentsWithoutLength, 0, std::nullopt};
@@ -943,12 +1087,20 @@ GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
   // with the record passed it.
   if (leader == LeaderAt::kEndsAtItsLength && stated >= gathering.lastSegmentAt &&
       NoRecordBeginsPastItsLength(text, data, gathering, stated, asked))
-    return {Fault::kNone, stated, OctetsPastItsLength(data, gathering, stated)};
+    return {Fault::kNone, stated,
+            namesStrays ? OctetsPastItsLength(data, gathering, stated) : std::nullopt};
   if (asked != Asked::kEvidence) {
-    if (const std::size_t length = LengthItsDirectoryGives(data); length != npos)
+    if (const std::size_t length = LengthItsDirectoryGives(data, leader); length != npos)
       return {Fault::kNone, length, std::nullopt};
   }
   return {Fault::kOtherLength, 0, std::nullopt};
+}
+
+} // namespace
+
+GatheredRecord JudgeGathered(std::string_view text, std::string_view data,
+                             const Gathering &gathering, Asked asked) {
+  return Judge(text, data, gathering, asked, true);
 }
 
 bool SegmentBeginsRecordAt(std::string_view text, std::size_t at, bool reachesEnd) {
@@ -970,8 +1122,22 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_t to,
                              bool reachesEnd, SegmentChains &chains) {
   to = std::min(to, text.size());
-  for (std::size_t at = from; at < to; ++at) {
-    if (MayStartSegmentedRecord(text[at]) && SegmentBeginsRecordAt(text, at, reachesEnd, chains))
+  std::size_t at = from;
+  // Damage of digits may hold a place that may begin a segment every few octets: the places are
+  // told 64 at a time, without a branch for each (MayStartMask), and only those are tried.
+  for (; at < to && text.size() - at >= kMaskedOctets; at += 64) {
+    std::uint64_t places = MayStartMask(text.data() + at);
+    if (to - at < 64)
+      places &= (std::uint64_t{1} << (to - at)) - 1;
+    for (; places != 0; places &= places - 1) {
+      const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(places));
+      if (MayBeginRecordAt(text, place) && BeginsRecordInStep(text, place, reachesEnd, chains))
+        return place;
+    }
+  }
+  for (; at < to; ++at) {
+    if (MayStartSegmentedRecord(text[at]) && MayBeginRecordAt(text, at) &&
+        BeginsRecordInStep(text, at, reachesEnd, chains))
       return at;
   }
   return npos;
@@ -994,7 +1160,25 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
                                   : SegmentedFrame{Kind::kDamage, at, npos, Fault::kNoRecordLength};
   if (!word->BeginsRecord() || !word->lengthDigits)
     return {Kind::kDamage, at, npos, Fault::kNoSegmentStart};
-  const Gathering gathering = GatherSegments(text, at, record, chains, habit);
+  // A record of one segment is judged where it stands, and its data copied only when it holds
+  // one, as gathering would have gathered it.
+  Gathering gathering;
+  std::string_view data;
+  const bool oneSegment = word->Code() == 0;
+  if (oneSegment) {
+    data = SegmentData(text, at, *word);
+    const std::size_t dataAt = at + kControlWordLength;
+    const bool cut = data.size() < word->DataLength();
+    gathering = {cut ? Gathering::Stop::kTextEnds : Gathering::Stop::kLastSegment,
+                 cut ? text.size() : dataAt + data.size(),
+                 0,
+                 dataAt,
+                 1,
+                 {}};
+  } else {
+    gathering = GatherSegments(text, at, record, chains, habit);
+    data = record;
+  }
   // A record that filler before it pushed past the text at hand is read again from its first
   // octet.
   if (gathering.stop == Gathering::Stop::kTextEnds && !reachesEnd && at > 0)
@@ -1004,15 +1188,18 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
   // A leader whose base address shows no field terminator may state it wrong: the record's
   // structure may prove it still.
   if (gathering.stop == Gathering::Stop::kLastSegment &&
-      (FaultShownBy(record) == Fault::kNone || record_framing::ProveRecord(record, 0).proven)) {
-    inStep = JudgeGathered(text, record, gathering, Asked::kRecord);
+      (FaultShownBy(data) == Fault::kNone || record_framing::ProveRecord(data, 0).proven)) {
+    inStep = JudgeGathered(text, data, gathering, Asked::kRecord);
     judged = inStep.fault;
   } else {
     inStep.fault = Fault::kOtherLength;
   }
-  if (inStep.fault == Fault::kNone)
+  if (inStep.fault == Fault::kNone) {
+    if (oneSegment)
+      record.assign(data.substr(0, inStep.length));
     return FramedRecord(at, gathering, inStep, record);
-  return DamageInStep(text, at, reachesEnd, gathering, record, habit, judged);
+  }
+  return DamageInStep(text, at, reachesEnd, gathering, data, habit, judged);
 }
 
 } // namespace

@@ -194,6 +194,26 @@ TEST(SegmentFramingTest, WhereASegmentBeginsARecord) {
             2 + b.size() + 5);
 }
 
+// The search tells the places that may begin a segment many at a time: a record's first segment
+// is found wherever it stands among digits that each may begin one, up to the end of the text or
+// of the stretch searched, as each place tried on its own tells it.
+TEST(SegmentFramingTest, FindsAStartWhereverItStandsAmongDigits) {
+  const std::string record = Segment('0', A());
+  for (std::size_t before = 0; before < 150; ++before) {
+    for (const std::size_t after : {std::size_t{0}, std::size_t{70}}) {
+      SCOPED_TRACE(testing::Message() << before << " digits before, " << after << " after");
+      const std::string text = std::string(before, '0') + record + std::string(after, '0');
+      std::size_t first = npos;
+      for (std::size_t at = 0; at < text.size() && first == npos; ++at)
+        first = SegmentBeginsRecordAt(text, at, true) ? at : npos;
+      EXPECT_EQ(first, before);
+      EXPECT_EQ(NextSegmentStart(text, 0, text.size(), true), first);
+      EXPECT_EQ(NextSegmentStart(text, 0, before, true), npos);
+      EXPECT_EQ(NextSegmentStart(text, 0, before + 1, true), before);
+    }
+  }
+}
+
 // A reader that reads a file a window at a time keeps the chains one window told for the next: a
 // chain the end of one window cut goes on in the next, and every answer is the one chains told
 // afresh in the window give.
