@@ -80,12 +80,13 @@ bool HoldsSubfield6(std::string_view text, field_text::CodeForm form) {
 // is not a digit or a blank. A character is an octet, or while `utf8` a whole UTF-8 character,
 // which as one character becomes one blank and takes all its octets with it.
 void SetRepairedIndicators(std::string &indicators, std::string_view given, bool utf8) {
-  // Two octets below 0x80, as nearly every field has, are set in one assignment.
+  // Two octets below 0x80, as nearly every field has, are written over the two the slot held.
   if (given.size() >= 2 && (!utf8 || (static_cast<unsigned char>(given[0]) < 0x80 &&
                                       static_cast<unsigned char>(given[1]) < 0x80))) {
-    const char pair[2] = {IsIndicatorCharacter(given[0]) ? given[0] : ' ',
-                          IsIndicatorCharacter(given[1]) ? given[1] : ' '};
-    indicators.assign(pair, 2);
+    if (indicators.size() != 2) [[unlikely]]
+      indicators.assign(2, ' ');
+    indicators[0] = IsIndicatorCharacter(given[0]) ? given[0] : ' ';
+    indicators[1] = IsIndicatorCharacter(given[1]) ? given[1] : ' ';
     return;
   }
   indicators.assign(2, ' ');
@@ -238,9 +239,11 @@ bool IndexKeys(FieldChainKeys &keys, std::span<const FieldEntry> fields, int fir
 // TakeSubfieldSlot to fill again; every other member starts afresh. The entries beyond the slots
 // taken are out of reach, as those of a field rebuilt in its slot are.
 [[gnu::always_inline]] inline void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
-  // Every member but Subfields, as FieldEntry{} has it; clearing keeps the strings' room.
+  // Every member but Subfields and Indicators, as FieldEntry{} has it; clearing keeps the
+  // strings' room. Indicators is set by every caller of NewFieldSlot, and emptied by
+  // EmptyFieldStore, so that the two indicators of a data field are written over those the slot
+  // held.
   field.Tag.clear();
-  field.Indicators.clear();
   field.IsControlField = false;
   field.OrderKey.clear();
   field.LinkKey.clear();
@@ -283,6 +286,7 @@ void Utf8MarcRecordClass::EmptyFieldStore() {
   if (Fields.empty())
     Fields.emplace_back();
   ResetFieldEntry(Fields.front());
+  Fields.front().Indicators.clear();
 }
 
 int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry &field, std::string key) {
@@ -404,7 +408,9 @@ void Utf8MarcRecordClass::AddListedField(std::string_view sNewTag, std::string_v
         field.Tag, sNewIndicators, sNewFieldText,
         link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.IsControlField = control;
-    if (!control)
+    if (control)
+      field.Indicators.clear();
+    else
       SetRepairedIndicators(field.Indicators, sNewIndicators, Utf8Mode);
     field.Changed = true;
     if (slot == 0)

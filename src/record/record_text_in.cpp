@@ -719,8 +719,17 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
-  // of it); then no field can, and each is searched for its field terminator alone.
-  const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  // of it); then no field can, and each is searched for its field terminator alone. Only a field
+  // that does not end cleanly where its entry says asks, so the data is searched at its first
+  // question.
+  enum class RecordEndInData : std::uint8_t { kUnknown, kNone, kSome };
+  RecordEndInData recordEndInData = RecordEndInData::kUnknown;
+  const auto dataHoldsRecordEnd = [&] {
+    if (recordEndInData == RecordEndInData::kUnknown)
+      recordEndInData = data.find(kEndOfRecord) != std::string_view::npos ? RecordEndInData::kSome
+                                                                          : RecordEndInData::kNone;
+    return recordEndInData == RecordEndInData::kSome;
+  };
   // The notes the load held before it read the fields, for a reading between the terminators to
   // start over from.
   const std::size_t notesBefore = LastLoad.Notes.size();
@@ -744,7 +753,7 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
           }
         }
         FieldTextRead found =
-            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
+            ReadFieldText(entry, data, starts, dataHoldsRecordEnd(), LastLoad.Notes);
         if (found.kept)
           StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });

@@ -461,6 +461,8 @@ private:
   // from its own tag, indicators and text.
   void FldReplace(const std::string &sTag, const std::string &sIndicators,
                   const std::string &sText);
+  // A fresh slot for a new field, its entry reset (ResetFieldEntry); the caller sets its
+  // Indicators.
   int NewFieldSlot();
   // Empties the store as Fields.assign(1, FieldEntry{}) would, but keeps the entries (and the
   // room of their strings) for the fields of the next record; no slot reaches them meanwhile.
