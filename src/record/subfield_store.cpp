@@ -832,13 +832,30 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
     SetSubfieldOrderGroup(entry, sCode, false);
   AssignCode(entry.Code, sCode);
   KeepSubfieldText(*this, entry.Text, sText);
-  // Only a $a can file by less than its whole text.
+  // Only a $a can file by less than its whole text, and only by a nonfiling indicator of a digit
+  // from 1 to 9 or by a non-sort mark, which holds an octet from 80 up: a $a of neither, as
+  // nearly every one is, files by its whole text whatever its tag, without asking its filing text.
+  const auto mayFileByLess = [&field](std::string_view text) {
+    const std::string &indicators = field.Indicators;
+    for (std::size_t at = 0; at < 2 && at < indicators.size(); ++at) {
+      if (indicators[at] >= '1' && indicators[at] <= '9')
+        return true;
+    }
+    return octets::HoldsOctetFrom80(text);
+  };
   std::string scratch;
-  const std::string_view filing =
-      sCode == "a" ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch) : entry.Text;
+  const std::string_view filing = sCode == "a" && mayFileByLess(entry.Text)
+                                      ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch)
+                                      : entry.Text;
   const bool schemeTaken = NormalizationSchemeCode == "V" || NormalizationSchemeCode == "P";
   if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
-    KeepCharacterSchemeInStep();
+    // Nearly always in step already: told in line, from the character object and the scheme.
+    const std::string &scheme = NormalizationSchemeCode;
+    const bool inStep = CharObject && scheme.size() == 1 &&
+                        CharObject->NormalizationScheme().size() == 1 &&
+                        CharObject->NormalizationScheme().front() == scheme.front();
+    if (!inStep)
+      KeepCharacterSchemeInStep();
   } else {
     MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText(), entry.NacoText());
   }
