@@ -236,8 +236,9 @@ bool IndexKeys(FieldChainKeys &keys, std::span<const FieldEntry> fields, int fir
 // ---- Slots and keys ----
 
 // A slot used before keeps the subfield entries it had, with the room of their strings, for
-// TakeSubfieldSlot to fill again; every other member starts afresh. The entries beyond the slots
-// taken are out of reach, as those of a field rebuilt in its slot are.
+// TakeSubfieldSlot to fill again, and its indicators for the new field's to be written over; every
+// other member starts afresh. The entries beyond the slots taken are out of reach, as those of a
+// field rebuilt in its slot are.
 [[gnu::always_inline]] inline void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
   // Every member but Subfields and Indicators, as FieldEntry{} has it; clearing keeps the
   // strings' room. Indicators is set by every caller of NewFieldSlot, and emptied by
@@ -329,7 +330,8 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
                                                  std::string_view sNewIndicators,
                                                  std::string_view sNewFieldText,
                                                  bool bForceToFirstPosition) {
-  // The delimiters of the text are found once, for its link and for its subfields.
+  // The delimiters of the text are found once, for its link and for its subfields; the text holds
+  // no terminator.
   FieldDelimiterList delimiters;
   ListFieldDelimiters(sNewFieldText, delimiters);
   AddListedField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, delimiters);

@@ -247,23 +247,24 @@ struct FieldDelimiterList {
 };
 
 // Lists the delimiters of a text in one pass; False when a field or record terminator stands in
-// it (the list is then not whole). Subfields are short, a dozen octets or so, so eight octets are
-// tested at a time for the four octets 0x1C to 0x1F, and only the few that match are looked at.
+// it. Subfields are short, a dozen octets or so, so eight octets are tested at a time for the four
+// octets 0x1C to 0x1F, and only the few that match are looked at.
 inline bool ListFieldDelimiters(std::string_view text, FieldDelimiterList &list) {
   list.Count = 0;
   list.All = true;
+  bool clean = true;
   const char *const octets = text.data();
   const std::size_t size = text.size();
-  const auto note = [&list, octets](std::size_t at) {
+  const auto note = [&list, &clean, octets](std::size_t at) {
     const char octet = octets[at];
     if (octet == octets::kDelimiter) {
       if (list.Count < FieldDelimiterList::kMost)
         list.At[list.Count++] = static_cast<std::uint32_t>(at);
       else
         list.All = false;
-      return true;
+    } else if (octet == octets::kEndOfField || octet == octets::kEndOfRecord) {
+      clean = false;
     }
-    return octet != octets::kEndOfField && octet != octets::kEndOfRecord;
   };
   std::size_t at = 0;
   if constexpr (std::endian::native == std::endian::little) {
@@ -276,32 +277,29 @@ inline bool ListFieldDelimiters(std::string_view text, FieldDelimiterList &list)
       return ~(((apart & kLow) + kLow) | apart | kLow);
     };
     const auto noteAll = [&note](std::uint64_t found, std::size_t from) {
-      for (; found != 0; found &= found - 1) {
-        if (!note(from + static_cast<std::size_t>(std::countr_zero(found) >> 3)))
-          return false;
-      }
-      return true;
+      for (; found != 0; found &= found - 1)
+        note(from + static_cast<std::size_t>(std::countr_zero(found) >> 3));
     };
     std::uint64_t word = 0;
     for (; at + sizeof word <= size; at += sizeof word) {
       std::memcpy(&word, octets + at, sizeof word);
-      if (!noteAll(separators(word), at))
-        return false;
+      noteAll(separators(word), at);
     }
     // The last octets are read as the end of a word that ends with the text, the octets already
     // tested left out.
     if (at < size && size >= sizeof word) {
       const std::size_t from = size - sizeof word;
       std::memcpy(&word, octets + from, sizeof word);
-      return noteAll(separators(word) & (~std::uint64_t{0} << ((at - from) * 8)), from);
+      noteAll(separators(word) & (~std::uint64_t{0} << ((at - from) * 8)), from);
+      return clean;
     }
   }
   for (; at < size; ++at) {
     const auto octet = static_cast<unsigned char>(octets[at]);
-    if (octet >= 0x1D && octet <= 0x1F && !note(at))
-      return false;
+    if (octet >= 0x1D && octet <= 0x1F)
+      note(at);
   }
-  return true;
+  return clean;
 }
 
 // The directory entry a field was loaded from, its twelve octets held in the field's own entry.

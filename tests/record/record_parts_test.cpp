@@ -11,8 +11,8 @@
 namespace vellum {
 namespace {
 
-// What the one-pass scan must find, octet by octet: the delimiters, and whether no field or record
-// terminator stands in the text.
+// What the one-pass scan must find, octet by octet: every delimiter, and whether no field or
+// record terminator stands in the text.
 struct Reference {
   std::vector<std::uint32_t> delimiters;
   bool clean = true;
@@ -35,9 +35,8 @@ void ExpectListedAsRead(std::string_view text) {
   list.Count = 7;
   list.All = false;
   const Reference reference = ReadOctetByOctet(text);
-  ASSERT_EQ(ListFieldDelimiters(text, list), reference.clean);
-  if (!reference.clean)
-    return;
+  EXPECT_EQ(ListFieldDelimiters(text, list), reference.clean);
+  // A terminator does not stop the list: a text that holds one is listed whole all the same.
   EXPECT_TRUE(list.All);
   EXPECT_EQ(std::vector<std::uint32_t>(list.At.begin(), list.At.begin() + list.Count),
             reference.delimiters);
@@ -92,8 +91,6 @@ TEST(FieldDelimiterListTest, ATextOfMoreDelimitersThanTheListHoldsSaysSo) {
     text += c.after;
     FieldDelimiterList list;
     EXPECT_EQ(ListFieldDelimiters(text, list), c.clean);
-    if (!c.clean)
-      continue;
     EXPECT_EQ(list.All, c.all);
     ASSERT_EQ(list.Count, FieldDelimiterList::kMost);
     for (std::size_t i = 0; i < list.Count; ++i)

@@ -145,7 +145,12 @@ TEST(SubfieldStoreNormalForms, FirstSubfieldFilesWithoutItsNonfilingCharacters) 
   } cases[] = {
       {"245", "14", Marc("$aThe title$bsub"), "The title", "TITLE"},
       {"245", "00", Marc("$a\x88The \x89title$bsub"), "\x88The \x89title", "TITLE"},
-      {"500", "  ", Marc("$a\x88A \x89note"), "\x88A \x89note", "NOTE"},
+      {"500", "  ",
+       Marc("$a\x88"
+            "A \x89note"),
+       "\x88"
+       "A \x89note",
+       "NOTE"},
       {"245", "10", Marc("$aThe title"), "The title", "THE TITLE"},
   };
   for (const auto &c : cases) {
