@@ -1,7 +1,8 @@
 // Load-and-write speed, as `vellumcrafter convert --to marc` does it: every record goes through
-// MarcRecordIn and MarcRecordOutInPlace on one instance. Two inputs: the corpus's 2,000-record
-// MARC-8 file ten times over (20,000 records), and 200 records of exactly 99,999 octets with 1,000
-// fields each, made from the file's first record. The record texts are read before timing.
+// MarcRecordIn and MarcRecordOutInPlace on one instance, and the load alone. Two inputs: the
+// corpus's 2,000-record MARC-8 file ten times over (20,000 records), and 200 records of exactly
+// 99,999 octets with 1,000 fields each, made from the file's first record. The record texts are
+// read before timing.
 //
 // The peer for the whole process is `yaz-marcdump -i marc -o marc`, side by side with hyperfine
 // (scripts/compare_speed.sh). With --write_large_records=PATH the program writes the 200 large
@@ -132,6 +133,29 @@ void BM_LoadAndWriteLargeRecords(benchmark::State &state) {
   LoadAndWrite(state, LargeRecords(), 1);
 }
 BENCHMARK(BM_LoadAndWriteLargeRecords)->Unit(benchmark::kMillisecond);
+
+// The load alone, MarcRecordIn of every record of the file ten times over: the part of
+// BM_LoadAndWrite that stores the fields and subfields.
+void BM_Load(benchmark::State &state) {
+  const std::vector<std::string> &records = Uva2000();
+  if (records.empty()) {
+    state.SkipWithError("corpus file not found");
+    return;
+  }
+  vellum::Utf8Vellumcrafter object;
+  constexpr int kRepeat = 10;
+  for (auto _ : state) {
+    for (int round = 0; round < kRepeat; ++round) {
+      for (const std::string &r : records) {
+        object.MarcRecordIn(r);
+        benchmark::ClobberMemory();
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRepeat *
+                          static_cast<int64_t>(records.size()));
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFile(benchmark::State &state) {
   for (auto _ : state)

@@ -15,6 +15,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/host_yield.h"
 #include "record/octets.h"
@@ -79,6 +80,15 @@ bool HoldsSubfield6(std::string_view text, field_text::CodeForm form) {
 // is not a digit or a blank. A character is an octet, or while `utf8` a whole UTF-8 character,
 // which as one character becomes one blank and takes all its octets with it.
 void SetRepairedIndicators(std::string &indicators, std::string_view given, bool utf8) {
+  // Two octets below 0x80, as nearly every field has, are written over the two the slot held.
+  if (given.size() >= 2 && (!utf8 || (static_cast<unsigned char>(given[0]) < 0x80 &&
+                                      static_cast<unsigned char>(given[1]) < 0x80))) {
+    if (indicators.size() != 2) [[unlikely]]
+      indicators.assign(2, ' ');
+    indicators[0] = IsIndicatorCharacter(given[0]) ? given[0] : ' ';
+    indicators[1] = IsIndicatorCharacter(given[1]) ? given[1] : ' ';
+    return;
+  }
   indicators.assign(2, ' ');
   // Octets below 0x80 are whole characters in either set: nearly every field is read at once.
   const std::string_view first = given.substr(0, 2);
@@ -215,38 +225,26 @@ bool IndexKeys(FieldChainKeys &keys, std::span<const FieldEntry> fields, int fir
   return true;
 }
 
+// Room for more field slots, kept out of the way of the load that seldom needs it.
+[[gnu::noinline, gnu::cold]] void GrowFieldSlots(std::vector<FieldEntry> &fields,
+                                                 std::size_t count) {
+  fields.resize(count);
+}
+
 } // namespace
 
 // ---- Slots and keys ----
 
-int Utf8MarcRecordClass::NewFieldSlot() {
-  // Slot numbers are 16-bit at the interface; refuse before anything changes.
-  if (FieldSlotCount >= kMaxSlots)
-    RaiseOverflow();
-  // A chain that starts again holds no keys yet; one whose end is lost is no longer known.
-  if (static_cast<unsigned>(LastFieldIndex) >= static_cast<unsigned>(FieldSlotCount)) {
-    if (FieldSlotCount == 0) {
-      StartKeyOrder(ChainKeys);
-    } else {
-      ForgetKeyOrder(ChainKeys);
-    }
-  }
-  const int slot = FieldSlotCount++;
-  // One spare element always stands above the last slot in use. Elements above it may remain
-  // from a larger record loaded before; no slot reaches them.
-  if (Fields.size() < static_cast<std::size_t>(FieldSlotCount) + 1)
-    Fields.resize(static_cast<std::size_t>(FieldSlotCount) + 1);
-  ResetFieldEntry(Fields[static_cast<std::size_t>(slot)]);
-  return slot;
-}
-
 // A slot used before keeps the subfield entries it had, with the room of their strings, for
-// TakeSubfieldSlot to fill again; every other member starts afresh. The entries beyond the slots
-// taken are out of reach, as those of a field rebuilt in its slot are.
-void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
-  // Every member but Subfields, as FieldEntry{} has it; clearing keeps the strings' room.
+// TakeSubfieldSlot to fill again, and its indicators for the new field's to be written over; every
+// other member starts afresh. The entries beyond the slots taken are out of reach, as those of a
+// field rebuilt in its slot are.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
+  // Every member but Subfields and Indicators, as FieldEntry{} has it; clearing keeps the
+  // strings' room. Indicators is set by every caller of NewFieldSlot, and emptied by
+  // EmptyFieldStore, so that the two indicators of a data field are written over those the slot
+  // held.
   field.Tag.clear();
-  field.Indicators.clear();
   field.IsControlField = false;
   field.OrderKey.clear();
   field.LinkKey.clear();
@@ -263,10 +261,33 @@ void Utf8MarcRecordClass::ResetFieldEntry(FieldEntry &field) {
   field.LastSubfieldSlot = -1;
 }
 
+// Asked for every field a load stores: inlined into its callers, which stand below.
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::NewFieldSlot() {
+  // Slot numbers are 16-bit at the interface; refuse before anything changes.
+  if (FieldSlotCount >= kMaxSlots)
+    RaiseOverflow();
+  // A chain that starts again holds no keys yet; one whose end is lost is no longer known.
+  if (static_cast<unsigned>(LastFieldIndex) >= static_cast<unsigned>(FieldSlotCount)) {
+    if (FieldSlotCount == 0) {
+      StartKeyOrder(ChainKeys);
+    } else {
+      ForgetKeyOrder(ChainKeys);
+    }
+  }
+  const int slot = FieldSlotCount++;
+  // One spare element always stands above the last slot in use. Elements above it may remain
+  // from a larger record loaded before; no slot reaches them.
+  if (Fields.size() < static_cast<std::size_t>(FieldSlotCount) + 1) [[unlikely]]
+    GrowFieldSlots(Fields, static_cast<std::size_t>(FieldSlotCount) + 1);
+  ResetFieldEntry(Fields[static_cast<std::size_t>(slot)]);
+  return slot;
+}
+
 void Utf8MarcRecordClass::EmptyFieldStore() {
   if (Fields.empty())
     Fields.emplace_back();
   ResetFieldEntry(Fields.front());
+  Fields.front().Indicators.clear();
 }
 
 int Utf8MarcRecordClass::StoreFieldOrderKey(FieldEntry &field, std::string key) {
@@ -309,24 +330,32 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
                                                  std::string_view sNewIndicators,
                                                  std::string_view sNewFieldText,
                                                  bool bForceToFirstPosition) {
+  // The delimiters of the text are found once, for its link and for its subfields; the text holds
+  // no terminator.
+  FieldDelimiterList delimiters;
+  ListFieldDelimiters(sNewFieldText, delimiters);
+  AddListedField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, delimiters);
+}
+
+void Utf8MarcRecordClass::AddListedField(std::string_view sNewTag, std::string_view sNewIndicators,
+                                         std::string_view sNewFieldText, bool bForceToFirstPosition,
+                                         const FieldDelimiterList &delimiters) {
   // A field whose $6 names its own tag is the alternate-script form of that field.
   constexpr std::string_view kAlternateScriptTag = "880";
-  // The delimiters of the text are found once, for its link and for its subfields.
-  std::array<std::uint32_t, 64> delimiters;
-  std::size_t delimiterCount = 0;
-  bool allDelimiters = true;
-  std::size_t link = std::string::npos;
   const std::string_view whole = sNewFieldText;
-  for (std::size_t at = whole.find(kDelimiter); at != std::string_view::npos;
-       at = whole.find(kDelimiter, at + 1)) {
-    if (delimiterCount == delimiters.size()) {
-      allDelimiters = false;
-      link = FindSubfield6(whole, HeldCodeForm());
-      break;
+  // The link is the first delimiter listed that a '6' follows; a text of more delimiters than the
+  // list holds is searched for it by the code rule.
+  std::size_t link = std::string::npos;
+  if (!delimiters.All) {
+    link = FindSubfield6(whole, HeldCodeForm());
+  } else {
+    for (std::size_t i = 0; i < delimiters.Count; ++i) {
+      const std::size_t at = delimiters.At[i];
+      if (at + 1 < whole.size() && whole[at + 1] == kLinkCode) {
+        link = at;
+        break;
+      }
     }
-    delimiters[delimiterCount++] = static_cast<std::uint32_t>(at);
-    if (link == std::string::npos && at + 1 < whole.size() && whole[at + 1] == kLinkCode)
-      link = at;
   }
   const bool alternateScript = !TagIs(sNewTag, "880") && sNewTag.size() == 3 &&
                                link != std::string::npos &&
@@ -381,7 +410,9 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
         field.Tag, sNewIndicators, sNewFieldText,
         link == std::string::npos ? link : link + kDelimiterAndCode, field.OrderKey);
     field.IsControlField = control;
-    if (!control)
+    if (control)
+      field.Indicators.clear();
+    else
       SetRepairedIndicators(field.Indicators, sNewIndicators, Utf8Mode);
     field.Changed = true;
     if (slot == 0)
@@ -393,9 +424,10 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
 
   // FldPointer without selecting the subfield-order rule again: making the key selected the rule
   // of this tag, and nothing since has changed the rules.
+  // The new slot holds no subfield yet: no subfield is current.
   CurrentFieldIndex = slot;
-  PointAtSubfield(Fields[static_cast<std::size_t>(slot)],
-                  Fields[static_cast<std::size_t>(slot)].FirstSubfield);
+  CurrentSubfieldIndex = -1;
+  SubfieldFound = false;
   FieldFound = true;
   if (is008)
     Field008Index = slot;
@@ -413,8 +445,8 @@ void Utf8MarcRecordClass::AddTerminatorFreeField(std::string_view sNewTag,
 
   if (!textPresent)
     return;
-  if (textAsGiven && allDelimiters) {
-    LoadSubfieldsFromFieldText(slot, text, delimiters.data(), delimiterCount);
+  if (textAsGiven && delimiters.All) {
+    LoadSubfieldsFromFieldText(slot, text, delimiters.At.data(), delimiters.Count);
   } else {
     LoadSubfieldsFromFieldText(slot, text);
   }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -114,6 +116,12 @@ public:
   SubfieldCode(std::string_view code) { *this = code; }
   // The first kLongest octets of the code given.
   SubfieldCode &operator=(std::string_view code) {
+    // Nearly every code is one octet.
+    if (code.size() == 1) {
+      octets_[0] = code[0];
+      length_ = 1;
+      return *this;
+    }
     length_ = static_cast<std::uint8_t>(code.size() < kLongest ? code.size() : kLongest);
     for (std::size_t at = 0; at < length_; ++at)
       octets_[at] = code[at];
@@ -228,6 +236,72 @@ struct SubfieldChainRanks {
   std::vector<SubfieldRankRun> Runs;
 };
 
+// The subfield delimiters of a field's text, as offsets in it: the first kMost, and whether that
+// is all of them. A load finds them in the same pass that makes sure no terminator stands inside
+// the field, so that its text is read once before its subfields are stored.
+struct FieldDelimiterList {
+  static constexpr std::size_t kMost = 64;
+  std::array<std::uint32_t, kMost> At;
+  std::size_t Count = 0;
+  bool All = true;
+};
+
+// Lists the delimiters of a text in one pass; False when a field or record terminator stands in
+// it. Subfields are short, a dozen octets or so, so eight octets are tested at a time for the four
+// octets 0x1C to 0x1F, and only the few that match are looked at.
+inline bool ListFieldDelimiters(std::string_view text, FieldDelimiterList &list) {
+  list.Count = 0;
+  list.All = true;
+  bool clean = true;
+  const char *const octets = text.data();
+  const std::size_t size = text.size();
+  const auto note = [&list, &clean, octets](std::size_t at) {
+    const char octet = octets[at];
+    if (octet == octets::kDelimiter) {
+      if (list.Count < FieldDelimiterList::kMost)
+        list.At[list.Count++] = static_cast<std::uint32_t>(at);
+      else
+        list.All = false;
+    } else if (octet == octets::kEndOfField || octet == octets::kEndOfRecord) {
+      clean = false;
+    }
+  };
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kTwoBits = 0x0303030303030303ULL;
+    constexpr std::uint64_t kSeparators = 0x1F1F1F1F1F1F1F1FULL;
+    // The high bit of each octet of the word from 0x1C to 0x1F, and no other.
+    const auto separators = [](std::uint64_t word) {
+      const std::uint64_t apart = (word | kTwoBits) ^ kSeparators;
+      return ~(((apart & kLow) + kLow) | apart | kLow);
+    };
+    const auto noteAll = [&note](std::uint64_t found, std::size_t from) {
+      for (; found != 0; found &= found - 1)
+        note(from + static_cast<std::size_t>(std::countr_zero(found) >> 3));
+    };
+    std::uint64_t word = 0;
+    for (; at + sizeof word <= size; at += sizeof word) {
+      std::memcpy(&word, octets + at, sizeof word);
+      noteAll(separators(word), at);
+    }
+    // The last octets are read as the end of a word that ends with the text, the octets already
+    // tested left out.
+    if (at < size && size >= sizeof word) {
+      const std::size_t from = size - sizeof word;
+      std::memcpy(&word, octets + from, sizeof word);
+      noteAll(separators(word) & (~std::uint64_t{0} << ((at - from) * 8)), from);
+      return clean;
+    }
+  }
+  for (; at < size; ++at) {
+    const auto octet = static_cast<unsigned char>(octets[at]);
+    if (octet >= 0x1D && octet <= 0x1F)
+      note(at);
+  }
+  return clean;
+}
+
 // The directory entry a field was loaded from, its twelve octets held in the field's own entry.
 class FieldDirectoryEntry {
 public:
@@ -235,6 +309,11 @@ public:
   FieldDirectoryEntry &operator=(std::string_view entry) {
     assign(entry.data(), entry.size());
     return *this;
+  }
+  // A whole entry, its twelve octets copied as one piece.
+  void AssignWhole(const char *from) {
+    std::memcpy(octets_.data(), from, kLongest);
+    length_ = kLongest;
   }
   // The first twelve octets of the count given.
   void assign(const char *from, std::size_t count) {

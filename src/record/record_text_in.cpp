@@ -652,10 +652,10 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
 }
 
 // Inlined into the directory loop, its one caller.
-[[gnu::always_inline]] inline void Utf8MarcRecordClass::StoreLoadedField(std::string_view entry,
-                                                                         std::string_view field,
-                                                                         LoadedFieldRead &read,
-                                                                         bool faulty) {
+[[gnu::always_inline]] inline void
+Utf8MarcRecordClass::StoreLoadedField(std::string_view entry, std::string_view field,
+                                      LoadedFieldRead &read, bool faulty,
+                                      FieldDelimiterList *pDelimiters) {
   const std::string_view tag = entry.substr(0, 3);
   const int slotsBefore = FieldSlotCount;
   // The field is passed as views into the record text, which the store copies from.
@@ -664,15 +664,29 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
     // subfield delimiter is never one: the subfields begin at it, and the indicators before it
     // are filled out with blanks as the store fills any that are missing.
     std::size_t indicators = octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
-    for (std::size_t i = 0; i < indicators; ++i) {
-      if (field[i] == kDelimiter) {
-        indicators = i;
-        read.indicatorsMended = true;
-        break;
+    if (pDelimiters == nullptr) {
+      for (std::size_t i = 0; i < indicators; ++i) {
+        if (field[i] == kDelimiter) {
+          indicators = i;
+          read.indicatorsMended = true;
+          break;
+        }
       }
+    } else if (pDelimiters->Count > 0 && pDelimiters->At[0] < indicators) {
+      indicators = pDelimiters->At[0];
+      read.indicatorsMended = true;
     }
     read.keptEmpty = indicators == field.size();
-    AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
+    if (pDelimiters == nullptr) {
+      AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
+    } else {
+      // The subfields begin after the indicators: every delimiter listed stands at or after them.
+      FieldDelimiterList &delimiters = *pDelimiters;
+      const auto shift = static_cast<std::uint32_t>(indicators);
+      for (std::size_t i = 0; i < delimiters.Count; ++i)
+        delimiters.At[i] -= shift;
+      AddListedField(tag, field.substr(0, indicators), field.substr(indicators), false, delimiters);
+    }
   } else {
     // A second 008 is written into the first: the first one's text is what it writes over.
     if (tag == "008") {
@@ -681,14 +695,16 @@ void Utf8MarcRecordClass::SetDefaultFldOrderOf(FormatGroup group) {
     }
     // A control field's text loses a leading delimiter and its code.
     read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
-    AddTerminatorFreeField(tag, std::string_view(), field, false);
+    if (pDelimiters == nullptr)
+      AddTerminatorFreeField(tag, std::string_view(), field, false);
+    else
+      AddListedField(tag, std::string_view(), field, false, *pDelimiters);
   }
   read.made = FieldSlotCount > slotsBefore;
   // No field is made for a tag that is not three digits, nor for a second 008.
   if (read.made)
     // A whole entry: its twelve octets are copied as one fixed piece.
-    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.assign(
-        entry.data(), kDirectoryEntryLength);
+    Fields[static_cast<std::size_t>(FieldSlotCount - 1)].DirectoryEntry.AssignWhole(entry.data());
   if (faulty || !read.made || read.indicatorsMended || read.keptEmpty)
     NoteFieldRead(LastLoad.Notes, tag, entry.substr(3, 4), field.size(), read);
 }
@@ -710,16 +726,41 @@ void Utf8MarcRecordClass::LoadFieldsFromDirectory() {
   Fields.reserve(directory.size() / kDirectoryEntryLength + 1);
 
   // Nearly every record's data holds no record terminator (the one that ends the text is not part
-  // of it); then no field can, and each is searched for its field terminator alone.
-  const bool dataHoldsRecordEnd = data.find(kEndOfRecord) != std::string_view::npos;
+  // of it); then no field can, and each is searched for its field terminator alone. Only a field
+  // that does not end cleanly where its entry says asks, so the data is searched at its first
+  // question.
+  enum class RecordEndInData : std::uint8_t { kUnknown, kNone, kSome };
+  RecordEndInData recordEndInData = RecordEndInData::kUnknown;
+  const auto dataHoldsRecordEnd = [&] {
+    if (recordEndInData == RecordEndInData::kUnknown)
+      recordEndInData = data.find(kEndOfRecord) != std::string_view::npos ? RecordEndInData::kSome
+                                                                          : RecordEndInData::kNone;
+    return recordEndInData == RecordEndInData::kSome;
+  };
   // The notes the load held before it read the fields, for a reading between the terminators to
   // start over from.
   const std::size_t notesBefore = LastLoad.Notes.size();
   FieldStarts starts(directory);
+  FieldDelimiterList delimiters;
   const std::size_t partial =
       record_framing::WalkDirectory(directory, [&](const record_framing::DirectoryEntry &entry) {
+        // Nearly every field ends on its terminator where its entry says, with no terminator
+        // inside: one pass over its text tells so and finds its delimiters.
+        if (entry.length > 1 && entry.start >= 0 &&
+            entry.start < static_cast<std::int64_t>(data.size())) [[likely]] {
+          const auto from = static_cast<std::size_t>(entry.start);
+          const std::size_t terminatorAt = from + static_cast<std::size_t>(entry.length) - 1;
+          if (terminatorAt < data.size() && data[terminatorAt] == kEndOfField) [[likely]] {
+            const std::string_view field(data.data() + from, terminatorAt - from);
+            if (ListFieldDelimiters(field, delimiters)) [[likely]] {
+              LoadedFieldRead read;
+              StoreLoadedField(entry.text, field, read, false, &delimiters);
+              return;
+            }
+          }
+        }
         FieldTextRead found =
-            ReadFieldText(entry, data, starts, dataHoldsRecordEnd, LastLoad.Notes);
+            ReadFieldText(entry, data, starts, dataHoldsRecordEnd(), LastLoad.Notes);
         if (found.kept)
           StoreLoadedField(entry.text, found.field, found.read, found.faulty);
       });

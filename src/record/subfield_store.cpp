@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "record/octets.h"
 #include "record/raise.h"
@@ -448,9 +449,142 @@ private:
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
+// The order group of a new entry read from the rule's summary of its codes, as
+// Utf8MarcRecordClass::SetSubfieldOrderGroup reads nearly every code: False, with nothing set, for
+// a code the summary cannot tell. Every subfield a load stores asks it, so it stands in line.
+[[gnu::always_inline]] inline bool SetOrderGroupFromSummary(SubfieldEntry &entry,
+                                                            const SubfieldOrderEntry &rule,
+                                                            std::string_view code,
+                                                            bool titlePrecedes) {
+  const int index = rule.CodesSummarized ? SummaryIndexOf(code) : -1;
+  if (index < 0 || (titlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
+    return false;
+  // A code no group holds takes the group the search reports for none.
+  constexpr SubfieldOrderGroupMatch kNoGroup;
+  const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
+  const bool held = place.Group != 0;
+  entry.OrderGroupIndex = held ? place.Group : kNoGroup.GroupNumber;
+  entry.OrderGroupType = held ? Integer{place.GroupType} : kNoGroup.GroupType;
+  entry.OrderGroupRule = held ? &rule : nullptr;
+  return true;
+}
+
+// Room for more subfield slots, kept out of the way of the load that seldom needs it.
+[[gnu::noinline, gnu::cold]] void GrowSubfieldSlots(std::vector<SubfieldEntry> &subfields,
+                                                    std::size_t count) {
+  subfields.resize(count);
+}
+
 } // namespace
 
 // ---- Building from field text ----
+
+// Asked for every subfield a load stores: inlined into its callers, which stand below.
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
+  const int slot = field.LastSubfieldSlot + 1;
+  // Slot numbers are 16-bit at the interface; refuse before anything changes.
+  if (slot >= kMaxSlots)
+    RaiseOverflow();
+  // SubfieldCapacity keeps its steps of 5 slots; the array itself holds only the slots taken so
+  // far and grows geometrically, so no spare entries are built for a short field.
+  if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity)
+    field.SubfieldCapacity += 5;
+  // An entry that the slot held before is reused: the callers set all its members, and its
+  // strings keep their room.
+  if (field.Subfields.size() <= static_cast<std::size_t>(slot)) [[unlikely]]
+    GrowSubfieldSlots(field.Subfields, static_cast<std::size_t>(slot) + 1);
+  field.LastSubfieldSlot = slot;
+  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+  entry.Deleted = false;
+  entry.UserFlag1 = false;
+  entry.UserFlag2 = false;
+  entry.FormsPendingSet = '\0';
+  entry.NextSubfield = -1;
+  entry.PrevSubfield = -1;
+  return slot;
+}
+
+// The code, text and normal forms of an inserted entry: sText is stored, its forms are made of
+// sGivenText, of which sText is sGivenText itself or a part. Where they are the same text, MARC-8
+// forms are left to their first read. Asked for every subfield a load stores after the first, so
+// it stands in line, the forms made apart.
+[[gnu::always_inline]] inline void
+Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sCode,
+                                       std::string_view sText, std::string_view sGivenText) {
+  AssignCode(entry.Code, sCode);
+  KeepSubfieldText(*this, entry.Text, sText);
+  if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
+    const auto makeForms = [this](SubfieldEntry & formsEntry, std::string_view code,
+                                  std::string_view givenText) __attribute__((noinline)) {
+      const bool nacoScheme = NacoSchemeInForce();
+      NormStringInto(givenText, true, nacoScheme, formsEntry.NormText());
+      const auto innerComma = [&formsEntry] {
+        const std::size_t comma = formsEntry.Text.find(',');
+        return comma != std::string::npos && comma + 1 < formsEntry.Text.size();
+      };
+      if (code == "a" && innerComma()) {
+        NacoCommaFormInto(formsEntry.Text, nacoScheme, formsEntry.NacoText());
+      } else {
+        formsEntry.NacoText() = formsEntry.NormText();
+      }
+    };
+    makeForms(entry, sCode, sGivenText);
+  }
+}
+
+// AddSubfield of a piece of a data field's text after the first (the field is current): the
+// subfield is inserted after the last one. While the chain's slots are all accounted for, the last
+// subfield has no successor and the text holds something, it is appended at the end directly; the
+// rank keys then settle most places without the position test. bTrimmed tells that the text comes
+// without blanks at its ends wherever an insert trims.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::AppendLoadedSubfield(FieldEntry &field,
+                                                                             std::string_view sCode,
+                                                                             std::string_view sText,
+                                                                             bool bTrimmed) {
+  field.Changed = true;
+  // SfdMoveLast, on the field at hand.
+  const int anchor = field.LastSubfield;
+  PointAtSubfield(field, anchor);
+  SubfieldCursorAtTop = false;
+  SubfieldCursorAtBottom = false;
+  const SubfieldChainRanks &ranks = field.SubfieldRanks;
+  if (sText.empty() || !ValidSlot(field, anchor) || ranks.Slots != field.LastSubfieldSlot + 1 ||
+      field.Subfields[static_cast<std::size_t>(anchor)].NextSubfield != -1) {
+    InsertSubfield(&field, sCode, sText, true);
+    return;
+  }
+  // A repeated code ranks in its title group when a $t stands before it: at the end, when the
+  // field holds one.
+  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
+  const bool titleBefore = ranks.Titles > 0 && std::string_view(rule.RepeatedCodes).find(sCode) !=
+                                                   std::string_view::npos;
+  const int slot = TakeSubfieldSlot(field);
+  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
+  if (!SetOrderGroupFromSummary(entry, rule, sCode, titleBefore)) [[unlikely]]
+    SetSubfieldOrderGroup(entry, sCode, titleBefore);
+  // Tag 010 keeps its blanks.
+  const bool keepBlanks = bTrimmed || TagIs(field.Tag, "010");
+  StoreInsertedText(entry, sCode, keepBlanks ? sText : TrimBlanks(sText), sText);
+  // SfdPointer to the slot just taken.
+  CurrentSubfieldIndex = slot;
+  SubfieldFound = true;
+  CountSlot(field, slot, sCode);
+
+  // Linked at the end; the new entry has no successor.
+  SubfieldEntry &last = field.Subfields[static_cast<std::size_t>(anchor)];
+  entry.PrevSubfield = anchor;
+  field.LastSubfield = slot;
+  last.NextSubfield = slot;
+  // Most subfields come in order: where the keys tell that the subfield stays at the end, the
+  // position test would say so too.
+  Integer answer = 0;
+  if (IgnoreSubfieldOrder ||
+      (AnswerByRankKeys(rule, sCode, &last, nullptr, answer) && answer == 0)) {
+    NoteSubfieldPlaced(field, rule, slot);
+    return;
+  }
+  PlaceInsertedSubfield(field, true);
+}
 
 void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string_view sFieldText) {
   LoadSubfieldsFromFieldText(iFieldSlot, sFieldText, nullptr, 0);
@@ -483,15 +617,6 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
 
   // The pieces are views of the field text, which nothing changes while they are stored.
   const std::string_view whole = sFieldText;
-  // The first delimiter at or after a position of the text, from the caller's list when given.
-  std::size_t listed = 0;
-  const auto delimiterFrom = [&](std::size_t from) {
-    if (pDelimiters == nullptr)
-      return whole.find(kDelimiter, from);
-    while (listed < iDelimiterCount && pDelimiters[listed] < from)
-      ++listed;
-    return listed < iDelimiterCount ? std::size_t{pDelimiters[listed]} : std::string_view::npos;
-  };
   // AddSubfield of each piece, for a data field: a missing or malformed code is stored as "9",
   // which changes the record; a code from 80 up is stored as it came, and the load names it. One
   // test passes every code that is an ASCII graphic character other than the blank.
@@ -536,60 +661,24 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       text = field_text::TrimSubfieldText(text, form);
     }
   };
-  field_text::SplitSubfields(whole, form, take, delimiterFrom);
+  if (pDelimiters == nullptr) {
+    field_text::SplitSubfields(whole, form, take);
+  } else {
+    // The split, walked over the delimiters listed: a piece runs from its delimiter to the first
+    // one listed after its code, or to the text's end.
+    for (std::size_t i = 0; i < iDelimiterCount;) {
+      const std::size_t at = pDelimiters[i];
+      const std::size_t codeLength = field_text::CodeLength(whole, at + 1, form);
+      const std::size_t textStart = at + 1 + codeLength;
+      for (++i; i < iDelimiterCount && pDelimiters[i] < textStart;)
+        ++i;
+      const std::size_t textEnd = i < iDelimiterCount ? std::size_t{pDelimiters[i]} : whole.size();
+      take(field_text::SplitPiece{true, whole.substr(at + 1, codeLength),
+                                  whole.substr(textStart, textEnd - textStart)});
+    }
+  }
   if (pieces == 1 || (pieces > 1 && !text.empty()))
     add(code, text);
-}
-
-// AddSubfield of a piece of a data field's text after the first (the field is current): the
-// subfield is inserted after the last one. While the chain's slots are all accounted for, the last
-// subfield has no successor and the text holds something, it is appended at the end directly; the
-// rank keys then settle most places without the position test. bTrimmed tells that the text comes
-// without blanks at its ends wherever an insert trims.
-void Utf8MarcRecordClass::AppendLoadedSubfield(FieldEntry &field, std::string_view sCode,
-                                               std::string_view sText, bool bTrimmed) {
-  field.Changed = true;
-  // SfdMoveLast, on the field at hand.
-  const int anchor = field.LastSubfield;
-  PointAtSubfield(field, anchor);
-  SubfieldCursorAtTop = false;
-  SubfieldCursorAtBottom = false;
-  const SubfieldChainRanks &ranks = field.SubfieldRanks;
-  if (sText.empty() || !ValidSlot(field, anchor) || ranks.Slots != field.LastSubfieldSlot + 1 ||
-      field.Subfields[static_cast<std::size_t>(anchor)].NextSubfield != -1) {
-    InsertSubfield(&field, sCode, sText, true);
-    return;
-  }
-  // A repeated code ranks in its title group when a $t stands before it: at the end, when the
-  // field holds one.
-  const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
-  const bool titleBefore = ranks.Titles > 0 && std::string_view(rule.RepeatedCodes).find(sCode) !=
-                                                   std::string_view::npos;
-  const int slot = TakeSubfieldSlot(field);
-  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
-  SetSubfieldOrderGroup(entry, sCode, titleBefore);
-  // Tag 010 keeps its blanks.
-  const bool keepBlanks = bTrimmed || TagIs(field.Tag, "010");
-  StoreInsertedText(entry, sCode, keepBlanks ? sText : TrimBlanks(sText), sText);
-  // SfdPointer to the slot just taken.
-  CurrentSubfieldIndex = slot;
-  SubfieldFound = true;
-  CountSlot(field, slot, sCode);
-
-  // Linked at the end; the new entry has no successor.
-  SubfieldEntry &last = field.Subfields[static_cast<std::size_t>(anchor)];
-  entry.PrevSubfield = anchor;
-  field.LastSubfield = slot;
-  last.NextSubfield = slot;
-  // Most subfields come in order: where the keys tell that the subfield stays at the end, the
-  // position test would say so too.
-  Integer answer = 0;
-  if (IgnoreSubfieldOrder ||
-      (AnswerByRankKeys(rule, sCode, &last, nullptr, answer) && answer == 0)) {
-    NoteSubfieldPlaced(field, rule, slot);
-    return;
-  }
-  PlaceInsertedSubfield(field, true);
 }
 
 // SfdPointer, for the current field at hand.
@@ -706,31 +795,6 @@ bool Utf8MarcRecordClass::UsesLocalSortRule(const std::string &sOrderKey) const 
          AuthFldOrder.Entries()[static_cast<std::size_t>(number)].SortMethod == kLocalFirst;
 }
 
-int Utf8MarcRecordClass::TakeSubfieldSlot(FieldEntry &field) {
-  const int slot = field.LastSubfieldSlot + 1;
-  // Slot numbers are 16-bit at the interface; refuse before anything changes.
-  if (slot >= kMaxSlots)
-    RaiseOverflow();
-  // SubfieldCapacity keeps its steps of 5 slots; the array itself holds only the slots taken so
-  // far and grows geometrically, so no spare entries are built for a short field.
-  if (field.SubfieldCapacity == 0 || slot > field.SubfieldCapacity)
-    field.SubfieldCapacity += 5;
-  // An entry that the slot held before is reused: the callers set all its members, and its
-  // strings keep their room.
-  if (field.Subfields.size() <= static_cast<std::size_t>(slot)) {
-    field.Subfields.resize(static_cast<std::size_t>(slot) + 1);
-  }
-  field.LastSubfieldSlot = slot;
-  SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
-  entry.Deleted = false;
-  entry.UserFlag1 = false;
-  entry.UserFlag2 = false;
-  entry.FormsPendingSet = '\0';
-  entry.NextSubfield = -1;
-  entry.PrevSubfield = -1;
-  return slot;
-}
-
 // Both are asked for every field a load stores: defined beside those callers, they are inlined
 // there rather than called across files, and a character object already made is read directly.
 void Utf8MarcRecordClass::KeepCharacterSchemeInStep() {
@@ -764,16 +828,34 @@ void Utf8MarcRecordClass::StoreFirstSubfield(FieldEntry &field, std::string_view
                                              std::string_view sText) {
   const int slot = TakeSubfieldSlot(field);
   SubfieldEntry &entry = field.Subfields[static_cast<std::size_t>(slot)];
-  SetSubfieldOrderGroup(entry, sCode, false);
+  if (!SetOrderGroupFromSummary(entry, *CurrentSubfieldOrder, sCode, false)) [[unlikely]]
+    SetSubfieldOrderGroup(entry, sCode, false);
   AssignCode(entry.Code, sCode);
   KeepSubfieldText(*this, entry.Text, sText);
-  // Only a $a can file by less than its whole text.
+  // Only a $a can file by less than its whole text, and only by a nonfiling indicator of a digit
+  // from 1 to 9 or by a non-sort mark, which holds an octet from 80 up: a $a of neither, as
+  // nearly every one is, files by its whole text whatever its tag, without asking its filing text.
+  const auto mayFileByLess = [&field](std::string_view text) {
+    const std::string &indicators = field.Indicators;
+    for (std::size_t at = 0; at < 2 && at < indicators.size(); ++at) {
+      if (indicators[at] >= '1' && indicators[at] <= '9')
+        return true;
+    }
+    return octets::HoldsOctetFrom80(text);
+  };
   std::string scratch;
-  const std::string_view filing =
-      sCode == "a" ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch) : entry.Text;
+  const std::string_view filing = sCode == "a" && mayFileByLess(entry.Text)
+                                      ? SubfieldFilingTextOf(sCode, field, entry.Text, scratch)
+                                      : entry.Text;
   const bool schemeTaken = NormalizationSchemeCode == "V" || NormalizationSchemeCode == "P";
   if (schemeTaken && filing.data() == entry.Text.data() && LeaveNormalFormsToFirstRead(entry)) {
-    KeepCharacterSchemeInStep();
+    // Nearly always in step already: told in line, from the character object and the scheme.
+    const std::string &scheme = NormalizationSchemeCode;
+    const bool inStep = CharObject && scheme.size() == 1 &&
+                        CharObject->NormalizationScheme().size() == 1 &&
+                        CharObject->NormalizationScheme().front() == scheme.front();
+    if (!inStep)
+      KeepCharacterSchemeInStep();
   } else {
     MakeStoredNormalForms(sCode, filing, entry.Text, entry.NormText(), entry.NacoText());
   }
@@ -890,28 +972,6 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
     neighbour.PrevSubfield = slot;
   }
   PlaceInsertedSubfield(*field, bAfter);
-}
-
-// The code, text and normal forms of an inserted entry: sText is stored, its forms are made of
-// sGivenText, of which sText is sGivenText itself or a part. Where they are the same text, MARC-8
-// forms are left to their first read.
-void Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sCode,
-                                            std::string_view sText, std::string_view sGivenText) {
-  AssignCode(entry.Code, sCode);
-  KeepSubfieldText(*this, entry.Text, sText);
-  if (sText.size() != sGivenText.size() || !LeaveNormalFormsToFirstRead(entry)) {
-    const bool nacoScheme = NacoSchemeInForce();
-    NormStringInto(sGivenText, true, nacoScheme, entry.NormText());
-    const auto innerComma = [&entry] {
-      const std::size_t comma = entry.Text.find(',');
-      return comma != std::string::npos && comma + 1 < entry.Text.size();
-    };
-    if (sCode == "a" && innerComma()) {
-      NacoCommaFormInto(entry.Text, nacoScheme, entry.NacoText());
-    } else {
-      entry.NacoText() = entry.NormText();
-    }
-  }
 }
 
 // Moves the new (current) subfield until the rules accept its place, or only flags it when the

@@ -461,6 +461,8 @@ private:
   // from its own tag, indicators and text.
   void FldReplace(const std::string &sTag, const std::string &sIndicators,
                   const std::string &sText);
+  // A fresh slot for a new field, its entry reset (ResetFieldEntry); the caller sets its
+  // Indicators.
   int NewFieldSlot();
   // Empties the store as Fields.assign(1, FieldEntry{}) would, but keeps the entries (and the
   // room of their strings) for the fields of the next record; no slot reaches them meanwhile.
@@ -601,11 +603,17 @@ private:
   void LoadFieldsFromDirectory();
   // Stores the field one directory entry gives, its text cut from the record's data, and notes
   // what the load met as it read it.
+  // pDelimiters, when given, lists the subfield delimiters of the field (offsets in it) as the
+  // load's one scan found them (FieldDelimiterList).
   void StoreLoadedField(std::string_view entry, std::string_view field, LoadedFieldRead &read,
-                        bool faulty);
+                        bool faulty, FieldDelimiterList *pDelimiters = nullptr);
   // FldAdd of a text already known to hold no terminator, as a field cut from record text.
   void AddTerminatorFreeField(std::string_view sNewTag, std::string_view sNewIndicators,
                               std::string_view sNewFieldText, bool bForceToFirstPosition);
+  // AddTerminatorFreeField with the delimiters of sNewFieldText already found.
+  void AddListedField(std::string_view sNewTag, std::string_view sNewIndicators,
+                      std::string_view sNewFieldText, bool bForceToFirstPosition,
+                      const FieldDelimiterList &delimiters);
   void FlagModifiedIfResequenced();
   // The record text that a load accepts: the text as given, its leader-repaired form, or the text
   // with its stated length and record terminator mended when its directory and fields are whole

@@ -597,6 +597,64 @@ TEST(MarcRecordInTest, ANewLoadLeavesNothingOfTheRecordBefore) {
   EXPECT_EQ(RecordTestAccess::Field008Slot(record), -1);
 }
 
+// The subfields of the field at a slot in field order, as "code=text" joined by "|".
+std::string SubfieldsAt(Utf8MarcRecordClass &record, int slot) {
+  const FieldEntry &field = RecordTestAccess::Slots(record)[static_cast<std::size_t>(slot)];
+  std::string subfields;
+  int steps = 0;
+  for (int s = field.FirstSubfield; s != -1 && steps++ <= field.LastSubfieldSlot;) {
+    const SubfieldEntry &subfield = field.Subfields[static_cast<std::size_t>(s)];
+    subfields += (subfields.empty() ? "" : "|") + Shown(subfield.Code.Str()) + "=" +
+                 Shown(subfield.Text.Str());
+    s = subfield.NextSubfield;
+  }
+  return subfields;
+}
+
+// A field's text is read once for its delimiters and any terminator inside it, eight octets at a
+// time: the subfields come out of it whatever octets stand beside a delimiter and wherever it
+// falls in those eight, at the text's end too; a terminator inside still cuts the field.
+TEST(MarcRecordInTest, EveryDelimiterOfAFieldIsFoundWhereverItStands) {
+  const struct {
+    const char *name;
+    std::string tag;
+    std::string text;
+    std::string storedAs; // tag and indicators
+    std::string subfields;
+  } cases[] = {
+      {"a delimiter ends the text", "500", Marc("  $aEnds here$"), "500 [  ]", "a=Ends here"},
+      {"empty subfields", "500", Marc("  $a$b$cX$d"), "500 [  ]", "a=|c=X"},
+      {"octets that differ from a delimiter in their high bits, and the octet below the "
+       "terminators",
+       "500", Marc("  $a\x9F\xDF\xFF") + "\x1C" + Marc("x$b\x3F\x9E"), "500 [  ]",
+       "a=\x9F\xDF\xFF\x1Cx|b=\x3F\x9E"},
+      {"a delimiter as the last octet of the first eight", "500", Marc("  $a123$b1"), "500 [  ]",
+       "a=123|b=1"},
+      {"a delimiter as the first octet of the second eight", "500", Marc("  $a1234$b1"), "500 [  ]",
+       "a=1234|b=1"},
+      {"a delimiter among the last octets, read with octets read before", "500",
+       Marc("  $a123456789012$b"), "500 [  ]", "a=123456789012"},
+      {"text before the first delimiter, its $a, and a delimiter as a code", "500",
+       Marc("  lost$aX$$bY"), "500 [  ]", "a=lost|a=X|$=bY"},
+      {"a delimiter among the indicators", "500", Marc("1$aX$bY"), "500 [1 ]", "a=X|b=Y"},
+      {"a link naming the field's own tag", "245", Marc("10$6245-01$aTitle"), "880 [10]",
+       "6=245-01|a=Title"},
+      {"a field terminator inside", "500", Marc("  $aKept") + kFt + Marc("$bLost"), "500 [  ]",
+       "a=Kept"},
+      {"a record terminator inside", "500", Marc("  $aKept$b") + kRt + Marc("Lost"), "500 [  ]",
+       "a=Kept"},
+  };
+  Utf8MarcRecordClass record;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    record.MarcRecordIn(BuildRecordText(kBookLeader, {{"001", "1"}, {c.tag, c.text}}));
+    ASSERT_EQ(RecordTestAccess::SlotsInUse(record), 2);
+    const FieldEntry &field = RecordTestAccess::Slots(record)[1];
+    EXPECT_EQ(field.Tag + " [" + field.Indicators + "]", c.storedAs);
+    EXPECT_EQ(SubfieldsAt(record, 1), Shown(c.subfields));
+  }
+}
+
 // ---- What the load notes (LoadNotes, through the public class) ----
 
 // The notes of the last load as "kind tag: message" lines.

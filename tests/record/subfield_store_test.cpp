@@ -133,13 +133,35 @@ TEST(SubfieldStoreLoad, LoadEndsAsAddingEachSubfieldInTurnDoes) {
 
 // ---- Normal forms ----
 
+// The nonfiling characters are counted by an indicator of the tag's own, or marked by a non-sort
+// zone in a field of any tag and indicators.
 TEST(SubfieldStoreNormalForms, FirstSubfieldFilesWithoutItsNonfilingCharacters) {
-  Utf8MarcRecordClass record;
-  record.FldAdd("245", "14", Marc("$aThe title$bsub"));
-  ASSERT_TRUE(record.SfdFindFirst("a"));
-  EXPECT_EQ(record.SfdText(), "The title");
-  EXPECT_EQ(record.SfdNorm(), "TITLE");
-  EXPECT_EQ(record.SfdNormNaco(), "TITLE");
+  const struct {
+    const char *tag;
+    const char *indicators;
+    std::string text;
+    std::string a;
+    const char *norm;
+  } cases[] = {
+      {"245", "14", Marc("$aThe title$bsub"), "The title", "TITLE"},
+      {"245", "00", Marc("$a\x88The \x89title$bsub"), "\x88The \x89title", "TITLE"},
+      {"500", "  ",
+       Marc("$a\x88"
+            "A \x89note"),
+       "\x88"
+       "A \x89note",
+       "NOTE"},
+      {"245", "10", Marc("$aThe title"), "The title", "THE TITLE"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.a);
+    Utf8MarcRecordClass record;
+    record.FldAdd(c.tag, c.indicators, c.text);
+    ASSERT_TRUE(record.SfdFindFirst("a"));
+    EXPECT_EQ(record.SfdText(), c.a);
+    EXPECT_EQ(record.SfdNorm(), c.norm);
+    EXPECT_EQ(record.SfdNormNaco(), c.norm);
+  }
 }
 
 TEST(SubfieldStoreNormalForms, NacoFormOfSubfieldAKeepsItsFirstInnerComma) {
