@@ -438,6 +438,8 @@ void Utf8MarcRecordClass::AddListedField(std::string_view sNewTag, std::string_v
     LastFieldIndex = slot;
   } else {
     last->NextField = slot;
+    if (LastFieldIndex != slot - 1)
+      LinksOffSlotOrder = true;
     Fields[static_cast<std::size_t>(slot)].PrevField = LastFieldIndex;
     LastFieldIndex = slot;
     PlaceNewLastField(slot, pairing, bForceToFirstPosition, versusCeiling);
@@ -659,6 +661,7 @@ void Utf8MarcRecordClass::UnlinkLastField(int iSlot) {
   const int previousLast = Fields[static_cast<std::size_t>(iSlot)].PrevField;
   Fields[static_cast<std::size_t>(previousLast)].NextField = -1;
   LastFieldIndex = previousLast;
+  LinksOffSlotOrder = true;
 }
 
 void Utf8MarcRecordClass::LinkFieldBefore(int iSlot, int iBeforeSlot) {
@@ -666,6 +669,7 @@ void Utf8MarcRecordClass::LinkFieldBefore(int iSlot, int iBeforeSlot) {
   FieldEntry &before = Fields[static_cast<std::size_t>(iBeforeSlot)];
   field.NextField = iBeforeSlot;
   field.PrevField = before.PrevField;
+  LinksOffSlotOrder = true;
   if (before.PrevField == -1) {
     FirstFieldIndex = iSlot;
   } else {
@@ -680,6 +684,7 @@ void Utf8MarcRecordClass::LinkFieldAfter(int iSlot, int iAfterSlot) {
   FieldEntry &after = Fields[static_cast<std::size_t>(iAfterSlot)];
   field.PrevField = iAfterSlot;
   field.NextField = after.NextField;
+  LinksOffSlotOrder = true;
   if (after.NextField == -1) {
     LastFieldIndex = iSlot;
   } else {
@@ -954,6 +959,7 @@ void Utf8MarcRecordClass::FldShiftUp() {
 
   const int beforeBoth = previous->PrevField;
   const int afterBoth = current->NextField;
+  LinksOffSlotOrder = true;
   if (FieldEntry *outer = FieldAt(beforeBoth)) {
     outer->NextField = c;
   } else {

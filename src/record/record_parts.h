@@ -892,10 +892,14 @@ struct OrderRules {
 //   ordered place; RecordModified that the record differs from the text loaded (a move, or a
 //   malformed subfield code stored as "9"). FieldsOutOfOrder and SubfieldsOutOfOrder tell that a
 //   field or subfield stands against the rules where the order options left it.
+// - LinksOffSlotOrder tells that some field or subfield link may lead elsewhere than to the next
+//   slot: set by every link written other than an append to the slot after the last, so that a
+//   load which only appended need not walk its links again to learn that nothing moved.
 // - TagsWithSubfieldsOutOfOrder names each tag once, the tags separated by blanks.
 // - Nothing sets ShiftInProgress today.
 struct OrderState {
   bool RecordModified = false;
+  bool LinksOffSlotOrder = false;
   bool FieldsOutOfOrder = false;
   bool SubfieldsOutOfOrder = false;
   std::string TagsWithSubfieldsOutOfOrder;

@@ -445,6 +445,7 @@ void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::stri
   FieldsOutOfOrder = false;
   OrderState::SubfieldsOutOfOrder = false;
   RecordModified = false;
+  LinksOffSlotOrder = false;
   CreatedByNewRecord = false;
   FieldOrderChanged = false;
   SubfieldOrderChanged = false;
@@ -543,7 +544,8 @@ void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::stri
   LastLoad.Notes.insert(LastLoad.Notes.end(), UnreadMarc8.begin(), UnreadMarc8.end());
   if (!LastLoad.CodesNotAscii.empty())
     NoteCodesNotAsciiAsHeld();
-  FlagModifiedIfResequenced();
+  if (LinksOffSlotOrder)
+    FlagModifiedIfResequenced();
   FldMoveFirst(true);
   FldChangedClearAll();
 }

@@ -575,6 +575,8 @@ Utf8MarcRecordClass::StoreInsertedText(SubfieldEntry &entry, std::string_view sC
   entry.PrevSubfield = anchor;
   field.LastSubfield = slot;
   last.NextSubfield = slot;
+  if (anchor != slot - 1)
+    LinksOffSlotOrder = true;
   // Most subfields come in order: where the keys tell that the subfield stays at the end, the
   // position test would say so too.
   Integer answer = 0;
@@ -948,6 +950,7 @@ void Utf8MarcRecordClass::InsertSubfield(FieldEntry *field, std::string_view sSu
     return;
   }
   CountSlot(*field, slot, sSubfieldCode);
+  LinksOffSlotOrder = true;
 
   SubfieldEntry &neighbour = field->Subfields[static_cast<std::size_t>(anchor)];
   if (bAfter) {
@@ -1013,6 +1016,7 @@ void Utf8MarcRecordClass::PlaceInsertedSubfield(FieldEntry &current, bool bAfter
       NoteTagWithSubfieldsOutOfOrder(field->Tag, bAfter && answer < 0);
     }
   }
+  LinksOffSlotOrder = true; // the only relinking of a moved subfield
   gap.Settle();
   NoteSubfieldPlaced(current, *CurrentSubfieldOrder, slot);
 }
@@ -1044,6 +1048,7 @@ void Utf8MarcRecordClass::ShiftCurrentSubfield(bool bLeft) {
   NoteSubfieldLeaving(*field, *CurrentSubfieldOrder, slot);
   SubfieldGap gap(*this, CursorsToChange(), *field, slot);
   gap.Shift(bLeft);
+  LinksOffSlotOrder = true; // the only relinking of a moved subfield
   gap.Settle();
   NoteSubfieldPlaced(*field, *CurrentSubfieldOrder, slot);
 }

@@ -81,6 +81,51 @@ TEST(MarcRecordInTest, FieldsOutOfOrderArePlacedAndTheRecordMarkedModified) {
   EXPECT_EQ(record.FldTag(), "001");
 }
 
+// A load reports the record modified exactly when it moved a field or a subfield from where the
+// text held it, whatever the object loaded before; an 880 placed after its partner moves with no
+// order test of its own flagging it.
+TEST(MarcRecordInTest, ModifiedTellsWhetherTheLoadMovedAFieldOrSubfield) {
+  struct Case {
+    const char *name;
+    std::string text;
+    bool modified;
+  };
+  const std::string moving = BuildRecordText(
+      kBookLeader, {{"245", "10" + kSf + "aTitle"}, {"001", "id"}, {"100", "1 " + kSf + "aName"}});
+  const std::vector<Case> cases = {
+      {"fields and subfields in order", SmallBookRecord(), false},
+      {"an 880 loaded apart from its partner",
+       BuildRecordText(kBookLeader, {{"001", "id"},
+                                     {"245", "10" + kSf + "6880-01" + kSf + "aTitle"},
+                                     {"500", "  " + kSf + "aNote"},
+                                     {"880", "10" + kSf + "6245-01" + kSf + "aTitle"}}),
+       true},
+      {"an 880 loaded next to its partner",
+       BuildRecordText(kBookLeader, {{"001", "id"},
+                                     {"245", "10" + kSf + "6880-01" + kSf + "aTitle"},
+                                     {"880", "10" + kSf + "6245-01" + kSf + "aTitle"},
+                                     {"500", "  " + kSf + "aNote"}}),
+       false},
+      {"a field out of order", moving, true},
+      {"subfields out of order",
+       BuildRecordText(
+           kBookLeader,
+           {{"001", "id"}, {"100", "1 " + kSf + "aSmith" + kSf + "eauthor" + kSf + "d1900-"}}),
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.MarcRecordIn(c.text);
+    EXPECT_EQ(record.MarcRecordModified(), c.modified);
+    // The same object, after a load that moved fields, tells the same.
+    Utf8MarcRecordClass reused;
+    reused.MarcRecordIn(moving);
+    reused.MarcRecordIn(c.text);
+    EXPECT_EQ(reused.MarcRecordModified(), c.modified);
+  }
+}
+
 TEST(MarcRecordInTest, ALoadClearsTheOrderStateOfTheRecordBefore) {
   Utf8MarcRecordClass record;
   test_support::SetEveryOrderFlag(record);
