@@ -656,6 +656,25 @@ struct SubfieldOrderGroupMatch {
   const std::string *Codes = nullptr;
 };
 
+// The order group of an entry of `code` read from the rule's summary of its codes, as nearly every
+// code is read: False, with nothing set, for a code the summary cannot tell (one outside a-z and
+// 0-9, or a repeated code after a title part), whose groups are searched instead. A code no group
+// holds takes the group the search reports for none. Asked for every subfield a load stores, so it
+// stands in line.
+inline bool SetOrderGroupFromSummary(SubfieldEntry &entry, const SubfieldOrderEntry &rule,
+                                     std::string_view code, bool titlePrecedes) {
+  const int index = rule.CodesSummarized ? SummaryIndexOf(code) : -1;
+  if (index < 0 || (titlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
+    return false;
+  constexpr SubfieldOrderGroupMatch kNoGroup;
+  const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
+  const bool held = place.Group != 0;
+  entry.OrderGroupIndex = held ? place.Group : kNoGroup.GroupNumber;
+  entry.OrderGroupType = held ? Integer{place.GroupType} : kNoGroup.GroupType;
+  entry.OrderGroupRule = held ? &rule : nullptr;
+  return true;
+}
+
 // The default 008 of one format letter; its first six characters stand for the date.
 struct Default008PatternEntry {
   std::string FormatLetter;

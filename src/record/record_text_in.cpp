@@ -496,14 +496,7 @@ void Utf8MarcRecordClass::LoadRecordText(const std::string &vNewValue, std::stri
   // The fields are stored in the set they come in; the output set is restored afterwards, unless
   // the record is to stay in the set it was read in.
   const std::string saved = LcPatternOutput ? std::string("ULC") : CharacterSetOut();
-  // With the store empty, setting the output set changes only the output and held sets and the
-  // modes that follow them; a record read in the set the last one was read in finds them set so.
-  const std::string readIn = CharacterSetIn();
-  const bool setAlready = readIn.size() == 1 && readIn.find_first_of("VOMUL") == 0 &&
-                          OutputCharacterSet == readIn && HeldCharacterSet == readIn &&
-                          !LcPatternOutput && Utf8Mode == (readIn[0] == 'U');
-  if (!setAlready)
-    CharacterSetOut(readIn);
+  CharacterSetOut(CharacterSetIn());
 
   // A text taken from the caller trades places with the room of the last record's text; neither
   // it nor vNewValue is read after this.
@@ -660,35 +653,29 @@ Utf8MarcRecordClass::StoreLoadedField(std::string_view entry, std::string_view f
                                       FieldDelimiterList *pDelimiters) {
   const std::string_view tag = entry.substr(0, 3);
   const int slotsBefore = FieldSlotCount;
+  // A field read past damage has its delimiters listed here; the load's one scan listed the others.
+  FieldDelimiterList listed;
+  if (pDelimiters == nullptr) [[unlikely]] {
+    ListFieldDelimiters(field, listed);
+    pDelimiters = &listed;
+  }
+  FieldDelimiterList &delimiters = *pDelimiters;
   // The field is passed as views into the record text, which the store copies from.
   if (!tag.starts_with("00")) {
     // The indicators are whole characters: in a UTF-8 record one may take several octets. A
     // subfield delimiter is never one: the subfields begin at it, and the indicators before it
     // are filled out with blanks as the store fills any that are missing.
     std::size_t indicators = octets::LeadingCharacterOctets(field, kIndicatorLength, Utf8Mode);
-    if (pDelimiters == nullptr) {
-      for (std::size_t i = 0; i < indicators; ++i) {
-        if (field[i] == kDelimiter) {
-          indicators = i;
-          read.indicatorsMended = true;
-          break;
-        }
-      }
-    } else if (pDelimiters->Count > 0 && pDelimiters->At[0] < indicators) {
-      indicators = pDelimiters->At[0];
+    if (delimiters.Count > 0 && delimiters.At[0] < indicators) {
+      indicators = delimiters.At[0];
       read.indicatorsMended = true;
     }
     read.keptEmpty = indicators == field.size();
-    if (pDelimiters == nullptr) {
-      AddTerminatorFreeField(tag, field.substr(0, indicators), field.substr(indicators), false);
-    } else {
-      // The subfields begin after the indicators: every delimiter listed stands at or after them.
-      FieldDelimiterList &delimiters = *pDelimiters;
-      const auto shift = static_cast<std::uint32_t>(indicators);
-      for (std::size_t i = 0; i < delimiters.Count; ++i)
-        delimiters.At[i] -= shift;
-      AddListedField(tag, field.substr(0, indicators), field.substr(indicators), false, delimiters);
-    }
+    // The subfields begin after the indicators: every delimiter listed stands at or after them.
+    const auto shift = static_cast<std::uint32_t>(indicators);
+    for (std::size_t i = 0; i < delimiters.Count; ++i)
+      delimiters.At[i] -= shift;
+    AddListedField(tag, field.substr(0, indicators), field.substr(indicators), false, delimiters);
   } else {
     // A second 008 is written into the first: the first one's text is what it writes over.
     if (tag == "008") {
@@ -697,10 +684,7 @@ Utf8MarcRecordClass::StoreLoadedField(std::string_view entry, std::string_view f
     }
     // A control field's text loses a leading delimiter and its code.
     read.keptEmpty = field.front() == kDelimiter && field.size() <= 2 && tag != "008";
-    if (pDelimiters == nullptr)
-      AddTerminatorFreeField(tag, std::string_view(), field, false);
-    else
-      AddListedField(tag, std::string_view(), field, false, *pDelimiters);
+    AddListedField(tag, std::string_view(), field, false, delimiters);
   }
   read.made = FieldSlotCount > slotsBefore;
   // No field is made for a tag that is not three digits, nor for a second 008.

@@ -586,15 +586,8 @@ void Utf8MarcRecordClass::SetSubfieldOrderGroup(SubfieldEntry &entry, std::strin
                                                 bool bTitlePrecedes) const {
   const SubfieldOrderEntry &rule = *CurrentSubfieldOrder;
   // Nearly every code is read from its place in the summary, and the groups are not read.
-  const int index = rule.CodesSummarized ? SummaryIndexOf(sCode) : -1;
-  if (index >= 0 && !(bTitlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0)) [[likely]] {
-    const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
-    const bool held = place.Group != 0;
-    entry.OrderGroupIndex = held ? place.Group : 1;
-    entry.OrderGroupType = held ? Integer{place.GroupType} : Integer{kFirstCodeFirst};
-    entry.OrderGroupRule = held ? &rule : nullptr;
+  if (SetOrderGroupFromSummary(entry, rule, sCode, bTitlePrecedes)) [[likely]]
     return;
-  }
   // The summary holds the alphanumeric codes alone, and cannot tell where a repeated code after a
   // title part goes: the groups are searched, for a code of an escape and its character by that
   // character. Apart, so that the common case stays small.

@@ -449,26 +449,6 @@ private:
   std::array<std::int8_t, 36 * 2 * 2> answers_;
 };
 
-// The order group of a new entry read from the rule's summary of its codes, as
-// Utf8MarcRecordClass::SetSubfieldOrderGroup reads nearly every code: False, with nothing set, for
-// a code the summary cannot tell. Every subfield a load stores asks it, so it stands in line.
-[[gnu::always_inline]] inline bool SetOrderGroupFromSummary(SubfieldEntry &entry,
-                                                            const SubfieldOrderEntry &rule,
-                                                            std::string_view code,
-                                                            bool titlePrecedes) {
-  const int index = rule.CodesSummarized ? SummaryIndexOf(code) : -1;
-  if (index < 0 || (titlePrecedes && (rule.RepeatedCodeBits >> index & 1U) != 0))
-    return false;
-  // A code no group holds takes the group the search reports for none.
-  constexpr SubfieldOrderGroupMatch kNoGroup;
-  const SubfieldCodePlace place = rule.CodePlaces[static_cast<std::size_t>(index)];
-  const bool held = place.Group != 0;
-  entry.OrderGroupIndex = held ? place.Group : kNoGroup.GroupNumber;
-  entry.OrderGroupType = held ? Integer{place.GroupType} : kNoGroup.GroupType;
-  entry.OrderGroupRule = held ? &rule : nullptr;
-  return true;
-}
-
 // Room for more subfield slots, kept out of the way of the load that seldom needs it.
 [[gnu::noinline, gnu::cold]] void GrowSubfieldSlots(std::vector<SubfieldEntry> &subfields,
                                                     std::size_t count) {

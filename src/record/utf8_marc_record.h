@@ -604,7 +604,7 @@ private:
   // Stores the field one directory entry gives, its text cut from the record's data, and notes
   // what the load met as it read it.
   // pDelimiters, when given, lists the subfield delimiters of the field (offsets in it) as the
-  // load's one scan found them (FieldDelimiterList).
+  // load's one scan found them (FieldDelimiterList); they are listed here otherwise.
   void StoreLoadedField(std::string_view entry, std::string_view field, LoadedFieldRead &read,
                         bool faulty, FieldDelimiterList *pDelimiters = nullptr);
   // FldAdd of a text already known to hold no terminator, as a field cut from record text.
