@@ -241,6 +241,32 @@ BENCHMARK(ReadDamagedFile)
     ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
+// Sniffing a file's head as the file reader does (plain or segmented, then the habit of its
+// blocks): a sound head of records in blocks, and a digit before a first segment and tens of
+// thousands of empty ones that go on with it, each of which ends a block size to try. Each size's
+// walk goes along the head's chains from front to front, so the sizes cost the fronts of all of
+// them, a few times the head's size, not the segments of all of them. The benchmark takes the kind
+// (0: the sound head, for the ratio).
+void SniffHead(benchmark::State &state) {
+  constexpr std::size_t kHead = 2 * 99999;
+  std::string text;
+  if (state.range(0) == 0) {
+    text = BlockedFile(kHead, false);
+  } else {
+    text = "0" + Segment('1', "");
+    while (text.size() < kHead)
+      text += Segment('2', "");
+  }
+  const std::string_view head = std::string_view(text).substr(0, kHead);
+  for (auto _ : state) {
+    vellum::segment_framing::BlockHabit habit;
+    benchmark::DoNotOptimize(vellum::segment_framing::IsSegmented(head, habit));
+    benchmark::DoNotOptimize(habit);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(head.size()));
+}
+BENCHMARK(SniffHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -12,7 +12,8 @@ end; filler before the first record; the fixed blocks, and blocks of 1,024 octet
 one record filled out with NULs, with a few stray digits before each block. Beside them, damage
 crafted against the segment framing: records of one segment nested in one another, each one's
 control word covering those after it; segments that go on with a record, each holding what looks
-like a record's first control word; the same with a leader that ends at its length; and, plain,
+like a record's first control word; the same with a leader that ends at its length; a digit
+before thousands of empty segments, each of which ends a block size to try; and, plain,
 a directory of many entries that all give one long field, with no leader before it and no record
 terminator after it. Every file stays within the fuzzer's 20,000 octets.
 """
@@ -111,6 +112,9 @@ CRAFTED = {
     "nested": nested(),
     "lookalikes": (b"20035" + b"10030" + b"99999nam  2200025   4500\x1e") * 500,
     "chained": (b"20060" + b"10055" + b"00055nam  2200025   4500\x1e" + b"x" * 24 + b"\x1d") * 300,
+    # A digit, then a first segment and thousands of empty ones that go on with it: read in step,
+    # every one of them ends a block size for the sniff to try.
+    "emptywords": b"0" + b"10005" + b"20005" * 4000,
     # A plain file: a directory of many entries that each give the one long field after it, at no
     # leader and before no record terminator, so that each of its places is tried for a record
     # its structure proves.

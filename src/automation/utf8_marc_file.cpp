@@ -436,10 +436,11 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
     Input.reset();
     return;
   }
-  FileIsSegmentedValue = segment_framing::IsSegmented(head);
-  // A writer's habit of stray digits at its blocks' fronts is learnt from the file's first blocks.
-  HabitValue =
-      FileIsSegmentedValue ? segment_framing::FindBlockHabit(head) : segment_framing::BlockHabit{};
+  // A writer's habit of stray digits at its blocks' fronts is learnt from the file's first blocks,
+  // as the decision learns it.
+  segment_framing::BlockHabit habit;
+  FileIsSegmentedValue = segment_framing::IsSegmented(head, habit);
+  HabitValue = FileIsSegmentedValue ? habit : segment_framing::BlockHabit{};
   HabitOriginValue = Input->Position();
   BlocksUnsure = false;
   ChainsValue = segment_framing::SegmentChains({});

@@ -525,6 +525,28 @@ bool PlainRecordCut(std::string_view head, std::size_t at, SegmentChains &) {
 std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at, SegmentChains &chains) {
   if (!MayBeginRecordAt(head, at))
     return npos;
+  // A record of one segment is judged where it stands; one of more whose first segment states its
+  // length is gathered only where the segments that go on with it end on a last one before that
+  // length (the evidence asks the last segment to hold the stated end): every place of a head may
+  // begin a chain that would otherwise be gathered up to the longest record.
+  const ControlWord word = WholeControlWordAt(head, at);
+  const std::string_view first = SegmentData(head, at, word);
+  if (first.size() < word.DataLength())
+    return npos;
+  const std::size_t dataAt = at + kControlWordLength;
+  if (word.Code() == 0) {
+    const Gathering one{Gathering::Stop::kLastSegment, dataAt + first.size(), 0, dataAt, 1, {}};
+    return Judge(head, first, one, Asked::kEvidence, false).fault == Fault::kNone ? one.end : npos;
+  }
+  if (const std::size_t stated = StatedLengthAt(first, 0); stated != npos) {
+    const std::size_t end = dataAt + first.size();
+    const std::size_t past = PastFiller(head, end);
+    if (!FillerMayStandBetween(head, end, past, chains.Habit()))
+      return npos;
+    const SegmentChains::Tail tail = chains.From(past);
+    if (tail.stop != Gathering::Stop::kLastSegment || first.size() + tail.checked > stated)
+      return npos;
+  }
   std::string data;
   const Gathering gathering = GatherSegments(head, at, data, &chains);
   return gathering.stop == Gathering::Stop::kLastSegment &&
@@ -665,18 +687,156 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
   return npos;
 }
 
+// The chains that the head's segments make read in step with no strays, told once for the whole
+// head: from each place where a segment is looked for, and whether a record's first segment is
+// looked for there, the place where the next one is, up to where a chain stops. A walk with a
+// block habit reads as such a chain does everywhere but at its blocks' fronts where strays stand,
+// so it goes along the chain it is on from one such front to the next, however many segments lie
+// between: a walk costs the fronts it passes, and all the sizes a head's blocks may have cost the
+// fronts of all of them, which a sum over sizes of the head's places bounds (a harmonic one: a few
+// times the head's size), where walks of segments would cost each size the head's segments.
+class InStepChains {
+public:
+  // Whether a head that long can be told: each place is numbered in 32 bits.
+  static bool Holds(std::string_view head) { return head.size() < (std::uint64_t{1} << 30); }
+
+  explicit InStepChains(std::string_view head)
+      : head_(head), pastFiller_(head.size() + 1), depth_(End() + 1), order_(End() + 1),
+        size_(End() + 1, 1), root_(End() + 1), stopsAtRoot_(End() + 1) {
+    const std::size_t n = head.size();
+    pastFiller_[n] = static_cast<std::uint32_t>(n);
+    for (std::size_t at = n; at-- > 0;)
+      pastFiller_[at] =
+          record_framing::IsFiller(head[at]) ? pastFiller_[at + 1] : static_cast<std::uint32_t>(at);
+    // Each place's next lies past it: the places taken from the last to the first meet every
+    // chain's next place before the place, from the first to the last every place before its next.
+    std::vector<std::uint32_t> next(End() + 1, kNone);
+    for (std::size_t node = 0; node < End(); ++node)
+      next[node] = NextOf(node);
+    for (std::size_t node = End() + 1; node-- > 0;) {
+      const bool isRoot = next[node] == kNone;
+      depth_[node] = isRoot ? 0 : depth_[next[node]] + 1;
+      root_[node] = isRoot ? static_cast<std::uint32_t>(node) : root_[next[node]];
+    }
+    for (std::size_t node = 0; node < End(); ++node) {
+      if (next[node] != kNone)
+        size_[next[node]] += size_[node];
+    }
+    // Each chain's places numbered so that the places whose chains run through a place follow it
+    // within its size: a place lies on the chain from another when the other's number falls there.
+    std::vector<std::uint32_t> free(End() + 1);
+    std::uint32_t numbered = 0;
+    for (std::size_t node = End() + 1; node-- > 0;) {
+      if (next[node] == kNone) {
+        order_[node] = numbered;
+        numbered += size_[node];
+      } else {
+        order_[node] = free[next[node]];
+        free[next[node]] += size_[node];
+      }
+      free[node] = order_[node] + 1;
+    }
+  }
+
+  // WalkInStep from head[at] with `habit`, which has blocks: where it stops, `places` and `strays`
+  // counted on as it counts them.
+  std::size_t Walk(std::size_t at, const BlockHabit &habit, bool begins, std::size_t &places,
+                   std::size_t &strays) const {
+    const std::size_t n = head_.size();
+    const std::size_t block = habit.block;
+    while (at < n) {
+      const std::size_t from = NodeAt(at, begins);
+      const std::size_t root = root_[from];
+      const std::size_t rootAt = root == End() ? n : root / 2;
+      // The first front on the chain, up to where it stops, where the habit's strays stand.
+      std::size_t front = at + (habit.front % block + block - at % block) % block;
+      std::size_t node = kNone;
+      for (; front <= rootAt && front < n && node == kNone; front += block) {
+        if (!StrayDigitsAt(head_, front, habit.stray))
+          continue;
+        for (const bool frontBegins : {false, true}) {
+          if (const std::size_t there = NodeAt(front, frontBegins); OnChainFrom(there, from))
+            node = there;
+        }
+      }
+      if (node == kNone) {
+        places += depth_[from];
+        return root == End() || !stopsAtRoot_[root] ? n : rootAt;
+      }
+      places += depth_[from] - depth_[node];
+      const std::size_t strayAt = node / 2;
+      const std::size_t wordAt = strayAt + habit.stray;
+      const ControlWord word = WholeControlWordAt(head_, wordAt);
+      if (!word.allDigits || word.length < kControlWordLength ||
+          word.BeginsRecord() != ((node & 1) != 0))
+        return strayAt;
+      if (word.DataLength() > n - wordAt - kControlWordLength)
+        return n;
+      ++strays;
+      ++places;
+      begins = word.EndsRecord();
+      at = pastFiller_[wordAt + word.length];
+    }
+    return n;
+  }
+
+private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  // The place past the head's end, where every chain that runs to it stops.
+  std::size_t End() const { return 2 * head_.size(); }
+  static std::size_t NodeAt(std::size_t at, bool begins) { return 2 * at + (begins ? 1 : 0); }
+  bool OnChainFrom(std::size_t node, std::size_t from) const {
+    return order_[node] <= order_[from] && order_[from] < order_[node] + size_[node];
+  }
+
+  // The place after `node` on its chain, as WalkInStep reads it with no strays; kNone where the
+  // chain stops there, at it (stopsAtRoot_) or at the head's end, which cuts its segment.
+  std::uint32_t NextOf(std::size_t node) {
+    const std::size_t at = node / 2;
+    const std::size_t n = head_.size();
+    if (n - at < kControlWordLength)
+      return kNone;
+    const ControlWord word = WholeControlWordAt(head_, at);
+    if (!word.allDigits || word.length < kControlWordLength ||
+        word.BeginsRecord() != ((node & 1) != 0)) {
+      stopsAtRoot_[node] = 1;
+      return kNone;
+    }
+    if (word.DataLength() > n - at - kControlWordLength)
+      return kNone;
+    const std::size_t next = pastFiller_[at + word.length];
+    return static_cast<std::uint32_t>(next >= n ? End() : NodeAt(next, word.EndsRecord()));
+  }
+
+  std::string_view head_;
+  std::vector<std::uint32_t> pastFiller_;
+  std::vector<std::uint32_t> depth_;      // the places from a place to where its chain stops
+  std::vector<std::uint32_t> order_;      // its number in the order of the chains
+  std::vector<std::uint32_t> size_;       // the places whose chains run through it, it among them
+  std::vector<std::uint32_t> root_;       // where its chain stops
+  std::vector<std::uint8_t> stopsAtRoot_; // the walk stops there, not at the head's end
+};
+
 // Whether the head's segments read in step from head[at] with the blocks and strays of `habit`
 // run to the head's end, the blocks counted on from their own fronts after damage
 // (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
-// those a walk resumed at, and `places` the places where a segment was looked for.
+// those a walk resumed at, and `places` the places where a segment was looked for. With `chains`,
+// each walk goes along them from front to front (InStepChains); without, segment by segment.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
-                          std::size_t mostResumes, std::size_t &strays, std::size_t &places) {
+                          std::size_t mostResumes, std::size_t &strays, std::size_t &places,
+                          const InStepChains *chains) {
   std::vector<std::size_t> boundaries;
   bool cut = false;
   bool begins = true;
+  places = 0;
   for (std::size_t resumes = 0;; ++resumes) {
-    const std::size_t stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins);
-    places = boundaries.size();
+    std::size_t stop = 0;
+    if (chains != nullptr) {
+      stop = chains->Walk(at, habit, begins, places, strays);
+    } else {
+      stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins);
+      places = boundaries.size();
+    }
     if (stop == head.size())
       return true;
     if (resumes == mostResumes)
@@ -817,7 +977,12 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // at least show the strays in step (damage that recurs more often in a head is no writer's habit,
   // nor digits a few octets off the fronts of blocks of a size its segments happen to fit: they may
   // be its octets).
+  // Each size's walk goes segment by segment until the walks have cost about one walk of the whole
+  // head, then along the head's chains, told once, from front to front (InStepChains): a head of
+  // many short segments makes many sizes to try, each of whose walks would otherwise read them.
   constexpr std::size_t kMostResumes = 4;
+  std::optional<InStepChains> chains;
+  std::size_t walked = 0;
   for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
     for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
@@ -828,9 +993,13 @@ BlockHabit FindBlockHabit(std::string_view head) {
         const BlockHabit habit{block, stray, 0};
         strays = 0;
         std::size_t places = 0;
-        if (block > stray + kControlWordLength &&
-            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places) &&
-            strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
+        if (!chains && walked > head.size() / kControlWordLength && InStepChains::Holds(head))
+          chains.emplace(head);
+        const bool walks = block > stray + kControlWordLength &&
+                           WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places,
+                                                chains ? &*chains : nullptr);
+        walked += places + 1;
+        if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || 4 * strays >= 3 * ((head.size() - 1) / block)))
           return habit;
       }
@@ -1075,7 +1244,10 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
   // The one test of a plain record too: a record its structure proves, filler after it, whatever
   // its leader states.
   const LeaderAt leader = ClassifyLeader(data, 0);
-  if (asked != Asked::kEvidence) {
+  // Only data that ends on a record terminator or filler may hold a proven record with filler
+  // after it: nearly every place a search judges fails that, and is not walked for a directory.
+  if (asked != Asked::kEvidence && !data.empty() &&
+      (data.back() == kEndOfRecord || record_framing::IsFiller(data.back()))) {
     if (const record_framing::Proof proof = record_framing::ProveRecord(data, 0);
         proof.proven && FillerStart(data, proof.end, data.size()) == proof.end &&
         (proof.end != stated || leader != LeaderAt::kEndsAtItsLength))
@@ -1251,10 +1423,15 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 }
 
 bool IsSegmented(std::string_view head) {
+  BlockHabit habit;
+  return IsSegmented(head, habit);
+}
+
+bool IsSegmented(std::string_view head, BlockHabit &habit) {
   // A head that holds records of one layout from its first octet to its end needs no search.
   const std::size_t start = PastFiller(head, 0);
   // One search over the head: the segments of its chains are followed once.
-  const BlockHabit habit = FindBlockHabit(head);
+  habit = FindBlockHabit(head);
   // So does a writer's habit of stray digits before its blocks, which only segments read in step
   // past them show: damage that moved the blocks after it may leave few records in step with the
   // blocks counted from the file's front, and the strays with the first control word read as the

@@ -347,5 +347,8 @@ SegmentedFrame FrameSegmentedRecord(std::string_view text, bool reachesEnd, std:
 // file is segmented when it begins with a control word of digits that may begin a record. Filler
 // before the first record tells nothing: the reader hands over the head from where it ends.
 bool IsSegmented(std::string_view head);
+// The same, with the head's block habit (FindBlockHabit), which the decision learns first, in
+// `habit`.
+bool IsSegmented(std::string_view head, BlockHabit &habit);
 
 } // namespace vellum::segment_framing

@@ -619,6 +619,60 @@ TEST(SegmentFramingTest, PassesStrayDigitsOnlyAsABlockHabit) {
   }
 }
 
+// Blocks of `block` octets, each of `stray` and a record of many empty segments: a first one,
+// `empty` that go on with it and a last one that fills the block; one octet put in at `inserted`
+// when that is inside the text.
+std::string BlocksOfEmptySegments(std::string_view stray, std::size_t empty, std::size_t block,
+                                  std::size_t blocks, std::size_t inserted = std::string::npos) {
+  std::string text;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    std::string segments = Segment('1', "");
+    for (std::size_t j = 0; j < empty; ++j)
+      segments += Segment('2', "");
+    const std::size_t rest = block - stray.size() - segments.size() - kControlWordLength;
+    text.append(stray).append(segments).append(Segment('3', std::string(rest, 'x')));
+  }
+  if (inserted < text.size())
+    text.insert(inserted, "7");
+  return text;
+}
+
+// A head of many short segments read in step makes as many block sizes to try: each size's walk
+// goes along the head's chains from front to front, and finds the habit that walking every segment
+// finds.
+TEST(SegmentFramingTest, FindsTheHabitOfAHeadOfManySegments) {
+  std::string emptyWords;
+  for (int i = 0; i < 4000; ++i)
+    emptyWords += Segment('2', "");
+  const struct {
+    const char *name;
+    std::string head;
+    BlockHabit habit;
+  } cases[] = {
+      // Damage, whose first octets and control words read as strays of four digits before blocks
+      // of 5,204 octets.
+      {"empty segments after a digit", "0" + Segment('1', "") + emptyWords, {5204, 4, 0}},
+      {"empty segments after two digits", "12" + Segment('1', "") + emptyWords, {55, 3, 0}},
+      {"a digit before blocks of many empty segments",
+       BlocksOfEmptySegments("7", 120, 777, 24),
+       {777, 1, 0}},
+      {"two digits before blocks of many empty segments",
+       BlocksOfEmptySegments("19", 120, 777, 24),
+       {777, 2, 0}},
+      {"an octet put in inside a block",
+       BlocksOfEmptySegments("7", 120, 777, 24, 9 * 777 + 400),
+       {777, 1, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const BlockHabit habit = FindBlockHabit(c.head);
+    EXPECT_EQ(habit.block, c.habit.block);
+    EXPECT_EQ(habit.stray, c.habit.stray);
+    EXPECT_EQ(habit.front, c.habit.front);
+    EXPECT_TRUE(IsSegmented(c.head));
+  }
+}
+
 // The records in blocks of `block` octets, as a writer of fixed blocks whose segments never span
 // two blocks writes them: segments of `data` octets of data at most, and where the next one does
 // not fit in the room left, the block filled out with blanks up to the next one's front; so is the
