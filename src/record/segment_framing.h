@@ -33,6 +33,7 @@
 // its length.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -209,10 +210,22 @@ private:
   static constexpr int kEndBits = 44;
   static constexpr int kCheckedBits = std::bit_width(kPastLongest);
 
-  bool Known(std::size_t at, Tail &tail) const;
-  // A tail that the text's end stopped is kept with the place of the control word the end cut
-  // (`cut`), where a later window that holds more of the file goes on with the chain.
-  void Remember(std::size_t at, const Tail &tail, std::size_t cut);
+  // The places told in one walk along a chain, in the order they stand, and where the last one
+  // asked stands among them.
+  struct Walk {
+    std::vector<Told> told;
+    std::size_t cursor = 0;
+    const Told *Find(std::uint64_t place);
+  };
+
+  Told Encode(std::size_t at, const Tail &tail, std::size_t cut) const;
+  Tail Decode(const Told &told) const;
+  bool Known(std::size_t at, Tail &tail);
+  // Keeps the places a walk told (`walk`, emptied). A tail that the text's end stopped is kept with
+  // the place of the control word the end cut, where a later window that holds more of the file
+  // goes on with the chain.
+  void Keep(std::vector<Told> &walk);
+  void Remember(const Told &told);
   void Place(const Told &told);
   // Whether the text ends inside the control word at text_[at], or inside the data of a segment
   // that goes on with a record.
@@ -223,6 +236,11 @@ private:
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
+  // The latest walks, the latest first, kept as they were told: a search asks their places in the
+  // order they stand, each next to the one before, where the table would scatter them. An earlier
+  // walk's places go to the table.
+  std::array<Walk, 2> walks_;
+  std::vector<Told> walk_; // the places the walk under way tells
   // A segment that goes on with a record, or the segments a tail told in an earlier window
   // holds up to where its chain was cut.
   struct GoingOn {
