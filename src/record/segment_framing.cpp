@@ -855,6 +855,15 @@ SegmentChains::Tail SegmentChains::Decode(const Told &told) const {
           static_cast<std::size_t>(told.tail & ((std::uint64_t{1} << kEndBits) - 1)) - origin_};
 }
 
+std::size_t SegmentChains::Walk::At(std::uint64_t place) const {
+  const auto found =
+      std::lower_bound(told.begin(), told.end(), place,
+                       [](const Told &entry, std::uint64_t at) { return entry.place < at; });
+  return found != told.end() && found->place == place
+             ? static_cast<std::size_t>(found - told.begin())
+             : npos;
+}
+
 const SegmentChains::Told *SegmentChains::Walk::Find(std::uint64_t place) {
   // A search asks the places of a chain in the order they stand: the next one, nearly always.
   if (cursor + 1 < told.size() && told[cursor + 1].place == place)
@@ -894,6 +903,49 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) {
 }
 
 void SegmentChains::Keep(std::vector<Told> &walk) {
+  // A short walk goes to the table, lest it push a long one out of those kept as they were told;
+  // what it tells of a place that one of those holds stands there too.
+  if (constexpr std::size_t kShortWalk = 8; walk.size() < kShortWalk) {
+    for (const Told &told : walk) {
+      for (Walk &kept : walks_) {
+        if (const std::size_t at = kept.At(told.place); at != npos)
+          kept.told[at] = told;
+      }
+      Remember(told);
+    }
+    walk.clear();
+    return;
+  }
+  // A walk that goes on from where the text's end cut an earlier one, in a window that holds more
+  // of the file, tells the tails of that one's places: what the walk from each of them would find,
+  // going on at the cut to the tail told there, is told now, so that each is answered at once.
+  // The places of one walk hold the same stop and end, but for those told so since.
+  constexpr std::uint64_t kEndMask = (std::uint64_t{1} << kEndBits) - 1;
+  constexpr std::uint64_t kCheckedMask = ((std::uint64_t{1} << kCheckedBits) - 1) << kEndBits;
+  constexpr std::uint64_t kStopBits = kEndBits + kCheckedBits;
+  const auto cutAt = [](const Told &told) {
+    return static_cast<Gathering::Stop>(told.tail >> kStopBits) == Gathering::Stop::kTextEnds
+               ? told.tail & kEndMask
+               : ~std::uint64_t{0};
+  };
+  const Told &goesOn = walk.front();
+  const std::uint64_t checked = (goesOn.tail & kCheckedMask) >> kEndBits;
+  const bool answered = cutAt(goesOn) == ~std::uint64_t{0} || checked == kPastLongest;
+  for (Walk &earlier : walks_) {
+    if (earlier.told.empty() || cutAt(earlier.told.back()) != goesOn.place - 1 ||
+        cutAt(goesOn) == goesOn.place - 1)
+      continue;
+    for (Told &told : earlier.told) {
+      const std::uint64_t sum =
+          std::min<std::uint64_t>(((told.tail & kCheckedMask) >> kEndBits) + checked, kPastLongest);
+      // A place whose tail passes the longest record is answered without going on; the tail
+      // told at the cut answers it only where that one is answered too.
+      if (cutAt(told) == goesOn.place - 1 &&
+          ((told.tail & kCheckedMask) >> kEndBits) < kPastLongest &&
+          (answered || sum < kPastLongest))
+        told.tail = (goesOn.tail & ~kCheckedMask) | (sum << kEndBits);
+    }
+  }
   // The earliest walk kept goes to the table, but for the places behind the window, which are
   // not asked again.
   Walk &earliest = walks_.back();
@@ -959,9 +1011,24 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
 
 SegmentChains::Tail SegmentChains::From(std::size_t at) {
   using Stop = Gathering::Stop;
+  // A told tail stands as it was told, but one the text's end stopped, told in an earlier window,
+  // goes on where the end cut it when this window holds more of the chain; one past the longest
+  // record stays as it is.
+  const auto answers = [this](const Tail &told) {
+    return told.stop != Stop::kTextEnds || told.checked == kPastLongest ||
+           EndsInSegmentAt(told.end);
+  };
+  Tail tail;
+  bool known = Known(at, tail);
+  bool answered = known && answers(tail);
+  // Nearly every place a search asks is answered at once.
+  if (answered) {
+    if (tail.stop == Stop::kTextEnds)
+      tail.end = text_.size();
+    return tail;
+  }
   // The segments that go on with a record, up to one whose tail is known or that stops them.
   goingOn_.clear();
-  Tail tail;
   std::size_t cut = npos; // where the text's end cut the chain
   // A walk is remembered only where what it met is what the whole file holds there: stray digits
   // at a front that the text's end may cut short read as a control word, and filler that runs to
@@ -971,23 +1038,18 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
   const auto mayBeCutShort = [this](std::size_t place) {
     return habit_.stray > 0 && text_.size() - place < kControlWordLength + habit_.stray;
   };
-  for (;;) {
-    if (Known(at, tail)) {
-      // A tail the text's end stopped, told in an earlier window, goes on where the end cut it
-      // when this window holds more of the chain; one past the longest record stays as it is.
-      if (tail.stop != Stop::kTextEnds || tail.checked == kPastLongest ||
-          EndsInSegmentAt(tail.end)) {
-        if (tail.stop == Stop::kTextEnds) {
-          cut = tail.end;
-          tail.end = text_.size();
-        }
-        break;
+  for (;; known = Known(at, tail), answered = known && answers(tail)) {
+    if (answered) {
+      if (tail.stop == Stop::kTextEnds) {
+        cut = tail.end;
+        tail.end = text_.size();
       }
-      if (tail.end != at) {
-        goingOn_.push_back({at, tail.checked, true});
-        at = tail.end;
-        continue;
-      }
+      break;
+    }
+    if (known && tail.end != at) {
+      goingOn_.push_back({at, tail.checked, true});
+      at = tail.end;
+      continue;
     }
     settled = settled && !mayBeCutShort(at);
     const std::size_t stray = habit_.StrayAt(text_, at);

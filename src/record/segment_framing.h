@@ -215,7 +215,10 @@ private:
   struct Walk {
     std::vector<Told> told;
     std::size_t cursor = 0;
-    const Told *Find(std::uint64_t place);
+    // The place's tail, the cursor moved to it; nothing when the walk did not tell it.
+    [[gnu::always_inline]] inline const Told *Find(std::uint64_t place);
+    // Where the walk holds the place; npos when it does not.
+    std::size_t At(std::uint64_t place) const;
   };
 
   Told Encode(std::size_t at, const Tail &tail, std::size_t cut) const;
