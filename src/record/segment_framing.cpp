@@ -848,13 +848,6 @@ SegmentChains::Told SegmentChains::Encode(std::size_t at, const Tail &tail, std:
               (std::uint64_t{tail.checked} << kEndBits) | (std::uint64_t{origin_} + end)};
 }
 
-SegmentChains::Tail SegmentChains::Decode(const Told &told) const {
-  constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
-  return {static_cast<std::size_t>((told.tail >> kEndBits) & kCheckedMask),
-          static_cast<Gathering::Stop>(told.tail >> (kEndBits + kCheckedBits)),
-          static_cast<std::size_t>(told.tail & ((std::uint64_t{1} << kEndBits) - 1)) - origin_};
-}
-
 std::size_t SegmentChains::Walk::At(std::uint64_t place) const {
   const auto found =
       std::lower_bound(told.begin(), told.end(), place,
@@ -1009,7 +1002,7 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
                    word->DataLength() > text_.size() - (at + stray + kControlWordLength));
 }
 
-SegmentChains::Tail SegmentChains::From(std::size_t at) {
+SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   using Stop = Gathering::Stop;
   // A told tail stands as it was told, but one the text's end stopped, told in an earlier window,
   // goes on where the end cut it when this window holds more of the chain; one past the longest

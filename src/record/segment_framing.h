@@ -193,7 +193,28 @@ public:
                          // text's end
   };
   // The tail from the control word at text[at], which follows a segment of a record.
-  Tail From(std::size_t at);
+  Tail From(std::size_t at) {
+    // A search asks the places of a chain in the order they stand: the next place of a walk kept
+    // as told, whose tail needs no more of the text, is answered without a walk (where no later
+    // walk holds it).
+    const std::uint64_t place = std::uint64_t{origin_} + at + 1;
+    for (Walk &walk : walks_) {
+      if (walk.cursor + 1 < walk.told.size() && walk.told[walk.cursor + 1].place == place) {
+        Tail tail = Decode(walk.told[walk.cursor + 1]);
+        if (tail.stop != Gathering::Stop::kTextEnds || tail.checked == kPastLongest ||
+            EndsInSegmentAt(tail.end)) {
+          ++walk.cursor;
+          if (tail.stop == Gathering::Stop::kTextEnds)
+            tail.end = text_.size();
+          return tail;
+        }
+        break;
+      }
+      if (!walk.told.empty() && place >= walk.told.front().place && place <= walk.told.back().place)
+        break;
+    }
+    return Walked(at);
+  }
   const BlockHabit &Habit() const { return habit_; }
   // Room for the data a search gathers at each place it tries, kept from one place to the next.
   std::string &Scratch() { return scratch_; }
@@ -222,7 +243,14 @@ private:
   };
 
   Told Encode(std::size_t at, const Tail &tail, std::size_t cut) const;
-  Tail Decode(const Told &told) const;
+  Tail Decode(const Told &told) const {
+    constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
+    return {static_cast<std::size_t>((told.tail >> kEndBits) & kCheckedMask),
+            static_cast<Gathering::Stop>(told.tail >> (kEndBits + kCheckedBits)),
+            static_cast<std::size_t>(told.tail & ((std::uint64_t{1} << kEndBits) - 1)) - origin_};
+  }
+  // The tail from the control word at text[at], walked along its chain up to a place told.
+  Tail Walked(std::size_t at);
   bool Known(std::size_t at, Tail &tail);
   // Keeps the places a walk told (`walk`, emptied). A tail that the text's end stopped is kept with
   // the place of the control word the end cut, where a later window that holds more of the file
