@@ -875,8 +875,9 @@ const SegmentChains::Told *SegmentChains::Walk::Find(std::uint64_t place) {
 bool SegmentChains::Known(std::size_t at, Tail &tail) {
   const std::uint64_t place = std::uint64_t{origin_} + at + 1;
   // The latest walks first: what a later walk told of a place stands over what an earlier one did.
-  for (Walk &walk : walks_) {
-    if (const Told *entry = walk.Find(place)) {
+  // The latest is empty only while none is kept (a file without long chains).
+  for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+    if (const Told *entry = walks_[kept].Find(place)) {
       tail = Decode(*entry);
       return true;
     }
@@ -896,19 +897,6 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) {
 }
 
 void SegmentChains::Keep(std::vector<Told> &walk) {
-  // A short walk goes to the table, lest it push a long one out of those kept as they were told;
-  // what it tells of a place that one of those holds stands there too.
-  if (constexpr std::size_t kShortWalk = 8; walk.size() < kShortWalk) {
-    for (const Told &told : walk) {
-      for (Walk &kept : walks_) {
-        if (const std::size_t at = kept.At(told.place); at != npos)
-          kept.told[at] = told;
-      }
-      Remember(told);
-    }
-    walk.clear();
-    return;
-  }
   // A walk that goes on from where the text's end cut an earlier one, in a window that holds more
   // of the file, tells the tails of that one's places: what the walk from each of them would find,
   // going on at the cut to the tail told there, is told now, so that each is answered at once.
@@ -1078,7 +1066,18 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
     if (remember_ && settled && !segment->told)
       walk_.push_back(Encode(segment->at, tail, cut));
   }
-  if (!walk_.empty()) {
+  // A short walk goes to the table, lest it push a long one out of those kept as they were told;
+  // what it tells of a place that one of those holds stands there too.
+  if (constexpr std::size_t kShortWalk = 8; walk_.size() < kShortWalk) {
+    for (const Told &told : walk_) {
+      for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+        if (const std::size_t place = walks_[kept].At(told.place); place != npos)
+          walks_[kept].told[place] = told;
+      }
+      Remember(told);
+    }
+    walk_.clear();
+  } else {
     // Told from the last place back: kept in the order the places stand.
     std::reverse(walk_.begin(), walk_.end());
     Keep(walk_);

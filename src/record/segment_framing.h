@@ -198,7 +198,8 @@ public:
     // as told, whose tail needs no more of the text, is answered without a walk (where no later
     // walk holds it).
     const std::uint64_t place = std::uint64_t{origin_} + at + 1;
-    for (Walk &walk : walks_) {
+    for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+      Walk &walk = walks_[kept];
       if (walk.cursor + 1 < walk.told.size() && walk.told[walk.cursor + 1].place == place) {
         Tail tail = Decode(walk.told[walk.cursor + 1]);
         if (tail.stop != Gathering::Stop::kTextEnds || tail.checked == kPastLongest ||
@@ -210,7 +211,7 @@ public:
         }
         break;
       }
-      if (!walk.told.empty() && place >= walk.told.front().place && place <= walk.told.back().place)
+      if (place >= walk.told.front().place && place <= walk.told.back().place)
         break;
     }
     return Walked(at);
@@ -242,6 +243,8 @@ private:
     std::size_t At(std::uint64_t place) const;
   };
 
+  // A tail that the text's end stopped is kept with the place of the control word the end cut
+  // (`cut`), where a later window that holds more of the file goes on with the chain.
   Told Encode(std::size_t at, const Tail &tail, std::size_t cut) const;
   Tail Decode(const Told &told) const {
     constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
@@ -251,11 +254,10 @@ private:
   }
   // The tail from the control word at text[at], walked along its chain up to a place told.
   Tail Walked(std::size_t at);
-  bool Known(std::size_t at, Tail &tail);
-  // Keeps the places a walk told (`walk`, emptied). A tail that the text's end stopped is kept with
-  // the place of the control word the end cut, where a later window that holds more of the file
-  // goes on with the chain.
+  [[gnu::always_inline]] inline bool Known(std::size_t at, Tail &tail);
+  // Keeps the places a long walk told (`walk`, in the order they stand; emptied).
   void Keep(std::vector<Told> &walk);
+  // Puts a told place in the table, which grows to hold it.
   void Remember(const Told &told);
   void Place(const Told &told);
   // Whether the text ends inside the control word at text_[at], or inside the data of a segment
