@@ -81,65 +81,48 @@ constexpr std::uint64_t BitsOfOctets(std::uint64_t flags) {
   return (((flags >> 7) & 0x0101010101010101) * 0x0102040810204080) >> 56;
 }
 
+// Sixteen octets told side by side: a comparison gives each lane all ones where it holds, so that
+// the tests of a place and of the nine octets after it are told for sixteen places at once.
+using Octets16 = unsigned char __attribute__((vector_size(16)));
+
+inline Octets16 Load16(const char *octets) {
+  Octets16 lanes;
+  std::memcpy(&lanes, octets, sizeof lanes);
+  return lanes;
+}
+
+inline Octets16 Digits16(const char *octets) {
+  return reinterpret_cast<Octets16>(static_cast<Octets16>(Load16(octets) - '0') < 10);
+}
+
 // Bit i set where text[at + i], for the 64 places from `octets` on, may begin a record's first
 // segment (MayStartSegmentedRecord), the four octets after it are digits, and its data, when it
 // holds five octets or more, begins with five digits of a record length: every place where
 // MayBeginRecordAt may hold, and few others. Reads kMaskedOctets octets.
 inline std::uint64_t MayStartMask(const char *octets) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  // The high bit of each octet set where it is zero, exactly.
-  const auto zeros = [](std::uint64_t x) {
-    return ~(((x & (kOnes * 0x7F)) + kOnes * 0x7F) | x) & (kOnes * 0x80);
-  };
-  // For eight octets from `at`, one bit each: a digit (its high half 3, its low half below 10); a
-  // "0"; a code of 0 or 1.
-  const auto classes = [octets, zeros](std::size_t at, std::uint64_t &digit8,
-                                       std::uint64_t &nought8, std::uint64_t &code8) {
-    std::uint64_t octet8 = 0;
-    std::memcpy(&octet8, octets + at, sizeof octet8);
-    if constexpr (std::endian::native == std::endian::big)
-      octet8 = __builtin_bswap64(octet8);
-    const std::uint64_t notDigit = ((octet8 & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
-                                   (((octet8 & (kOnes * 0x0F)) + kOnes * 0x06) & (kOnes * 0xF0));
-    const std::uint64_t notNought = octet8 ^ (kOnes * '0');
-    digit8 = BitsOfOctets(zeros(notDigit));
-    nought8 = BitsOfOctets(zeros(notNought));
-    code8 = BitsOfOctets(zeros(notNought & (kOnes * 0xFE)));
-  };
-  std::uint64_t codes = 0;
-  std::uint64_t digits = 0;
-  std::uint64_t noughts = 0; // octets of "0"
-  for (std::size_t word = 0; word < 8; ++word) {
-    std::uint64_t digit8 = 0, nought8 = 0, code8 = 0;
-    classes(8 * word, digit8, nought8, code8);
-    digits |= digit8 << (8 * word);
-    noughts |= nought8 << (8 * word);
-    codes |= code8 << (8 * word);
+  std::uint64_t places = 0;
+  for (std::size_t block = 0; block < 64; block += 16) {
+    const char *const at = octets + block;
+    const Octets16 codes =
+        reinterpret_cast<Octets16>((Load16(at) & static_cast<unsigned char>(0xFE)) == '0');
+    const Octets16 noughts = reinterpret_cast<Octets16>(Load16(at + 1) == '0') &
+                             reinterpret_cast<Octets16>(Load16(at + 2) == '0') &
+                             reinterpret_cast<Octets16>(Load16(at + 3) == '0');
+    // A segment length of 10 or more (its first three digits not all "0") holds data of five
+    // octets or more, whose first five must be digits.
+    const Octets16 dataDigits = Digits16(at + 5) & Digits16(at + 6) & Digits16(at + 7) &
+                                Digits16(at + 8) & Digits16(at + 9);
+    const Octets16 lanes = codes & Digits16(at + 1) & Digits16(at + 2) & Digits16(at + 3) &
+                           Digits16(at + 4) & (dataDigits | noughts);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, sizeof halves);
+    if constexpr (std::endian::native == std::endian::big) {
+      halves[0] = __builtin_bswap64(halves[0]);
+      halves[1] = __builtin_bswap64(halves[1]);
+    }
+    places |= (BitsOfOctets(halves[0]) | BitsOfOctets(halves[1]) << 8) << block;
   }
-  // The sixteen octets past the 64 places.
-  std::uint64_t moreDigits = 0, moreNoughts = 0, unused = 0;
-  for (std::size_t word = 0; word < 2; ++word) {
-    std::uint64_t digit8 = 0, nought8 = 0;
-    classes(64 + 8 * word, digit8, nought8, unused);
-    moreDigits |= digit8 << (8 * word);
-    moreNoughts |= nought8 << (8 * word);
-  }
-  // Bit i of each: the octet `after` places past place i is a digit, a "0".
-  const auto digitAfter = [&](int after) {
-    return (digits >> after) | (moreDigits << (64 - after));
-  };
-  const auto noughtAfter = [&](int after) {
-    return (noughts >> after) | (moreNoughts << (64 - after));
-  };
-  std::uint64_t places = codes;
-  for (int after = 1; after <= 4; ++after)
-    places &= digitAfter(after);
-  // A segment length of 10 or more (its first three digits not all "0") holds data of five
-  // octets or more, whose first five must be digits.
-  std::uint64_t lengthDigits = ~std::uint64_t{0};
-  for (int after = 5; after <= 9; ++after)
-    lengthDigits &= digitAfter(after);
-  return places & (lengthDigits | (noughtAfter(1) & noughtAfter(2) & noughtAfter(3)));
+  return places;
 }
 
 // The value of the four digits at `octets`, told in one word; -1 when one is not a digit.
@@ -1026,19 +1009,55 @@ std::size_t SlotOf(std::size_t at, std::size_t slots) {
 
 } // namespace
 
-bool SegmentChains::Known(std::size_t at, Tail &tail) const {
+SegmentChains::Told SegmentChains::Encode(std::size_t at, const Tail &tail, std::size_t cut) const {
+  static_assert(kPastLongest > kLongestRecord && 64 - kEndBits - kCheckedBits >= 3);
+  const std::size_t end = tail.stop == Gathering::Stop::kTextEnds ? cut : tail.end;
+  return {std::uint64_t{origin_} + at + 1,
+          (std::uint64_t{static_cast<std::uint8_t>(tail.stop)} << (kEndBits + kCheckedBits)) |
+              (std::uint64_t{tail.checked} << kEndBits) | (std::uint64_t{origin_} + end)};
+}
+
+std::size_t SegmentChains::Walk::At(std::uint64_t place) const {
+  const auto found =
+      std::lower_bound(told.begin(), told.end(), place,
+                       [](const Told &entry, std::uint64_t at) { return entry.place < at; });
+  return found != told.end() && found->place == place
+             ? static_cast<std::size_t>(found - told.begin())
+             : npos;
+}
+
+const SegmentChains::Told *SegmentChains::Walk::Find(std::uint64_t place) {
+  // A search asks the places of a chain in the order they stand: the next one, nearly always.
+  if (cursor + 1 < told.size() && told[cursor + 1].place == place)
+    return &told[++cursor];
+  if (told.empty() || place < told.front().place || place > told.back().place)
+    return nullptr;
+  const auto before = [](const Told &entry, std::uint64_t at) { return entry.place < at; };
+  const auto from = told.begin() + static_cast<std::ptrdiff_t>(cursor);
+  cursor = static_cast<std::size_t>((told[cursor].place < place
+                                         ? std::lower_bound(from, told.end(), place, before)
+                                         : std::lower_bound(told.begin(), from, place, before)) -
+                                    told.begin());
+  return told[cursor].place == place ? &told[cursor] : nullptr;
+}
+
+bool SegmentChains::Known(std::size_t at, Tail &tail) {
+  const std::uint64_t place = std::uint64_t{origin_} + at + 1;
+  // The latest walks first: what a later walk told of a place stands over what an earlier one did.
+  // The latest is empty only while none is kept (a file without long chains).
+  for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+    if (const Told *entry = walks_[kept].Find(place)) {
+      tail = Decode(*entry);
+      return true;
+    }
+  }
   if (told_.empty())
     return false;
   const std::size_t mask = told_.size() - 1;
-  const std::uint64_t place = std::uint64_t{origin_} + at + 1;
   for (std::size_t slot = SlotOf(place - 1, told_.size());; slot = (slot + 1) & mask) {
     const Told &entry = told_[slot];
     if (entry.place == place) {
-      constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
-      tail = {static_cast<std::size_t>((entry.tail >> kEndBits) & kCheckedMask),
-              static_cast<Gathering::Stop>(entry.tail >> (kEndBits + kCheckedBits)),
-              static_cast<std::size_t>(entry.tail & ((std::uint64_t{1} << kEndBits) - 1)) -
-                  origin_};
+      tail = Decode(entry);
       return true;
     }
     if (entry.place == 0)
@@ -1046,12 +1065,51 @@ bool SegmentChains::Known(std::size_t at, Tail &tail) const {
   }
 }
 
-void SegmentChains::Remember(std::size_t at, const Tail &tail, std::size_t cut) {
-  static_assert(kPastLongest > kLongestRecord && 64 - kEndBits - kCheckedBits >= 3);
-  const std::size_t end = tail.stop == Gathering::Stop::kTextEnds ? cut : tail.end;
-  Told told{std::uint64_t{origin_} + at + 1,
-            (std::uint64_t{static_cast<std::uint8_t>(tail.stop)} << (kEndBits + kCheckedBits)) |
-                (std::uint64_t{tail.checked} << kEndBits) | (std::uint64_t{origin_} + end)};
+void SegmentChains::Keep(std::vector<Told> &walk) {
+  // A walk that goes on from where the text's end cut an earlier one, in a window that holds more
+  // of the file, tells the tails of that one's places: what the walk from each of them would find,
+  // going on at the cut to the tail told there, is told now, so that each is answered at once.
+  // The places of one walk hold the same stop and end, but for those told so since.
+  constexpr std::uint64_t kEndMask = (std::uint64_t{1} << kEndBits) - 1;
+  constexpr std::uint64_t kCheckedMask = ((std::uint64_t{1} << kCheckedBits) - 1) << kEndBits;
+  constexpr std::uint64_t kStopBits = kEndBits + kCheckedBits;
+  const auto cutAt = [](const Told &told) {
+    return static_cast<Gathering::Stop>(told.tail >> kStopBits) == Gathering::Stop::kTextEnds
+               ? told.tail & kEndMask
+               : ~std::uint64_t{0};
+  };
+  const Told &goesOn = walk.front();
+  const std::uint64_t checked = (goesOn.tail & kCheckedMask) >> kEndBits;
+  const bool answered = cutAt(goesOn) == ~std::uint64_t{0} || checked == kPastLongest;
+  for (Walk &earlier : walks_) {
+    if (earlier.told.empty() || cutAt(earlier.told.back()) != goesOn.place - 1 ||
+        cutAt(goesOn) == goesOn.place - 1)
+      continue;
+    for (Told &told : earlier.told) {
+      const std::uint64_t sum =
+          std::min<std::uint64_t>(((told.tail & kCheckedMask) >> kEndBits) + checked, kPastLongest);
+      // A place whose tail passes the longest record is answered without going on; the tail
+      // told at the cut answers it only where that one is answered too.
+      if (cutAt(told) == goesOn.place - 1 &&
+          ((told.tail & kCheckedMask) >> kEndBits) < kPastLongest &&
+          (answered || sum < kPastLongest))
+        told.tail = (goesOn.tail & ~kCheckedMask) | (sum << kEndBits);
+    }
+  }
+  // The earliest walk kept goes to the table, but for the places behind the window, which are
+  // not asked again.
+  Walk &earliest = walks_.back();
+  for (const Told &told : earliest.told) {
+    if (told.place > origin_)
+      Remember(told);
+  }
+  std::rotate(walks_.begin(), walks_.end() - 1, walks_.end());
+  walks_.front().told.swap(walk);
+  walks_.front().cursor = 0;
+  walk.clear();
+}
+
+void SegmentChains::Remember(const Told &told) {
   // Kept at most half full, so that a search for a place not told ends soon.
   if (2 * (toldCount_ + 1) > told_.size()) {
     // Places behind the window are not asked again: the table holds those of about a window.
@@ -1085,6 +1143,8 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
       origin + text.size() >= (std::uint64_t{1} << kEndBits)) {
     std::fill(told_.begin(), told_.end(), Told{0, 0});
     toldCount_ = 0;
+    for (Walk &walk : walks_)
+      walk.told.clear();
   }
   text_ = text;
   origin_ = origin;
@@ -1099,11 +1159,26 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
                    word->DataLength() > text_.size() - (at + stray + kControlWordLength));
 }
 
-SegmentChains::Tail SegmentChains::From(std::size_t at) {
+SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   using Stop = Gathering::Stop;
+  // A told tail stands as it was told, but one the text's end stopped, told in an earlier window,
+  // goes on where the end cut it when this window holds more of the chain; one past the longest
+  // record stays as it is.
+  const auto answers = [this](const Tail &told) {
+    return told.stop != Stop::kTextEnds || told.checked == kPastLongest ||
+           EndsInSegmentAt(told.end);
+  };
+  Tail tail;
+  bool known = Known(at, tail);
+  bool answered = known && answers(tail);
+  // Nearly every place a search asks is answered at once.
+  if (answered) {
+    if (tail.stop == Stop::kTextEnds)
+      tail.end = text_.size();
+    return tail;
+  }
   // The segments that go on with a record, up to one whose tail is known or that stops them.
   goingOn_.clear();
-  Tail tail;
   std::size_t cut = npos; // where the text's end cut the chain
   // A walk is remembered only where what it met is what the whole file holds there: stray digits
   // at a front that the text's end may cut short read as a control word, and filler that runs to
@@ -1113,23 +1188,18 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
   const auto mayBeCutShort = [this](std::size_t place) {
     return habit_.stray > 0 && text_.size() - place < kControlWordLength + habit_.stray;
   };
-  for (;;) {
-    if (Known(at, tail)) {
-      // A tail the text's end stopped, told in an earlier window, goes on where the end cut it
-      // when this window holds more of the chain; one past the longest record stays as it is.
-      if (tail.stop != Stop::kTextEnds || tail.checked == kPastLongest ||
-          EndsInSegmentAt(tail.end)) {
-        if (tail.stop == Stop::kTextEnds) {
-          cut = tail.end;
-          tail.end = text_.size();
-        }
-        break;
+  for (;; known = Known(at, tail), answered = known && answers(tail)) {
+    if (answered) {
+      if (tail.stop == Stop::kTextEnds) {
+        cut = tail.end;
+        tail.end = text_.size();
       }
-      if (tail.end != at) {
-        goingOn_.push_back({at, tail.checked, true});
-        at = tail.end;
-        continue;
-      }
+      break;
+    }
+    if (known && tail.end != at) {
+      goingOn_.push_back({at, tail.checked, true});
+      at = tail.end;
+      continue;
     }
     settled = settled && !mayBeCutShort(at);
     const std::size_t stray = habit_.StrayAt(text_, at);
@@ -1157,13 +1227,29 @@ SegmentChains::Tail SegmentChains::From(std::size_t at) {
       continue;
     }
     if (remember_ && settled)
-      Remember(at, tail, cut);
+      walk_.push_back(Encode(at, tail, cut));
     break;
   }
   for (auto segment = goingOn_.rbegin(); segment != goingOn_.rend(); ++segment) {
     tail.checked = std::min(tail.checked + segment->data, kPastLongest);
     if (remember_ && settled && !segment->told)
-      Remember(segment->at, tail, cut);
+      walk_.push_back(Encode(segment->at, tail, cut));
+  }
+  // A short walk goes to the table, lest it push a long one out of those kept as they were told;
+  // what it tells of a place that one of those holds stands there too.
+  if (constexpr std::size_t kShortWalk = 8; walk_.size() < kShortWalk) {
+    for (const Told &told : walk_) {
+      for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+        if (const std::size_t place = walks_[kept].At(told.place); place != npos)
+          walks_[kept].told[place] = told;
+      }
+      Remember(told);
+    }
+    walk_.clear();
+  } else {
+    // Told from the last place back: kept in the order the places stand.
+    std::reverse(walk_.begin(), walk_.end());
+    Keep(walk_);
   }
   return tail;
 }

@@ -33,6 +33,7 @@
 // its length.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -192,7 +193,29 @@ public:
                          // text's end
   };
   // The tail from the control word at text[at], which follows a segment of a record.
-  Tail From(std::size_t at);
+  Tail From(std::size_t at) {
+    // A search asks the places of a chain in the order they stand: the next place of a walk kept
+    // as told, whose tail needs no more of the text, is answered without a walk (where no later
+    // walk holds it).
+    const std::uint64_t place = std::uint64_t{origin_} + at + 1;
+    for (std::size_t kept = 0; kept < walks_.size() && !walks_[kept].told.empty(); ++kept) {
+      Walk &walk = walks_[kept];
+      if (walk.cursor + 1 < walk.told.size() && walk.told[walk.cursor + 1].place == place) {
+        Tail tail = Decode(walk.told[walk.cursor + 1]);
+        if (tail.stop != Gathering::Stop::kTextEnds || tail.checked == kPastLongest ||
+            EndsInSegmentAt(tail.end)) {
+          ++walk.cursor;
+          if (tail.stop == Gathering::Stop::kTextEnds)
+            tail.end = text_.size();
+          return tail;
+        }
+        break;
+      }
+      if (place >= walk.told.front().place && place <= walk.told.back().place)
+        break;
+    }
+    return Walked(at);
+  }
   const BlockHabit &Habit() const { return habit_; }
   // Room for the data a search gathers at each place it tries, kept from one place to the next.
   std::string &Scratch() { return scratch_; }
@@ -209,10 +232,33 @@ private:
   static constexpr int kEndBits = 44;
   static constexpr int kCheckedBits = std::bit_width(kPastLongest);
 
-  bool Known(std::size_t at, Tail &tail) const;
+  // The places told in one walk along a chain, in the order they stand, and where the last one
+  // asked stands among them.
+  struct Walk {
+    std::vector<Told> told;
+    std::size_t cursor = 0;
+    // The place's tail, the cursor moved to it; nothing when the walk did not tell it.
+    [[gnu::always_inline]] inline const Told *Find(std::uint64_t place);
+    // Where the walk holds the place; npos when it does not.
+    std::size_t At(std::uint64_t place) const;
+  };
+
   // A tail that the text's end stopped is kept with the place of the control word the end cut
   // (`cut`), where a later window that holds more of the file goes on with the chain.
-  void Remember(std::size_t at, const Tail &tail, std::size_t cut);
+  Told Encode(std::size_t at, const Tail &tail, std::size_t cut) const;
+  Tail Decode(const Told &told) const {
+    constexpr std::uint64_t kCheckedMask = (std::uint64_t{1} << kCheckedBits) - 1;
+    return {static_cast<std::size_t>((told.tail >> kEndBits) & kCheckedMask),
+            static_cast<Gathering::Stop>(told.tail >> (kEndBits + kCheckedBits)),
+            static_cast<std::size_t>(told.tail & ((std::uint64_t{1} << kEndBits) - 1)) - origin_};
+  }
+  // The tail from the control word at text[at], walked along its chain up to a place told.
+  Tail Walked(std::size_t at);
+  [[gnu::always_inline]] inline bool Known(std::size_t at, Tail &tail);
+  // Keeps the places a long walk told (`walk`, in the order they stand; emptied).
+  void Keep(std::vector<Told> &walk);
+  // Puts a told place in the table, which grows to hold it.
+  void Remember(const Told &told);
   void Place(const Told &told);
   // Whether the text ends inside the control word at text_[at], or inside the data of a segment
   // that goes on with a record.
@@ -223,6 +269,11 @@ private:
   BlockHabit habit_;
   std::vector<Told> told_;
   std::size_t toldCount_ = 0;
+  // The latest walks, the latest first, kept as they were told: a search asks their places in the
+  // order they stand, each next to the one before, where the table would scatter them. An earlier
+  // walk's places go to the table.
+  std::array<Walk, 2> walks_;
+  std::vector<Told> walk_; // the places the walk under way tells
   // A segment that goes on with a record, or the segments a tail told in an earlier window
   // holds up to where its chain was cut.
   struct GoingOn {

@@ -248,6 +248,49 @@ TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowAnswerAsToldAfresh) {
   }
 }
 
+// Every place of a chain asked in the order it stands, window after window, as a search asks them:
+// the tails the chains kept from earlier windows tell, and those a walk that goes on where a
+// window's end cut an earlier one tells anew, are the ones chains told afresh in the window give,
+// whether the data they check passes the longest record there is or not.
+TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowTellEveryPlaceAsToldAfresh) {
+  const std::string lookAlike = Segment('1', "99999nam  2200025   4500\x1E");
+  std::string text;
+  std::vector<std::size_t> places;
+  for (const std::size_t units : {std::size_t{4000}, std::size_t{1500}, std::size_t{9000}}) {
+    for (std::size_t i = 0; i < units; ++i) {
+      places.push_back(text.size());
+      places.push_back(text.size() + 5);
+      text += Segment('2', lookAlike + std::string(i % 7, 'x'));
+    }
+    text += Segment('3', "") + Segment('0', A());
+  }
+  for (const std::size_t window : {std::size_t{60000}, std::size_t{150000}, std::size_t{250000}}) {
+    SCOPED_TRACE(window);
+    SegmentChains kept({});
+    for (std::size_t at = 0; at < text.size(); at += window / 3 + 17) {
+      SCOPED_TRACE(at);
+      const std::string_view part = std::string_view(text).substr(at, window);
+      kept.ReadOn(part, at, {});
+      SegmentChains fresh(part);
+      // The chain is asked from the window's front first, as a reader's frame asks it.
+      const SegmentChains::Tail front = kept.From(0);
+      EXPECT_EQ(front.checked, fresh.From(0).checked);
+      std::size_t differ = 0;
+      for (const std::size_t place : places) {
+        if (place < at || place >= at + part.size())
+          continue;
+        const SegmentChains::Tail told = kept.From(place - at);
+        const SegmentChains::Tail afresh = fresh.From(place - at);
+        differ +=
+            told.stop != afresh.stop || told.end != afresh.end || told.checked != afresh.checked
+                ? 1
+                : 0;
+      }
+      EXPECT_EQ(differ, 0u);
+    }
+  }
+}
+
 // A chain that a window's end cuts where filler runs to it, or where it may cut stray digits short,
 // is told again in the next window as a walk of the whole file tells it.
 TEST(SegmentFramingTest, ChainsCutInFillerOrStraysAreToldAgainInTheNextWindow) {
