@@ -34,9 +34,10 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
-// The file is read a few kilobytes at a time into the front of the buffer, as the C library's
-// streams read it: the octets read land where the last ones were, still in the processor's cache.
-constexpr std::size_t kReadSize = 4 * 1024;
+// The file is read a whole chunk at a time into the front of the buffer: a system call costs far
+// more than the octets it copies, and the octets it writes are in the processor's cache when the
+// record is taken from them.
+constexpr std::size_t kReadSize = kChunkSize;
 
 using octets::IsAsciiDigit;
 
@@ -320,8 +321,8 @@ private:
   std::size_t Available() const { return end_ - begin_; }
 
   // Makes room for at least n octets from the front of the input on. What is unread moves to the
-  // front, so that reading goes on through the same few kilobytes, which stay in the processor's
-  // cache, however large a look ahead once made the buffer; a buffer grown for a large look ahead
+  // front, so that reading goes on through the same chunk at the front of the buffer, however
+  // large a look ahead once made the buffer; a buffer grown for a large look ahead
   // grows to twice that, so that looking ahead by as much again octet by octet grows it seldom.
   void Compact(std::size_t n) {
     const std::size_t available = Available();

@@ -1026,16 +1026,27 @@ bool Utf8MarcRecordClass::ClearChangedFlagsOfChain() {
       std::min(static_cast<std::size_t>(std::max(FieldSlotCount, 0)), Fields.size()));
   FieldEntry *const fields = Fields.data();
   int last = -1;
-  int steps = 0;
-  for (int slot = FirstFieldIndex; static_cast<unsigned>(slot) < slotsKept;) {
-    // More steps than slots means a slot came round again.
-    if (++steps > FieldSlotCount)
-      return false;
-    FieldEntry &field = fields[slot];
-    // A deleted field keeps its flag.
-    field.Changed = field.Changed && field.Deleted;
-    last = slot;
-    slot = field.NextField;
+  // A chain whose every link leads to the next slot runs from the first slot to the last: the
+  // slots are gone through in turn, and no field waits for the link of the field before it.
+  if (!LinksOffSlotOrder && FirstFieldIndex == 0 &&
+      slotsKept == static_cast<unsigned>(FieldSlotCount) && LastFieldIndex == FieldSlotCount - 1) {
+    for (unsigned slot = 0; slot < slotsKept; ++slot) {
+      FieldEntry &field = fields[slot];
+      field.Changed = field.Changed && field.Deleted;
+    }
+    last = LastFieldIndex;
+  } else {
+    int steps = 0;
+    for (int slot = FirstFieldIndex; static_cast<unsigned>(slot) < slotsKept;) {
+      // More steps than slots means a slot came round again.
+      if (++steps > FieldSlotCount)
+        return false;
+      FieldEntry &field = fields[slot];
+      // A deleted field keeps its flag.
+      field.Changed = field.Changed && field.Deleted;
+      last = slot;
+      slot = field.NextField;
+    }
   }
   const Integer remembered = FldPointer();
   ClearCursorMarks();

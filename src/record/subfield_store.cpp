@@ -645,22 +645,31 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   };
   if (pDelimiters == nullptr) {
     field_text::SplitSubfields(whole, form, take);
-  } else {
-    // The split, walked over the delimiters listed: a piece runs from its delimiter to the first
-    // one listed after its code, or to the text's end.
-    for (std::size_t i = 0; i < iDelimiterCount;) {
-      const std::size_t at = pDelimiters[i];
-      const std::size_t codeLength = field_text::CodeLength(whole, at + 1, form);
-      const std::size_t textStart = at + 1 + codeLength;
-      for (++i; i < iDelimiterCount && pDelimiters[i] < textStart;)
-        ++i;
-      const std::size_t textEnd = i < iDelimiterCount ? std::size_t{pDelimiters[i]} : whole.size();
-      take(field_text::SplitPiece{true, whole.substr(at + 1, codeLength),
-                                  whole.substr(textStart, textEnd - textStart)});
-    }
+    if (pieces == 1 || (pieces > 1 && !text.empty()))
+      add(code, text);
+    return;
   }
-  if (pieces == 1 || (pieces > 1 && !text.empty()))
-    add(code, text);
+  // The split, walked over the delimiters listed: a piece runs from its delimiter to the first one
+  // listed after its code, or to the text's end. Each piece is handed over as it is cut, the last
+  // one as the split hands it over; so the store is asked from one place.
+  for (std::size_t i = 0; i < iDelimiterCount;) {
+    const std::size_t at = pDelimiters[i];
+    const std::size_t codeLength = field_text::CodeLength(whole, at + 1, form);
+    const std::size_t textStart = at + 1 + codeLength;
+    for (++i; i < iDelimiterCount && pDelimiters[i] < textStart;)
+      ++i;
+    const std::size_t textEnd = i < iDelimiterCount ? std::size_t{pDelimiters[i]} : whole.size();
+    std::string_view pieceCode = whole.substr(at + 1, codeLength);
+    std::string_view pieceText = whole.substr(textStart, textEnd - textStart);
+    ++pieces;
+    if (trim) {
+      if (pieces > 1 && pieceCode.size() == 1)
+        pieceCode = TrimBlanks(pieceCode);
+      pieceText = field_text::TrimSubfieldText(pieceText, form);
+    }
+    if (i < iDelimiterCount || pieces == 1 || !pieceText.empty())
+      add(pieceCode, pieceText);
+  }
 }
 
 // SfdPointer, for the current field at hand.
