@@ -628,6 +628,18 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
   std::string_view code;
   std::string_view text;
   int pieces = 0;
+  // The piece counted last, trimmed as the load asks.
+  const auto trimPiece = [&](std::string_view &pieceCode, std::string_view &pieceText) {
+    // A code of several octets (a UTF-8 character, or a MARC-8 escape and the character after it)
+    // is kept whole: trimming the blank after an escape would lose an octet.
+    if (pieces > 1 && pieceCode.size() == 1)
+      pieceCode = TrimBlanks(pieceCode);
+    pieceText = field_text::TrimSubfieldText(pieceText, form);
+  };
+  // The last piece is handed over only where its text holds something or it is the only one.
+  const auto lastKept = [&pieces](std::string_view pieceText) {
+    return pieces == 1 || !pieceText.empty();
+  };
   const auto take = [&](const field_text::SplitPiece &piece) {
     if (!piece.subfield)
       return;
@@ -635,17 +647,12 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
       add(code, text);
     code = piece.code;
     text = piece.text;
-    if (trim) {
-      // A code of several octets (a UTF-8 character, or a MARC-8 escape and the character
-      // after it) is kept whole: trimming the blank after an escape would lose an octet.
-      if (pieces > 1 && code.size() == 1)
-        code = TrimBlanks(code);
-      text = field_text::TrimSubfieldText(text, form);
-    }
+    if (trim)
+      trimPiece(code, text);
   };
   if (pDelimiters == nullptr) {
     field_text::SplitSubfields(whole, form, take);
-    if (pieces == 1 || (pieces > 1 && !text.empty()))
+    if (pieces > 0 && lastKept(text))
       add(code, text);
     return;
   }
@@ -662,12 +669,9 @@ void Utf8MarcRecordClass::LoadSubfieldsFromFieldText(int iFieldSlot, std::string
     std::string_view pieceCode = whole.substr(at + 1, codeLength);
     std::string_view pieceText = whole.substr(textStart, textEnd - textStart);
     ++pieces;
-    if (trim) {
-      if (pieces > 1 && pieceCode.size() == 1)
-        pieceCode = TrimBlanks(pieceCode);
-      pieceText = field_text::TrimSubfieldText(pieceText, form);
-    }
-    if (i < iDelimiterCount || pieces == 1 || !pieceText.empty())
+    if (trim)
+      trimPiece(pieceCode, pieceText);
+    if (i < iDelimiterCount || lastKept(pieceText))
       add(pieceCode, pieceText);
   }
 }
