@@ -515,14 +515,11 @@ LeaderAt ClassifyLeaderOtherwise(std::string_view text, std::size_t at, std::siz
   if (text.size() - at < kLeaderLength)
     return LeaderAt::kCut;
   // A base address of five digits is told inline: this one, whose octets the text holds, is not,
-  // and is read as the load reads it (BaseAddressAt, record_text::NumberIn). A search asks this of
-  // nearly every place whose length is five digits, so the five octets are read straight.
-  const char *const number = text.data() + at + record_text::kBaseAddressAt;
-  std::int64_t base = 0;
-  for (std::size_t i = 0; i < kLengthDigits && (number[i] == ' ' || IsAsciiDigit(number[i])); ++i) {
-    if (number[i] != ' ')
-      base = base * 10 + (number[i] - '0');
-  }
+  // and is read as the load reads it (BaseAddressAt). A search asks this of nearly every place
+  // whose length is five digits: the text is known to hold the five octets, so they are read with
+  // no check of its bounds.
+  const std::int64_t base = record_text::NumberIn(
+      std::string_view(text.data() + at + record_text::kBaseAddressAt, kLengthDigits));
   if (base < 1)
     return LeaderAt::kNot;
   const std::size_t directoryEnd = at + static_cast<std::size_t>(base) - 1;
