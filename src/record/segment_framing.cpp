@@ -1161,16 +1161,9 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
 
 SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   using Stop = Gathering::Stop;
-  // A told tail stands as it was told, but one the text's end stopped, told in an earlier window,
-  // goes on where the end cut it when this window holds more of the chain; one past the longest
-  // record stays as it is.
-  const auto answers = [this](const Tail &told) {
-    return told.stop != Stop::kTextEnds || told.checked == kPastLongest ||
-           EndsInSegmentAt(told.end);
-  };
   Tail tail;
   bool known = Known(at, tail);
-  bool answered = known && answers(tail);
+  bool answered = known && Answers(tail);
   // Nearly every place a search asks is answered at once.
   if (answered) {
     if (tail.stop == Stop::kTextEnds)
@@ -1188,7 +1181,7 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   const auto mayBeCutShort = [this](std::size_t place) {
     return habit_.stray > 0 && text_.size() - place < kControlWordLength + habit_.stray;
   };
-  for (;; known = Known(at, tail), answered = known && answers(tail)) {
+  for (;; known = Known(at, tail), answered = known && Answers(tail)) {
     if (answered) {
       if (tail.stop == Stop::kTextEnds) {
         cut = tail.end;

@@ -202,8 +202,7 @@ public:
       Walk &walk = walks_[kept];
       if (walk.cursor + 1 < walk.told.size() && walk.told[walk.cursor + 1].place == place) {
         Tail tail = Decode(walk.told[walk.cursor + 1]);
-        if (tail.stop != Gathering::Stop::kTextEnds || tail.checked == kPastLongest ||
-            EndsInSegmentAt(tail.end)) {
+        if (Answers(tail)) {
           ++walk.cursor;
           if (tail.stop == Gathering::Stop::kTextEnds)
             tail.end = text_.size();
@@ -263,6 +262,13 @@ private:
   // Whether the text ends inside the control word at text_[at], or inside the data of a segment
   // that goes on with a record.
   bool EndsInSegmentAt(std::size_t at) const;
+  // Whether a told tail answers its place in this window: it stands as it was told, but one the
+  // text's end stopped, told in an earlier window, goes on where the end cut it when this window
+  // holds more of the chain; one past the longest record stays as it is.
+  bool Answers(const Tail &told) const {
+    return told.stop != Gathering::Stop::kTextEnds || told.checked == kPastLongest ||
+           EndsInSegmentAt(told.end);
+  }
 
   std::string_view text_;
   std::size_t origin_ = 0; // where text_ begins in the file; told places and ends are the file's
