@@ -1026,14 +1026,14 @@ bool Utf8MarcRecordClass::ClearChangedFlagsOfChain() {
       std::min(static_cast<std::size_t>(std::max(FieldSlotCount, 0)), Fields.size()));
   FieldEntry *const fields = Fields.data();
   int last = -1;
+  // A deleted field keeps its flag.
+  const auto clear = [](FieldEntry &field) { field.Changed = field.Changed && field.Deleted; };
   // A chain whose every link leads to the next slot runs from the first slot to the last: the
   // slots are gone through in turn, and no field waits for the link of the field before it.
   if (!LinksOffSlotOrder && FirstFieldIndex == 0 &&
       slotsKept == static_cast<unsigned>(FieldSlotCount) && LastFieldIndex == FieldSlotCount - 1) {
-    for (unsigned slot = 0; slot < slotsKept; ++slot) {
-      FieldEntry &field = fields[slot];
-      field.Changed = field.Changed && field.Deleted;
-    }
+    for (unsigned slot = 0; slot < slotsKept; ++slot)
+      clear(fields[slot]);
     last = LastFieldIndex;
   } else {
     int steps = 0;
@@ -1041,11 +1041,9 @@ bool Utf8MarcRecordClass::ClearChangedFlagsOfChain() {
       // More steps than slots means a slot came round again.
       if (++steps > FieldSlotCount)
         return false;
-      FieldEntry &field = fields[slot];
-      // A deleted field keeps its flag.
-      field.Changed = field.Changed && field.Deleted;
+      clear(fields[slot]);
       last = slot;
-      slot = field.NextField;
+      slot = fields[slot].NextField;
     }
   }
   const Integer remembered = FldPointer();
