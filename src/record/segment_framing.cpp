@@ -517,10 +517,9 @@ std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at, SegmentCha
   if (first.size() < word.DataLength())
     return npos;
   const std::size_t dataAt = at + kControlWordLength;
-  if (word.Code() == 0) {
-    const Gathering one{Gathering::Stop::kLastSegment, dataAt + first.size(), 0, dataAt, 1, {}};
-    return Judge(head, first, one, Asked::kEvidence, false).fault == Fault::kNone ? one.end : npos;
-  }
+  if (word.Code() == 0)
+    return OneSegmentBeginsRecord(head, at, word, true, Asked::kEvidence) ? dataAt + first.size()
+                                                                          : npos;
   if (const std::size_t stated = StatedLengthAt(first, 0); stated != npos) {
     const std::size_t end = dataAt + first.size();
     const std::size_t past = PastFiller(head, end);
