@@ -69,6 +69,11 @@ constexpr std::string_view kFillerBetween =
     "its segments break off: between two of them stands filler that fills out none of the file's "
     "blocks";
 
+constexpr std::string_view kStraysTakenIn =
+    "its segments break off: one of them ends on digits at a block's front, where the next goes "
+    "on with none of the stray digits the file's blocks show at their fronts: it may have taken "
+    "them in";
+
 using record_framing::Frame;
 using record_framing::IsFiller;
 
@@ -106,6 +111,8 @@ std::string_view SegmentFaultReason(segment_framing::Fault fault) {
     return kFillerBetween;
   case Fault::kLeaderCut:
     return kLeaderCut;
+  case Fault::kStraysTakenIn:
+    return kStraysTakenIn;
   }
   return {};
 }
@@ -587,7 +594,8 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
 void Utf8MarcFileClass::ReadChainsOn(std::string_view text) {
   const auto origin = static_cast<std::size_t>(Input->Position());
   ChainsValue.ReadOn(text, origin,
-                     HabitValue.At(origin - static_cast<std::size_t>(HabitOriginValue)));
+                     HabitValue.At(origin - static_cast<std::size_t>(HabitOriginValue)),
+                     text.size() < kSearchWindow);
 }
 
 bool Utf8MarcFileClass::EndInsideRecord(std::string &sRecord, std::int64_t start) {

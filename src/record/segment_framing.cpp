@@ -267,23 +267,61 @@ std::size_t PastItsLength(const Gathering &gathering, std::size_t stated) {
 
 bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
                         SegmentChains &chains, Asked asked = Asked::kRecord);
+bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray);
 // JudgeGathered; the stray octets past the stated length are named only with `namesStrays`, for
 // a frame: whether a record begins asks only the fault.
 GatheredRecord Judge(std::string_view text, std::string_view data, const Gathering &gathering,
                      Asked asked, bool namesStrays);
 
-// Whether the filler text[from, to) after a segment of a record may stand there: none; filler
-// that fills out a block of the file's habit; or filler after which no segment goes on with the
-// record (the text's end, a segment that begins a record, octets of no control word), whose
-// stop is told by what follows it. Anywhere else it may be a segment's own last octet, pushed out
-// of it by an octet put in before it: the record would be read with that octet in its place.
+// Whether the segments of a record break off after one whose data is text[dataAt, from), filler
+// up to text[to] after it, and how; nothing where the record may go on there.
+// - Filler may stand there where it fills out a block of the file's habit, or where no segment
+//   goes on with the record after it (the text's end, a segment that begins a record, octets of no
+//   control word), whose stop is told by what follows it. Anywhere else it may be a segment's own
+//   last octet, pushed out of it by an octet put in before it: the record would be read with that
+//   octet in its place (kFillerBetween).
+// - Where none stands, the segment ends on a block's front and the next goes on there with none of
+//   the habit's stray digits before it, the segment may have taken them in: an octet taken out of
+//   it moved its end onto them, and the record would be read with them in its last octets
+//   (kStraysTakenIn). That is so where its last octets are as many digits and the blocks after
+//   them are counted from them: the next block's strays stand one block on from them, or the file
+//   ends there (a writer of blocks fills out its last one). A sound file shows strays at every
+//   front a segment goes on at; a habit of a fraction of the file's blocks, whose other fronts show
+//   none, never shows the next front's strays one block on from digits before one of them.
+//   `unsure`, where given, is set when the answer looked for that front past the text's end.
 // Nearly every segment is followed by none, which is told inline.
-inline bool FillerMayStandBetween(std::string_view text, std::size_t from, std::size_t to,
-                                  const BlockHabit &habit) {
-  if (to == from || habit.FillsOutBlock(from, to))
-    return true;
+inline std::optional<Gathering::Stop> SegmentsBreakOff(std::string_view text, std::size_t dataAt,
+                                                       std::size_t from, std::size_t to,
+                                                       const BlockHabit &habit, bool endsFile,
+                                                       bool *unsure = nullptr) {
+  if (to == from) {
+    // A writer of blocks writes a segment within one block, past the strays at its front.
+    if (habit.stray == 0 || habit.block == 0 || from - dataAt < habit.stray ||
+        from - dataAt + kControlWordLength + habit.stray > habit.block)
+      return std::nullopt;
+    const std::size_t taken = from - habit.stray;
+    const std::size_t pastFront =
+        (from % habit.block + habit.block - habit.front % habit.block) % habit.block;
+    if (pastFront != habit.stray && (pastFront != 0 || habit.StrayAt(text, from) != 0))
+      return std::nullopt;
+    const std::string_view last = text.substr(taken, habit.stray);
+    const std::optional<ControlWord> word = ControlWordAt(text, from);
+    if (!std::all_of(last.begin(), last.end(), IsAsciiDigit) || !word || !word->lengthDigits ||
+        word->BeginsRecord())
+      return std::nullopt;
+    const std::size_t next = taken + habit.block;
+    if (unsure != nullptr && !endsFile && text.size() < next + habit.stray + kControlWordLength)
+      *unsure = true;
+    if (StrayDigitsAt(text, next, habit.stray) || (endsFile && text.size() == next))
+      return Gathering::Stop::kStraysTakenIn;
+    return std::nullopt;
+  }
+  if (habit.FillsOutBlock(from, to))
+    return std::nullopt;
   const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
-  return !word || !word->lengthDigits || word->BeginsRecord();
+  if (!word || !word->lengthDigits || word->BeginsRecord())
+    return std::nullopt;
+  return Gathering::Stop::kFillerBetween;
 }
 
 // Whether a record of one segment, whose control word of code 0 stands at text[at], begins there:
@@ -365,9 +403,10 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
     if (const std::size_t limit = RecordBound::Limit(first); limit != npos) {
       if (first.size() > limit)
         return false;
-      const std::size_t end = at + kControlWordLength + first.size();
+      const std::size_t dataAt = at + kControlWordLength;
+      const std::size_t end = dataAt + first.size();
       const std::size_t past = PastFiller(text, end);
-      if (!FillerMayStandBetween(text, end, past, chains.Habit()))
+      if (SegmentsBreakOff(text, dataAt, end, past, chains.Habit(), chains.EndsFile()))
         return false;
       const SegmentChains::Tail tail = chains.From(past);
       if (first.size() + tail.checked > limit)
@@ -393,6 +432,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
   case Gathering::Stop::kPastItsLength:
   case Gathering::Stop::kNoControlWord:
   case Gathering::Stop::kFillerBetween:
+  case Gathering::Stop::kStraysTakenIn:
     break;
   }
   return false;
@@ -440,6 +480,8 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     return {Kind::kDamage, at, npos, Fault::kOtherLength};
   case Gathering::Stop::kNoControlWord:
     return {Kind::kDamage, at, npos, Fault::kNoControlWord};
+  case Gathering::Stop::kStraysTakenIn:
+    return {Kind::kDamage, at, npos, Fault::kStraysTakenIn};
   case Gathering::Stop::kFillerBetween: {
     // Filler that ends a few octets off a block's front shows a few octets put in or taken out
     // before it: the blocks after it are counted from where it ends. Filler anywhere else shows
@@ -523,7 +565,7 @@ std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at, SegmentCha
   if (const std::size_t stated = StatedLengthAt(first, 0); stated != npos) {
     const std::size_t end = dataAt + first.size();
     const std::size_t past = PastFiller(head, end);
-    if (!FillerMayStandBetween(head, end, past, chains.Habit()))
+    if (SegmentsBreakOff(head, dataAt, end, past, chains.Habit(), chains.EndsFile()))
       return npos;
     const SegmentChains::Tail tail = chains.From(past);
     if (tail.stop != Gathering::Stop::kLastSegment || first.size() + tail.checked > stated)
@@ -1134,7 +1176,8 @@ void SegmentChains::Place(const Told &told) {
   told_[slot] = told;
 }
 
-void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit) {
+void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit,
+                           bool endsFile) {
   const std::size_t behind = origin - origin_;
   const bool sameHabit = habit.block == habit_.block && habit.stray == habit_.stray &&
                          (habit.block == 0 || habit_.At(behind).front == habit.front);
@@ -1148,6 +1191,7 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
   text_ = text;
   origin_ = origin;
   habit_ = habit;
+  endsFile_ = endsFile;
   remember_ = origin + text.size() < (std::uint64_t{1} << kEndBits);
 }
 
@@ -1211,9 +1255,13 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
       const std::size_t end = dataAt + word->DataLength();
       at = PastFiller(text_, end);
       settled = settled && !(at == text_.size() && at != end) && !mayBeCutShort(at);
-      if (!FillerMayStandBetween(text_, end, at, habit_)) {
-        // The stop belongs to the segment before the filler, not to the place after it.
-        tail = {0, Stop::kFillerBetween, end};
+      bool unsure = false;
+      const std::optional<Stop> stop =
+          SegmentsBreakOff(text_, dataAt, end, at, habit_, endsFile_, &unsure);
+      settled = settled && !unsure;
+      if (stop) {
+        // The stop belongs to the segment before, not to the place after it.
+        tail = {0, *stop, end};
         break;
       }
       continue;
@@ -1261,8 +1309,11 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
   };
   for (;;) {
     const std::size_t past = PastFiller(text, at);
-    if (gathering.segments > 0 && !FillerMayStandBetween(text, at, past, habit))
-      return stopped(Stop::kFillerBetween, at);
+    if (const std::optional<Stop> stop =
+            gathering.segments > 0 ? SegmentsBreakOff(text, gathering.lastDataAt, at, past, habit,
+                                                      chains != nullptr && chains->EndsFile())
+                                   : std::nullopt)
+      return stopped(*stop, at);
     gathering.filledOutBlock =
         gathering.filledOutBlock || (past != at && habit.FillsOutBlock(at, past));
     at = past;

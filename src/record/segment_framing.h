@@ -89,6 +89,8 @@ enum class Fault {
                     // file's blocks
   kLeaderCut,       // five digits past a record in its last segment, which ends inside what would
                     // be their leader or directory
+  kStraysTakenIn,   // a segment of a record that ends on digits at a block's front, where the
+                    // next goes on with none of the file's stray digits before it
 };
 
 // A writer of fixed blocks's habit: blocks of `block` octets, each counted from its own start,
@@ -148,6 +150,8 @@ struct Gathering {
     kNoControlWord, // at `end`, where a segment that goes on with it should begin, five octets
                     // whose length is not four digits: no control word begins a segment there
     kFillerBetween, // at `end`, filler after one of its segments that fills out no block
+    kStraysTakenIn, // at `end`, a block's front where the next segment goes on with none of the
+                    // habit's stray digits before it, after one that ends on digits
   };
   Stop stop = Stop::kTextEnds;
   std::size_t end = 0;
@@ -178,7 +182,9 @@ public:
   // chains were told in began at their origin) and ends no sooner: what the chains told stays
   // told, so that a search in the next window does not walk again the chains this one walked.
   // Chains told with another habit, or of a window that began or ended later, are forgotten.
-  void ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit);
+  // `endsFile`: the text runs to the end of the file.
+  void ReadOn(std::string_view text, std::size_t origin, const BlockHabit &habit,
+              bool endsFile = false);
 
   // What a tail tells of the data it checks once that passes the longest record there is.
   static constexpr std::size_t kPastLongest = (std::size_t{1} << 17) - 1;
@@ -188,7 +194,8 @@ public:
     // is, kPastLongest, which no record's bound reaches.
     std::size_t checked = 0;
     Gathering::Stop stop = Gathering::Stop::kTextEnds; // kLastSegment, kRecordBegins, kTextEnds,
-                                                       // kNoControlWord or kFillerBetween
+                                                       // kNoControlWord, kFillerBetween or
+                                                       // kStraysTakenIn
     std::size_t end = 0; // past the last segment; the control word that begins a record; the
                          // text's end
   };
@@ -216,6 +223,8 @@ public:
     return Walked(at);
   }
   const BlockHabit &Habit() const { return habit_; }
+  // Whether the text is known to run to the end of the file: only a reader reading on tells it.
+  bool EndsFile() const { return endsFile_; }
   // Room for the data a search gathers at each place it tries, kept from one place to the next.
   std::string &Scratch() { return scratch_; }
 
@@ -289,6 +298,7 @@ private:
   };
   std::vector<GoingOn> goingOn_;
   bool remember_ = true;
+  bool endsFile_ = false;
   std::string scratch_;
 };
 
