@@ -25,7 +25,10 @@
 // the file shows them as a writer of blocks's habit (BlockHabit): the same digits at the front of
 // every block. Filler between them is passed over only where it fills out one of the file's
 // blocks. A stray or filler that stands anywhere else may be a segment's own last octet pushed out
-// of it: the record is then damage, never written with an octet that is not its own.
+// of it: the record is then damage, never written with an octet that is not its own. So is a
+// record one of whose segments ends on digits at a block's front, where the next goes on with no
+// strays before it and the next block's strays stand one block on from those digits: an octet
+// taken out of the segment moved its end onto the strays.
 //
 // Every place is judged once: what the segments that go on with a record from a control word hold
 // is told once for a search (SegmentChains), and the look past a record's length in its last

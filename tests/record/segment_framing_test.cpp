@@ -70,6 +70,18 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
   const std::string shortOne = StatingLength(a, a.size() - 1);
   // Octets between its last field and its terminator, within its stated length.
   const std::string padded = StatingLength(WithoutTerminator(a) + "zz" + kRt, a.size() + 2);
+  // A record whose first segment ends on a stray digit "7" at a block's front, where the next
+  // goes on with none before it, and the next block's "7" one block on from that digit (an octet
+  // taken out of the segment moved its end onto the strays); or, at the text's end, with nothing
+  // to tell where the next front stands.
+  // (The segment after it begins with the directory's terminator, which no stray and control word
+  // read past.)
+  const std::size_t cut = a.find('\x1e');
+  const std::string tookIn = Segment('1', a.substr(0, cut) + "7") + Segment('3', a.substr(cut));
+  const std::size_t front = cut + 6;
+  const std::size_t block = tookIn.size() + 10;
+  const std::string nextFront =
+      tookIn + std::string(front - 1 + block - tookIn.size(), ' ') + "7" + Segment('0', a);
   using S = Gathering::Stop;
   const struct {
     const char *name;
@@ -80,6 +92,25 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
     BlockHabit habit = {};
   } cases[] = {
       {"one segment", Segment('0', a) + "zz", S::kLastSegment, a.size() + 5, a},
+      {"a segment that ends on digits at a block's front, the next going on with no strays before "
+       "it, the next block's strays one block on from the digits: it may have taken them in",
+       nextFront,
+       S::kStraysTakenIn,
+       front,
+       a.substr(0, cut) + "7",
+       {block, 1, front}},
+      {"the same where the next block's strays stand one block on from the front",
+       tookIn + std::string(front + block - tookIn.size(), ' ') + "7" + Segment('0', a),
+       S::kLastSegment,
+       tookIn.size(),
+       a.substr(0, cut) + "7" + a.substr(cut),
+       {block, 1, front}},
+      {"the same where the next front lies past the text: nothing tells the strays moved",
+       tookIn,
+       S::kLastSegment,
+       tookIn.size(),
+       a.substr(0, cut) + "7" + a.substr(cut),
+       {block, 1, front}},
       {"segments with filler between them that fills out a block of the file's habit, codes 4 to "
        "9 going on as 2 does",
        Segment('1', a.substr(0, 50)) + " \r\n" + Segment('7', a.substr(50, 50)) +

@@ -586,6 +586,65 @@ std::string InWholeSegments(const std::vector<std::string> &records, std::size_t
   return text.append((block - text.size() % block) % block, fill);
 }
 
+// Octets taken out of a segment that ends on a block's front move its end onto the stray digits
+// of the next block, which it then holds as its last octets, the next segment going on right after
+// them: the record is named and not written with the strays in its last octets' place, wherever
+// the blocks after it show the strays moved (the next block's strays one block on from them, or
+// the file's end there), and however the blocks before it were counted (from a front that earlier
+// damage had moved already).
+TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> someUva(uva.begin() + 95, uva.begin() + 105);
+  const auto strayedBlocks = [](const std::vector<std::string> &records,
+                                const std::string &strays) {
+    const std::string layout = InBlocks(records, 512, 6);
+    std::vector<std::pair<std::size_t, std::string>> everyBlock;
+    for (std::size_t block = 0; block * 512 < layout.size(); ++block)
+      everyBlock.push_back({block, strays});
+    return StraysBefore(layout, 512, everyBlock).file;
+  };
+  const std::string takenIn =
+      "skipped: its segments break off: one of them ends on digits at a block's front, where the "
+      "next goes on with none of the stray digits the file's blocks show at their fronts: it may "
+      "have taken them in";
+  const struct {
+    const char *name;
+    const std::vector<std::string> &records;
+    std::string strays;
+    std::vector<std::pair<std::size_t, std::size_t>> takenOut; // where and how many, in turn
+    std::size_t written;
+    bool namedSo; // the record's stretch is its own, named for the strays it took in
+  } cases[] = {
+      {"the next block shows them", uva, "7", {{770, 1}}, 199, false},
+      {"the file ends a block on", uva, "7", {{241367, 1}}, 199, true},
+      {"two digits taken in", camel, "45", {{6426, 2}}, 9, true},
+      {"blocks counted from a moved front", someUva, "3", {{4583, 1}, {3758, 1}}, 8, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const BoundedOutcome sound = Convert("sound.mrc", Joined(c.records));
+    std::string damaged = strayedBlocks(c.records, c.strays);
+    for (const auto &[at, count] : c.takenOut)
+      damaged.erase(at, count);
+    const BoundedOutcome result = Convert("damaged.mrc", damaged);
+    ExpectOnlyOwnRecords(result, sound);
+    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), c.written);
+    EXPECT_EQ(result.err.find(takenIn) != std::string::npos, c.namedSo) << result.err;
+  }
+  // Segments of 154 octets of data, four to a 638-octet block, with two stray digits before each:
+  // the blocks read as half as long, and at the front of every other one a segment that ends on
+  // digits goes on with none before the next. The next front's strays stand one block on from
+  // the front, not from those digits: the file's records are written as from the plain file.
+  const std::vector<std::string> two(camel.begin(), camel.begin() + 2);
+  const WithStrays fraction =
+      StraysBefore(InWholeSegments(two, 638, 154), 638, {{0, "66"}, {1, "33"}, {2, "33"}});
+  const BoundedOutcome plain = Convert("plain.mrc", Joined(two));
+  const BoundedOutcome result = Convert("fraction.mrc", fraction.file);
+  EXPECT_EQ(result.out, plain.out);
+  EXPECT_EQ(result.err.find(takenIn), std::string::npos) << result.err;
+}
+
 // Where in a layout a segment that goes on with its record ends on a blank: an octet put in
 // before that blank pushes it out of the segment, where it reads as filler.
 std::vector<std::size_t> BlanksThatEndASegment(const std::string &layout) {
