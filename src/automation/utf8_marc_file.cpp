@@ -331,9 +331,12 @@ private:
   // front, so that reading goes on through the same chunk at the front of the buffer, however
   // large a look ahead once made the buffer; a buffer grown for a large look ahead
   // grows to twice that, so that looking ahead by as much again octet by octet grows it seldom.
+  // A look ahead of more than a chunk moves nothing while the buffer holds it where it stands:
+  // a search that looks a window ahead after every few octets it passes moves the window once for
+  // each window's worth of octets passed, not once for each look.
   void Compact(std::size_t n) {
     const std::size_t available = Available();
-    if (begin_ == 0 && buffer_.size() >= n)
+    if (buffer_.size() - begin_ >= n && (begin_ == 0 || n > kChunkSize))
       return;
     std::memmove(buffer_.data(), buffer_.data() + begin_, available);
     begin_ = 0;
