@@ -512,14 +512,14 @@ bool Utf8MarcFileClass::ReadNextPlainRecord(std::string &sRecord) {
     const std::size_t statedLength = record_framing::StatedLengthAt(head, 0);
     Frame frame;
     if (const std::string_view text = Input->Peek(std::max(statedLength, kLeaderLength));
-        text.size() >= statedLength)
-      frame = record_framing::FrameRecord(text.substr(0, statedLength), false);
-    if (frame.kind != Frame::Kind::kRecord || frame.end != statedLength) {
+        text.size() >= statedLength && record_framing::FramedWhole(text.substr(0, statedLength))) {
+      frame = {Frame::Kind::kRecord, statedLength};
+    } else {
       // Any other record is found by its text.
-      const std::string_view text = Input->Peek(kSearchWindow);
-      if (text.size() < kSearchWindow && Input->Error() != 0)
+      const std::string_view window = Input->Peek(kSearchWindow);
+      if (window.size() < kSearchWindow && Input->Error() != 0)
         return EndOfInput(sRecord, false);
-      frame = record_framing::FrameRecord(text, text.size() < kSearchWindow);
+      frame = record_framing::FrameRecord(window, window.size() < kSearchWindow);
     }
     switch (frame.kind) {
     case Frame::Kind::kRecord:

@@ -601,7 +601,11 @@ std::size_t NextStart(std::string_view text, std::size_t from, std::size_t to, C
   return npos;
 }
 
-Frame FrameRecord(std::string_view text, bool reachesEnd) {
+namespace {
+
+// FrameRecord; a leader or directory the text cuts is told from no record starting after it only
+// where `tellsCut` asks.
+Frame FrameOf(std::string_view text, bool reachesEnd, bool tellsCut) {
   const LeaderAt leader = ClassifyLeader(text, 0);
   if (const std::size_t end = CommonEnd(text, leader); end != npos)
     return {Frame::Kind::kRecord, end};
@@ -612,7 +616,7 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
   // A leader or a directory that the end of the file cuts is the end inside a record, unless a
   // record starts after it: the digits were then no record's.
   if (leader == LeaderAt::kCut)
-    return NextStart(text, 1, text.size(), Context::kInsideDamage) == npos
+    return tellsCut && NextStart(text, 1, text.size(), Context::kInsideDamage) == npos
                ? Frame{Frame::Kind::kCut, 0}
                : Frame{Frame::Kind::kNoLeader, 0};
   if (leader == LeaderAt::kNot)
@@ -645,6 +649,17 @@ Frame FrameRecord(std::string_view text, bool reachesEnd) {
     return {Frame::Kind::kTooLong, 0};
   // A record that ends at no terminator leaves the filler after it to the space between records.
   return {Frame::Kind::kRecord, FillerStart(text, 1, next == npos ? text.size() : next)};
+}
+
+} // namespace
+
+Frame FrameRecord(std::string_view text, bool reachesEnd) {
+  return FrameOf(text, reachesEnd, true);
+}
+
+bool FramedWhole(std::string_view text) {
+  const Frame frame = FrameOf(text, false, false);
+  return frame.kind == Frame::Kind::kRecord && frame.end == text.size();
 }
 
 const char *FirstFailedTest(std::string_view text) {

@@ -350,6 +350,10 @@ struct Frame {
 // `reachesEnd`: the text runs to the end of the file (else it holds at least three times the
 // longest record).
 Frame FrameRecord(std::string_view text, bool reachesEnd);
+// Whether `text`, which a record's stated length takes, is that record as FrameRecord frames it
+// in a text that holds no more: the reader's one read of the common case. A leader or directory
+// that runs past it frames no record here, and nothing past it is looked for.
+bool FramedWhole(std::string_view text);
 
 // Octets that stand between records without belonging to any: line ends, blanks, tabs, NUL filler
 // and the DOS end-of-file mark.

@@ -295,6 +295,10 @@ TEST(RecordFramingTest, WhereTheRecordEnds) {
     if (c.kind == K::kRecord) {
       EXPECT_EQ(frame.end, c.end);
     }
+    // The reader's one read of a stated length takes the text as a record exactly where a frame of
+    // that text alone does, however little it looks past a leader the text cuts.
+    const Frame alone = FrameRecord(c.text, false);
+    EXPECT_EQ(FramedWhole(c.text), alone.kind == K::kRecord && alone.end == c.text.size());
   }
 }
 
