@@ -274,7 +274,7 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
                      Asked asked, bool namesStrays);
 
 // Whether the segments of a record break off after one whose data is text[dataAt, from), filler
-// up to text[to] after it, and how; nothing where the record may go on there.
+// up to text[to] after it, and how; nothing where the record may go on there (SegmentsBreakOff).
 // - Filler may stand there where it fills out a block of the file's habit, or where no segment
 //   goes on with the record after it (the text's end, a segment that begins a record, octets of no
 //   control word), whose stop is told by what follows it. Anywhere else it may be a segment's own
@@ -289,11 +289,10 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
 //   front a segment goes on at; a habit of a fraction of the file's blocks, whose other fronts show
 //   none, never shows the next front's strays one block on from digits before one of them.
 //   `unsure`, where given, is set when the answer looked for that front past the text's end.
-// Nearly every segment is followed by none, which is told inline.
-inline std::optional<Gathering::Stop> SegmentsBreakOff(std::string_view text, std::size_t dataAt,
-                                                       std::size_t from, std::size_t to,
-                                                       const BlockHabit &habit, bool endsFile,
-                                                       bool *unsure = nullptr) {
+std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::size_t dataAt,
+                                                    std::size_t from, std::size_t to,
+                                                    const BlockHabit &habit, bool endsFile,
+                                                    bool *unsure) {
   if (to == from) {
     // A writer of blocks writes a segment within one block, past the strays at its front.
     if (habit.stray == 0 || habit.block == 0 || from - dataAt < habit.stray ||
@@ -322,6 +321,17 @@ inline std::optional<Gathering::Stop> SegmentsBreakOff(std::string_view text, st
   if (!word || !word->lengthDigits || word->BeginsRecord())
     return std::nullopt;
   return Gathering::Stop::kFillerBetween;
+}
+
+// SegmentsBreakOffHere: nearly every segment is followed by none, in a file with no strays, which
+// is told inline.
+inline std::optional<Gathering::Stop> SegmentsBreakOff(std::string_view text, std::size_t dataAt,
+                                                       std::size_t from, std::size_t to,
+                                                       const BlockHabit &habit, bool endsFile,
+                                                       bool *unsure = nullptr) {
+  if (to == from && habit.stray == 0)
+    return std::nullopt;
+  return SegmentsBreakOffHere(text, dataAt, from, to, habit, endsFile, unsure);
 }
 
 // Whether a record of one segment, whose control word of code 0 stands at text[at], begins there:
@@ -397,25 +407,27 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
     return OneSegmentBeginsRecord(text, at, word, reachesEnd, asked);
   // So is one whose first segment, which the text holds whole, holds its leader and directory,
   // which bound it (RecordBound), up to where the segments that go on with it stop, as gathering
-  // tells them: only a last segment read within the bound needs the record's data.
+  // tells them: only a last segment read within the bound needs the record's data. Where the front
+  // tells no bound yet (a base address past the first segment), segments that stop on neither a
+  // last segment nor the text's end, whose data passes the longest record, or that the end of the
+  // file cuts, stop the gathering on its way as surely: only the others are gathered.
   if (const std::string_view first = SegmentData(text, at, word);
       first.size() == word.DataLength()) {
-    if (const std::size_t limit = RecordBound::Limit(first); limit != npos) {
-      if (first.size() > limit)
-        return false;
-      const std::size_t dataAt = at + kControlWordLength;
-      const std::size_t end = dataAt + first.size();
-      const std::size_t past = PastFiller(text, end);
-      if (SegmentsBreakOff(text, dataAt, end, past, chains.Habit(), chains.EndsFile()))
-        return false;
-      const SegmentChains::Tail tail = chains.From(past);
-      if (first.size() + tail.checked > limit)
-        return false;
-      if (tail.stop == Gathering::Stop::kTextEnds)
-        return !reachesEnd && FaultShownBy(first) == Fault::kNone;
-      if (tail.stop != Gathering::Stop::kLastSegment)
-        return false;
-    }
+    const std::size_t limit = RecordBound::Limit(first);
+    if (limit != npos && first.size() > limit)
+      return false;
+    const std::size_t dataAt = at + kControlWordLength;
+    const std::size_t end = dataAt + first.size();
+    const std::size_t past = PastFiller(text, end);
+    if (SegmentsBreakOff(text, dataAt, end, past, chains.Habit(), chains.EndsFile()))
+      return false;
+    const SegmentChains::Tail tail = chains.From(past);
+    if (first.size() + tail.checked > std::min(limit, kLongestRecord) ||
+        (tail.stop != Gathering::Stop::kLastSegment && tail.stop != Gathering::Stop::kTextEnds))
+      return false;
+    // Segments the end of the file cuts begin no record.
+    if (tail.stop == Gathering::Stop::kTextEnds && (reachesEnd || limit != npos))
+      return !reachesEnd && FaultShownBy(first) == Fault::kNone;
   }
   std::string &data = chains.Scratch();
   const Gathering gathering = GatherSegments(text, at, data, &chains);
