@@ -1017,6 +1017,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // head, then along the head's chains, told once, from front to front (InStepChains): a head of
   // many short segments makes many sizes to try, each of whose walks would otherwise read them.
   constexpr std::size_t kMostResumes = 4;
+  constexpr std::size_t kMostFractions = 8;
   std::optional<InStepChains> chains;
   std::size_t walked = 0;
   for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
@@ -1035,9 +1036,25 @@ BlockHabit FindBlockHabit(std::string_view head) {
                            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places,
                                                 chains ? &*chains : nullptr);
         walked += places + 1;
+        const bool share = 4 * strays >= 3 * ((head.size() - 1) / block);
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
-            ((mostResumes == 0 && !inStep) || 4 * strays >= 3 * ((head.size() - 1) / block)))
-          return habit;
+            ((mostResumes == 0 && !inStep) || share)) {
+          // A walk whose strays stand at fewer of the head's fronts may count a fraction of the
+          // blocks, the others showing none: where every stray it passed stands at the fronts of
+          // blocks a few times as long too, the longest such are the file's.
+          BlockHabit blocks = habit;
+          for (std::size_t times = 2; !share && times <= kMostFractions; ++times) {
+            const BlockHabit longer{block * times, stray, 0};
+            std::size_t longerStrays = 0;
+            std::size_t longerPlaces = 0;
+            if (2 * longer.block <= head.size() &&
+                WalkStraysPastDamage(head, stray, longer, 0, longerStrays, longerPlaces,
+                                     chains ? &*chains : nullptr) &&
+                longerStrays == strays)
+              blocks = longer;
+          }
+          return blocks;
+        }
       }
     }
   }
@@ -1517,6 +1534,18 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
 
 } // namespace
 
+namespace {
+
+// Whether the segments of the record that begins at text[at], read with `habit`, stop on one that
+// took in the strays at a block's front.
+bool TakesInStrays(std::string_view text, std::size_t at, const BlockHabit &habit) {
+  std::string data;
+  return habit.stray != 0 &&
+         GatherSegments(text, at, data, nullptr, habit).stop == Gathering::Stop::kStraysTakenIn;
+}
+
+} // namespace
+
 std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
                                        bool reachesEnd, BlockHabit &habit) {
   std::size_t found = NextSegmentStart(text, from, to, reachesEnd, habit);
@@ -1527,8 +1556,12 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
   for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
     const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
     const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
-    if (const std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, other);
-        at < found) {
+    std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, other);
+    // A record one of whose segments took in the strays at a front of the blocks as counted is
+    // damage however else they are counted: the strays one block on show them counted from there.
+    while (at < found && TakesInStrays(text, at, given))
+      at = NextSegmentStart(text, at + 1, std::min(to, found), reachesEnd, other);
+    if (at < found) {
       found = at;
       habit = other;
     }
