@@ -268,6 +268,27 @@ std::size_t PastItsLength(const Gathering &gathering, std::size_t stated) {
 bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
                         SegmentChains &chains, Asked asked = Asked::kRecord);
 bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray);
+
+// Whether a block of the habit begins at text[at]: its strays, then a segment that the block
+// holds, after which the text ends, filler runs to the next block's front, or a control word of
+// digits stands. Digits before the strays of a block that begins an octet later, read with them
+// as strays and a control word, make a segment that runs past the block, or that ends among octets
+// of none of these.
+bool BlockBeginsAt(std::string_view text, std::size_t at, const BlockHabit &habit) {
+  if (!StrayDigitsAt(text, at, habit.stray))
+    return false;
+  const ControlWord word = WholeControlWordAt(text, at + habit.stray);
+  if (word.length < kControlWordLength || word.length > habit.block - habit.stray)
+    return false;
+  const std::size_t end = at + habit.stray + word.length;
+  if (end >= text.size())
+    return true;
+  const std::size_t past = PastFiller(text, end);
+  if (past != end)
+    return past == text.size() || past == at + habit.block;
+  const std::optional<ControlWord> after = ControlWordAt(text, end);
+  return !after || after->allDigits;
+}
 // JudgeGathered; the stray octets past the stated length are named only with `namesStrays`, for
 // a frame: whether a record begins asks only the fault.
 GatheredRecord Judge(std::string_view text, std::string_view data, const Gathering &gathering,
@@ -309,9 +330,9 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
         word->BeginsRecord())
       return std::nullopt;
     const std::size_t next = taken + habit.block;
-    if (unsure != nullptr && !endsFile && text.size() < next + habit.stray + kControlWordLength)
+    if (unsure != nullptr && !endsFile && text.size() < next + habit.block + kControlWordLength)
       *unsure = true;
-    if (StrayDigitsAt(text, next, habit.stray) || (endsFile && text.size() == next))
+    if (BlockBeginsAt(text, next, habit) || (endsFile && text.size() == next))
       return Gathering::Stop::kStraysTakenIn;
     return std::nullopt;
   }
@@ -1538,11 +1559,20 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
 namespace {
 
 // Whether the segments of the record that begins at text[at], read with `habit`, stop on one that
-// took in the strays at a block's front.
+// took in the strays at a block's front, where the front before it shows the habit's strays: the
+// blocks stand there as counted, and only an octet taken out inside that block moved the next
+// front's strays onto the segment's end.
 bool TakesInStrays(std::string_view text, std::size_t at, const BlockHabit &habit) {
+  if (habit.stray == 0)
+    return false;
   std::string data;
-  return habit.stray != 0 &&
-         GatherSegments(text, at, data, nullptr, habit).stop == Gathering::Stop::kStraysTakenIn;
+  const Gathering gathering = GatherSegments(text, at, data, nullptr, habit);
+  if (gathering.stop != Gathering::Stop::kStraysTakenIn)
+    return false;
+  const std::size_t pastFront =
+      (gathering.end % habit.block + habit.block - habit.front % habit.block) % habit.block;
+  const std::size_t front = gathering.end - pastFront;
+  return front < habit.block || habit.StrayAt(text, front - habit.block) != 0;
 }
 
 } // namespace
