@@ -632,6 +632,18 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
     EXPECT_EQ(test_support::RecordsByLength(result.out).size(), c.written);
     EXPECT_EQ(result.err.find(takenIn) != std::string::npos, c.namedSo) << result.err;
   }
+  // A blank put in inside one record and an octet taken out inside the next, whose segment then
+  // takes in the strays of the front after it: another count of the blocks, which the search past
+  // the first record's damage tries, finds that record too, but the front before it shows the
+  // blocks as counted, and it is named; the records after it are read with the blocks as counted.
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
+  const std::vector<std::string> someLul(lul.begin() + 83, lul.begin() + 92);
+  std::string twice = strayedBlocks(someLul, "3");
+  twice.insert(4708, " ");
+  twice.erase(5126, 1);
+  const BoundedOutcome twiceResult = Convert("twice.mrc", twice);
+  ExpectOnlyOwnRecords(twiceResult, Convert("sound.mrc", Joined(someLul)));
+  EXPECT_EQ(test_support::RecordsByLength(twiceResult.out).size(), 7u);
   // Segments of 154 octets of data, four to a 638-octet block, with two stray digits before each:
   // the blocks read as half as long, and at the front of every other one a segment that ends on
   // digits goes on with none before the next. The next front's strays stand one block on from
@@ -643,6 +655,34 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome result = Convert("fraction.mrc", fraction.file);
   EXPECT_EQ(result.out, plain.out);
   EXPECT_EQ(result.err.find(takenIn), std::string::npos) << result.err;
+  // Two records in 1,024-octet blocks behind a "7" each, the data of each block's segments as
+  // given, each block filled out with blanks: a segment ends on every front of blocks half as long,
+  // each other one of which shows no strays, and the file ends on a front of the longer blocks an
+  // octet past digits that end a segment at a front of the shorter ones. The blocks are the longer
+  // ones, and the records are written as from the plain file.
+  const std::vector<std::pair<std::string, std::vector<std::vector<std::size_t>>>> planned = {
+      {uva[4], {{506, 506}}}, {uva[68], {{506, 507}, {251, 251, 506}}}};
+  std::string halves;
+  for (const auto &[record, blocks] : planned) {
+    std::size_t at = 0;
+    for (const std::vector<std::size_t> &block : blocks) {
+      halves += "7";
+      for (const std::size_t data : block) {
+        const std::size_t take = std::min(data, record.size() - at);
+        if (take == 0)
+          break;
+        const bool last = at + take == record.size();
+        halves +=
+            Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, take));
+        at += take;
+      }
+      halves.append((1024 - halves.size() % 1024) % 1024, ' ');
+    }
+  }
+  const BoundedOutcome halvesPlain = Convert("plain.mrc", uva[4] + uva[68]);
+  const BoundedOutcome halved = Convert("halves.mrc", halves);
+  EXPECT_EQ(halved.out, halvesPlain.out);
+  EXPECT_EQ(halved.err.find(takenIn), std::string::npos) << halved.err;
 }
 
 // Where in a layout a segment that goes on with its record ends on a blank: an octet put in
