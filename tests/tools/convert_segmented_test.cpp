@@ -280,6 +280,15 @@ WithStrays StraysBefore(const std::string &layout, std::size_t block,
   return result;
 }
 
+// The layout's blocks of `block` octets, `strays` before every one.
+WithStrays StraysBeforeEvery(const std::string &layout, std::size_t block,
+                             const std::string &strays) {
+  std::vector<std::pair<std::size_t, std::string>> everyBlock;
+  for (std::size_t index = 0; index * block < layout.size(); ++index)
+    everyBlock.push_back({index, strays});
+  return StraysBefore(layout, block, everyBlock);
+}
+
 // The stretches that the tool's messages name, as "first-last".
 std::vector<std::string> StretchesNamed(const std::string &err) {
   std::vector<std::string> named;
@@ -535,11 +544,7 @@ TEST_F(ConvertSegmentedTest, AnOctetPutInAmongStrayDigitsCostsOnlyItsRecord) {
   const BoundedOutcome sound = Convert("sound.mrc", Joined(uva));
   // Records in 512-octet blocks with "19" before every block.
   const auto strayedBlocks = [](const std::vector<std::string> &records) {
-    const std::string layout = InBlocks(records, 512, 6);
-    std::vector<std::pair<std::size_t, std::string>> everyBlock;
-    for (std::size_t block = 0; block * 512 < layout.size(); ++block)
-      everyBlock.push_back({block, "19"});
-    return StraysBefore(layout, 512, everyBlock).file;
+    return StraysBeforeEvery(InBlocks(records, 512, 6), 512, "19").file;
   };
   const std::string strayed = strayedBlocks(uva);
   // Inside a segment of the second block; before the strays of the eleventh; before a segment's
@@ -598,11 +603,7 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const std::vector<std::string> someUva(uva.begin() + 95, uva.begin() + 105);
   const auto strayedBlocks = [](const std::vector<std::string> &records,
                                 const std::string &strays) {
-    const std::string layout = InBlocks(records, 512, 6);
-    std::vector<std::pair<std::size_t, std::string>> everyBlock;
-    for (std::size_t block = 0; block * 512 < layout.size(); ++block)
-      everyBlock.push_back({block, strays});
-    return StraysBefore(layout, 512, everyBlock).file;
+    return StraysBeforeEvery(InBlocks(records, 512, 6), 512, strays).file;
   };
   const std::string takenIn =
       "skipped: its segments break off: one of them ends on digits at a block's front, where the "
@@ -644,6 +645,13 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome twiceResult = Convert("twice.mrc", twice);
   ExpectOnlyOwnRecords(twiceResult, Convert("sound.mrc", Joined(someLul)));
   EXPECT_EQ(test_support::RecordsByLength(twiceResult.out).size(), 7u);
+  // One block of two records, its strays "000" at the file's front, which the reader names: the
+  // search past them finds the first record right after them, and it is read as the search found
+  // it, whatever blocks strays in one block might count.
+  const std::vector<std::string> oneBlock(lul.begin() + 50, lul.begin() + 52);
+  const BoundedOutcome oneBlockResult =
+      Convert("oneblock.mrc", "000" + InWholeSegments(oneBlock, 1713, 208));
+  EXPECT_EQ(oneBlockResult.out, Convert("plain.mrc", Joined(oneBlock)).out);
   // Segments of 154 octets of data, four to a 638-octet block, with two stray digits before each:
   // the blocks read as half as long, and at the front of every other one a segment that ends on
   // digits goes on with none before the next. The next front's strays stand one block on from
@@ -844,9 +852,6 @@ TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
   // blocks of a record each; before every 512-octet block.
   const std::string aBlockEach = Joined(RecordABlock(records, 4096));
   const std::string in512 = InBlocks(records, 512, 6);
-  std::vector<std::pair<std::size_t, std::string>> everyBlock;
-  for (std::size_t block = 0; block * 512 < in512.size(); ++block)
-    everyBlock.push_back({block, "19"});
   const struct {
     const char *name;
     WithStrays file;
@@ -855,7 +860,7 @@ TEST_F(ConvertSegmentedTest, RealRecordsInEveryLayout) {
        StraysBefore(aBlockEach, 4096, {{0, "19"}, {3, "19"}, {10, "19"}})},
       {"\"12\" the same", StraysBefore(aBlockEach, 4096, {{0, "12"}, {3, "12"}, {10, "12"}})},
       {"\"7\" the same", StraysBefore(aBlockEach, 4096, {{0, "7"}, {3, "7"}, {10, "7"}})},
-      {"digits before every 512-octet block", StraysBefore(in512, 512, everyBlock)},
+      {"digits before every 512-octet block", StraysBeforeEvery(in512, 512, "19")},
   };
   for (const auto &layout : strayed) {
     SCOPED_TRACE(layout.name);
