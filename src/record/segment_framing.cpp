@@ -322,7 +322,11 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
     const std::size_t taken = from - habit.stray;
     const std::size_t pastFront =
         (from % habit.block + habit.block - habit.front % habit.block) % habit.block;
+    // Past a front, where a block that begins right there (its strays before a segment in step)
+    // shows the blocks counted an octet on, the segment ends on its own last octets.
     if (pastFront != habit.stray && (pastFront != 0 || habit.StrayAt(text, from) != 0))
+      return std::nullopt;
+    if (pastFront == habit.stray && BlockBeginsAt(text, from, habit))
       return std::nullopt;
     const std::string_view last = text.substr(taken, habit.stray);
     const std::optional<ControlWord> word = ControlWordAt(text, from);
@@ -332,7 +336,10 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
     const std::size_t next = taken + habit.block;
     if (unsure != nullptr && !endsFile && text.size() < next + habit.block + kControlWordLength)
       *unsure = true;
-    if (BlockBeginsAt(text, next, habit) || (endsFile && text.size() == next))
+    // A block that begins an octet later, its strays read with the octet before them, shows the
+    // blocks counted from there instead.
+    if ((BlockBeginsAt(text, next, habit) && !BlockBeginsAt(text, next + 1, habit)) ||
+        (endsFile && text.size() == next))
       return Gathering::Stop::kStraysTakenIn;
     return std::nullopt;
   }
