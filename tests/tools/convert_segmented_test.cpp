@@ -652,6 +652,28 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome oneBlockResult =
       Convert("oneblock.mrc", "000" + InWholeSegments(oneBlock, 1713, 208));
   EXPECT_EQ(oneBlockResult.out, Convert("plain.mrc", Joined(oneBlock)).out);
+  // Records whose fields are all digits in 4,096-octet blocks behind a "5" each, a "7" put in a few
+  // octets before a front: the blocks after it stand an octet on. A segment that ends an octet
+  // past a front as they were counted ends on a digit of its own, and the "5" and the control
+  // word after it read as a control word that goes on, and as a block that begins one block on,
+  // an octet before the block that does: the blocks are counted anew, and every record after the
+  // damaged one is written.
+  std::vector<std::string> digitRecords;
+  for (std::size_t i = 0; i < 14; ++i) {
+    std::vector<test_support::RawField> fields = {{"001", test_support::Digits(1000 + i, 9)}};
+    for (std::size_t j = 0; j < 18; ++j) {
+      std::string body = "  " + kSf + "a";
+      for (std::size_t k = 0; k < 230 + (i * 17 + j * 5) % 40; ++k)
+        body += static_cast<char>('0' + (i * 7 + j * 13 + k * 3 + k * k) % 10);
+      fields.push_back({"5" + test_support::Digits(j, 2), body});
+    }
+    digitRecords.push_back(test_support::BuildRecordText(test_support::kUtf8BookLeader, fields));
+  }
+  std::string digitBlocks = StraysBeforeEvery(InBlocks(digitRecords, 4096, 6), 4096, "5").file;
+  digitBlocks.insert(20483, "7");
+  const BoundedOutcome digitResult = Convert("digits.mrc", digitBlocks);
+  ExpectOnlyOwnRecords(digitResult, Convert("sound.mrc", Joined(digitRecords)));
+  EXPECT_EQ(test_support::RecordsByLength(digitResult.out).size(), digitRecords.size() - 1);
   // Segments of 154 octets of data, four to a 638-octet block, with two stray digits before each:
   // the blocks read as half as long, and at the front of every other one a segment that ends on
   // digits goes on with none before the next. The next front's strays stand one block on from
