@@ -289,6 +289,7 @@ bool BlockBeginsAt(std::string_view text, std::size_t at, const BlockHabit &habi
   const std::optional<ControlWord> after = ControlWordAt(text, end);
   return !after || after->allDigits;
 }
+
 // JudgeGathered; the stray octets past the stated length are named only with `namesStrays`, for
 // a frame: whether a record begins asks only the fault.
 GatheredRecord Judge(std::string_view text, std::string_view data, const Gathering &gathering,
@@ -305,11 +306,12 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
 //   the habit's stray digits before it, the segment may have taken them in: an octet taken out of
 //   it moved its end onto them, and the record would be read with them in its last octets
 //   (kStraysTakenIn). That is so where its last octets are as many digits and the blocks after
-//   them are counted from them: the next block's strays stand one block on from them, or the file
-//   ends there (a writer of blocks fills out its last one). A sound file shows strays at every
-//   front a segment goes on at; a habit of a fraction of the file's blocks, whose other fronts show
-//   none, never shows the next front's strays one block on from digits before one of them.
-//   `unsure`, where given, is set when the answer looked for that front past the text's end.
+//   them are counted from them: a block begins one block on from them, and not an octet later, or
+//   the file ends there (a writer of blocks fills out its last one). So it is where the segment
+//   ends as many octets past a front as the strays, the blocks already counted from there, and no
+//   block begins right at its end. A sound file, read with the habit of its own blocks (not a
+//   fraction of them: FindBlockHabit), shows strays at every front a segment goes on at.
+//   `unsure`, where given, is set when the answer looked for the next front past the text's end.
 std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::size_t dataAt,
                                                     std::size_t from, std::size_t to,
                                                     const BlockHabit &habit, bool endsFile,
@@ -322,10 +324,10 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
     const std::size_t taken = from - habit.stray;
     const std::size_t pastFront =
         (from % habit.block + habit.block - habit.front % habit.block) % habit.block;
-    // Past a front, where a block that begins right there (its strays before a segment in step)
-    // shows the blocks counted an octet on, the segment ends on its own last octets.
     if (pastFront != habit.stray && (pastFront != 0 || habit.StrayAt(text, from) != 0))
       return std::nullopt;
+    // Past a front, a block that begins right at the segment's end (its strays before a segment
+    // in step) shows the blocks counted that many octets on: the segment ends on its own octets.
     if (pastFront == habit.stray && BlockBeginsAt(text, from, habit))
       return std::nullopt;
     const std::string_view last = text.substr(taken, habit.stray);
@@ -334,7 +336,7 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
         word->BeginsRecord())
       return std::nullopt;
     const std::size_t next = taken + habit.block;
-    if (unsure != nullptr && !endsFile && text.size() < next + habit.block + kControlWordLength)
+    if (unsure != nullptr && !endsFile && text.size() < next + 1 + habit.block + kControlWordLength)
       *unsure = true;
     // A block that begins an octet later, its strays read with the octet before them, shows the
     // blocks counted from there instead.
@@ -453,7 +455,8 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
     if (first.size() + tail.checked > std::min(limit, kLongestRecord) ||
         (tail.stop != Gathering::Stop::kLastSegment && tail.stop != Gathering::Stop::kTextEnds))
       return false;
-    // Segments the end of the file cuts begin no record.
+    // Segments the text's end cuts begin a record only where more of the file may follow and the
+    // data's front shows no fault; where no bound is told yet, the gathered front tells that.
     if (tail.stop == Gathering::Stop::kTextEnds && (reachesEnd || limit != npos))
       return !reachesEnd && FaultShownBy(first) == Fault::kNone;
   }
