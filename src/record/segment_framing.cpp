@@ -1071,8 +1071,9 @@ BlockHabit FindBlockHabit(std::string_view head) {
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
           // A walk whose strays stand at fewer of the head's fronts may count a fraction of the
-          // blocks, the others showing none: where blocks a few times as long show strays at three
-          // in four of their fronts, walked in step as well, the longest such are the file's.
+          // blocks, the others showing none: where blocks a few times as long show as many strays
+          // and at three in four of their fronts, walked in step as well, the longest such are the
+          // file's. Blocks counted past damage show fewer strays at a multiple of them.
           BlockHabit blocks = habit;
           for (std::size_t times = 2; !share && times <= kMostFractions; ++times) {
             const BlockHabit longer{block * times, stray, 0};
@@ -1081,7 +1082,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
             if (2 * longer.block <= head.size() &&
                 WalkStraysPastDamage(head, stray, longer, 0, longerStrays, longerPlaces,
                                      chains ? &*chains : nullptr) &&
-                longerStrays >= kFewestOtherFronts &&
+                longerStrays >= std::max(strays, kFewestOtherFronts) &&
                 4 * longerStrays >= 3 * ((head.size() - 1) / longer.block))
               blocks = longer;
           }
