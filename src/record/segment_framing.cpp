@@ -307,10 +307,11 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
 //   it moved its end onto them, and the record would be read with them in its last octets
 //   (kStraysTakenIn). That is so where its last octets are as many digits and the blocks after
 //   them are counted from them: a block begins one block on from them, and not an octet later, or
-//   the file ends there (a writer of blocks fills out its last one). So it is where the segment
-//   ends as many octets past a front as the strays, the blocks already counted from there, and no
-//   block begins right at its end. A sound file, read with the habit of its own blocks (not a
-//   fraction of them: FindBlockHabit), shows strays at every front a segment goes on at.
+//   the file ends there (a writer of blocks fills out its last one). A sound file, read with the
+//   habit of its own blocks (not a fraction of them: FindBlockHabit), shows strays at every front
+//   a segment goes on at. Blocks a search past damage counts anew from where it finds a record
+//   tell too little to name a segment that ends past one of their fronts: digits read as strays
+//   and control words make such a count.
 //   `unsure`, where given, is set when the answer looked for the next front past the text's end.
 std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::size_t dataAt,
                                                     std::size_t from, std::size_t to,
@@ -322,13 +323,7 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
         from - dataAt + kControlWordLength + habit.stray > habit.block)
       return std::nullopt;
     const std::size_t taken = from - habit.stray;
-    const std::size_t pastFront =
-        (from % habit.block + habit.block - habit.front % habit.block) % habit.block;
-    if (pastFront != habit.stray && (pastFront != 0 || habit.StrayAt(text, from) != 0))
-      return std::nullopt;
-    // Past a front, a block that begins right at the segment's end (its strays before a segment
-    // in step) shows the blocks counted that many octets on: the segment ends on its own octets.
-    if (pastFront == habit.stray && BlockBeginsAt(text, from, habit))
+    if (from % habit.block != habit.front % habit.block || habit.StrayAt(text, from) != 0)
       return std::nullopt;
     const std::string_view last = text.substr(taken, habit.stray);
     const std::optional<ControlWord> word = ControlWordAt(text, from);
@@ -1580,9 +1575,8 @@ bool TakesInStrays(std::string_view text, std::size_t at, const BlockHabit &habi
   const Gathering gathering = GatherSegments(text, at, data, nullptr, habit);
   if (gathering.stop != Gathering::Stop::kStraysTakenIn)
     return false;
-  const std::size_t pastFront =
-      (gathering.end % habit.block + habit.block - habit.front % habit.block) % habit.block;
-  const std::size_t front = gathering.end - pastFront;
+  // The segment ends on a front of the blocks as counted.
+  const std::size_t front = gathering.end;
   return front < habit.block || habit.StrayAt(text, front - habit.block) != 0;
 }
 

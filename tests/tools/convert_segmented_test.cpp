@@ -595,12 +595,10 @@ std::string InWholeSegments(const std::vector<std::string> &records, std::size_t
 // of the next block, which it then holds as its last octets, the next segment going on right after
 // them: the record is named and not written with the strays in its last octets' place, wherever
 // the blocks after it show the strays moved (the next block's strays one block on from them, or
-// the file's end there), and however the blocks before it were counted (from a front that earlier
-// damage had moved already).
+// the file's end there).
 TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
-  const std::vector<std::string> someUva(uva.begin() + 95, uva.begin() + 105);
   const auto strayedBlocks = [](const std::vector<std::string> &records,
                                 const std::string &strays) {
     return StraysBeforeEvery(InBlocks(records, 512, 6), 512, strays).file;
@@ -620,7 +618,6 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
       {"the next block shows them", uva, "7", {{770, 1}}, 199, false},
       {"the file ends a block on", uva, "7", {{241367, 1}}, 199, true},
       {"two digits taken in", camel, "45", {{6426, 2}}, 9, true},
-      {"blocks counted from a moved front", someUva, "3", {{4583, 1}, {3758, 1}}, 8, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -633,21 +630,20 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
     EXPECT_EQ(test_support::RecordsByLength(result.out).size(), c.written);
     EXPECT_EQ(result.err.find(takenIn) != std::string::npos, c.namedSo) << result.err;
   }
-  // A blank put in inside one record and an octet taken out inside the next, whose segment then
-  // takes in the strays of the front after it: another count of the blocks, which the search past
-  // the first record's damage tries, finds that record too, but the front before it shows the
-  // blocks as counted, and it is named; the records after it are read with the blocks as counted.
-  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
-  const std::vector<std::string> someLul(lul.begin() + 83, lul.begin() + 92);
-  std::string twice = strayedBlocks(someLul, "3");
-  twice.insert(4708, " ");
-  twice.erase(5126, 1);
-  const BoundedOutcome twiceResult = Convert("twice.mrc", twice);
-  ExpectOnlyOwnRecords(twiceResult, Convert("sound.mrc", Joined(someLul)));
-  EXPECT_EQ(test_support::RecordsByLength(twiceResult.out).size(), 7u);
+  // An octet taken out inside a record whose next segment then takes in the strays of the front
+  // after it: the search past the damage that the earlier segments make tries other counts of
+  // the blocks too, one of which finds that record, but the front before it shows the blocks as
+  // counted, and it stays damage.
+  const std::vector<std::string> fourUva(uva.begin() + 83, uva.begin() + 87);
+  std::string searched = strayedBlocks(fourUva, "7");
+  searched.erase(3037, 1);
+  const BoundedOutcome searchedResult = Convert("searched.mrc", searched);
+  ExpectOnlyOwnRecords(searchedResult, Convert("sound.mrc", Joined(fourUva)));
+  EXPECT_EQ(test_support::RecordsByLength(searchedResult.out).size(), 3u);
   // One block of two records, its strays "000" at the file's front, which the reader names: the
   // search past them finds the first record right after them, and it is read as the search found
   // it, whatever blocks strays in one block might count.
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> oneBlock(lul.begin() + 50, lul.begin() + 52);
   const BoundedOutcome oneBlockResult =
       Convert("oneblock.mrc", "000" + InWholeSegments(oneBlock, 1713, 208));
