@@ -306,13 +306,13 @@ GatheredRecord Judge(std::string_view text, std::string_view data, const Gatheri
 //   the habit's stray digits before it, the segment may have taken them in: an octet taken out of
 //   it moved its end onto them, and the record would be read with them in its last octets
 //   (kStraysTakenIn). That is so where its last octets are as many digits and the blocks after
-//   them are counted from them: a block begins one block on from them, and not an octet later, or
-//   the file ends there (a writer of blocks fills out its last one). A sound file, read with the
-//   habit of its own blocks (not a fraction of them: FindBlockHabit), shows strays at every front
-//   a segment goes on at. Blocks a search past damage counts anew from where it finds a record
-//   tell too little to name a segment that ends past one of their fronts: digits read as strays
-//   and control words make such a count.
-//   `unsure`, where given, is set when the answer looked for the next front past the text's end.
+//   them are counted from them: a block begins one block on from them, or the file ends there (a
+//   writer of blocks fills out its last one). A sound file, read with the habit of its own blocks
+//   (not a fraction of them: FindBlockHabit), shows strays at every front a segment goes on at.
+//   Blocks a search past damage counts anew from where it finds a record tell too little to name a
+//   segment that ends past one of their fronts: digits read as strays and control words make such a
+//   count. `unsure`, where given, is set when the answer looked for the next front past the text's
+//   end.
 std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::size_t dataAt,
                                                     std::size_t from, std::size_t to,
                                                     const BlockHabit &habit, bool endsFile,
@@ -331,12 +331,9 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
         word->BeginsRecord())
       return std::nullopt;
     const std::size_t next = taken + habit.block;
-    if (unsure != nullptr && !endsFile && text.size() < next + 1 + habit.block + kControlWordLength)
+    if (unsure != nullptr && !endsFile && text.size() < next + habit.block + kControlWordLength)
       *unsure = true;
-    // A block that begins an octet later, its strays read with the octet before them, shows the
-    // blocks counted from there instead.
-    if ((BlockBeginsAt(text, next, habit) && !BlockBeginsAt(text, next + 1, habit)) ||
-        (endsFile && text.size() == next))
+    if (BlockBeginsAt(text, next, habit) || (endsFile && text.size() == next))
       return Gathering::Stop::kStraysTakenIn;
     return std::nullopt;
   }
