@@ -1589,11 +1589,13 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
   for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
     const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
     const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
-    std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, other);
+    // The chains of this count are told once for the places after any it gives up.
+    SegmentChains chains(text, other);
+    std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, chains);
     // A record one of whose segments took in the strays at a front of the blocks as counted is
     // damage however else they are counted: the strays one block on show them counted from there.
     while (at < found && TakesInStrays(text, at, given))
-      at = NextSegmentStart(text, at + 1, std::min(to, found), reachesEnd, other);
+      at = NextSegmentStart(text, at + 1, std::min(to, found), reachesEnd, chains);
     if (at < found) {
       found = at;
       habit = other;
