@@ -318,9 +318,7 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
                                                     const BlockHabit &habit, bool endsFile,
                                                     bool *unsure) {
   if (to == from) {
-    // A writer of blocks writes a segment within one block, past the strays at its front.
-    if (habit.stray == 0 || habit.block == 0 || from - dataAt < habit.stray ||
-        from - dataAt + kControlWordLength + habit.stray > habit.block)
+    if (habit.stray == 0 || habit.block == 0 || from - dataAt < habit.stray)
       return std::nullopt;
     const std::size_t taken = from - habit.stray;
     if (from % habit.block != habit.front % habit.block || habit.StrayAt(text, from) != 0)
@@ -1561,20 +1559,13 @@ SegmentedFrame FrameAt(std::string_view text, std::size_t at, bool reachesEnd, s
 
 namespace {
 
-// Whether the segments of the record that begins at text[at], read with `habit`, stop on one that
-// took in the strays at a block's front, where the front before it shows the habit's strays: the
-// blocks stand there as counted, and only an octet taken out inside that block moved the next
-// front's strays onto the segment's end.
-bool TakesInStrays(std::string_view text, std::size_t at, const BlockHabit &habit) {
-  if (habit.stray == 0)
+// Whether the segments of the record that begins at text[at], read with the chains' habit, stop
+// on one that took in the strays at a block's front.
+bool TakesInStrays(std::string_view text, std::size_t at, SegmentChains &chains) {
+  if (chains.Habit().stray == 0)
     return false;
-  std::string data;
-  const Gathering gathering = GatherSegments(text, at, data, nullptr, habit);
-  if (gathering.stop != Gathering::Stop::kStraysTakenIn)
-    return false;
-  // The segment ends on a front of the blocks as counted.
-  const std::size_t front = gathering.end;
-  return front < habit.block || habit.StrayAt(text, front - habit.block) != 0;
+  std::string &data = chains.Scratch();
+  return GatherSegments(text, at, data, &chains).stop == Gathering::Stop::kStraysTakenIn;
 }
 
 } // namespace
@@ -1586,15 +1577,17 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
     return found;
   // Each other count of the blocks is searched only up to where the habit's finds a record.
   const BlockHabit given = habit;
+  SegmentChains counted(text, given);
   for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
     const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
     const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
-    // The chains of this count are told once for the places after any it gives up.
+    // The chains of this count, and of the blocks as counted, are told once for all the places
+    // it gives up.
     SegmentChains chains(text, other);
     std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, chains);
     // A record one of whose segments took in the strays at a front of the blocks as counted is
     // damage however else they are counted: the strays one block on show them counted from there.
-    while (at < found && TakesInStrays(text, at, given))
+    while (at < found && TakesInStrays(text, at, counted))
       at = NextSegmentStart(text, at + 1, std::min(to, found), reachesEnd, chains);
     if (at < found) {
       found = at;
