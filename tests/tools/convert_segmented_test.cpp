@@ -681,6 +681,17 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome result = Convert("fraction.mrc", fraction.file);
   EXPECT_EQ(result.out, plain.out);
   EXPECT_EQ(result.err.find(takenIn), std::string::npos) << result.err;
+  // Twelve records in segments of 319 octets of data, three to a 978-octet block, "031" before
+  // each block: a segment ends on every front of blocks a third as long, and digits of a segment
+  // and a control word after them, read as strays and a control word one block on, make no
+  // segment the block holds. Eleven records are written, as a reader without the rule writes
+  // them; the blocks a third as long cost the twelfth with or without it.
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
+  const std::vector<std::string> twelve(jazz.begin() + 570, jazz.begin() + 582);
+  const BoundedOutcome thirds =
+      Convert("thirds.mrc", StraysBeforeEvery(InWholeSegments(twelve, 978, 319), 978, "031").file);
+  ExpectOnlyOwnRecords(thirds, Convert("sound.mrc", Joined(twelve)));
+  EXPECT_EQ(test_support::RecordsByLength(thirds.out).size(), 11u);
   // Two records in 1,024-octet blocks behind a "7" each, the data of each block's segments as
   // given, each block filled out with blanks: a segment ends on every front of blocks half as long,
   // each other one of which shows no strays, and the file ends on a front of the longer blocks an
