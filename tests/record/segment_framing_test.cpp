@@ -323,12 +323,17 @@ TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowTellEveryPlaceAsToldAfresh)
 }
 
 // A chain that a window's end cuts where filler runs to it, or where it may cut stray digits short,
-// is told again in the next window as a walk of the whole file tells it.
+// or whose look for the block after strays a segment took in runs past it, is told again in the
+// next window as a walk of the whole file tells it.
 TEST(SegmentFramingTest, ChainsCutInFillerOrStraysAreToldAgainInTheNextWindow) {
   using Stop = Gathering::Stop;
   const std::string filler = Segment('2', "abcde") + std::string(22, ' ') + Segment('3', "vwxyz");
   const std::string strays = Segment('2', std::string(22, 'x')) + std::string(5, ' ') + "01" +
                              Segment('2', "abcde") + Segment('3', "vwxyz");
+  // A segment that ends on a digit at a front, the next going on with no stray before it; the
+  // block that shows the blocks counted from that digit begins past the first window's end.
+  const std::string takenIn = Segment('2', "abcd7") + Segment('3', "vwxyz") + std::string(19, ' ') +
+                              "7" + Segment('3', "ABCDE");
   const struct {
     const char *name;
     std::string text;
@@ -361,6 +366,12 @@ TEST(SegmentFramingTest, ChainsCutInFillerOrStraysAreToldAgainInTheNextWindow) {
        32,
        {32, 2, 0},
        Stop::kLastSegment},
+      {"strays taken in, told by a block past the first window's end",
+       takenIn,
+       30,
+       0,
+       {30, 1, 10},
+       Stop::kStraysTakenIn},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
