@@ -180,6 +180,19 @@ void FailFileReadsAfter(std::int64_t octets, int error) {
 
 namespace {
 
+// Whether the file shows a front of the blocks of `habit`, counted for `text`, right before
+// text[at] (BlockHabit::ShowsFrontBefore), where `before` holds the octets of the file right before
+// the text: the writer's strays before it may begin there.
+bool FrontShownBefore(const segment_framing::BlockHabit &habit, std::string_view before,
+                      std::string_view text, std::size_t at) {
+  if (at >= segment_framing::kLongestStray || before.empty() || habit.block == 0)
+    return habit.ShowsFrontBefore(text, at);
+  std::string look(before);
+  look.append(text.substr(0, at + segment_framing::kControlWordLength));
+  return habit.At(habit.block - before.size() % habit.block)
+      .ShowsFrontBefore(look, before.size() + at);
+}
+
 // Room for octets that is not filled when it is made: only what is read into it is read from it,
 // and a buffer grown for a large look ahead is not written over once before it is read into.
 class OctetRoom {
@@ -556,7 +569,9 @@ void Utf8MarcFileClass::ReturnWholeText(std::string &sRecord) {
 void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented) {
   // The search goes on from the octet after the first, a window at a time, up to the next record
   // (in a segmented file, the next segment that begins one); the stretch ends at its last octet
-  // that is no filler.
+  // that is no filler. The first octet, which the search passes over, may hold a writer's strays
+  // before that record.
+  std::string first(Input->Peek(1));
   Input->Skip(1);
   std::int64_t last = start;
   for (;;) {
@@ -573,9 +588,23 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       // Damage may have moved the blocks of a writer of blocks after it: they are counted on as
       // the next record is found with them.
       const std::int64_t origin = Input->Position() - HabitOriginValue;
-      segment_framing::BlockHabit habit = HabitValue.At(static_cast<std::size_t>(origin));
+      const segment_framing::BlockHabit counted = HabitValue.At(static_cast<std::size_t>(origin));
+      segment_framing::BlockHabit habit = counted;
       end = segment_framing::NextSegmentStartPastDamage(text, 0, scanned,
                                                         text.size() < kSearchWindow, habit);
+      // A record found right past a front of the blocks as counted, which the file shows there
+      // (the writer's strays, or filler that fills out the block before it), stands where no
+      // damage moved them: where only blocks counted a few octets later find it, octets put in
+      // inside it pushed its own octets out past the fronts after it, and it is read with the
+      // blocks as counted. Blocks counted earlier may follow octets taken out of its directory,
+      // which its field terminators mend. The strays at the first front, which the habit was
+      // learnt from, tell nothing more of it.
+      if (end != std::string_view::npos && counted.block != 0 &&
+          origin + static_cast<std::int64_t>(end) > static_cast<std::int64_t>(counted.block) &&
+          (habit.front % counted.block + counted.block - counted.front) % counted.block <=
+              segment_framing::kLongestStray &&
+          FrontShownBefore(counted, first, text, end))
+        habit = counted;
       if (habit.block != 0)
         HabitValue.front =
             static_cast<std::size_t>(origin + static_cast<std::int64_t>(habit.front)) % habit.block;
@@ -587,6 +616,7 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
     if (lastHere > 0)
       last = Input->Position() + static_cast<std::int64_t>(lastHere) - 1;
     Input->Skip(end);
+    first.clear();
     if (found || text.size() <= kMaxRecordLength) {
       NoteSkipped(start, last, reason);
       return;
@@ -637,13 +667,16 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     // The blocks of a writer of blocks are counted on from the last front the file shows. Filler
     // a few octets off a front, after damage that may have moved the blocks, shows where they
     // stand now: the record is read again with them. Anywhere else it may be a segment's last
-    // octet pushed out of it, and the record is damage.
+    // octet pushed out of it, and the record is damage; so it is where the filler begins on a
+    // front as counted, right where a segment ends, though the blocks after it are counted on
+    // from where it ends.
     if (frame.blockFront != std::string_view::npos && HabitValue.block != 0) {
       const std::size_t front =
           static_cast<std::size_t>(origin - HabitOriginValue +
                                    static_cast<std::int64_t>(frame.blockFront)) %
           HabitValue.block;
-      const bool readAgain = frame.fault == segment_framing::Fault::kFillerBetween && BlocksUnsure;
+      const bool readAgain =
+          frame.fault == segment_framing::Fault::kFillerBetween && BlocksUnsure && !frame.pushedOut;
       BlocksUnsure = BlocksUnsure && !(frame.kind == Kind::kRecord && front == HabitValue.front);
       HabitValue.front = front;
       if (readAgain) {

@@ -525,6 +525,10 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
           (end % habit.block + habit.block - habit.front % habit.block) % habit.block;
       if (std::min(off, habit.block - off) <= kLongestStray)
         damage.blockFront = end;
+      // A writer fills a block out before its front, not after it: filler that begins on a front
+      // of the blocks as counted, right where a segment ends, may be the segment's own last octets,
+      // pushed out of it by octets put in.
+      damage.pushedOut = gathering.end % habit.block == habit.front % habit.block;
     }
     return damage;
   }
@@ -689,6 +693,14 @@ bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray) {
 
 std::size_t BlockHabit::StrayAt(std::string_view text, std::size_t at) const {
   return block != 0 && at % block == front % block && StrayDigitsAt(text, at, stray) ? stray : 0;
+}
+
+bool BlockHabit::ShowsFrontBefore(std::string_view text, std::size_t at) const {
+  if (block == 0 || at == 0 || at > text.size())
+    return false;
+  if (stray != 0)
+    return at >= stray && StrayAt(text, at - stray) == stray;
+  return at % block == front % block && record_framing::IsFiller(text[at - 1]);
 }
 
 namespace {

@@ -119,6 +119,9 @@ struct BlockHabit {
   // How many stray octets of the habit stand at text[at] before a control word of digits: none
   // unless a block's front stands there.
   std::size_t StrayAt(std::string_view text, std::size_t at) const;
+  // Whether the text shows a front of these blocks right before text[at]: the habit's strays at
+  // a front, or, where it leaves none, filler that fills out the block before a front at `at`.
+  bool ShowsFrontBefore(std::string_view text, std::size_t at) const;
 };
 
 // The habit of a segmented file whose first octets are `head`, which begins with a block: the
@@ -392,6 +395,8 @@ struct SegmentedFrame {
   // ends a few octets off a block's front of the habit given (octets put in or taken out moved the
   // blocks after it). npos when none.
   std::size_t blockFront = std::string_view::npos;
+  // That filler begins on a block's front of the habit given, where a segment ends.
+  bool pushedOut = false;
   // A record's segments pass filler that fills out a block of the habit given.
   bool blocksFilledOut = false;
 };

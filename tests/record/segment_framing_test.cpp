@@ -704,6 +704,73 @@ TEST(SegmentFramingTest, PassesStrayDigitsOnlyAsABlockHabit) {
   }
 }
 
+// Filler between two segments of a record that ends a few octets off a block's front shows where
+// the blocks moved to; where it begins on a front as counted, right where a segment ends, a writer
+// that fills a block out before its front wrote none of it, and it may be the segment's own last
+// octets, pushed out of it by octets put in.
+TEST(SegmentFramingTest, TellsWhereFillerBetweenSegmentsMovedTheBlocks) {
+  const std::string a = A();
+  const std::size_t block = 60;
+  using K = SegmentedFrame::Kind;
+  const struct {
+    const char *name;
+    std::size_t data; // in the first segment
+    std::string filler;
+    K kind;
+    std::size_t blockFront;
+    bool pushedOut;
+  } cases[] = {
+      {"filler that fills out the block", 53, "  ", K::kRecord, npos, false},
+      {"filler an octet past the front", 53, "   ", K::kDamage, 61, false},
+      {"filler an octet short of the front", 53, " ", K::kDamage, 59, false},
+      {"a blank past a segment that ends on the front", 55, " ", K::kDamage, 61, true},
+      {"two blanks past it", 55, "  ", K::kDamage, 62, true},
+      {"filler far off any front", 40, " ", K::kDamage, npos, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        Segment('1', a.substr(0, c.data)) + c.filler + Segment('3', a.substr(c.data));
+    std::string record;
+    const SegmentedFrame frame = FrameSegmentedRecord(text, true, record, BlockHabit{block, 0, 0});
+    EXPECT_EQ(frame.kind, c.kind);
+    if (c.kind == K::kDamage) {
+      EXPECT_EQ(frame.fault, Fault::kFillerBetween);
+      EXPECT_EQ(frame.blockFront, c.blockFront);
+      EXPECT_EQ(frame.pushedOut, c.pushedOut);
+    }
+  }
+}
+
+// A front of a writer's blocks shows where the habit's strays stand at it before a control word,
+// or, where the writer leaves none, where filler fills out the block before it: a record found
+// right past it stands where no damage moved the blocks.
+TEST(SegmentFramingTest, TellsWhereTheTextShowsABlockFront) {
+  const std::string word = Segment('1', "x");
+  const std::string x(47, 'x');
+  const struct {
+    const char *name;
+    BlockHabit habit;
+    std::string text;
+    std::size_t at;
+    bool shown;
+  } cases[] = {
+      {"the habit's strays at a front", {50, 2, 0}, x + "xxx19" + word, 52, true},
+      {"the same, a front counted elsewhere", {50, 2, 1}, x + "xxx19" + word, 52, false},
+      {"the same, looked for an octet off", {50, 2, 0}, x + "xx19" + word, 51, false},
+      {"other octets at a front", {50, 2, 0}, x + "xxx1x" + word, 52, false},
+      {"strays before no control word", {50, 2, 0}, x + "xxx19" + "1x002", 52, false},
+      {"filler that fills out a block", {50, 0, 0}, x + "   " + word, 50, true},
+      {"filler up to no front", {50, 0, 0}, x + "  " + word, 49, false},
+      {"no filler before a front", {50, 0, 0}, x + "xxx" + word, 50, false},
+      {"no blocks", {}, x + "   " + word, 50, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.habit.ShowsFrontBefore(c.text, c.at), c.shown);
+  }
+}
+
 // Blocks of `block` octets, each of `stray` and a record of many empty segments: a first one,
 // `empty` that go on with it and a last one that fills the block; one octet put in at `inserted`
 // when that is inside the text.

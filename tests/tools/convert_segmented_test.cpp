@@ -787,6 +787,101 @@ TEST_F(ConvertSegmentedTest, FillerBetweenSegmentsOnlyFillsOutABlock) {
   }
 }
 
+// A segment of a layout: where its control word stands, its code, and its length.
+struct SegmentAt {
+  std::size_t at;
+  char code;
+  std::size_t length;
+};
+std::vector<SegmentAt> SegmentsOf(const std::string &layout) {
+  const std::string filler(" \0", 2);
+  std::vector<SegmentAt> segments;
+  for (std::size_t at = layout.find_first_not_of(filler); at < layout.size();
+       at = layout.find_first_not_of(filler, at)) {
+    segments.push_back({at, layout[at], std::stoul(layout.substr(at + 1, 4))});
+    at += segments.back().length;
+  }
+  return segments;
+}
+
+// A blank that ends a segment on a block's front, where the writer left no filler, is pushed out
+// to that front by an octet put in before it, and the blocks after it move: the front as counted
+// shows a blank, the writer's strays or the next segment one octet on. A writer fills a block out
+// before its front, never after it, so the blank is the segment's own: the record is named and not
+// written with the octet in the blank's place, and the blocks after it are counted from where they
+// moved, so no other record is lost. So too where that segment is a record's first, which begins
+// right past the strays at a front, or past filler after damage that the reader names.
+TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
+  const std::vector<std::string> someLul(lul.begin(), lul.begin() + 40);
+  const struct {
+    const char *name;
+    const std::vector<std::string> &records;
+    std::size_t block;
+    std::size_t leastRoom;
+    std::string strays;
+    bool firstSegments; // only a record's first segment, which begins at a front
+    bool damageBefore;  // the record before it has a letter in its leader's length
+  } cases[] = {
+      {"inside a record, one stray digit", camel, 512, 6, "7", false, false},
+      {"inside a record, in longer blocks", someLul, 777, 6, "7", false, false},
+      {"a record's first segment past strays", camel, 512, 30, "7", true, false},
+      {"a record's first segment past strays, after damage", camel, 512, 30, "19", true, true},
+      {"a record's first segment past filler, after damage", camel, 512, 30, "", true, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const BoundedOutcome sound = Convert("sound.mrc", Joined(c.records));
+    const std::string layout = InBlocks(c.records, c.block, c.leastRoom);
+    const std::vector<SegmentAt> segments = SegmentsOf(layout);
+    std::size_t tried = 0;
+    for (std::size_t index = 1; index < segments.size(); ++index) {
+      const SegmentAt &segment = segments[index];
+      const std::size_t end = segment.at + segment.length;
+      if ((segment.code != '1' && segment.code != '2') || end % c.block != 0 ||
+          layout[end - 1] != ' ' || (c.firstSegments && segment.code != '1'))
+        continue;
+      const char before = segments[index - 1].code;
+      if (c.firstSegments && (segment.at % c.block != 0 || (before != '0' && before != '3')))
+        continue;
+      SCOPED_TRACE(end);
+      // Where an octet of the layout stands in the file with the strays.
+      const auto inFile = [&c](std::size_t at) {
+        return at + (at / c.block + 1) * c.strays.size();
+      };
+      std::string damaged = StraysBeforeEvery(layout, c.block, c.strays).file;
+      if (c.damageBefore) {
+        std::size_t first = index - 1;
+        while (segments[first].code != '0' && segments[first].code != '1')
+          --first;
+        damaged[inFile(segments[first].at + 5)] = 'x';
+      }
+      damaged.insert(inFile(end - 1), "7");
+      const BoundedOutcome result = Convert("damaged.mrc", damaged);
+      ExpectOnlyOwnRecords(result, sound);
+      EXPECT_EQ(test_support::RecordsByLength(result.out).size(),
+                c.records.size() - (c.damageBefore ? 2 : 1));
+      ++tried;
+    }
+    EXPECT_GE(tried, 1u);
+  }
+  // An octet taken out of the directory in such a first segment, past the strays at a front,
+  // moves the blocks after it earlier, and the segment takes in the next front's stray: the search
+  // past the strays before it finds the record with blocks counted an octet earlier, and its field
+  // terminators mend its directory, so it is written whole.
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> someUva(uva.begin(), uva.begin() + 40);
+  const std::string layout = InBlocks(someUva, 300, 6);
+  ASSERT_EQ(layout.substr(22200, 5), "10300");
+  std::string takenOut = StraysBeforeEvery(layout, 300, "7").file;
+  takenOut.erase(22200 + 300 - 3 + 75, 1);
+  const BoundedOutcome result = Convert("takenout.mrc", takenOut);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, Convert("sound.mrc", Joined(someUva)).out);
+  EXPECT_NE(result.err.find("record text mended"), std::string::npos) << result.err;
+}
+
 // A control word is a code and four digits: five octets whose length is not digits begin no
 // segment, and the record they break off is named, never written with them in it. An empty
 // control word after a record's terminator in its last segment is named, the record kept.
