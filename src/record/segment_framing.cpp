@@ -897,15 +897,17 @@ private:
 // Whether the head's segments read in step from head[at] with the blocks and strays of `habit`
 // run to the head's end, the blocks counted on from their own fronts after damage
 // (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
-// those a walk resumed at, and `places` the places where a segment was looked for. With `chains`,
+// those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
+// segment was looked for. With `chains`,
 // each walk goes along them from front to front (InStepChains); without, segment by segment.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
-                          const InStepChains *chains) {
+                          std::size_t &resumed, const InStepChains *chains) {
   std::vector<std::size_t> boundaries;
   bool cut = false;
   bool begins = true;
   places = 0;
+  resumed = 0;
   for (std::size_t resumes = 0;; ++resumes) {
     std::size_t stop = 0;
     if (chains != nullptr) {
@@ -929,6 +931,7 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     at = front;
     begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
     --strays; // the walk resumes at strays it looked for
+    ++resumed;
   }
 }
 
@@ -1071,13 +1074,15 @@ BlockHabit FindBlockHabit(std::string_view head) {
         const BlockHabit habit{block, stray, 0};
         strays = 0;
         std::size_t places = 0;
+        std::size_t resumed = 0;
         if (!chains && walked > head.size() / kControlWordLength && InStepChains::Holds(head))
           chains.emplace(head);
         const bool walks = block > stray + kControlWordLength &&
                            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places,
-                                                chains ? &*chains : nullptr);
+                                                resumed, chains ? &*chains : nullptr);
         walked += places + 1;
-        const bool share = 4 * strays >= 3 * ((head.size() - 1) / block);
+        // The fronts the walk resumed at are no evidence either way.
+        const bool share = 4 * strays >= 3 * ((head.size() - 1) / block - resumed);
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
           // A walk whose strays stand at fewer of the head's fronts may count a fraction of the
@@ -1089,9 +1094,10 @@ BlockHabit FindBlockHabit(std::string_view head) {
             const BlockHabit longer{block * times, stray, 0};
             std::size_t longerStrays = 0;
             std::size_t longerPlaces = 0;
+            std::size_t longerResumed = 0;
             if (2 * longer.block <= head.size() &&
                 WalkStraysPastDamage(head, stray, longer, 0, longerStrays, longerPlaces,
-                                     chains ? &*chains : nullptr) &&
+                                     longerResumed, chains ? &*chains : nullptr) &&
                 longerStrays >= std::max(strays, kFewestOtherFronts) &&
                 4 * longerStrays >= 3 * ((head.size() - 1) / longer.block))
               blocks = longer;

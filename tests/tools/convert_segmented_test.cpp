@@ -704,6 +704,16 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
     ExpectOnlyOwnRecords(result, someUvaSound);
     EXPECT_EQ(test_support::RecordsByLength(result.out).size(), someUva.size() - 1);
   }
+  // Seven records in 777-octet blocks with a "1" before each, an octet taken out of the third
+  // block: its last segment takes in the next front's stray. The habit is learnt past it all the
+  // same, the walk of the file's head resuming at the front after the damage, which shows nothing
+  // either way; that record is named and the others are read.
+  const std::vector<std::string> seven(lul.begin() + 53, lul.begin() + 60);
+  std::string shortHead = StraysBeforeEvery(InBlocks(seven, 777, 6), 777, "1").file;
+  shortHead.erase(2324, 1);
+  const BoundedOutcome shortHeadResult = Convert("shorthead.mrc", shortHead);
+  ExpectOnlyOwnRecords(shortHeadResult, Convert("sound.mrc", Joined(seven)));
+  EXPECT_EQ(test_support::RecordsByLength(shortHeadResult.out).size(), 6u);
   const std::vector<std::string> twelve(jazz.begin() + 570, jazz.begin() + 582);
   const BoundedOutcome thirds =
       Convert("thirds.mrc", StraysBeforeEvery(InWholeSegments(twelve, 978, 319), 978, "031").file);
