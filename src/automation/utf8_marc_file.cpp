@@ -596,9 +596,10 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       // (the writer's strays, or filler that fills out the block before it), stands where no
       // damage moved them: where only blocks counted a few octets later find it, octets put in
       // inside it pushed its own octets out past the fronts after it, and it is read with the
-      // blocks as counted. Blocks counted earlier may follow octets taken out of its directory,
-      // which its field terminators mend. The strays at the first front, which the habit was
-      // learnt from, tell nothing more of it.
+      // blocks as counted. No octet pushed out moves the fronts earlier: blocks counted earlier,
+      // such as those of another writer's file after this one's, are read as the search found
+      // them. The strays at the first front, which the habit was learnt from, tell nothing more
+      // of it.
       if (end != std::string_view::npos && counted.block != 0 &&
           origin + static_cast<std::int64_t>(end) > static_cast<std::int64_t>(counted.block) &&
           (habit.front % counted.block + counted.block - counted.front) % counted.block <=

@@ -893,20 +893,19 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
     }
     EXPECT_GE(tried, 1u);
   }
-  // An octet taken out of the directory in such a first segment, past the strays at a front,
-  // moves the blocks after it earlier, and the segment takes in the next front's stray: the search
-  // past the strays before it finds the record with blocks counted an octet earlier, and its field
-  // terminators mend its directory, so it is written whole.
+  // Two files of blocks, the second's four times as long as the first's, one after the other:
+  // the search past the damage where the blocks change finds the second file's records with its
+  // blocks, counted a few octets earlier than the first file's, which no octet pushed out of a
+  // record moves. They are read as found.
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
-  const std::vector<std::string> someUva(uva.begin(), uva.begin() + 40);
-  const std::string layout = InBlocks(someUva, 300, 6);
-  ASSERT_EQ(layout.substr(22200, 5), "10300");
-  std::string takenOut = StraysBeforeEvery(layout, 300, "7").file;
-  takenOut.erase(22200 + 300 - 3 + 75, 1);
-  const BoundedOutcome result = Convert("takenout.mrc", takenOut);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, Convert("sound.mrc", Joined(someUva)).out);
-  EXPECT_NE(result.err.find("record text mended"), std::string::npos) << result.err;
+  std::vector<std::string> both(uva.begin() + 9, uva.begin() + 13);
+  both.insert(both.end(), lul.begin() + 9, lul.begin() + 13);
+  const std::string twoFiles =
+      StraysBeforeEvery(InBlocks({both.begin(), both.begin() + 4}, 256, 6), 256, "7").file +
+      StraysBeforeEvery(InBlocks({both.begin() + 4, both.end()}, 1024, 6), 1024, "7").file;
+  const BoundedOutcome twoResult = Convert("twofiles.mrc", twoFiles);
+  ExpectOnlyOwnRecords(twoResult, Convert("sound.mrc", Joined(both)));
+  EXPECT_EQ(test_support::RecordsByLength(twoResult.out).size(), 7u);
 }
 
 // A control word is a code and four digits: five octets whose length is not digits begin no
