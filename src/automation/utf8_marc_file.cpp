@@ -193,6 +193,30 @@ bool FrontShownBefore(const segment_framing::BlockHabit &habit, std::string_view
       .ShowsFrontBefore(look, before.size() + at);
 }
 
+// Whether the segments of the record at the front of `text` (right after a front of the blocks of
+// `habit`), read in step, reach the next front of them at the end of one that goes on with the
+// record, and filler stands there: a writer fills a block out before its front, not after it, so
+// the filler is that segment's own octets pushed out of it. Blocks a fraction of the writer's put a
+// front where a segment ends and its next begins.
+bool PushesOutAtFront(std::string_view text, const segment_framing::BlockHabit &habit) {
+  if (habit.block == 0)
+    return false;
+  const std::size_t front =
+      habit.front % habit.block == 0 ? habit.block : habit.front % habit.block;
+  for (std::size_t at = 0; at < front;) {
+    const std::optional<segment_framing::ControlWord> word =
+        segment_framing::ControlWordAt(text, at);
+    if (!word || !word->lengthDigits || word->length < segment_framing::kControlWordLength ||
+        word->EndsRecord() || (at == 0) != word->BeginsRecord())
+      return false;
+    const std::size_t end = at + word->length;
+    if (end >= front)
+      return end == front && end < text.size() && record_framing::IsFiller(text[end]);
+    at = end;
+  }
+  return false;
+}
+
 // Room for octets that is not filled when it is made: only what is read into it is read from it,
 // and a buffer grown for a large look ahead is not written over once before it is read into.
 class OctetRoom {
@@ -467,6 +491,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   HabitValue = FileIsSegmentedValue ? habit : segment_framing::BlockHabit{};
   HabitOriginValue = Input->Position();
   BlocksUnsure = false;
+  BlocksShown = false;
   ChainsValue = segment_framing::SegmentChains({});
 }
 
@@ -566,7 +591,7 @@ void Utf8MarcFileClass::ReturnWholeText(std::string &sRecord) {
     MendedValue.clear();
 }
 
-void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented) {
+bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented) {
   // The search goes on from the octet after the first, a window at a time, up to the next record
   // (in a segmented file, the next segment that begins one); the stretch ends at its last octet
   // that is no filler. The first octet, which the search passes over, may hold a writer's strays
@@ -574,6 +599,7 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
   std::string first(Input->Peek(1));
   Input->Skip(1);
   std::int64_t last = start;
+  bool frontShown = false;
   for (;;) {
     const std::string_view text = Input->Peek(kSearchWindow);
     const std::size_t scanned = std::min(text.size(), kMaxRecordLength);
@@ -600,11 +626,16 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       // such as those of another writer's file after this one's, are read as the search found
       // them. The strays at the first front, which the habit was learnt from, tell nothing more
       // of it.
-      if (end != std::string_view::npos && counted.block != 0 &&
+      // That is so only where the blocks as counted read the record up to filler that begins on
+      // one of their fronts: where they read it otherwise, they may be a fraction of the writer's.
+      frontShown =
+          end != std::string_view::npos && counted.block != 0 &&
           origin + static_cast<std::int64_t>(end) > static_cast<std::int64_t>(counted.block) &&
+          FrontShownBefore(counted, first, text, end);
+      if (frontShown &&
           (habit.front % counted.block + counted.block - counted.front) % counted.block <=
               segment_framing::kLongestStray &&
-          FrontShownBefore(counted, first, text, end))
+          PushesOutAtFront(text.substr(end), counted.At(end)))
         habit = counted;
       if (habit.block != 0)
         HabitValue.front =
@@ -620,7 +651,7 @@ void Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
     first.clear();
     if (found || text.size() <= kMaxRecordLength) {
       NoteSkipped(start, last, reason);
-      return;
+      return frontShown;
     }
   }
 }
@@ -676,8 +707,8 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
           static_cast<std::size_t>(origin - HabitOriginValue +
                                    static_cast<std::int64_t>(frame.blockFront)) %
           HabitValue.block;
-      const bool readAgain =
-          frame.fault == segment_framing::Fault::kFillerBetween && BlocksUnsure && !frame.pushedOut;
+      const bool readAgain = frame.fault == segment_framing::Fault::kFillerBetween &&
+                             BlocksUnsure && !(frame.pushedOut && BlocksShown);
       BlocksUnsure = BlocksUnsure && !(frame.kind == Kind::kRecord && front == HabitValue.front);
       HabitValue.front = front;
       if (readAgain) {
@@ -686,6 +717,12 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       }
     }
     BlocksUnsure = (BlocksUnsure && !frame.blocksFilledOut) || frame.kind == Kind::kDamage;
+    BlocksShown = frame.kind != Kind::kDamage &&
+                  (BlocksShown || frame.blocksFilledOut ||
+                   std::any_of(frame.strays.begin(), frame.strays.end(),
+                               [](const segment_framing::StrayOctets &stray) {
+                                 return stray.fault == segment_framing::Fault::kBetweenSegments;
+                               }));
     switch (frame.kind) {
     case Kind::kFiller:
     case Kind::kReadOn:
@@ -709,13 +746,16 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     case Kind::kDamage:
       if (frame.end == std::string_view::npos) {
         Input->Skip(frame.start);
-        PassOver(start, SegmentFaultReason(frame.fault), true);
+        BlocksShown = PassOver(start, SegmentFaultReason(frame.fault), true);
       } else {
         // Damage whose end is known: up to the control word that begins the next record.
         const std::int64_t last = origin +
                                   static_cast<std::int64_t>(record_framing::FillerStart(
                                       text, frame.start + 1, frame.end)) -
                                   1;
+        BlocksShown = HabitValue.block != 0 &&
+                      HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue))
+                          .ShowsFrontBefore(text, frame.end);
         Input->Skip(frame.end);
         NoteSkipped(start, last, SegmentFaultReason(frame.fault));
       }

@@ -120,7 +120,9 @@ private:
   // Passes over damage that begins at the input's front (`start`), as a stretch skipped: up to
   // where a record starts inside damage or past the next record terminator, or, in a segmented
   // file, over segments out of step up to the next segment that begins a record.
-  void PassOver(std::int64_t start, std::string_view reason, bool segmented = false);
+  // Whether, in a segmented file, that record stands right after a front of the blocks as counted
+  // that the file shows there.
+  bool PassOver(std::int64_t start, std::string_view reason, bool segmented = false);
   // Reads the segment chains on to the window `text` at the input's position.
   void ReadChainsOn(std::string_view text);
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
@@ -142,10 +144,14 @@ private:
   // The blocks of a writer of blocks and the stray digits it left at the front of each, as the
   // first blocks of a segmented file show them, and where in the file the sniff's head began. The
   // blocks are counted on from the last front the file shows; after damage, until a record shows
-  // them again, they may have moved (`BlocksUnsure`).
+  // them again, they may have moved (`BlocksUnsure`). Where the file has shown them where they
+  // are counted since the last damage (`BlocksShown`: the habit's strays passed at their fronts,
+  // filler that fills a block out, or a record found past damage right after a front), filler that
+  // begins on a front a segment ends on is that segment's own octets.
   segment_framing::BlockHabit HabitValue;
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;
+  bool BlocksShown = false;
   // The segment chains the searches of a segmented file told, kept from one window to the next.
   segment_framing::SegmentChains ChainsValue{{}};
   bool EndOfFileValue = true;

@@ -893,6 +893,21 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
     }
     EXPECT_GE(tried, 1u);
   }
+  // Where no record has shown the blocks since damage moved them, a front as counted tells nothing:
+  // an octet before a file of 640-octet blocks, each of three segments and a blank, moves them all,
+  // and a segment that ends on a front as counted, the writer's blank after it, is read again
+  // with the blocks where that blank ends. Blocks learnt a fourth as long as the writer's, its
+  // segments ending on their fronts, read a record found past strays at a front as the search
+  // finds it: with them, one of its control words would stand at a front with no strays.
+  const std::vector<std::string> sixCamel(camel.begin() + 3, camel.begin() + 9);
+  const BoundedOutcome junkFirst =
+      Convert("junkfirst.mrc", "c" + InWholeSegments(sixCamel, 640, 208));
+  ExpectOnlyOwnRecords(junkFirst, Convert("sound.mrc", Joined(sixCamel)));
+  EXPECT_EQ(test_support::RecordsByLength(junkFirst.out).size(), sixCamel.size());
+  const std::vector<std::string> threeCamel(camel.begin() + 2, camel.begin() + 5);
+  const BoundedOutcome quarters = Convert(
+      "quarters.mrc", StraysBeforeEvery(InWholeSegments(threeCamel, 1252, 150), 1252, "7780").file);
+  EXPECT_EQ(quarters.out, Convert("sound.mrc", Joined(threeCamel)).out);
   // Two files of blocks, the second's four times as long as the first's, one after the other:
   // the search past the damage where the blocks change finds the second file's records with its
   // blocks, counted a few octets earlier than the first file's, which no octet pushed out of a
