@@ -620,14 +620,13 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
                                                         text.size() < kSearchWindow, habit);
       // A record found right past a front of the blocks as counted, which the file shows there
       // (the writer's strays, or filler that fills out the block before it), stands where no
-      // damage moved them: where only blocks counted a few octets later find it, octets put in
-      // inside it pushed its own octets out past the fronts after it, and it is read with the
-      // blocks as counted. No octet pushed out moves the fronts earlier: blocks counted earlier,
-      // such as those of another writer's file after this one's, are read as the search found
-      // them. The strays at the first front, which the habit was learnt from, tell nothing more
-      // of it.
-      // That is so only where the blocks as counted read the record up to filler that begins on
-      // one of their fronts: where they read it otherwise, they may be a fraction of the writer's.
+      // damage moved them. Where only blocks counted a few octets later find it, and its segments
+      // read with the blocks as counted reach their next front at filler (PushesOutAtFront), an
+      // octet put in inside it pushed its own octets out to that front: it is read with the
+      // blocks as counted, and named. Blocks that read it otherwise may be a fraction of the
+      // writer's, and no octet pushed out moves the fronts earlier (blocks counted earlier, such
+      // as those of another writer's file after this one's, are read as the search found them).
+      // The strays at the first front, which the habit was learnt from, tell nothing more of it.
       frontShown =
           end != std::string_view::npos && counted.block != 0 &&
           origin + static_cast<std::int64_t>(end) > static_cast<std::int64_t>(counted.block) &&
@@ -699,9 +698,10 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     // The blocks of a writer of blocks are counted on from the last front the file shows. Filler
     // a few octets off a front, after damage that may have moved the blocks, shows where they
     // stand now: the record is read again with them. Anywhere else it may be a segment's last
-    // octet pushed out of it, and the record is damage; so it is where the filler begins on a
-    // front as counted, right where a segment ends, though the blocks after it are counted on
-    // from where it ends.
+    // octet pushed out of it, and the record is damage. So it is where the filler begins on a
+    // front as counted, right where a segment ends, once the file has shown the blocks as counted
+    // since the last damage (`BlocksShown`), though the blocks after it are counted on from where
+    // it ends.
     if (frame.blockFront != std::string_view::npos && HabitValue.block != 0) {
       const std::size_t front =
           static_cast<std::size_t>(origin - HabitOriginValue +

@@ -898,8 +898,8 @@ private:
 // run to the head's end, the blocks counted on from their own fronts after damage
 // (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
 // those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
-// segment was looked for. With `chains`,
-// each walk goes along them from front to front (InStepChains); without, segment by segment.
+// segment was looked for. With `chains`, each walk goes along them from front to front
+// (InStepChains); without, segment by segment.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains) {
@@ -1082,7 +1082,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
                                                 resumed, chains ? &*chains : nullptr);
         walked += places + 1;
         // The fronts the walk resumed at are no evidence either way.
-        const bool share = 4 * strays >= 3 * ((head.size() - 1) / block - resumed);
+        const std::size_t fronts = (head.size() - 1) / block;
+        const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
           // A walk whose strays stand at fewer of the head's fronts may count a fraction of the
