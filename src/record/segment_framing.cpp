@@ -321,16 +321,8 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
     if (habit.stray == 0 || habit.block == 0 || from - dataAt < habit.stray)
       return std::nullopt;
     const std::size_t taken = from - habit.stray;
-    if (from % habit.block != habit.front % habit.block)
+    if (from % habit.block != habit.front % habit.block || habit.StrayAt(text, from) != 0)
       return std::nullopt;
-    // Strays before a control word that begins a record do not go on with this one: the next
-    // segment's own control word, whose code reads as a stray and whose length and first octet of
-    // data as a control word, makes them.
-    if (habit.StrayAt(text, from) != 0) {
-      const std::optional<ControlWord> afterStrays = ControlWordAt(text, from + habit.stray);
-      if (!afterStrays || !afterStrays->BeginsRecord())
-        return std::nullopt;
-    }
     const std::string_view last = text.substr(taken, habit.stray);
     const std::optional<ControlWord> word = ControlWordAt(text, from);
     if (!std::all_of(last.begin(), last.end(), IsAsciiDigit) || !word || !word->lengthDigits ||

@@ -82,13 +82,6 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
   const std::size_t block = tookIn.size() + 10;
   const std::string nextFront =
       tookIn + std::string(front - 1 + block - tookIn.size(), ' ') + "7" + Segment('0', a);
-  // The same cut inside the directory's first entry: the next segment's code reads as a stray,
-  // and its length with the first digit of its data as a control word that begins a record.
-  const std::size_t inEntry = 29;
-  const std::string tookInBeforeDigits =
-      Segment('1', a.substr(0, inEntry) + "7") + Segment('3', a.substr(inEntry));
-  const std::size_t digitsFront = inEntry + 6;
-  const std::size_t digitsBlock = tookInBeforeDigits.size() + 10;
   using S = Gathering::Stop;
   const struct {
     const char *name;
@@ -106,15 +99,6 @@ TEST(SegmentFramingTest, GathersARecordsSegments) {
        front,
        a.substr(0, cut) + "7",
        {block, 1, front}},
-      {"the same where the next segment's code and length read as a stray and a control word that "
-       "begins a record: none begins while one is open",
-       tookInBeforeDigits +
-           std::string(digitsFront - 1 + digitsBlock - tookInBeforeDigits.size(), ' ') + "7" +
-           Segment('0', a),
-       S::kStraysTakenIn,
-       digitsFront,
-       a.substr(0, inEntry) + "7",
-       {digitsBlock, 1, digitsFront}},
       {"the same where the next block's strays stand one block on from the front",
        tookIn + std::string(front + block - tookIn.size(), ' ') + "7" + Segment('0', a),
        S::kLastSegment,

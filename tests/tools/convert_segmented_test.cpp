@@ -687,23 +687,6 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   // segment the block holds. Eleven records are written, as a reader without the rule writes
   // them; the blocks a third as long cost the twelfth with or without it.
   const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
-  // An octet taken out near the end of a record's first segment, which ends on a front: the
-  // segment takes in the next front's stray, and the next segment's control word, "20205" before a
-  // digit of data, reads there as a stray and a control word that begins a record. No record
-  // begins while one is open, so the segment took the stray in, and the record is named: past the
-  // strays at a front, or first in the file, past the strays there.
-  const std::vector<std::string> someUva(uva.begin(), uva.begin() + 40);
-  const BoundedOutcome someUvaSound = Convert("sound.mrc", Joined(someUva));
-  const std::string shortBlocks = StraysBeforeEvery(InBlocks(someUva, 205, 6), 205, "7").file;
-  for (const std::size_t at : {203u, 17507u}) {
-    SCOPED_TRACE(at);
-    ASSERT_EQ(shortBlocks.substr(at + 3, 6), "720205");
-    std::string damaged = shortBlocks;
-    damaged.erase(at, 1);
-    const BoundedOutcome result = Convert("damaged.mrc", damaged);
-    ExpectOnlyOwnRecords(result, someUvaSound);
-    EXPECT_EQ(test_support::RecordsByLength(result.out).size(), someUva.size() - 1);
-  }
   // Seven records in 777-octet blocks with a "1" before each, an octet taken out of the third
   // block: its last segment takes in the next front's stray. The habit is learnt past it all the
   // same, the walk of the file's head resuming at the front after the damage, which shows nothing
