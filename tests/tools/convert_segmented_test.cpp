@@ -681,12 +681,6 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome result = Convert("fraction.mrc", fraction.file);
   EXPECT_EQ(result.out, plain.out);
   EXPECT_EQ(result.err.find(takenIn), std::string::npos) << result.err;
-  // Twelve records in segments of 319 octets of data, three to a 978-octet block, "031" before
-  // each block: a segment ends on every front of blocks a third as long, and digits of a segment
-  // and a control word after them, read as strays and a control word one block on, make no
-  // segment the block holds. Eleven records are written, as a reader without the rule writes
-  // them; the blocks a third as long cost the twelfth with or without it.
-  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
   // Seven records in 777-octet blocks with a "1" before each, an octet taken out of the third
   // block: its last segment takes in the next front's stray. The habit is learnt past it all the
   // same, the walk of the file's head resuming at the front after the damage, which shows nothing
@@ -697,6 +691,12 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const BoundedOutcome shortHeadResult = Convert("shorthead.mrc", shortHead);
   ExpectOnlyOwnRecords(shortHeadResult, Convert("sound.mrc", Joined(seven)));
   EXPECT_EQ(test_support::RecordsByLength(shortHeadResult.out).size(), 6u);
+  // Twelve records in segments of 319 octets of data, three to a 978-octet block, "031" before
+  // each block: a segment ends on every front of blocks a third as long, and digits of a segment
+  // and a control word after them, read as strays and a control word one block on, make no
+  // segment the block holds. Eleven records are written, as a reader without the rule writes
+  // them; the blocks a third as long cost the twelfth with or without it.
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
   const std::vector<std::string> twelve(jazz.begin() + 570, jazz.begin() + 582);
   const BoundedOutcome thirds =
       Convert("thirds.mrc", StraysBeforeEvery(InWholeSegments(twelve, 978, 319), 978, "031").file);
