@@ -717,12 +717,13 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       }
     }
     BlocksUnsure = (BlocksUnsure && !frame.blocksFilledOut) || frame.kind == Kind::kDamage;
+    // Filler that fills out a block clears the doubt itself.
     BlocksShown = frame.kind != Kind::kDamage &&
-                  (BlocksShown || frame.blocksFilledOut ||
-                   std::any_of(frame.strays.begin(), frame.strays.end(),
-                               [](const segment_framing::StrayOctets &stray) {
-                                 return stray.fault == segment_framing::Fault::kBetweenSegments;
-                               }));
+                  (BlocksShown || std::any_of(frame.strays.begin(), frame.strays.end(),
+                                              [](const segment_framing::StrayOctets &stray) {
+                                                return stray.fault ==
+                                                       segment_framing::Fault::kBetweenSegments;
+                                              }));
     switch (frame.kind) {
     case Kind::kFiller:
     case Kind::kReadOn:
@@ -753,9 +754,6 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
                                   static_cast<std::int64_t>(record_framing::FillerStart(
                                       text, frame.start + 1, frame.end)) -
                                   1;
-        BlocksShown = HabitValue.block != 0 &&
-                      HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue))
-                          .ShowsFrontBefore(text, frame.end);
         Input->Skip(frame.end);
         NoteSkipped(start, last, SegmentFaultReason(frame.fault));
       }

@@ -146,8 +146,8 @@ private:
   // blocks are counted on from the last front the file shows; after damage, until a record shows
   // them again, they may have moved (`BlocksUnsure`). Where the file has shown them where they
   // are counted since the last damage (`BlocksShown`: the habit's strays passed at their fronts,
-  // filler that fills a block out, or a record found past damage right after a front), filler that
-  // begins on a front a segment ends on is that segment's own octets.
+  // or a record found past damage right after a front), filler that begins on a front a segment
+  // ends on is that segment's own octets.
   segment_framing::BlockHabit HabitValue;
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;
