@@ -107,6 +107,11 @@ protected:
     EXPECT_EQ(result.err, "");
   }
 
+  // Converting `damaged` writes `written` records, each one that the plain file of `records`
+  // writes, and names the damage with the status 1 (ExpectOnlyOwnRecords).
+  void ExpectOwnRecordsWritten(const std::string &damaged, const std::vector<std::string> &records,
+                               std::size_t written) const;
+
   // Converting `before`, `damaged` and `after` writes the two records kept, as their plain file
   // does, and names the damaged segments as one stretch that does not add up to its length.
   void ExpectOneStretch(const std::string &before, const std::string &damaged,
@@ -512,6 +517,14 @@ void ExpectOnlyOwnRecords(const BoundedOutcome &result, const BoundedOutcome &so
   EXPECT_NE(result.err.find(" skipped: "), std::string::npos) << result.err;
 }
 
+void ConvertSegmentedTest::ExpectOwnRecordsWritten(const std::string &damaged,
+                                                   const std::vector<std::string> &records,
+                                                   std::size_t written) const {
+  const BoundedOutcome result = Convert("damaged.mrc", damaged);
+  ExpectOnlyOwnRecords(result, Convert("sound.mrc", Joined(records)));
+  EXPECT_EQ(test_support::RecordsByLength(result.out).size(), written);
+}
+
 // A digit inserted before the last octet of a segment pushes that octet out of it, where it reads
 // as a stray: no other block shows one, so it is no writer's habit, and the record is named and
 // not written with the digit in its last octet's place.
@@ -637,9 +650,7 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const std::vector<std::string> fourUva(uva.begin() + 83, uva.begin() + 87);
   std::string searched = strayedBlocks(fourUva, "7");
   searched.erase(3037, 1);
-  const BoundedOutcome searchedResult = Convert("searched.mrc", searched);
-  ExpectOnlyOwnRecords(searchedResult, Convert("sound.mrc", Joined(fourUva)));
-  EXPECT_EQ(test_support::RecordsByLength(searchedResult.out).size(), 3u);
+  ExpectOwnRecordsWritten(searched, fourUva, 3);
   // One block of two records, its strays "000" at the file's front, which the reader names: the
   // search past them finds the first record right after them, and it is read as the search found
   // it, whatever blocks strays in one block might count.
@@ -667,9 +678,7 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   }
   std::string digitBlocks = StraysBeforeEvery(InBlocks(digitRecords, 4096, 6), 4096, "5").file;
   digitBlocks.insert(20483, "7");
-  const BoundedOutcome digitResult = Convert("digits.mrc", digitBlocks);
-  ExpectOnlyOwnRecords(digitResult, Convert("sound.mrc", Joined(digitRecords)));
-  EXPECT_EQ(test_support::RecordsByLength(digitResult.out).size(), digitRecords.size() - 1);
+  ExpectOwnRecordsWritten(digitBlocks, digitRecords, digitRecords.size() - 1);
   // Segments of 154 octets of data, four to a 638-octet block, with two stray digits before each:
   // the blocks read as half as long, and at the front of every other one a segment that ends on
   // digits goes on with none before the next. The next front's strays stand one block on from
@@ -688,9 +697,7 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   const std::vector<std::string> seven(lul.begin() + 53, lul.begin() + 60);
   std::string shortHead = StraysBeforeEvery(InBlocks(seven, 777, 6), 777, "1").file;
   shortHead.erase(2324, 1);
-  const BoundedOutcome shortHeadResult = Convert("shorthead.mrc", shortHead);
-  ExpectOnlyOwnRecords(shortHeadResult, Convert("sound.mrc", Joined(seven)));
-  EXPECT_EQ(test_support::RecordsByLength(shortHeadResult.out).size(), 6u);
+  ExpectOwnRecordsWritten(shortHead, seven, 6);
   // Twelve records in segments of 319 octets of data, three to a 978-octet block, "031" before
   // each block: a segment ends on every front of blocks a third as long, and digits of a segment
   // and a control word after them, read as strays and a control word one block on, make no
@@ -698,10 +705,8 @@ TEST_F(ConvertSegmentedTest, StraysTakenIntoASegmentCostItsRecord) {
   // them; the blocks a third as long cost the twelfth with or without it.
   const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
   const std::vector<std::string> twelve(jazz.begin() + 570, jazz.begin() + 582);
-  const BoundedOutcome thirds =
-      Convert("thirds.mrc", StraysBeforeEvery(InWholeSegments(twelve, 978, 319), 978, "031").file);
-  ExpectOnlyOwnRecords(thirds, Convert("sound.mrc", Joined(twelve)));
-  EXPECT_EQ(test_support::RecordsByLength(thirds.out).size(), 11u);
+  ExpectOwnRecordsWritten(StraysBeforeEvery(InWholeSegments(twelve, 978, 319), 978, "031").file,
+                          twelve, 11);
   // Two records in 1,024-octet blocks behind a "7" each, the data of each block's segments as
   // given, each block filled out with blanks: a segment ends on every front of blocks half as long,
   // each other one of which shows no strays, and the file ends on a front of the longer blocks an
@@ -883,10 +888,7 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
   // segments ending on their fronts, read a record found past strays at a front as the search
   // finds it: with them, one of its control words would stand at a front with no strays.
   const std::vector<std::string> sixCamel(camel.begin() + 3, camel.begin() + 9);
-  const BoundedOutcome junkFirst =
-      Convert("junkfirst.mrc", "c" + InWholeSegments(sixCamel, 640, 208));
-  ExpectOnlyOwnRecords(junkFirst, Convert("sound.mrc", Joined(sixCamel)));
-  EXPECT_EQ(test_support::RecordsByLength(junkFirst.out).size(), sixCamel.size());
+  ExpectOwnRecordsWritten("c" + InWholeSegments(sixCamel, 640, 208), sixCamel, sixCamel.size());
   const std::vector<std::string> threeCamel(camel.begin() + 2, camel.begin() + 5);
   const BoundedOutcome quarters = Convert(
       "quarters.mrc", StraysBeforeEvery(InWholeSegments(threeCamel, 1252, 150), 1252, "7780").file);
@@ -901,9 +903,7 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
   const std::string twoFiles =
       StraysBeforeEvery(InBlocks({both.begin(), both.begin() + 4}, 256, 6), 256, "7").file +
       StraysBeforeEvery(InBlocks({both.begin() + 4, both.end()}, 1024, 6), 1024, "7").file;
-  const BoundedOutcome twoResult = Convert("twofiles.mrc", twoFiles);
-  ExpectOnlyOwnRecords(twoResult, Convert("sound.mrc", Joined(both)));
-  EXPECT_EQ(test_support::RecordsByLength(twoResult.out).size(), 7u);
+  ExpectOwnRecordsWritten(twoFiles, both, 7);
 }
 
 // A control word is a code and four digits: five octets whose length is not digits begin no
