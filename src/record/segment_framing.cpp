@@ -708,10 +708,12 @@ namespace {
 // Walks the head's segments in step from head[at], a record's first one there: past filler, and
 // at the fronts of `habit`'s blocks past its strays. Where the walk stops, the head's end when it
 // runs to it or into a segment the head cuts (`cut`); `boundaries` receives where each segment
-// after the first is looked for, and `strays` counts the strays passed.
+// after the first is looked for, and `strays` counts the strays passed. `withinBlocks` stops it
+// at a segment that would run past the next front: a writer of blocks begins each block with a
+// segment, so none of its segments spans a front.
 std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &habit,
                        std::vector<std::size_t> &boundaries, std::size_t &strays, bool &cut,
-                       bool begins = true) {
+                       bool begins = true, bool withinBlocks = false) {
   cut = false;
   while (at < head.size()) {
     const std::size_t stray = habit.StrayAt(head, at);
@@ -721,6 +723,10 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
       return head.size();
     }
     if (!word->allDigits || word->length < kControlWordLength || word->BeginsRecord() != begins)
+      return at;
+    if (withinBlocks &&
+        stray + word->length >
+            habit.block - (at + habit.block - habit.front % habit.block) % habit.block)
       return at;
     if (word->DataLength() > head.size() - at - stray - kControlWordLength) {
       cut = true;
@@ -738,8 +744,10 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
 // off: octets put in or taken out before it move every front after it, so each block is counted
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
 // of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
-// a control word of digits (every block begins with a segment). npos when the head shows none.
-std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit) {
+// a control word of digits (every block begins with a segment), one whose segment fits in the
+// block `withinBlocks`. npos when the head shows none.
+std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
+                            bool withinBlocks) {
   const std::string_view strays = head.substr(0, habit.stray);
   const std::size_t block = habit.block;
   const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
@@ -748,7 +756,8 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
       if (at > front + kLongestStray || at < stop || !StrayDigitsAt(head, at, habit.stray) ||
-          head.substr(at, habit.stray) != strays)
+          head.substr(at, habit.stray) != strays ||
+          (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;
     }
@@ -891,10 +900,12 @@ private:
 // (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
 // those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
 // segment was looked for. With `chains`, each walk goes along them from front to front
-// (InStepChains); without, segment by segment.
+// (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
+// read it.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
-                          std::size_t &resumed, const InStepChains *chains) {
+                          std::size_t &resumed, const InStepChains *chains,
+                          bool withinBlocks = false) {
   std::vector<std::size_t> boundaries;
   bool cut = false;
   bool begins = true;
@@ -902,19 +913,24 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
   resumed = 0;
   for (std::size_t resumes = 0;; ++resumes) {
     std::size_t stop = 0;
+    const std::size_t before = strays;
     if (chains != nullptr) {
       stop = chains->Walk(at, habit, begins, places, strays);
     } else {
-      stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins);
+      stop = WalkInStep(head, at, habit, boundaries, strays, cut, begins, withinBlocks);
       places = boundaries.size();
     }
+    // Within blocks, the strays a walk resumed at come off once it has passed them: a segment the
+    // head cuts there ends it first.
+    if (withinBlocks && resumes > 0 && strays > before)
+      --strays;
     if (stop == head.size())
       return true;
     if (resumes == mostResumes)
       return false;
     // Damage in the head's last block leaves no front to resume at: what came before shows the
     // habit.
-    const std::size_t front = FrontPastDamage(head, stop, habit);
+    const std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks);
     if (front == npos)
       return stop - (stop + habit.block - habit.front % habit.block) % habit.block + habit.block +
                  kLongestStray >=
@@ -922,7 +938,8 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     habit.front = front;
     at = front;
     begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
-    --strays; // the walk resumes at strays it looked for
+    if (!withinBlocks)
+      --strays; // the walk resumes at strays it looked for
     ++resumed;
   }
 }
@@ -1052,27 +1069,39 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // Each size's walk goes segment by segment until the walks have cost about one walk of the whole
   // head, then along the head's chains, told once, from front to front (InStepChains): a head of
   // many short segments makes many sizes to try, each of whose walks would otherwise read them.
+  // Where neither finds the habit, the walks are tried once more with every segment within its
+  // block: an octet taken out of a short head moves the fronts after it back, and its segments may
+  // read in step past them all the same (a segment that ended on a front takes in the stray there,
+  // and strays with the next control word read as one that runs past its block), showing no strays
+  // at most of the fronts. Those walks go segment by segment, up to about one walk of the head.
   constexpr std::size_t kMostResumes = 4;
   constexpr std::size_t kMostFractions = 8;
   std::optional<InStepChains> chains;
   std::size_t walked = 0;
-  for (const std::size_t mostResumes : {std::size_t{0}, kMostResumes}) {
+  for (const int round : {0, 1, 2}) {
+    const std::size_t mostResumes = round == 0 ? 0 : kMostResumes;
+    const bool withinBlocks = round == 2;
+    std::size_t walkedWithin = 0;
     for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
         continue;
       boundaries.clear();
       WalkInStep(head, stray, {}, boundaries, strays, cut);
       for (const std::size_t block : boundaries) {
+        if (withinBlocks && walkedWithin > head.size() / kControlWordLength)
+          break;
         const BlockHabit habit{block, stray, 0};
         strays = 0;
         std::size_t places = 0;
         std::size_t resumed = 0;
         if (!chains && walked > head.size() / kControlWordLength && InStepChains::Holds(head))
           chains.emplace(head);
-        const bool walks = block > stray + kControlWordLength &&
-                           WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places,
-                                                resumed, chains ? &*chains : nullptr);
+        const bool walks =
+            block > stray + kControlWordLength &&
+            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places, resumed,
+                                 chains && !withinBlocks ? &*chains : nullptr, withinBlocks);
         walked += places + 1;
+        walkedWithin += withinBlocks ? places + 1 : 0;
         // The fronts the walk resumed at are no evidence either way.
         const std::size_t fronts = (head.size() - 1) / block;
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));

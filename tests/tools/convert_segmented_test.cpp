@@ -752,6 +752,32 @@ std::vector<std::size_t> BlanksThatEndASegment(const std::string &layout) {
   return blanks;
 }
 
+// An octet taken out of a short file of a writer that leaves a stray digit before every block
+// moves every front after it an octet back, and the file's segments may read in step past it all
+// the same: a segment that ended on the next front takes in its stray, and a stray with the
+// control word after it reads as a control word that runs past its block. The head shows the
+// habit, each block counted from its own front; the record the octet stood in costs only itself,
+// wherever it stood.
+TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfAShortFilesHeadCostsOnlyItsRecord) {
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::string strayed = StraysBeforeEvery(InBlocks(camel, 512, 6), 512, "3").file;
+  // In the first block, the second, and later ones.
+  for (const std::size_t at : {100u, 300u, 505u, 700u, 2000u, 3000u, 5000u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = strayed;
+    damaged.erase(at, 1);
+    ExpectOwnRecordsWritten(damaged, camel, camel.size() - 1);
+  }
+  // A writer that leaves no strays, three field terminators put in before a block's front: a walk
+  // within blocks that resumes at digits before the file's last segment, which the file's end cuts,
+  // passes no stray there, and shows no habit; the records after the damage are written.
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> eight(uva.begin() + 64, uva.begin() + 72);
+  std::string noStrays = InWholeSegments(eight, 256, 250);
+  noStrays.insert(255, "\x1e\x1e\x1e");
+  ExpectOwnRecordsWritten(noStrays, eight, 7);
+}
+
 // Filler between two segments of a record is passed over only where it fills out a block of the
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
