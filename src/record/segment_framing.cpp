@@ -744,8 +744,9 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
 // off: octets put in or taken out before it move every front after it, so each block is counted
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
 // of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
-// a control word of digits (every block begins with a segment), one whose segment fits in the
-// block `withinBlocks`. npos when the head shows none.
+// a control word of digits (every block begins with a segment). `withinBlocks`, that segment fits
+// in the block, and the strays may stand before `stop` where their control word does not: the
+// segment that broke off there may have taken them in. npos when the head shows none.
 std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
                             bool withinBlocks) {
   const std::string_view strays = head.substr(0, habit.stray);
@@ -755,8 +756,8 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
     for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
-      if (at > front + kLongestStray || at < stop || !StrayDigitsAt(head, at, habit.stray) ||
-          head.substr(at, habit.stray) != strays ||
+      if (at > front + kLongestStray || at + (withinBlocks ? habit.stray : 0) < stop ||
+          !StrayDigitsAt(head, at, habit.stray) || head.substr(at, habit.stray) != strays ||
           (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;
@@ -1086,7 +1087,23 @@ BlockHabit FindBlockHabit(std::string_view head) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
         continue;
       boundaries.clear();
-      WalkInStep(head, stray, {}, boundaries, strays, cut);
+      const std::size_t broke = WalkInStep(head, stray, {}, boundaries, strays, cut);
+      if (withinBlocks && broke < head.size()) {
+        // Damage in the first block may keep the walk from the second's front, or read past it:
+        // that front, one of the first places past the first control word that show the same
+        // strays before a control word (a leader's counts and base address may read so too),
+        // stands a few octets off a block from the first.
+        constexpr std::size_t kPlacesTried = 4;
+        for (std::size_t at = stray + kControlWordLength, tried = 0;
+             at < head.size() && tried < kPlacesTried; ++at) {
+          if (head.compare(at, stray, head.substr(0, stray)) != 0 ||
+              !StrayDigitsAt(head, at, stray))
+            continue;
+          for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved)
+            boundaries.push_back(at + moved - kLongestStray);
+          ++tried;
+        }
+      }
       for (const std::size_t block : boundaries) {
         if (withinBlocks && walkedWithin > head.size() / kControlWordLength)
           break;

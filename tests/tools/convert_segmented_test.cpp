@@ -768,6 +768,29 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfAShortFilesHeadCostsOnlyItsRecord)
     damaged.erase(at, 1);
     ExpectOwnRecordsWritten(damaged, camel, camel.size() - 1);
   }
+  // The walk may stop before the second block's front: in the first record's leader, where that
+  // record is one segment (a leader's "22" and base address read as the strays "22" and a control
+  // word); or on a front, the segment before it having taken in its stray.
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
+  const std::vector<std::string> five(lul.begin(), lul.begin() + 5);
+  const struct {
+    const char *name;
+    const std::vector<std::string> &records;
+    std::size_t block;
+    const char *strays;
+    std::size_t at;
+    std::size_t written;
+  } stopped[] = {
+      {"in a leader", five, 777, "22", 12, 4},
+      {"on a front", camel, 2048, "9", 6020, 9},
+  };
+  for (const auto &c : stopped) {
+    SCOPED_TRACE(c.name);
+    std::string damaged =
+        StraysBeforeEvery(InBlocks(c.records, c.block, 6), c.block, c.strays).file;
+    damaged.erase(c.at, 1);
+    ExpectOwnRecordsWritten(damaged, c.records, c.written);
+  }
   // A writer that leaves no strays, three field terminators put in before a block's front: a walk
   // within blocks that resumes at digits before the file's last segment, which the file's end cuts,
   // passes no stray there, and shows no habit; the records after the damage are written.
