@@ -678,6 +678,9 @@ Run LongestRun(std::string_view head, const Layout &layout, SegmentChains &chain
 
 namespace {
 
+// A block holds a control word and some data: sizes that small would take in steps of any length.
+constexpr std::size_t kShortestBlock = 64;
+
 // Whether `stray` digits stand at text[at], a control word of digits after them.
 bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray) {
   if (at > text.size() || text.size() - at < stray + kControlWordLength)
@@ -746,13 +749,14 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
 // of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
 // a control word of digits (every block begins with a segment). `withinBlocks`, that segment fits
 // in the block, and the strays may stand before `stop` where their control word does not: the
-// segment that broke off there may have taken them in. npos when the head shows none.
+// segment that broke off there may have taken them in. npos when the head shows none; `looked`
+// counts the fronts looked at.
 std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
-                            bool withinBlocks) {
+                            bool withinBlocks, std::size_t &looked) {
   const std::string_view strays = head.substr(0, habit.stray);
   const std::size_t block = habit.block;
   const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
-  for (std::size_t front = firstFront; front < head.size(); front += block) {
+  for (std::size_t front = firstFront; front < head.size(); front += block, ++looked) {
     for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
@@ -902,11 +906,12 @@ private:
 // those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
 // segment was looked for. With `chains`, each walk goes along them from front to front
 // (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
-// read it.
+// read it; `looked`, where given, receives the fronts looked at past damage.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains,
-                          bool withinBlocks = false) {
+                          bool withinBlocks = false, std::size_t *looked = nullptr) {
+  std::size_t fronts = 0;
   std::vector<std::size_t> boundaries;
   bool cut = false;
   bool begins = true;
@@ -931,7 +936,9 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       return false;
     // Damage in the head's last block leaves no front to resume at: what came before shows the
     // habit.
-    const std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks);
+    const std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks, fronts);
+    if (looked != nullptr)
+      *looked = fronts;
     if (front == npos)
       return stop - (stop + habit.block - habit.front % habit.block) % habit.block + habit.block +
                  kLongestStray >=
@@ -995,7 +1002,6 @@ BlockSigns SignsOfBlocks(std::string_view head) {
 // blocks divides, but the fronts of that fraction seldom begin a segment. A block holds a control
 // word and some data: sizes that small would take in steps of any length. 0 when none is.
 std::size_t BlockOfSigns(const BlockSigns &signs) {
-  constexpr std::size_t kShortestBlock = 64;
   constexpr std::size_t kFewestSteps = 2;
   // Each size tried is one that two of the first steps share: damage among them leaves others.
   constexpr std::size_t kStepsPaired = 16;
@@ -1083,6 +1089,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
     const std::size_t mostResumes = round == 0 ? 0 : kMostResumes;
     const bool withinBlocks = round == 2;
     std::size_t walkedWithin = 0;
+    std::size_t lookedWithin = 0;
     for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
         continue;
@@ -1099,13 +1106,16 @@ BlockHabit FindBlockHabit(std::string_view head) {
           if (head.compare(at, stray, head.substr(0, stray)) != 0 ||
               !StrayDigitsAt(head, at, stray))
             continue;
-          for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved)
-            boundaries.push_back(at + moved - kLongestStray);
+          for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
+            if (at + moved - kLongestStray >= kShortestBlock)
+              boundaries.push_back(at + moved - kLongestStray);
+          }
           ++tried;
         }
       }
       for (const std::size_t block : boundaries) {
-        if (withinBlocks && walkedWithin > head.size() / kControlWordLength)
+        if (withinBlocks &&
+            (walkedWithin > head.size() / kControlWordLength || lookedWithin > head.size()))
           break;
         const BlockHabit habit{block, stray, 0};
         strays = 0;
@@ -1113,12 +1123,14 @@ BlockHabit FindBlockHabit(std::string_view head) {
         std::size_t resumed = 0;
         if (!chains && walked > head.size() / kControlWordLength && InStepChains::Holds(head))
           chains.emplace(head);
-        const bool walks =
-            block > stray + kControlWordLength &&
-            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places, resumed,
-                                 chains && !withinBlocks ? &*chains : nullptr, withinBlocks);
+        std::size_t looked = 0;
+        const bool walks = block > stray + kControlWordLength &&
+                           WalkStraysPastDamage(
+                               head, stray, habit, mostResumes, strays, places, resumed,
+                               chains && !withinBlocks ? &*chains : nullptr, withinBlocks, &looked);
         walked += places + 1;
         walkedWithin += withinBlocks ? places + 1 : 0;
+        lookedWithin += withinBlocks ? looked : 0;
         // The fronts the walk resumed at are no evidence either way.
         const std::size_t fronts = (head.size() - 1) / block;
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
