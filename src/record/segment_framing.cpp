@@ -1080,7 +1080,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // block: an octet taken out of a short head moves the fronts after it back, and its segments may
   // read in step past them all the same (a segment that ended on a front takes in the stray there,
   // and strays with the next control word read as one that runs past its block), showing no strays
-  // at most of the fronts. Those walks go segment by segment, up to about one walk of the head.
+  // at most of the fronts. Those walks go segment by segment, up to about one walk of the head,
+  // and look at about as many fronts past damage as the head holds octets.
   constexpr std::size_t kMostResumes = 4;
   constexpr std::size_t kMostFractions = 8;
   std::optional<InStepChains> chains;
