@@ -1132,8 +1132,12 @@ BlockHabit FindBlockHabit(std::string_view head) {
         walked += places + 1;
         walkedWithin += withinBlocks ? places + 1 : 0;
         lookedWithin += withinBlocks ? looked : 0;
-        // The fronts the walk resumed at are no evidence either way.
-        const std::size_t fronts = (head.size() - 1) / block;
+        // The fronts the walk resumed at are no evidence either way; within blocks, nor is a front
+        // too near the head's end to show strays and a control word.
+        const std::size_t fronts =
+            (head.size() - 1 -
+             (withinBlocks ? std::min(head.size() - 1, stray + kControlWordLength) : 0)) /
+            block;
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {

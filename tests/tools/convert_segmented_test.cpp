@@ -758,7 +758,7 @@ std::vector<std::size_t> BlanksThatEndASegment(const std::string &layout) {
 // control word after it reads as a control word that runs past its block. The head shows the
 // habit, each block counted from its own front; the record the octet stood in costs only itself,
 // wherever it stood.
-TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfAShortFilesHeadCostsOnlyItsRecord) {
+TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyItsRecord) {
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::string strayed = StraysBeforeEvery(InBlocks(camel, 512, 6), 512, "3").file;
   // In the first block, the second, and later ones.
@@ -770,7 +770,8 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfAShortFilesHeadCostsOnlyItsRecord)
   }
   // The walk may stop before the second block's front: in the first record's leader, where that
   // record is one segment (a leader's "22" and base address read as the strays "22" and a control
-  // word); or on a front, the segment before it having taken in its stray.
+  // word); or on a front, the segment before it having taken in its stray. And an octet put in
+  // moves the file's end onto a front, which shows nothing either way.
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> five(lul.begin(), lul.begin() + 5);
   const struct {
@@ -779,16 +780,21 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfAShortFilesHeadCostsOnlyItsRecord)
     std::size_t block;
     const char *strays;
     std::size_t at;
+    bool putIn; // a "0" put in there, not an octet taken out
     std::size_t written;
   } stopped[] = {
-      {"in a leader", five, 777, "22", 12, 4},
-      {"on a front", camel, 2048, "9", 6020, 9},
+      {"in a leader", five, 777, "22", 12, false, 4},
+      {"on a front", camel, 2048, "9", 6020, false, 9},
+      {"the file's end on a front", camel, 2047, "9", 3492, true, 9},
   };
   for (const auto &c : stopped) {
     SCOPED_TRACE(c.name);
     std::string damaged =
         StraysBeforeEvery(InBlocks(c.records, c.block, 6), c.block, c.strays).file;
-    damaged.erase(c.at, 1);
+    if (c.putIn)
+      damaged.insert(c.at, "0");
+    else
+      damaged.erase(c.at, 1);
     ExpectOwnRecordsWritten(damaged, c.records, c.written);
   }
   // A writer that leaves no strays, three field terminators put in before a block's front: a walk
