@@ -1096,11 +1096,12 @@ BlockHabit FindBlockHabit(std::string_view head) {
         continue;
       boundaries.clear();
       const std::size_t broke = WalkInStep(head, stray, {}, boundaries, strays, cut);
-      if (withinBlocks && broke < head.size()) {
+      if (withinBlocks && broke < head.size() && stop < head.size()) {
         // Damage in the first block may keep the walk from the second's front, or read past it:
         // that front, one of the first places past the first control word that show the same
         // strays before a control word (a leader's counts and base address may read so too),
-        // stands a few octets off a block from the first.
+        // stands a few octets off a block from the first. Not where the head's segments read in
+        // step from its first octet to its end with no strays, as a sound file without them does.
         constexpr std::size_t kPlacesTried = 4;
         for (std::size_t at = stray + kControlWordLength, tried = 0;
              at < head.size() && tried < kPlacesTried; ++at) {
