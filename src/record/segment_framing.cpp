@@ -1095,8 +1095,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
         continue;
       boundaries.clear();
-      const std::size_t broke = WalkInStep(head, stray, {}, boundaries, strays, cut);
-      if (withinBlocks && broke < head.size() && stop < head.size()) {
+      WalkInStep(head, stray, {}, boundaries, strays, cut);
+      if (withinBlocks && stop < head.size()) {
         // Damage in the first block may keep the walk from the second's front, or read past it:
         // that front, one of the first places past the first control word that show the same
         // strays before a control word (a leader's counts and base address may read so too),

@@ -770,8 +770,8 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyIts
   }
   // The walk may stop before the second block's front: in the first record's leader, where that
   // record is one segment (a leader's "22" and base address read as the strays "22" and a control
-  // word); or on a front, the segment before it having taken in its stray. And an octet put in
-  // moves the file's end onto a front, which shows nothing either way.
+  // word), or in its control word; or on a front, the segment before it having taken in its stray.
+  // And an octet put in moves the file's end onto a front, which shows nothing either way.
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> five(lul.begin(), lul.begin() + 5);
   const struct {
@@ -784,6 +784,7 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyIts
     std::size_t written;
   } stopped[] = {
       {"in a leader", five, 777, "22", 12, false, 4},
+      {"in the first control word", five, 775, "22", 2, false, 4},
       {"on a front", camel, 2048, "9", 6020, false, 9},
       {"the file's end on a front", camel, 2047, "9", 3492, true, 9},
   };
