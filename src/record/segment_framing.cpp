@@ -1089,7 +1089,7 @@ BlockHabit FindBlockHabit(std::string_view head) {
   for (const int round : {0, 1, 2}) {
     const std::size_t mostResumes = round == 0 ? 0 : kMostResumes;
     const bool withinBlocks = round == 2;
-    std::size_t walkedWithin = 0;
+    const std::size_t walkedBefore = walked;
     std::size_t lookedWithin = 0;
     for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
       if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
@@ -1116,8 +1116,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
         }
       }
       for (const std::size_t block : boundaries) {
-        if (withinBlocks &&
-            (walkedWithin > head.size() / kControlWordLength || lookedWithin > head.size()))
+        if (withinBlocks && (walked - walkedBefore > head.size() / kControlWordLength ||
+                             lookedWithin > head.size()))
           break;
         const BlockHabit habit{block, stray, 0};
         strays = 0;
@@ -1131,7 +1131,6 @@ BlockHabit FindBlockHabit(std::string_view head) {
                                head, stray, habit, mostResumes, strays, places, resumed,
                                chains && !withinBlocks ? &*chains : nullptr, withinBlocks, &looked);
         walked += places + 1;
-        walkedWithin += withinBlocks ? places + 1 : 0;
         lookedWithin += withinBlocks ? looked : 0;
         // The fronts the walk resumed at are no evidence either way; within blocks, nor is a front
         // too near the head's end to show strays and a control word.
