@@ -1096,12 +1096,13 @@ BlockHabit FindBlockHabit(std::string_view head) {
         continue;
       boundaries.clear();
       WalkInStep(head, stray, {}, boundaries, strays, cut);
-      if (withinBlocks && stop < head.size()) {
+      if (withinBlocks && (stop < head.size() || inStepPlaces <= kFewestOtherFronts)) {
         // Damage in the first block may keep the walk from the second's front, or read past it:
         // that front, one of the first places past the first control word that show the same
         // strays before a control word (a leader's counts and base address may read so too),
         // stands a few octets off a block from the first. Not where the head's segments read in
-        // step from its first octet to its end with no strays, as a sound file without them does.
+        // step with no strays from its first octet, past more places than a habit needs fronts,
+        // to its end, as a sound file without them does.
         constexpr std::size_t kPlacesTried = 4;
         for (std::size_t at = stray + kControlWordLength, tried = 0;
              at < head.size() && tried < kPlacesTried; ++at) {

@@ -771,29 +771,35 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyIts
   // The walk may stop before the second block's front: in the first record's leader, where that
   // record is one segment (a leader's "22" and base address read as the strays "22" and a control
   // word), or in its control word; or on a front, the segment before it having taken in its stray.
-  // And an octet put in moves the file's end onto a front, which shows nothing either way.
+  // And an octet put in moves the file's end onto a front, which shows nothing either way. A
+  // blank put in a file's first record can leave its strays and first control word reading as one
+  // segment that the file cuts: the file's segments read in step with no strays to its end, though
+  // past no place at all.
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> five(lul.begin(), lul.begin() + 5);
+  const std::vector<std::string> six(camel.begin() + 2, camel.begin() + 8);
   const struct {
     const char *name;
     const std::vector<std::string> &records;
     std::size_t block;
     const char *strays;
     std::size_t at;
-    bool putIn; // a "0" put in there, not an octet taken out
+    const char *putIn; // octets put in there, where given, not an octet taken out
     std::size_t written;
   } stopped[] = {
-      {"in a leader", five, 777, "22", 12, false, 4},
-      {"in the first control word", five, 775, "22", 2, false, 4},
-      {"on a front", camel, 2048, "9", 6020, false, 9},
-      {"the file's end on a front", camel, 2047, "9", 3492, true, 9},
+      {"in a leader", five, 777, "22", 12, nullptr, 4},
+      {"in the first control word", five, 775, "22", 2, nullptr, 4},
+      {"on a front", camel, 2048, "9", 6020, nullptr, 9},
+      {"the file's end on a front", camel, 2047, "9", 3492, "0", 9},
+      {"the strays and first control word read as a segment the file cuts", six, 777, "19", 143,
+       " ", 5},
   };
   for (const auto &c : stopped) {
     SCOPED_TRACE(c.name);
     std::string damaged =
         StraysBeforeEvery(InBlocks(c.records, c.block, 6), c.block, c.strays).file;
-    if (c.putIn)
-      damaged.insert(c.at, "0");
+    if (c.putIn != nullptr)
+      damaged.insert(c.at, c.putIn);
     else
       damaged.erase(c.at, 1);
     ExpectOwnRecordsWritten(damaged, c.records, c.written);
