@@ -680,6 +680,8 @@ namespace {
 
 // A block holds a control word and some data: sizes that small would take in steps of any length.
 constexpr std::size_t kShortestBlock = 64;
+// The fronts past damage where a walk within blocks looks for the blocks going on.
+constexpr std::size_t kMostFrontsPastDamage = 16;
 
 // Whether `stray` digits stand at text[at], a control word of digits after them.
 bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray) {
@@ -756,7 +758,11 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
   const std::string_view strays = head.substr(0, habit.stray);
   const std::size_t block = habit.block;
   const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
-  for (std::size_t front = firstFront; front < head.size(); front += block, ++looked) {
+  // Within blocks, damage of a few octets moves the fronts right past it: a few are looked at.
+  const std::size_t lastFront =
+      withinBlocks ? std::min(head.size(), firstFront + (kMostFrontsPastDamage + 1) * block)
+                   : head.size();
+  for (std::size_t front = firstFront; front < lastFront; front += block, ++looked) {
     for (std::size_t moved = 0; moved <= 2 * kLongestStray; ++moved) {
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
