@@ -912,11 +912,13 @@ private:
 // those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
 // segment was looked for. With `chains`, each walk goes along them from front to front
 // (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
-// read it; `looked`, where given, receives the fronts looked at past damage.
+// read it; `looked`, where given, receives the fronts looked at past damage, and `outOfResumes`
+// where the walk broke off once more after its last resume (0 where it did not).
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains,
-                          bool withinBlocks = false, std::size_t *looked = nullptr) {
+                          bool withinBlocks = false, std::size_t *looked = nullptr,
+                          std::size_t *outOfResumes = nullptr) {
   std::size_t fronts = 0;
   std::vector<std::size_t> boundaries;
   bool cut = false;
@@ -938,8 +940,11 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       --strays;
     if (stop == head.size())
       return true;
-    if (resumes == mostResumes)
+    if (resumes == mostResumes) {
+      if (outOfResumes != nullptr)
+        *outOfResumes = stop;
       return false;
+    }
     // Damage in the head's last block leaves no front to resume at: what came before shows the
     // habit.
     const std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks, fronts);
@@ -1133,18 +1138,29 @@ BlockHabit FindBlockHabit(std::string_view head) {
         if (!chains && walked > head.size() / kControlWordLength && InStepChains::Holds(head))
           chains.emplace(head);
         std::size_t looked = 0;
-        const bool walks = block > stray + kControlWordLength &&
-                           WalkStraysPastDamage(
-                               head, stray, habit, mostResumes, strays, places, resumed,
-                               chains && !withinBlocks ? &*chains : nullptr, withinBlocks, &looked);
+        std::size_t outOfResumes = 0;
+        bool walks = block > stray + kControlWordLength &&
+                     WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places, resumed,
+                                          chains && !withinBlocks ? &*chains : nullptr,
+                                          withinBlocks, &looked, &outOfResumes);
         walked += places + 1;
         lookedWithin += withinBlocks ? looked : 0;
         // The fronts the walk resumed at are no evidence either way; within blocks, nor is a front
         // too near the head's end to show strays and a control word.
-        const std::size_t fronts =
-            (head.size() - 1 -
-             (withinBlocks ? std::min(head.size() - 1, stray + kControlWordLength) : 0)) /
-            block;
+        const auto frontsBefore = [&](std::size_t end) {
+          return (end - 1 - (withinBlocks ? std::min(end - 1, stray + kControlWordLength) : 0)) /
+                 block;
+        };
+        std::size_t fronts = frontsBefore(head.size());
+        // A walk that breaks off once more after its last resume shows the habit of the head up
+        // to there, as a head that ended there would, where damage stands at one in four of those
+        // fronts at most: a file damaged all through holds more damage in its head than a walk
+        // resumes past.
+        if (mostResumes > 0 && outOfResumes > stray &&
+            4 * (resumed + 1) <= frontsBefore(outOfResumes)) {
+          walks = true;
+          fronts = frontsBefore(outOfResumes);
+        }
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
@@ -1657,6 +1673,45 @@ bool TakesInStrays(std::string_view text, std::size_t at, SegmentChains &chains)
   return GatherSegments(text, at, data, &chains).stop == Gathering::Stop::kStraysTakenIn;
 }
 
+// Whether the text shows a front of blocks of `habit`'s size at text[at], counted anew: the
+// writer's strays there before a control word, and the segments read in step from it past the
+// strays at the next two fronts, each within its block. `steps` counts down the segments read.
+bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &habit,
+                    std::size_t &steps) {
+  constexpr std::size_t kFrontsInStep = 3;
+  const BlockHabit counted{habit.block, habit.stray, at % habit.block};
+  std::size_t fronts = 0;
+  const std::optional<ControlWord> first = ControlWordAt(text, at + habit.stray);
+  bool begins = first && first->BeginsRecord();
+  for (std::size_t next = at; fronts < kFrontsInStep; --steps) {
+    if (steps == 0)
+      return false;
+    const std::size_t stray = counted.StrayAt(text, next);
+    const std::size_t room = habit.block - (next + habit.block - at % habit.block) % habit.block;
+    if (room == habit.block && stray == 0)
+      return false;
+    const std::optional<ControlWord> word = ControlWordAt(text, next + stray);
+    if (!word || !word->allDigits || word->length < kControlWordLength ||
+        word->BeginsRecord() != begins || stray + word->length > room)
+      return false;
+    fronts += stray > 0 ? 1 : 0;
+    begins = word->EndsRecord();
+    next = PastFiller(text, next + stray + word->length);
+  }
+  return true;
+}
+
+// The first place in text[from, to) where the text shows fronts of blocks of `habit`'s size
+// counted anew (FrontsInStepAt), up to `steps` segments read; npos where none does.
+std::size_t FrontsShownAnew(std::string_view text, std::size_t from, std::size_t to,
+                            const BlockHabit &habit, std::size_t &steps) {
+  for (std::size_t at = from; at < to && steps > 0; ++at) {
+    if (StrayDigitsAt(text, at, habit.stray) && FrontsInStepAt(text, at, habit, steps))
+      return at;
+  }
+  return npos;
+}
+
 } // namespace
 
 std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
@@ -1667,8 +1722,7 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
   // Each other count of the blocks is searched only up to where the habit's finds a record.
   const BlockHabit given = habit;
   SegmentChains counted(text, given);
-  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved) {
-    const std::size_t by = moved <= kLongestStray ? moved : given.block - (moved - kLongestStray);
+  const auto search = [&](std::size_t by) {
     const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
     // The chains of this count, and of the blocks as counted, are told once for all the places
     // it gives up.
@@ -1682,6 +1736,30 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
       found = at;
       habit = other;
     }
+  };
+  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved)
+    search(moved <= kLongestStray ? moved : given.block - (moved - kLongestStray));
+  if (given.stray == 0)
+    return found;
+  // Damage inside a long record may have moved the blocks after it further than that, each octet
+  // put in or taken out moving them on: they are counted too from each place past `from` where the
+  // text shows their fronts again (the writer's strays at three in step), a few counts at most,
+  // the segments read for them no more than the octets searched.
+  constexpr std::size_t kMostCountsAnew = 4;
+  std::vector<std::size_t> tried;
+  std::size_t steps = std::min(to, found) - std::min(from, std::min(to, found));
+  for (std::size_t at = from; tried.size() < kMostCountsAnew;) {
+    const std::size_t shown = FrontsShownAnew(text, at, std::min(to, found), given, steps);
+    if (shown == npos)
+      break;
+    const std::size_t by =
+        (shown % given.block + given.block - given.front % given.block) % given.block;
+    if (by > kLongestStray && by < given.block - kLongestStray &&
+        std::find(tried.begin(), tried.end(), by) == tried.end()) {
+      tried.push_back(by);
+      search(by);
+    }
+    at = shown + 1;
   }
   return found;
 }

@@ -362,8 +362,10 @@ std::size_t NextSegmentStart(std::string_view text, std::size_t from, std::size_
 
 // The same after damage, which may have moved the blocks of `habit` a few octets (octets put in or
 // taken out): the first place where a segment begins a record with the blocks counted from a front
-// up to kLongestStray octets either way of the habit's; `habit` receives the blocks that place was
-// found with, its own where they find it as early.
+// up to kLongestStray octets either way of the habit's, or, where the habit has strays, from a few
+// places where the text shows fronts again further off (damage inside a long record moves them on
+// an octet at a time); `habit` receives the blocks that place was found with, its own where they
+// find it as early.
 std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
                                        bool reachesEnd, BlockHabit &habit);
 

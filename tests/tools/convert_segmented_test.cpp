@@ -814,6 +814,44 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyIts
   ExpectOwnRecordsWritten(noStrays, eight, 7);
 }
 
+// A file damaged all through: an octet taken out every 3,000 octets of a file whose writer leaves
+// stray digits before every block. Its head holds more damage than a walk of the head resumes
+// past, and shows the habit up to where the walk breaks off once more, as a file that ended there
+// would; a long record that holds several of those octets moves the blocks after it further than
+// a few octets, and they are counted anew from where the file shows their fronts again. Each octet
+// costs only the record it stood in.
+TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  std::string everywhere = StraysBeforeEvery(InBlocks(uva, 512, 6), 512, "19").file;
+  const std::size_t takenOut = (everywhere.size() - 1500) / 3000 + 1;
+  for (std::size_t octet = takenOut; octet > 0; --octet)
+    everywhere.erase(1500 + (octet - 1) * 3000, 1);
+  ASSERT_GT(takenOut, 60u);
+  ExpectOwnRecordsWritten(everywhere, uva, uva.size() - takenOut);
+
+  // The long record's data may be digits, which read as strays before a control word a block
+  // apart all through it: the fronts counted anew are those the segments read in step past.
+  std::string digits;
+  for (std::size_t octet = 0; octet < 10500; ++octet)
+    digits += static_cast<char>('0' + octet % 10);
+  const std::string longOfDigits = test_support::BuildRecordText(
+      test_support::kBookLeader, {{"001", "ocmlong"},
+                                  {"008", test_support::Book008()},
+                                  {"500", "  " + kSf + "a" + digits + "."}});
+  const std::string longOfLetters = Book(1500);
+  for (const std::string *longOne : {&longOfLetters, &longOfDigits}) {
+    SCOPED_TRACE(longOne == &longOfDigits ? "digits" : "letters");
+    std::vector<std::string> books = Books(60);
+    books.insert(books.begin() + 40, *longOne);
+    std::string damaged = StraysBeforeEvery(InBlocks(books, 512, 6), 512, "19").file;
+    const std::size_t inside = damaged.find(longOne->substr(0, 12));
+    ASSERT_NE(inside, std::string::npos);
+    for (std::size_t octet = 6; octet > 0; --octet)
+      damaged.erase(inside + octet * 1500, 1);
+    ExpectOwnRecordsWritten(damaged, books, books.size() - 1);
+  }
+}
+
 // Filler between two segments of a record is passed over only where it fills out a block of the
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
