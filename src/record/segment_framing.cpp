@@ -1716,52 +1716,81 @@ std::size_t FrontsShownAnew(std::string_view text, std::size_t from, std::size_t
 
 std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, std::size_t to,
                                        bool reachesEnd, BlockHabit &habit) {
-  std::size_t found = NextSegmentStart(text, from, to, reachesEnd, habit);
   if (habit.block == 0)
-    return found;
-  // Each other count of the blocks is searched only up to where the habit's finds a record.
+    return NextSegmentStart(text, from, to, reachesEnd, habit);
+  to = std::min(to, text.size());
+  // The counts of the blocks: as counted, then from a front a few octets either way. Damage inside
+  // a long record may have moved the blocks after it further than that, each octet put in or taken
+  // out moving them on: where the writer leaves strays, they are counted too from a few places
+  // where the text shows their fronts again (the strays at three in step), the segments read for
+  // them no more than the octets looked at. The first place any count finds wins, the earlier
+  // count where two find the same. Each count's chains, and those of the blocks as counted, are
+  // told once for all the places it gives up; the counts are searched a stretch at a time, all of
+  // them over one stretch before the next, the stretches doubling, so that a search costs them
+  // the octets up to the record it finds, not up to the end of the text.
+  constexpr std::size_t kMostCountsAnew = 4;
+  constexpr std::size_t kFirstStretch = 4096;
+  struct Count {
+    BlockHabit habit;
+    SegmentChains chains;
+    std::size_t searched; // up to where it has been searched
+  };
   const BlockHabit given = habit;
   SegmentChains counted(text, given);
-  const auto search = [&](std::size_t by) {
+  std::vector<Count> counts;
+  counts.reserve(1 + 2 * kLongestStray + kMostCountsAnew);
+  const auto countFrom = [&](std::size_t by) {
     const BlockHabit other{given.block, given.stray, (given.front + by) % given.block};
-    // The chains of this count, and of the blocks as counted, are told once for all the places
-    // it gives up.
-    SegmentChains chains(text, other);
-    std::size_t at = NextSegmentStart(text, from, std::min(to, found), reachesEnd, chains);
+    counts.push_back({other, SegmentChains(text, other), from});
+  };
+  countFrom(0);
+  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved)
+    countFrom(moved <= kLongestStray ? moved : given.block - (moved - kLongestStray));
+  std::size_t found = npos;
+  const auto search = [&](std::size_t index, std::size_t end) {
+    Count &count = counts[index];
+    if (count.searched >= end)
+      return;
+    std::size_t at = NextSegmentStart(text, count.searched, end, reachesEnd, count.chains);
     // A record one of whose segments took in the strays at a front of the blocks as counted is
     // damage however else they are counted: the strays one block on show them counted from there.
-    while (at < found && TakesInStrays(text, at, counted))
-      at = NextSegmentStart(text, at + 1, std::min(to, found), reachesEnd, chains);
+    while (index > 0 && at < end && TakesInStrays(text, at, counted))
+      at = NextSegmentStart(text, at + 1, end, reachesEnd, count.chains);
+    count.searched = end;
     if (at < found) {
       found = at;
-      habit = other;
+      habit = count.habit;
     }
   };
-  for (std::size_t moved = 1; moved <= 2 * kLongestStray; ++moved)
-    search(moved <= kLongestStray ? moved : given.block - (moved - kLongestStray));
-  if (given.stray == 0)
-    return found;
-  // Damage inside a long record may have moved the blocks after it further than that, each octet
-  // put in or taken out moving them on: they are counted too from each place past `from` where the
-  // text shows their fronts again (the writer's strays at three in step), a few counts at most,
-  // the segments read for them no more than the octets searched.
-  constexpr std::size_t kMostCountsAnew = 4;
-  std::vector<std::size_t> tried;
-  std::size_t steps = std::min(to, found) - std::min(from, std::min(to, found));
-  for (std::size_t at = from; tried.size() < kMostCountsAnew;) {
-    const std::size_t shown = FrontsShownAnew(text, at, std::min(to, found), given, steps);
-    if (shown == npos)
-      break;
-    const std::size_t by =
-        (shown % given.block + given.block - given.front % given.block) % given.block;
-    if (by > kLongestStray && by < given.block - kLongestStray &&
-        std::find(tried.begin(), tried.end(), by) == tried.end()) {
-      tried.push_back(by);
-      search(by);
+  std::vector<std::size_t> movedAnew;
+  std::size_t lookedAnew = from;
+  std::size_t steps = 0;
+  std::size_t stepsUpTo = from; // the octets whose steps have been given
+  for (std::size_t stretch = kFirstStretch;; stretch *= 2) {
+    const std::size_t limit = to - std::min(to, from) > stretch ? from + stretch : to;
+    for (std::size_t index = 0; index < counts.size(); ++index)
+      search(index, std::min(limit, found));
+    while (given.stray != 0 && movedAnew.size() < kMostCountsAnew &&
+           lookedAnew < std::min(limit, found)) {
+      const std::size_t end = std::min(limit, found);
+      steps += end - std::min(end, stepsUpTo);
+      stepsUpTo = std::max(stepsUpTo, end);
+      const std::size_t shown = FrontsShownAnew(text, lookedAnew, end, given, steps);
+      lookedAnew = shown == npos ? end : shown + 1;
+      if (shown == npos)
+        break;
+      const std::size_t by =
+          (shown % given.block + given.block - given.front % given.block) % given.block;
+      if (by > kLongestStray && by < given.block - kLongestStray &&
+          std::find(movedAnew.begin(), movedAnew.end(), by) == movedAnew.end()) {
+        movedAnew.push_back(by);
+        countFrom(by);
+        search(counts.size() - 1, std::min(limit, found));
+      }
     }
-    at = shown + 1;
+    if (found != npos || limit == to)
+      return found;
   }
-  return found;
 }
 
 namespace {
