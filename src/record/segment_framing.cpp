@@ -1696,7 +1696,15 @@ bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &hab
       return false;
     fronts += stray > 0 ? 1 : 0;
     begins = word->EndsRecord();
-    next = PastFiller(text, next + stray + word->length);
+    // Filler after a segment fills out its block at most: it is read up to the next front, each
+    // octet of it a step.
+    const std::size_t front = std::min(next + room, text.size());
+    const std::size_t end = next + stray + word->length;
+    for (next = end; next < front && record_framing::IsFiller(text[next]);)
+      ++next;
+    if (next - end >= steps)
+      return false;
+    steps -= next - end;
   }
   return true;
 }
@@ -1788,8 +1796,31 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
         search(counts.size() - 1, std::min(limit, found));
       }
     }
-    if (found != npos || limit == to)
-      return found;
+    if (found == npos && limit < to)
+      continue;
+    // A record that lies within a block is found at the same place however the blocks are
+    // counted, and the count as given wins: where the text shows no block beginning at its next
+    // front past the record, and another count that finds the record there shows one at its own,
+    // the blocks are counted so. Else each record after it that spans a front reads as damage.
+    // Not where the search passed over no more than the habit's strays, which move no front: the
+    // front past the record may have moved for damage after it, which the blocks as given tell
+    // (kStraysTakenIn).
+    const auto nextFront = [found](const BlockHabit &blocks) {
+      return found +
+             (blocks.front % blocks.block + blocks.block - found % blocks.block) % blocks.block;
+    };
+    if (found != npos && found - from >= given.stray && habit.front == given.front &&
+        !BlockBeginsAt(text, nextFront(given), given)) {
+      for (std::size_t index = 1; index < counts.size(); ++index) {
+        Count &count = counts[index];
+        if (BlockBeginsAt(text, nextFront(count.habit), count.habit) &&
+            NextSegmentStart(text, found, found + 1, reachesEnd, count.chains) == found) {
+          habit = count.habit;
+          break;
+        }
+      }
+    }
+    return found;
   }
 }
 

@@ -814,12 +814,12 @@ TEST_F(ConvertSegmentedTest, AnOctetTakenOutOfOrPutInAShortFilesHeadCostsOnlyIts
   ExpectOwnRecordsWritten(noStrays, eight, 7);
 }
 
-// A file damaged all through: an octet taken out every 3,000 octets of a file whose writer leaves
-// stray digits before every block. Its head holds more damage than a walk of the head resumes
-// past, and shows the habit up to where the walk breaks off once more, as a file that ended there
-// would; a long record that holds several of those octets moves the blocks after it further than
-// a few octets, and they are counted anew from where the file shows their fronts again. Each octet
-// costs only the record it stood in.
+// Octets taken out of a file whose writer leaves stray digits before every block cost only the
+// records they stood in, however many there are and wherever the blocks after them stand. One
+// every 3,000 octets: the head holds more damage than a walk of the head resumes past, and shows
+// the habit up to where the walk breaks off once more, as a file that ended there would. Several in
+// one long record move the blocks after it further than a few octets: they are counted anew from
+// where the file shows their fronts again.
 TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   std::string everywhere = StraysBeforeEvery(InBlocks(uva, 512, 6), 512, "19").file;
@@ -850,6 +850,25 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
       damaged.erase(inside + octet * 1500, 1);
     ExpectOwnRecordsWritten(damaged, books, books.size() - 1);
   }
+
+  // An octet taken out of a file of 2,048-octet blocks, whose records mostly lie within a block:
+  // the record found past the damage is found at the same place however the blocks are counted,
+  // and the blocks are counted on from where the file shows the next one begin, not as before the
+  // damage, which would cost each record after it that spans a front.
+  const std::string bigBlocks = StraysBeforeEvery(InBlocks(uva, 2048, 6), 2048, "53").file;
+  for (const std::size_t at : {20000u, 80000u, 100000u, 180000u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = bigBlocks;
+    damaged.erase(at, 1);
+    ExpectOwnRecordsWritten(damaged, uva, uva.size() - 1);
+  }
+  // Not where the search passed over only the strays before the file's first block: the octet
+  // taken out before the next front moved it, and the record that spans it is damage only as the
+  // blocks were counted before it (it took in the stray there).
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  std::string nearFront = StraysBeforeEvery(InBlocks(camel, 2047, 6), 2047, "9").file;
+  nearFront.erase(2040, 1);
+  ExpectOwnRecordsWritten(nearFront, camel, camel.size() - 1);
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
