@@ -1811,7 +1811,19 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
     };
     if (found != npos && found - from >= given.stray && habit.front == given.front &&
         !BlockBeginsAt(text, nextFront(given), given)) {
-      for (std::size_t index = 1; index < counts.size(); ++index) {
+      // The counts nearest the given first, an octet either way, then two, and so on: damage moves
+      // the blocks an octet at a time, and digits in a record's data may read as a block's
+      // beginning a few octets off.
+      std::vector<std::size_t> nearestFirst(counts.size() - 1);
+      std::iota(nearestFirst.begin(), nearestFirst.end(), std::size_t{1});
+      const auto distance = [&](std::size_t index) {
+        const std::size_t by =
+            (counts[index].habit.front + given.block - given.front) % given.block;
+        return std::min(by, given.block - by);
+      };
+      std::stable_sort(nearestFirst.begin(), nearestFirst.end(),
+                       [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
+      for (const std::size_t index : nearestFirst) {
         Count &count = counts[index];
         if (BlockBeginsAt(text, nextFront(count.habit), count.habit) &&
             NextSegmentStart(text, found, found + 1, reachesEnd, count.chains) == found) {

@@ -862,6 +862,14 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
     damaged.erase(at, 1);
     ExpectOwnRecordsWritten(damaged, uva, uva.size() - 1);
   }
+  // The count nearest the blocks as given whose front past the record the segments read in step
+  // from: digits and a control word of digits in a record's data may read as a block's beginning
+  // a few octets further off.
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_500.mrc");
+  const std::vector<std::string> someLul(lul.begin() + 186, lul.begin() + 451);
+  std::string lulBlocks = StraysBeforeEvery(InBlocks(someLul, 2046, 6), 2046, "59").file;
+  lulBlocks.erase(202754, 1);
+  ExpectOwnRecordsWritten(lulBlocks, someLul, someLul.size() - 1);
   // Not where the search passed over only the strays before the file's first block: the octet
   // taken out before the next front moved it, and the record that spans it is damage only as the
   // blocks were counted before it (it took in the stray there).
