@@ -274,14 +274,16 @@ bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray);
 // digits stands. Digits before the strays of a block that begins an octet later, read with them
 // as strays and a control word, make a segment that runs past the block, or that ends among octets
 // of none of these.
-bool BlockBeginsAt(std::string_view text, std::size_t at, const BlockHabit &habit) {
+// `readsFiller` false: filler right after the segment is taken as filling out the block, unread.
+bool BlockBeginsAt(std::string_view text, std::size_t at, const BlockHabit &habit,
+                   bool readsFiller = true) {
   if (!StrayDigitsAt(text, at, habit.stray))
     return false;
   const ControlWord word = WholeControlWordAt(text, at + habit.stray);
   if (word.length < kControlWordLength || word.length > habit.block - habit.stray)
     return false;
   const std::size_t end = at + habit.stray + word.length;
-  if (end >= text.size())
+  if (end >= text.size() || (!readsFiller && record_framing::IsFiller(text[end])))
     return true;
   const std::size_t past = PastFiller(text, end);
   if (past != end)
@@ -1702,8 +1704,10 @@ bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &hab
     const std::size_t end = next + stray + word->length;
     for (next = end; next < front && record_framing::IsFiller(text[next]);)
       ++next;
-    if (next - end >= steps)
+    if (next - end >= steps) {
+      steps = 0;
       return false;
+    }
     steps -= next - end;
   }
   return true;
@@ -1805,12 +1809,28 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
     // Not where the search passed over no more than the habit's strays, which move no front: the
     // front past the record may have moved for damage after it, which the blocks as given tell
     // (kStraysTakenIn).
-    const auto nextFront = [found](const BlockHabit &blocks) {
-      return found +
-             (blocks.front % blocks.block + blocks.block - found % blocks.block) % blocks.block;
+    // The blocks show at the count's next two fronts past the record, or the first where the
+    // text ends before the second. A front inside the record's first segment shows no block of a
+    // writer, which begins each block with a segment; filler after a block's first segment is not
+    // read on, as a search past damage may ask it at many places of one block.
+    const auto showsBlock = [&](const BlockHabit &blocks) {
+      const std::size_t front =
+          found +
+          (blocks.front % blocks.block + blocks.block - found % blocks.block) % blocks.block;
+      if (front < found + WholeControlWordAt(text, found).length)
+        return false;
+      for (const std::size_t at : {front, front + blocks.block}) {
+        if (at != front &&
+            text.size() - std::min(text.size(), at) < blocks.stray + kControlWordLength)
+          return true;
+        const std::optional<ControlWord> word = ControlWordAt(text, at + blocks.stray);
+        if (!word || word->Code() > 3 || !BlockBeginsAt(text, at, blocks, false))
+          return false;
+      }
+      return true;
     };
     if (found != npos && found - from >= given.stray && habit.front == given.front &&
-        !BlockBeginsAt(text, nextFront(given), given)) {
+        !showsBlock(given)) {
       // The counts nearest the given first, an octet either way, then two, and so on: damage moves
       // the blocks an octet at a time, and digits in a record's data may read as a block's
       // beginning a few octets off.
@@ -1825,7 +1845,7 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
                        [&](std::size_t a, std::size_t b) { return distance(a) < distance(b); });
       for (const std::size_t index : nearestFirst) {
         Count &count = counts[index];
-        if (BlockBeginsAt(text, nextFront(count.habit), count.habit) &&
+        if (showsBlock(count.habit) &&
             NextSegmentStart(text, found, found + 1, reachesEnd, count.chains) == found) {
           habit = count.habit;
           break;
