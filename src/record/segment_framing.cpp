@@ -1677,7 +1677,8 @@ bool TakesInStrays(std::string_view text, std::size_t at, SegmentChains &chains)
 
 // Whether the text shows a front of blocks of `habit`'s size at text[at], counted anew: the
 // writer's strays there before a control word, and the segments read in step from it past the
-// strays at the next two fronts, each within its block. `steps` counts down the segments read.
+// strays at the next two fronts, each within its block. `steps` counts down the segments and the
+// octets of filler read; a walk that runs out of them spends them all.
 bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &habit,
                     std::size_t &steps) {
   constexpr std::size_t kFrontsInStep = 3;
@@ -1803,16 +1804,16 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
     if (found == npos && limit < to)
       continue;
     // A record that lies within a block is found at the same place however the blocks are
-    // counted, and the count as given wins: where the text shows no block beginning at its next
-    // front past the record, and another count that finds the record there shows one at its own,
-    // the blocks are counted so. Else each record after it that spans a front reads as damage.
-    // Not where the search passed over no more than the habit's strays, which move no front: the
-    // front past the record may have moved for damage after it, which the blocks as given tell
-    // (kStraysTakenIn).
-    // The blocks show at the count's next two fronts past the record, or the first where the
-    // text ends before the second. A front inside the record's first segment shows no block of a
-    // writer, which begins each block with a segment; filler after a block's first segment is not
-    // read on, as a search past damage may ask it at many places of one block.
+    // counted, and the count as given wins. Where that count does not show the blocks past the
+    // record and another that finds the record there does, the nearest such is taken: else each
+    // record after it that spans a front reads as damage. A count shows the blocks where a block
+    // begins at its next two fronts past the record (the first, where the text ends before the
+    // second), neither inside the record's first segment (a writer begins each block with a
+    // segment): the strays, a control word with a segment's code, and a segment the block holds,
+    // the filler after which is not read on (a search past damage may ask it at many places of
+    // one block). Not where the search passed over no more than the habit's strays, which move
+    // no front: the front past the record may have moved for damage after it, which the blocks
+    // as given tell (kStraysTakenIn).
     const auto showsBlock = [&](const BlockHabit &blocks) {
       const std::size_t front =
           found +
