@@ -862,9 +862,9 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
     damaged.erase(at, 1);
     ExpectOwnRecordsWritten(damaged, uva, uva.size() - 1);
   }
-  // The count nearest the blocks as given whose front past the record the segments read in step
-  // from: digits and a control word of digits in a record's data may read as a block's beginning
-  // a few octets further off.
+  // The count nearest the blocks as given whose next two fronts show a block beginning: digits
+  // and a control word of digits in a record's data may read as a block's beginning a few octets
+  // further off.
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_500.mrc");
   const std::vector<std::string> someLul(lul.begin() + 186, lul.begin() + 451);
   std::string lulBlocks = StraysBeforeEvery(InBlocks(someLul, 2046, 6), 2046, "59").file;
