@@ -1154,12 +1154,11 @@ BlockHabit FindBlockHabit(std::string_view head) {
                  block;
         };
         std::size_t fronts = frontsBefore(head.size());
-        // A walk that breaks off once more after its last resume shows the habit of the head up
-        // to there, as a head that ended there would, where damage stands at one in four of those
-        // fronts at most: a file damaged all through holds more damage in its head than a walk
-        // resumes past.
-        if (mostResumes > 0 && outOfResumes > stray &&
-            4 * (resumed + 1) <= frontsBefore(outOfResumes)) {
+        // A walk that resumes past damage and breaks off once more after its last resume shows
+        // the habit of the head up to there, as a head that ended there would: a file damaged all
+        // through holds more damage in its head than a walk resumes past. Not a walk that resumes
+        // nowhere, which the share of fronts does not judge.
+        if (mostResumes > 0 && outOfResumes > stray) {
           walks = true;
           fronts = frontsBefore(outOfResumes);
         }
@@ -1808,8 +1807,7 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
     // record and another that finds the record there does, the nearest such is taken: else each
     // record after it that spans a front reads as damage. A count shows the blocks where a block
     // begins at its next two fronts past the record (the first, where the text ends before the
-    // second), neither inside the record's first segment (a writer begins each block with a
-    // segment): the strays, a control word with a segment's code, and a segment the block holds,
+    // second): the strays, a control word with a segment's code, and a segment the block holds,
     // the filler after which is not read on (a search past damage may ask it at many places of
     // one block). Not where the search passed over no more than the habit's strays, which move
     // no front: the front past the record may have moved for damage after it, which the blocks
@@ -1818,8 +1816,6 @@ std::size_t NextSegmentStartPastDamage(std::string_view text, std::size_t from, 
       const std::size_t front =
           found +
           (blocks.front % blocks.block + blocks.block - found % blocks.block) % blocks.block;
-      if (front < found + WholeControlWordAt(text, found).length)
-        return false;
       for (const std::size_t at : {front, front + blocks.block}) {
         if (at != front &&
             text.size() - std::min(text.size(), at) < blocks.stray + kControlWordLength)

@@ -828,6 +828,20 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
     everywhere.erase(1500 + (octet - 1) * 3000, 1);
   ASSERT_GT(takenOut, 60u);
   ExpectOwnRecordsWritten(everywhere, uva, uva.size() - takenOut);
+  // Not the walks that resume past no damage, which a head's share of strays does not judge: camel
+  // records 2-8 in 512-octet blocks of 502-octet segments, the strays counting the blocks, three
+  // octets taken out of the third block. Those walks would learn a habit from the blocks before
+  // the damage and write a record with an octet not its own.
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
+  const std::string whole = InWholeSegments(sevenCamel, 511, 502);
+  std::vector<std::pair<std::size_t, std::string>> counting;
+  for (std::size_t index = 0; index * 511 < whole.size(); ++index)
+    counting.push_back({index, std::to_string(index % 10)});
+  std::string brokenOnce = StraysBefore(whole, 511, counting).file;
+  brokenOnce.erase(1256, 3);
+  ExpectOnlyOwnRecords(Convert("damaged.mrc", brokenOnce),
+                       Convert("sound.mrc", Joined(sevenCamel)));
 
   // The long record's data may be digits, which read as strays before a control word a block
   // apart all through it: the fronts counted anew are those the segments read in step past.
@@ -873,10 +887,14 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   // Not where the search passed over only the strays before the file's first block: the octet
   // taken out before the next front moved it, and the record that spans it is damage only as the
   // blocks were counted before it (it took in the stray there).
-  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   std::string nearFront = StraysBeforeEvery(InBlocks(camel, 2047, 6), 2047, "9").file;
   nearFront.erase(2040, 1);
   ExpectOwnRecordsWritten(nearFront, camel, camel.size() - 1);
+  // A count shows blocks only where a control word with a segment's code stands after the
+  // strays at its fronts: one octet taken out before the third front.
+  std::string beforeThird = StraysBeforeEvery(InBlocks(camel, 2047, 6), 2047, "9").file;
+  beforeThird.erase(4090, 1);
+  ExpectOwnRecordsWritten(beforeThird, camel, camel.size() - 1);
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
