@@ -171,7 +171,9 @@ BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50,
 // word and a leader that states the longest length; the same with a leader that ends at its
 // length; and, read as a plain file, a directory of eight thousand entries that each give one
 // long field, which is there, at no leader and before no record terminator, so that each of its
-// places is tried for a record its structure proves. Each place is judged once, and what a chain
+// places is tried for a record its structure proves; and long runs of blanks, each followed by a
+// run of the digit 1, each place of which is the control word of a first segment: those that begin
+// near a run's end end in the next run of blanks. Each place is judged once, and what a chain
 // of segments or a directory holds is told once for a search, so each reads in time linear in its
 // size. The benchmark takes the size in megabytes and the kind (0: a sound file in blocks of the
 // same size, for the ratio).
@@ -190,6 +192,9 @@ std::string CraftedFile(std::size_t size, int kind) {
     for (int i = 0; i < 8000; ++i)
       unit += "245999900000";
     unit += '\x1E' + std::string(9998, 'a') + '\x1E';
+    break;
+  case 5:
+    unit = std::string(200000, ' ') + std::string(12000, '1');
     break;
   default:
     unit = "20060" + std::string("10055") + "00055nam  2200025   4500\x1E" + std::string(24, 'x') +
@@ -238,7 +243,7 @@ void ReadDamagedFile(benchmark::State &state) {
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(ReadDamagedFile)
-    ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond);
 
 // Sniffing a file's head as the file reader does (plain or segmented, then the habit of its

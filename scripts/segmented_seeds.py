@@ -13,7 +13,8 @@ one record filled out with NULs, with a few stray digits before each block. Besi
 crafted against the segment framing: records of one segment nested in one another, each one's
 control word covering those after it; segments that go on with a record, each holding what looks
 like a record's first control word; the same with a leader that ends at its length; a digit
-before thousands of empty segments, each of which ends a block size to try; and, plain,
+before thousands of empty segments, each of which ends a block size to try; runs of the digit 1
+after long runs of blanks, in which the segments that begin near a run's end end; and, plain,
 a directory of many entries that all give one long field, with no leader before it and no record
 terminator after it. Every file stays within the fuzzer's 20,000 octets.
 """
@@ -115,6 +116,9 @@ CRAFTED = {
     # A digit, then a first segment and thousands of empty ones that go on with it: read in step,
     # every one of them ends a block size for the sniff to try.
     "emptywords": b"0" + b"10005" + b"20005" * 4000,
+    # Runs of the digit 1, each place of which is a first control word, after long runs of
+    # blanks: the segments that begin near a run's end end in the next run of blanks.
+    "digitruns": (b" " * 4000 + b"1" * 1500) * 3,
     # A plain file: a directory of many entries that each give the one long field after it, at no
     # leader and before no record terminator, so that each of its places is tried for a record
     # its structure proves.

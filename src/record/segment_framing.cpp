@@ -440,7 +440,7 @@ bool BeginsRecordInStep(std::string_view text, std::size_t at, bool reachesEnd,
       return false;
     const std::size_t dataAt = at + kControlWordLength;
     const std::size_t end = dataAt + first.size();
-    const std::size_t past = PastFiller(text, end);
+    const std::size_t past = chains.PastFiller(end);
     if (SegmentsBreakOff(text, dataAt, end, past, chains.Habit(), chains.EndsFile()))
       return false;
     const SegmentChains::Tail tail = chains.From(past);
@@ -1346,11 +1346,38 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
     for (Walk &walk : walks_)
       walk.told.clear();
   }
+  if (origin < origin_ || origin + text.size() < origin_ + text_.size())
+    fillerFrom_ = fillerTo_ = 0;
   text_ = text;
   origin_ = origin;
   habit_ = habit;
   endsFile_ = endsFile;
   remember_ = origin + text.size() < (std::uint64_t{1} << kEndBits);
+}
+
+std::size_t SegmentChains::PastFillerRun(std::size_t at) {
+  // Within the run read last, the filler goes on from where that read stopped: at the text's end
+  // of an earlier window, it may go on in this one.
+  const std::uint64_t place = std::uint64_t{origin_} + at;
+  const std::size_t from = place >= fillerFrom_ && place < fillerTo_
+                               ? static_cast<std::size_t>(fillerTo_ - origin_)
+                               : at;
+  // Blanks, the filler of long runs, are passed over eight at a time.
+  std::size_t blanks = from;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
+  for (std::uint64_t eight = 0; blanks + sizeof eight <= text_.size(); blanks += sizeof eight) {
+    std::memcpy(&eight, text_.data() + blanks, sizeof eight);
+    if (eight != kEightBlanks)
+      break;
+  }
+  const std::size_t past = record_framing::PastFiller(text_, blanks);
+  // A place of no filler leaves the run read last as it is.
+  if (past == at)
+    return past;
+  if (from == at)
+    fillerFrom_ = place;
+  fillerTo_ = std::uint64_t{origin_} + past;
+  return past;
 }
 
 bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
@@ -1362,6 +1389,15 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
 
 SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   using Stop = Gathering::Stop;
+  // A control word that begins a record stops the chain at once: that is told from the text
+  // without a look at the table, and not remembered, lest a run of such places (a run of the digit
+  // 1) fill it with tails as quick to tell, each a miss of the cache.
+  if (!MayBeCutShort(at)) {
+    const std::size_t stray = habit_.StrayAt(text_, at);
+    if (const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
+        word && word->BeginsRecord())
+      return {0, word->lengthDigits ? Stop::kRecordBegins : Stop::kNoControlWord, at + stray};
+  }
   Tail tail;
   bool known = Known(at, tail);
   bool answered = known && Answers(tail);
@@ -1379,9 +1415,6 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   // the text's end may be followed by more filler or by strays, so such a walk is told again in a
   // later window.
   bool settled = true;
-  const auto mayBeCutShort = [this](std::size_t place) {
-    return habit_.stray > 0 && text_.size() - place < kControlWordLength + habit_.stray;
-  };
   for (;; known = Known(at, tail), answered = known && Answers(tail)) {
     if (answered) {
       if (tail.stop == Stop::kTextEnds) {
@@ -1395,7 +1428,7 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
       at = tail.end;
       continue;
     }
-    settled = settled && !mayBeCutShort(at);
+    settled = settled && !MayBeCutShort(at);
     const std::size_t stray = habit_.StrayAt(text_, at);
     const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
     const std::size_t dataAt = at + stray + kControlWordLength;
@@ -1411,8 +1444,8 @@ SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
     } else {
       goingOn_.push_back({at, word->DataLength(), false});
       const std::size_t end = dataAt + word->DataLength();
-      at = PastFiller(text_, end);
-      settled = settled && !(at == text_.size() && at != end) && !mayBeCutShort(at);
+      at = PastFiller(end);
+      settled = settled && !(at == text_.size() && at != end) && !MayBeCutShort(at);
       bool unsure = false;
       const std::optional<Stop> stop =
           SegmentsBreakOff(text_, dataAt, end, at, habit_, endsFile_, &unsure);
@@ -1466,7 +1499,7 @@ Gathering GatherSegments(std::string_view text, std::size_t at, std::string &dat
     return gathering;
   };
   for (;;) {
-    const std::size_t past = PastFiller(text, at);
+    const std::size_t past = chains != nullptr ? chains->PastFiller(at) : PastFiller(text, at);
     if (const std::optional<Stop> stop =
             gathering.segments > 0 ? SegmentsBreakOff(text, gathering.lastDataAt, at, past, habit,
                                                       chains != nullptr && chains->EndsFile())

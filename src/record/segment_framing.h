@@ -46,6 +46,8 @@
 #include <utility>
 #include <vector>
 
+#include "record/record_framing.h"
+
 namespace vellum::segment_framing {
 
 inline constexpr std::size_t kControlWordLength = 5;
@@ -235,6 +237,13 @@ public:
   bool EndsFile() const { return endsFile_; }
   // Room for the data a search gathers at each place it tries, kept from one place to the next.
   std::string &Scratch() { return scratch_; }
+  // Where the filler that begins at text[at] ends, as record_framing::PastFiller tells it: the
+  // last run read is remembered, in this window and the next, so that the places tried before one
+  // long run of filler, whose segments end in it, read it once.
+  std::size_t PastFiller(std::size_t at) {
+    // Nearly every segment is followed by none.
+    return at < text_.size() && !record_framing::IsFiller(text_[at]) ? at : PastFillerRun(at);
+  }
 
 private:
   // The tails told, by the place of their control word: open addressing, since a search over a
@@ -279,6 +288,13 @@ private:
   // Whether the text ends inside the control word at text_[at], or inside the data of a segment
   // that goes on with a record.
   bool EndsInSegmentAt(std::size_t at) const;
+  // PastFiller, where filler begins at text_[at] or the text ends there.
+  std::size_t PastFillerRun(std::size_t at);
+  // Whether stray digits at a front at text_[at], followed by a control word, may be cut short by
+  // the text's end: what is read there may read otherwise in a later window.
+  bool MayBeCutShort(std::size_t at) const {
+    return habit_.stray > 0 && text_.size() - at < kControlWordLength + habit_.stray;
+  }
   // Whether a told tail answers its place in this window: it stands as it was told, but one the
   // text's end stopped, told in an earlier window, goes on where the end cut it when this window
   // holds more of the chain; one past the longest record stays as it is.
@@ -308,6 +324,11 @@ private:
   bool remember_ = true;
   bool endsFile_ = false;
   std::string scratch_;
+  // The last run of filler read, by its places in the file: filler from fillerFrom_ up to
+  // fillerTo_, where the read stopped, at an octet of no filler or at the end of the text then
+  // read.
+  std::uint64_t fillerFrom_ = 0;
+  std::uint64_t fillerTo_ = 0;
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at

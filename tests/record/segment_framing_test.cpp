@@ -322,6 +322,63 @@ TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowTellEveryPlaceAsToldAfresh)
   }
 }
 
+// Runs of the digit 1, each place of which may be a record's first control word, whose segments
+// near a run's end end in a long run of blanks that windows cut: the filler the chains read in one
+// window goes on in the next as the text holds it.
+TEST(SegmentFramingTest, FillerReadInOneWindowGoesOnInTheNextAsToldAfresh) {
+  std::string text;
+  for (const std::size_t blanks : {std::size_t{45000}, std::size_t{900}, std::size_t{30000}})
+    text += std::string(blanks, ' ') + std::string(1500, '1');
+  text += Segment('0', A());
+  constexpr std::size_t kWindow = 20000;
+  for (const BlockHabit &habit : {BlockHabit{}, BlockHabit{4096, 0, 0}}) {
+    SCOPED_TRACE(habit.block);
+    SegmentChains kept({});
+    std::string record;
+    std::string again;
+    for (std::size_t at = 0; at < text.size(); at += 6997) {
+      SCOPED_TRACE(at);
+      const std::string_view window = std::string_view(text).substr(at, kWindow);
+      const bool reachesEnd = window.size() < kWindow;
+      kept.ReadOn(window, at, habit);
+      for (const std::size_t from : {std::size_t{0}, std::size_t{1}, window.size() / 2}) {
+        SegmentChains fresh(window, habit);
+        EXPECT_EQ(NextSegmentStart(window, from, window.size(), reachesEnd, kept),
+                  NextSegmentStart(window, from, window.size(), reachesEnd, fresh));
+      }
+      const SegmentedFrame frame = FrameSegmentedRecord(window, reachesEnd, record, kept);
+      SegmentChains fresh(window, habit);
+      const SegmentedFrame afresh = FrameSegmentedRecord(window, reachesEnd, again, fresh);
+      EXPECT_EQ(frame.kind, afresh.kind);
+      EXPECT_EQ(frame.end, afresh.end);
+      EXPECT_EQ(record, again);
+    }
+  }
+}
+
+// The run of filler read last is remembered: asked again inside it, the chains go on from where
+// that read stopped, in the same window or a later one; chains asked for a text that begins
+// before the window they read (another file's, say) remember nothing of it.
+TEST(SegmentFramingTest, ChainsTellFillerAsTheTextHoldsIt) {
+  const std::string text = "ab" + std::string(10, ' ') + "cd" + std::string(6, '\0') + "e";
+  const std::string other = "ab" + std::string(16, 'x') + "e";
+  SegmentChains chains({});
+  chains.ReadOn(std::string_view(text).substr(0, 8), 0, {});
+  EXPECT_EQ(chains.PastFiller(2), 8u); // the window's end
+  EXPECT_EQ(chains.PastFiller(1), 1u);
+  EXPECT_EQ(chains.PastFiller(5), 8u);
+  chains.ReadOn(text, 0, {});
+  EXPECT_EQ(chains.PastFiller(5), 12u); // goes on past the first window's end
+  EXPECT_EQ(chains.PastFiller(12), 12u);
+  EXPECT_EQ(chains.PastFiller(3), 12u);
+  chains.ReadOn(std::string_view(text).substr(10), 10, {});
+  EXPECT_EQ(chains.PastFiller(0), 2u);  // the run's last two octets, from this window's front
+  EXPECT_EQ(chains.PastFiller(4), 10u); // text[14, 20)
+  chains.ReadOn(other, 0, {});
+  EXPECT_EQ(chains.PastFiller(15), 15u);
+  EXPECT_EQ(chains.PastFiller(2), 2u);
+}
+
 // A chain that a window's end cuts where filler runs to it, or where it may cut stray digits short,
 // or whose look for the block after strays a segment took in runs past it, is told again in the
 // next window as a walk of the whole file tells it.
