@@ -927,6 +927,13 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
   bool begins = true;
   places = 0;
   resumed = 0;
+  // The strays at the fronts the walk resumed at, taken back from the count where it is told: a
+  // walk that breaks off at such a front counts none there, and the count never goes below none.
+  std::size_t takenBack = 0;
+  const auto told = [&strays, &takenBack](bool walks) {
+    strays -= std::min(strays, takenBack);
+    return walks;
+  };
   for (std::size_t resumes = 0;; ++resumes) {
     std::size_t stop = 0;
     const std::size_t before = strays;
@@ -941,11 +948,11 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     if (withinBlocks && resumes > 0 && strays > before)
       --strays;
     if (stop == head.size())
-      return true;
+      return told(true);
     if (resumes == mostResumes) {
       if (outOfResumes != nullptr)
         *outOfResumes = stop;
-      return false;
+      return told(false);
     }
     // Damage in the head's last block leaves no front to resume at: what came before shows the
     // habit.
@@ -953,14 +960,14 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     if (looked != nullptr)
       *looked = fronts;
     if (front == npos)
-      return stop - (stop + habit.block - habit.front % habit.block) % habit.block + habit.block +
-                 kLongestStray >=
-             head.size();
+      return told(stop - (stop + habit.block - habit.front % habit.block) % habit.block +
+                      habit.block + kLongestStray >=
+                  head.size());
     habit.front = front;
     at = front;
     begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
     if (!withinBlocks)
-      --strays; // the walk resumes at strays it looked for
+      ++takenBack; // the walk resumes at strays it looked for
     ++resumed;
   }
 }

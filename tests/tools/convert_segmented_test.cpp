@@ -895,6 +895,16 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   std::string beforeThird = StraysBeforeEvery(InBlocks(camel, 2047, 6), 2047, "9").file;
   beforeThird.erase(4090, 1);
   ExpectOwnRecordsWritten(beforeThird, camel, camel.size() - 1);
+  // Strays whose last digit reads as a control word's code after the others: "55" and "11025"
+  // where the file has "551" and "10253". A walk of such strays breaks off at each front it
+  // resumes at and counts none there: five octets taken out of 166 records in 256-octet blocks
+  // show no habit of two strays, and cost only their own records.
+  const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
+  const std::vector<std::string> someUva(moreUva.begin() + 82, moreUva.begin() + 248);
+  std::string fives = StraysBeforeEvery(InBlocks(someUva, 253, 6), 253, "551").file;
+  for (const std::size_t at : {200190u, 189653u, 173707u, 125765u, 49806u})
+    fives.erase(at, 1);
+  ExpectOwnRecordsWritten(fives, someUva, someUva.size() - 5);
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
