@@ -245,6 +245,33 @@ TEST(SegmentFramingTest, FindsAStartWhereverItStandsAmongDigits) {
   }
 }
 
+// Reads `text` a window at a time, as a reader does, with the chains told in one window kept for
+// the next: every search and every frame answers as chains told afresh in the window do.
+void ExpectKeptChainsAnswerAsToldAfresh(const std::string &text, const BlockHabit &habit) {
+  constexpr std::size_t kWindow = 20000;
+  SegmentChains kept({});
+  std::string record;
+  std::string again;
+  for (std::size_t at = 0; at < text.size(); at += 6997) {
+    SCOPED_TRACE(at);
+    const std::string_view window = std::string_view(text).substr(at, kWindow);
+    const bool reachesEnd = window.size() < kWindow;
+    kept.ReadOn(window, at, habit);
+    for (const std::size_t from : {std::size_t{0}, std::size_t{1}, window.size() / 2}) {
+      SegmentChains fresh(window, habit);
+      EXPECT_EQ(NextSegmentStart(window, from, window.size(), reachesEnd, kept),
+                NextSegmentStart(window, from, window.size(), reachesEnd, fresh));
+    }
+    const SegmentedFrame frame = FrameSegmentedRecord(window, reachesEnd, record, kept);
+    SegmentChains fresh(window, habit);
+    const SegmentedFrame afresh = FrameSegmentedRecord(window, reachesEnd, again, fresh);
+    EXPECT_EQ(frame.kind, afresh.kind);
+    EXPECT_EQ(frame.end, afresh.end);
+    EXPECT_EQ(frame.fault, afresh.fault);
+    EXPECT_EQ(record, again);
+  }
+}
+
 // A reader that reads a file a window at a time keeps the chains one window told for the next: a
 // chain the end of one window cut goes on in the next, and every answer is the one chains told
 // afresh in the window give.
@@ -258,25 +285,7 @@ TEST(SegmentFramingTest, ChainsKeptFromWindowToWindowAnswerAsToldAfresh) {
       text += Segment('2', lookAlike);
     text += Segment('3', lookAlike) + Segment('0', A());
   }
-  constexpr std::size_t kWindow = 20000;
-  SegmentChains kept({});
-  std::string record;
-  std::string again;
-  for (std::size_t at = 0; at < text.size(); at += 6997) {
-    SCOPED_TRACE(at);
-    const std::string_view window = std::string_view(text).substr(at, kWindow);
-    const bool reachesEnd = window.size() < kWindow;
-    kept.ReadOn(window, at, {});
-    for (const std::size_t from : {std::size_t{0}, std::size_t{1}})
-      EXPECT_EQ(NextSegmentStart(window, from, window.size(), reachesEnd, kept),
-                NextSegmentStart(window, from, window.size(), reachesEnd));
-    const SegmentedFrame frame = FrameSegmentedRecord(window, reachesEnd, record, kept);
-    const SegmentedFrame fresh = FrameSegmentedRecord(window, reachesEnd, again);
-    EXPECT_EQ(frame.kind, fresh.kind);
-    EXPECT_EQ(frame.end, fresh.end);
-    EXPECT_EQ(frame.fault, fresh.fault);
-    EXPECT_EQ(record, again);
-  }
+  ExpectKeptChainsAnswerAsToldAfresh(text, {});
 }
 
 // Every place of a chain asked in the order it stands, window after window, as a search asks them:
@@ -330,29 +339,9 @@ TEST(SegmentFramingTest, FillerReadInOneWindowGoesOnInTheNextAsToldAfresh) {
   for (const std::size_t blanks : {std::size_t{45000}, std::size_t{900}, std::size_t{30000}})
     text += std::string(blanks, ' ') + std::string(1500, '1');
   text += Segment('0', A());
-  constexpr std::size_t kWindow = 20000;
   for (const BlockHabit &habit : {BlockHabit{}, BlockHabit{4096, 0, 0}}) {
     SCOPED_TRACE(habit.block);
-    SegmentChains kept({});
-    std::string record;
-    std::string again;
-    for (std::size_t at = 0; at < text.size(); at += 6997) {
-      SCOPED_TRACE(at);
-      const std::string_view window = std::string_view(text).substr(at, kWindow);
-      const bool reachesEnd = window.size() < kWindow;
-      kept.ReadOn(window, at, habit);
-      for (const std::size_t from : {std::size_t{0}, std::size_t{1}, window.size() / 2}) {
-        SegmentChains fresh(window, habit);
-        EXPECT_EQ(NextSegmentStart(window, from, window.size(), reachesEnd, kept),
-                  NextSegmentStart(window, from, window.size(), reachesEnd, fresh));
-      }
-      const SegmentedFrame frame = FrameSegmentedRecord(window, reachesEnd, record, kept);
-      SegmentChains fresh(window, habit);
-      const SegmentedFrame afresh = FrameSegmentedRecord(window, reachesEnd, again, fresh);
-      EXPECT_EQ(frame.kind, afresh.kind);
-      EXPECT_EQ(frame.end, afresh.end);
-      EXPECT_EQ(record, again);
-    }
+    ExpectKeptChainsAnswerAsToldAfresh(text, habit);
   }
 }
 
