@@ -217,6 +217,36 @@ bool PushesOutAtFront(std::string_view text, const segment_framing::BlockHabit &
   return false;
 }
 
+// Whether the segments of the record at the front of `text` (right after a front of the blocks of
+// `habit`), read in step, end inside the block on filler that runs up to `moved` octets before its
+// next front, where the writer's strays stand: octets taken out inside the record moved the fronts
+// after them earlier, and its segment that ran up to the filler takes in as many octets of it.
+bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::BlockHabit &habit,
+                              std::size_t moved) {
+  if (habit.block == 0 || habit.stray == 0)
+    return false;
+  const std::size_t front =
+      habit.front % habit.block == 0 ? habit.block : habit.front % habit.block;
+  for (std::size_t at = 0; at < front;) {
+    const std::optional<segment_framing::ControlWord> word =
+        segment_framing::ControlWordAt(text, at);
+    if (!word || !word->lengthDigits || word->length < segment_framing::kControlWordLength ||
+        (at == 0) != word->BeginsRecord())
+      return false;
+    const std::size_t end = at + word->length;
+    if (end >= front || word->EndsRecord())
+      return false;
+    const std::size_t past = record_framing::PastFiller(text, end);
+    if (past != end)
+      return past + moved == front && text.size() - past >= habit.stray &&
+             std::all_of(text.begin() + static_cast<std::ptrdiff_t>(past),
+                         text.begin() + static_cast<std::ptrdiff_t>(past + habit.stray),
+                         [](char octet) { return octet >= '0' && octet <= '9'; });
+    at = end;
+  }
+  return false;
+}
+
 // Room for octets that is not filled when it is made: only what is read into it is read from it,
 // and a buffer grown for a large look ahead is not written over once before it is read into.
 class OctetRoom {
@@ -636,6 +666,15 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
               segment_framing::kLongestStray &&
           PushesOutAtFront(text.substr(end), counted.At(end)))
         habit = counted;
+      // Nor do octets taken out inside it move the fronts earlier, where its segment took in
+      // filler before the moved one.
+      if (const std::size_t earlier =
+              frontShown
+                  ? (counted.front + counted.block - habit.front % counted.block) % counted.block
+                  : 0;
+          earlier > 0 && earlier <= segment_framing::kLongestStray &&
+          TakesInFillerBeforeFront(text.substr(end), counted.At(end), earlier))
+        habit = counted;
       if (habit.block != 0)
         HabitValue.front =
             static_cast<std::size_t>(origin + static_cast<std::int64_t>(habit.front)) % habit.block;
@@ -707,8 +746,12 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
           static_cast<std::size_t>(origin - HabitOriginValue +
                                    static_cast<std::int64_t>(frame.blockFront)) %
           HabitValue.block;
+      // Nor where it ends a few octets before a front as counted: octets taken out inside the
+      // record moved the fronts after them, and its segment took in the filler's first octets.
+      const bool takenIn = (HabitValue.front + HabitValue.block - front) % HabitValue.block <=
+                           segment_framing::kLongestStray;
       const bool readAgain = frame.fault == segment_framing::Fault::kFillerBetween &&
-                             BlocksUnsure && !(frame.pushedOut && BlocksShown);
+                             BlocksUnsure && !((frame.pushedOut || takenIn) && BlocksShown);
       BlocksUnsure = BlocksUnsure && !(frame.kind == Kind::kRecord && front == HabitValue.front);
       HabitValue.front = front;
       if (readAgain) {

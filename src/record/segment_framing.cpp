@@ -747,11 +747,28 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
   return head.size();
 }
 
+// Whether the strays at head[at], at the block whose front the habit puts at `front`, count the
+// blocks on from the strays of the head's first block, as a writer that numbers its blocks leaves
+// them.
+bool CountsBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
+                 std::size_t front) {
+  std::size_t first = 0;
+  std::size_t here = 0;
+  std::size_t numbers = 1;
+  for (std::size_t octet = 0; octet < habit.stray; ++octet) {
+    first = 10 * first + static_cast<std::size_t>(head[octet] - '0');
+    here = 10 * here + static_cast<std::size_t>(head[at + octet] - '0');
+    numbers *= 10;
+  }
+  return (first + (front + habit.block / 2) / habit.block) % numbers == here;
+}
+
 // The front of a block of `habit` where its segments go on in step after `stop`, where they broke
 // off: octets put in or taken out before it move every front after it, so each block is counted
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
-// of where the habit puts them, past `stop`: the same strays as the file's first block shows, then
-// a control word of digits (every block begins with a segment). `withinBlocks`, that segment fits
+// of where the habit puts them, past `stop`: the same strays as the file's first block shows, or
+// strays that count the blocks on from those, then a control word of digits (every block begins
+// with a segment). `withinBlocks`, that segment fits
 // in the block, and the strays may stand before `stop` where their control word does not: the
 // segment that broke off there may have taken them in. npos when the head shows none; `looked`
 // counts the fronts looked at.
@@ -769,7 +786,8 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
       if (at > front + kLongestStray || at + (withinBlocks ? habit.stray : 0) < stop ||
-          !StrayDigitsAt(head, at, habit.stray) || head.substr(at, habit.stray) != strays ||
+          !StrayDigitsAt(head, at, habit.stray) ||
+          (head.substr(at, habit.stray) != strays && !CountsBlock(head, at, habit, front)) ||
           (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;

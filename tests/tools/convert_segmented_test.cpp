@@ -907,6 +907,26 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   ExpectOwnRecordsWritten(fives, someUva, someUva.size() - 5);
 }
 
+// A writer that numbers its blocks leaves strays that count them: past an octet taken out of one
+// of the first blocks, the walk that learns the habit goes on at the next front whose strays
+// count on from the first block's, and the octet costs only its record.
+TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
+  const std::string layout = InBlocks(forty, 510, 6);
+  std::vector<std::pair<std::size_t, std::string>> counting;
+  for (std::size_t index = 0; index * 510 < layout.size(); ++index)
+    counting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
+  const std::string numbered = StraysBefore(layout, 510, counting).file;
+  // Inside the first block, right before the second front, inside the second block.
+  for (const std::size_t at : {100u, 502u, 612u}) {
+    SCOPED_TRACE(at);
+    std::string damaged = numbered;
+    damaged.erase(at, 1);
+    ExpectOwnRecordsWritten(damaged, forty, forty.size() - 1);
+  }
+}
+
 // Filler between two segments of a record is passed over only where it fills out a block of the
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
