@@ -831,7 +831,9 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   // Not the walks that resume past no damage, which a head's share of strays does not judge: camel
   // records 2-8 in 512-octet blocks of 502-octet segments, the strays counting the blocks, three
   // octets taken out of the third block. Those walks would learn a habit from the blocks before
-  // the damage and write a record with an octet not its own.
+  // the damage and write a record with an octet not its own. The walks that resume at the strays
+  // that count on learn it, and the record the octets came out of, which reads in step with the
+  // blocks they moved by taking in the filler before the moved front, is named and not written.
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
   const std::string whole = InWholeSegments(sevenCamel, 511, 502);
@@ -840,8 +842,7 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
     counting.push_back({index, std::to_string(index % 10)});
   std::string brokenOnce = StraysBefore(whole, 511, counting).file;
   brokenOnce.erase(1256, 3);
-  ExpectOnlyOwnRecords(Convert("damaged.mrc", brokenOnce),
-                       Convert("sound.mrc", Joined(sevenCamel)));
+  ExpectOwnRecordsWritten(brokenOnce, sevenCamel, sevenCamel.size() - 1);
 
   // The long record's data may be digits, which read as strays before a control word a block
   // apart all through it: the fronts counted anew are those the segments read in step past.
