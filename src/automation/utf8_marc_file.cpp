@@ -218,9 +218,10 @@ bool PushesOutAtFront(std::string_view text, const segment_framing::BlockHabit &
 }
 
 // Whether the segments of the record at the front of `text` (right after a front of the blocks of
-// `habit`), read in step, end inside the block on filler that runs up to `moved` octets before its
-// next front, where the writer's strays stand: octets taken out inside the record moved the fronts
-// after them earlier, and its segment that ran up to the filler takes in as many octets of it.
+// `habit`), read in step, end inside the block `moved` octets before its next front, or on filler
+// that runs up to there, where the writer's strays stand: octets taken out inside the record moved
+// the fronts after them earlier, and its segment that ran up to the filler took in as many octets
+// of it.
 bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::BlockHabit &habit,
                               std::size_t moved) {
   if (habit.block == 0 || habit.stray == 0)
@@ -237,11 +238,13 @@ bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::Bloc
     if (end >= front || word->EndsRecord())
       return false;
     const std::size_t past = record_framing::PastFiller(text, end);
-    if (past != end)
-      return past + moved == front && text.size() - past >= habit.stray &&
+    if (past + moved == front)
+      return text.size() - past >= habit.stray &&
              std::all_of(text.begin() + static_cast<std::ptrdiff_t>(past),
                          text.begin() + static_cast<std::ptrdiff_t>(past + habit.stray),
                          [](char octet) { return octet >= '0' && octet <= '9'; });
+    if (past != end)
+      return false;
     at = end;
   }
   return false;

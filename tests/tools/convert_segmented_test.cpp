@@ -926,6 +926,19 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
     damaged.erase(at, 1);
     ExpectOwnRecordsWritten(damaged, forty, forty.size() - 1);
   }
+  // Three octets taken out of the third block of camel records 2-8 in blocks of 502-octet
+  // segments, each block's filler three octets: the record they came out of reads in step with the
+  // blocks they moved only by taking in all the filler before the moved front. It is named and not
+  // written.
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
+  const std::string whole = InWholeSegments(sevenCamel, 510, 502);
+  std::vector<std::pair<std::size_t, std::string>> camelCounting;
+  for (std::size_t index = 0; index * 510 < whole.size(); ++index)
+    camelCounting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
+  std::string shortOne = StraysBefore(whole, 510, camelCounting).file;
+  shortOne.erase(1256, 3);
+  ExpectOwnRecordsWritten(shortOne, sevenCamel, sevenCamel.size() - 1);
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
