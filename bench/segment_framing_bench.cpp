@@ -171,9 +171,10 @@ BENCHMARK(ReadBlockedFile)->Args({5, 0})->Args({5, 1})->Args({50, 0})->Args({50,
 // word and a leader that states the longest length; the same with a leader that ends at its
 // length; and, read as a plain file, a directory of eight thousand entries that each give one
 // long field, which is there, at no leader and before no record terminator, so that each of its
-// places is tried for a record its structure proves; and long runs of blanks, each followed by a
-// run of the digit 1, each place of which is the control word of a first segment: those that begin
-// near a run's end end in the next run of blanks. Each place is judged once, and what a chain
+// places is tried for a record its structure proves; long runs of blanks, each followed by a run
+// of the digit 1, each place of which is the control word of a first segment: those that begin
+// near a run's end end in the next run of blanks; and first control words whose segments end in a
+// long run of NULs, each before the one before's. Each place is judged once, and what a chain
 // of segments or a directory holds is told once for a search, so each reads in time linear in its
 // size. The benchmark takes the size in megabytes and the kind (0: a sound file in blocks of the
 // same size, for the ratio).
@@ -196,6 +197,29 @@ std::string CraftedFile(std::size_t size, int kind) {
   case 5:
     unit = std::string(200000, ' ') + std::string(12000, '1');
     break;
+  case 6: {
+    // First control words one after another, the segment of each ending an octet or more before
+    // that of the one before, in a long run of NULs: their lengths hold no digit 1, so that no
+    // place inside them is one.
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 9999; length > 0; --length) {
+      if (Digits(length, 4).find('1') == std::string::npos &&
+          (lengths.empty() || length + 5 < lengths.back()))
+        lengths.push_back(length);
+    }
+    const auto firstEnd = [&lengths] {
+      std::size_t least = std::string::npos;
+      for (std::size_t index = 0; index < lengths.size(); ++index)
+        least = std::min(least, 5 * index + lengths[index]);
+      return least;
+    };
+    while (firstEnd() <= 5 * lengths.size())
+      lengths.pop_back();
+    for (const std::size_t length : lengths)
+      unit += "1" + Digits(length, 4);
+    unit += std::string(firstEnd() - unit.size(), 'a') + std::string(290000, '\0');
+    break;
+  }
   default:
     unit = "20060" + std::string("10055") + "00055nam  2200025   4500\x1E" + std::string(24, 'x') +
            "\x1D";
@@ -243,7 +267,7 @@ void ReadDamagedFile(benchmark::State &state) {
   state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(ReadDamagedFile)
-    ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{1, 2, 8}, {0, 1, 2, 3, 4, 5, 6}})
     ->Unit(benchmark::kMillisecond);
 
 // Sniffing a file's head as the file reader does (plain or segmented, then the habit of its

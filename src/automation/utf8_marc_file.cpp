@@ -658,7 +658,8 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
       // octet put in inside it pushed its own octets out to that front: it is read with the
       // blocks as counted, and named. Blocks that read it otherwise may be a fraction of the
       // writer's, and no octet pushed out moves the fronts earlier (blocks counted earlier, such
-      // as those of another writer's file after this one's, are read as the search found them).
+      // as those of another writer's file after this one's, are read as the search found them,
+      // but where octets taken out inside the record moved them, below).
       // The strays at the first front, which the habit was learnt from, tell nothing more of it.
       frontShown =
           end != std::string_view::npos && counted.block != 0 &&
@@ -669,8 +670,10 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
               segment_framing::kLongestStray &&
           PushesOutAtFront(text.substr(end), counted.At(end)))
         habit = counted;
-      // Nor do octets taken out inside it move the fronts earlier, where its segment took in
-      // filler before the moved one.
+      // Octets taken out inside it do move the fronts after them earlier: where only blocks
+      // counted a few octets earlier find it, and its segments read with the blocks as counted end
+      // right before such a front, or on filler up to it (TakesInFillerBeforeFront), its segment
+      // took in the octets before that front: it is read with the blocks as counted, and named.
       if (const std::size_t earlier =
               frontShown
                   ? (counted.front + counted.block - habit.front % counted.block) % counted.block
@@ -749,12 +752,8 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
           static_cast<std::size_t>(origin - HabitOriginValue +
                                    static_cast<std::int64_t>(frame.blockFront)) %
           HabitValue.block;
-      // Nor where it ends a few octets before a front as counted: octets taken out inside the
-      // record moved the fronts after them, and its segment took in the filler's first octets.
-      const bool takenIn = (HabitValue.front + HabitValue.block - front) % HabitValue.block <=
-                           segment_framing::kLongestStray;
       const bool readAgain = frame.fault == segment_framing::Fault::kFillerBetween &&
-                             BlocksUnsure && !((frame.pushedOut || takenIn) && BlocksShown);
+                             BlocksUnsure && !(frame.pushedOut && BlocksShown);
       BlocksUnsure = BlocksUnsure && !(frame.kind == Kind::kRecord && front == HabitValue.front);
       HabitValue.front = front;
       if (readAgain) {

@@ -749,7 +749,9 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
 
 // Whether the strays at head[at], at the block whose front the habit puts at `front`, count the
 // blocks on from the strays of the head's first block, as a writer that numbers its blocks leaves
-// them.
+// them. Asked only of strays of two digits or more: a single digit counts by chance at one front
+// in ten, as often as it repeats the first block's, and a walk would resume at twice as many
+// fronts that are none.
 bool CountsBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
                  std::size_t front) {
   std::size_t first = 0;
@@ -767,8 +769,8 @@ bool CountsBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
 // off: octets put in or taken out before it move every front after it, so each block is counted
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
 // of where the habit puts them, past `stop`: the same strays as the file's first block shows, or
-// strays that count the blocks on from those, then a control word of digits (every block begins
-// with a segment). `withinBlocks`, that segment fits
+// strays of two digits or more that count the blocks on from those, then a control word of digits
+// (every block begins with a segment). `withinBlocks`, that segment fits
 // in the block, and the strays may stand before `stop` where their control word does not: the
 // segment that broke off there may have taken them in. npos when the head shows none; `looked`
 // counts the fronts looked at.
@@ -787,7 +789,8 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
       if (at > front + kLongestStray || at + (withinBlocks ? habit.stray : 0) < stop ||
           !StrayDigitsAt(head, at, habit.stray) ||
-          (head.substr(at, habit.stray) != strays && !CountsBlock(head, at, habit, front)) ||
+          (head.substr(at, habit.stray) != strays &&
+           (habit.stray < 2 || !CountsBlock(head, at, habit, front))) ||
           (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;
@@ -1372,7 +1375,7 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
       walk.told.clear();
   }
   if (origin < origin_ || origin + text.size() < origin_ + text_.size())
-    fillerFrom_ = fillerTo_ = 0;
+    filler_ = {};
   text_ = text;
   origin_ = origin;
   habit_ = habit;
@@ -1380,28 +1383,63 @@ void SegmentChains::ReadOn(std::string_view text, std::size_t origin, const Bloc
   remember_ = origin + text.size() < (std::uint64_t{1} << kEndBits);
 }
 
-std::size_t SegmentChains::PastFillerRun(std::size_t at) {
-  // Within the run read last, the filler goes on from where that read stopped: at the text's end
-  // of an earlier window, it may go on in this one.
-  const std::uint64_t place = std::uint64_t{origin_} + at;
-  const std::size_t from = place >= fillerFrom_ && place < fillerTo_
-                               ? static_cast<std::size_t>(fillerTo_ - origin_)
-                               : at;
-  // Blanks, the filler of long runs, are passed over eight at a time.
-  std::size_t blanks = from;
+namespace {
+
+// Where the filler from text[from] ends, read up to text[stop] at most: blanks and NULs, which
+// long runs are made of, eight at a time.
+std::size_t FillerUpTo(std::string_view text, std::size_t from, std::size_t stop) {
   constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
-  for (std::uint64_t eight = 0; blanks + sizeof eight <= text_.size(); blanks += sizeof eight) {
-    std::memcpy(&eight, text_.data() + blanks, sizeof eight);
-    if (eight != kEightBlanks)
+  for (std::uint64_t eight = 0; from + sizeof eight <= stop; from += sizeof eight) {
+    std::memcpy(&eight, text.data() + from, sizeof eight);
+    if (eight != kEightBlanks && eight != 0)
       break;
   }
-  const std::size_t past = record_framing::PastFiller(text_, blanks);
-  // A place of no filler leaves the run read last as it is.
-  if (past == at)
+  while (from < stop && record_framing::IsFiller(text[from]))
+    ++from;
+  return from;
+}
+
+} // namespace
+
+std::size_t SegmentChains::PastFillerRun(std::size_t at) {
+  const std::uint64_t place = std::uint64_t{origin_} + at;
+  // Within a run read before, the filler goes on from where that read stopped: at the text's end
+  // of an earlier window, it may go on in this one.
+  for (FillerRun &run : filler_) {
+    if (place >= run.from && place < run.to) {
+      const std::size_t past =
+          FillerUpTo(text_, static_cast<std::size_t>(run.to - origin_), text_.size());
+      run.to = std::uint64_t{origin_} + past;
+      return past;
+    }
+  }
+  // Filler that reaches a run read before, which begins past the place, goes on as that run does.
+  FillerRun *reached = nullptr;
+  std::size_t stop = text_.size();
+  for (FillerRun &run : filler_) {
+    if (run.from > place && run.to > run.from && run.from - origin_ < stop) {
+      stop = static_cast<std::size_t>(run.from - origin_);
+      reached = &run;
+    }
+  }
+  std::size_t past = FillerUpTo(text_, at, stop);
+  // A place of no filler leaves the runs read as they are.
+  if (past == at && at < text_.size())
     return past;
-  if (from == at)
-    fillerFrom_ = place;
-  fillerTo_ = std::uint64_t{origin_} + past;
+  if (reached != nullptr && past == stop) {
+    past = FillerUpTo(text_, static_cast<std::size_t>(reached->to - origin_), text_.size());
+    *reached = {place, std::uint64_t{origin_} + past};
+    return past;
+  }
+  // The new run takes the place of one that ends before it, which a search going on past it asks
+  // no more, or else of the shorter one: places whose segments end in turn in a short run and a
+  // long one read neither again.
+  FillerRun &left =
+      filler_[0].to <= place || (filler_[1].to > place &&
+                                 filler_[0].to - filler_[0].from <= filler_[1].to - filler_[1].from)
+          ? filler_[0]
+          : filler_[1];
+  left = {place, std::uint64_t{origin_} + past};
   return past;
 }
 
@@ -1414,10 +1452,11 @@ bool SegmentChains::EndsInSegmentAt(std::size_t at) const {
 
 SegmentChains::Tail SegmentChains::Walked(std::size_t at) {
   using Stop = Gathering::Stop;
-  // A control word that begins a record stops the chain at once: that is told from the text
-  // without a look at the table, and not remembered, lest a run of such places (a run of the digit
-  // 1) fill it with tails as quick to tell, each a miss of the cache.
-  if (!MayBeCutShort(at)) {
+  // A control word that begins a record stops the chain at once, as the walk's first tests below
+  // tell it: that is told from the text without a look at the table, and not remembered, lest a run
+  // of such places (a run of the digit 1) fill it with tails as quick to tell, each a miss of the
+  // cache. The table holds the same for such a place, where it holds one.
+  {
     const std::size_t stray = habit_.StrayAt(text_, at);
     if (const std::optional<ControlWord> word = ControlWordAt(text_, at + stray);
         word && word->BeginsRecord())

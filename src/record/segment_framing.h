@@ -237,9 +237,9 @@ public:
   bool EndsFile() const { return endsFile_; }
   // Room for the data a search gathers at each place it tries, kept from one place to the next.
   std::string &Scratch() { return scratch_; }
-  // Where the filler that begins at text[at] ends, as record_framing::PastFiller tells it: the
-  // last run read is remembered, in this window and the next, so that the places tried before one
-  // long run of filler, whose segments end in it, read it once.
+  // Where the filler that begins at text[at] ends, as record_framing::PastFiller tells it. The runs
+  // read are remembered, two of them, in this window and the next: places whose segments end in
+  // one long run, asked in any order, or in turn in it and in a short one, read it about once.
   std::size_t PastFiller(std::size_t at) {
     // Nearly every segment is followed by none.
     return at < text_.size() && !record_framing::IsFiller(text_[at]) ? at : PastFillerRun(at);
@@ -324,11 +324,13 @@ private:
   bool remember_ = true;
   bool endsFile_ = false;
   std::string scratch_;
-  // The last run of filler read, by its places in the file: filler from fillerFrom_ up to
-  // fillerTo_, where the read stopped, at an octet of no filler or at the end of the text then
-  // read.
-  std::uint64_t fillerFrom_ = 0;
-  std::uint64_t fillerTo_ = 0;
+  // Two runs of filler read, by their places in the file: filler from `from` up to `to`, where the
+  // read stopped, at an octet of no filler or at the end of the text then read.
+  struct FillerRun {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+  };
+  std::array<FillerRun, 2> filler_{};
 };
 
 // Gathers into `data` the data of the segments of the record whose first control word stands at

@@ -345,26 +345,39 @@ TEST(SegmentFramingTest, FillerReadInOneWindowGoesOnInTheNextAsToldAfresh) {
   }
 }
 
-// The run of filler read last is remembered: asked again inside it, the chains go on from where
-// that read stopped, in the same window or a later one; chains asked for a text that begins
-// before the window they read (another file's, say) remember nothing of it.
+// The runs of filler read are remembered: asked again inside one, or below it where the filler
+// reaches it, the chains go on from where that read stopped, in the same window or a later one;
+// a window that ends sooner than the last, or begins before it, remembers nothing of them.
 TEST(SegmentFramingTest, ChainsTellFillerAsTheTextHoldsIt) {
-  const std::string text = "ab" + std::string(10, ' ') + "cd" + std::string(6, '\0') + "e";
-  const std::string other = "ab" + std::string(16, 'x') + "e";
+  // Blanks at 2-31, NULs at 34-73, a blank at 75.
+  const std::string text =
+      "ab" + std::string(30, ' ') + "cd" + std::string(40, '\0') + "e" + " " + "f";
+  const std::string other = "ab" + std::string(75, 'x');
   SegmentChains chains({});
-  chains.ReadOn(std::string_view(text).substr(0, 8), 0, {});
-  EXPECT_EQ(chains.PastFiller(2), 8u); // the window's end
+  chains.ReadOn(std::string_view(text).substr(0, 20), 0, {});
+  EXPECT_EQ(chains.PastFiller(2), 20u); // the window's end
   EXPECT_EQ(chains.PastFiller(1), 1u);
-  EXPECT_EQ(chains.PastFiller(5), 8u);
+  EXPECT_EQ(chains.PastFiller(5), 20u);
   chains.ReadOn(text, 0, {});
-  EXPECT_EQ(chains.PastFiller(5), 12u); // goes on past the first window's end
-  EXPECT_EQ(chains.PastFiller(12), 12u);
-  EXPECT_EQ(chains.PastFiller(3), 12u);
-  chains.ReadOn(std::string_view(text).substr(10), 10, {});
-  EXPECT_EQ(chains.PastFiller(0), 2u);  // the run's last two octets, from this window's front
-  EXPECT_EQ(chains.PastFiller(4), 10u); // text[14, 20)
+  EXPECT_EQ(chains.PastFiller(5), 32u); // goes on past the first window's end
+  EXPECT_EQ(chains.PastFiller(32), 32u);
+  EXPECT_EQ(chains.PastFiller(3), 32u);
+  EXPECT_EQ(chains.PastFiller(60), 74u);
+  EXPECT_EQ(chains.PastFiller(50), 74u); // below the run read, reaching it
+  EXPECT_EQ(chains.PastFiller(75), 76u); // another run, the two in turn
+  EXPECT_EQ(chains.PastFiller(34), 74u);
+  EXPECT_EQ(chains.PastFiller(77), 77u); // the text's end
+  chains.ReadOn(std::string_view(text).substr(0, 40), 0, {});
+  EXPECT_EQ(chains.PastFiller(36), 40u); // a window that ends sooner
+  chains.ReadOn(std::string_view(text).substr(0, 50), 0, {});
+  EXPECT_EQ(chains.PastFiller(45), 50u);
+  chains.ReadOn(text, 0, {});
+  EXPECT_EQ(chains.PastFiller(41), 74u); // reaching a run read up to an earlier window's end
+  chains.ReadOn(std::string_view(text).substr(30), 30, {});
+  EXPECT_EQ(chains.PastFiller(0), 2u);   // the run's last two octets, from this window's front
+  EXPECT_EQ(chains.PastFiller(10), 44u); // text[40, 74)
   chains.ReadOn(other, 0, {});
-  EXPECT_EQ(chains.PastFiller(15), 15u);
+  EXPECT_EQ(chains.PastFiller(36), 36u); // a window that begins before the last
   EXPECT_EQ(chains.PastFiller(2), 2u);
 }
 

@@ -831,9 +831,7 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   // Not the walks that resume past no damage, which a head's share of strays does not judge: camel
   // records 2-8 in 512-octet blocks of 502-octet segments, the strays counting the blocks, three
   // octets taken out of the third block. Those walks would learn a habit from the blocks before
-  // the damage and write a record with an octet not its own. The walks that resume at the strays
-  // that count on learn it, and the record the octets came out of, which reads in step with the
-  // blocks they moved by taking in the filler before the moved front, is named and not written.
+  // the damage and write a record with an octet not its own.
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
   const std::string whole = InWholeSegments(sevenCamel, 511, 502);
@@ -842,7 +840,8 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
     counting.push_back({index, std::to_string(index % 10)});
   std::string brokenOnce = StraysBefore(whole, 511, counting).file;
   brokenOnce.erase(1256, 3);
-  ExpectOwnRecordsWritten(brokenOnce, sevenCamel, sevenCamel.size() - 1);
+  ExpectOnlyOwnRecords(Convert("damaged.mrc", brokenOnce),
+                       Convert("sound.mrc", Joined(sevenCamel)));
 
   // The long record's data may be digits, which read as strays before a control word a block
   // apart all through it: the fronts counted anew are those the segments read in step past.
@@ -909,8 +908,8 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
 }
 
 // A writer that numbers its blocks leaves strays that count them: past an octet taken out of one
-// of the first blocks, the walk that learns the habit goes on at the next front whose strays
-// count on from the first block's, and the octet costs only its record.
+// of the first blocks, the walk that learns the habit goes on at the next front whose strays, of
+// two digits or more, count on from the first block's, and the octet costs only its record.
 TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
@@ -927,18 +926,29 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
     ExpectOwnRecordsWritten(damaged, forty, forty.size() - 1);
   }
   // Three octets taken out of the third block of camel records 2-8 in blocks of 502-octet
-  // segments, each block's filler three octets: the record they came out of reads in step with the
-  // blocks they moved only by taking in all the filler before the moved front. It is named and not
-  // written.
+  // segments, each block's filler three octets, then four: the record they came out of reads in
+  // step with the blocks they moved only by taking in the filler before the moved front, all of
+  // it or all but one octet. It is named and not written.
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
-  const std::string whole = InWholeSegments(sevenCamel, 510, 502);
-  std::vector<std::pair<std::size_t, std::string>> camelCounting;
-  for (std::size_t index = 0; index * 510 < whole.size(); ++index)
-    camelCounting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
-  std::string shortOne = StraysBefore(whole, 510, camelCounting).file;
-  shortOne.erase(1256, 3);
-  ExpectOwnRecordsWritten(shortOne, sevenCamel, sevenCamel.size() - 1);
+  for (const std::size_t segment : {502u, 501u}) {
+    SCOPED_TRACE(segment);
+    const std::string whole = InWholeSegments(sevenCamel, 510, segment);
+    std::vector<std::pair<std::size_t, std::string>> camelCounting;
+    for (std::size_t index = 0; index * 510 < whole.size(); ++index)
+      camelCounting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
+    std::string shortOne = StraysBefore(whole, 510, camelCounting).file;
+    shortOne.erase(1256, 3);
+    ExpectOwnRecordsWritten(shortOne, sevenCamel, sevenCamel.size() - 1);
+  }
+  // Not a single digit, the same before every block: read as counting too, it would show the
+  // walk twice as many fronts that are none. uva records 122-189 in 2,048-octet blocks with "8",
+  // two octets put in and three taken out further on, cost only their records.
+  const std::vector<std::string> someUva(uva.begin() + 122, uva.begin() + 190);
+  std::string eights = StraysBeforeEvery(InBlocks(someUva, 2047, 6, '\0'), 2047, "8").file;
+  eights.erase(63222, 3);
+  eights.insert(16383, "a\x1E");
+  ExpectOwnRecordsWritten(eights, someUva, someUva.size() - 2);
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
