@@ -219,9 +219,10 @@ bool PushesOutAtFront(std::string_view text, const segment_framing::BlockHabit &
 
 // Whether the segments of the record at the front of `text` (right after a front of the blocks of
 // `habit`), read in step, end inside the block `moved` octets before its next front, or on filler
-// that runs up to there, where the writer's strays stand: octets taken out inside the record moved
-// the fronts after them earlier, and its segment that ran up to the filler took in as many octets
-// of it.
+// that runs up to there, where the writer's strays stand, the segment's last `moved` octets filler:
+// octets taken out inside the record moved the fronts after them earlier, and its segment took in
+// as many octets of the filler after it. Octets taken out of that filler move the fronts as well,
+// but leave the segment's last octets its own.
 bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::BlockHabit &habit,
                               std::size_t moved) {
   if (habit.block == 0 || habit.stray == 0)
@@ -235,14 +236,17 @@ bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::Bloc
         (at == 0) != word->BeginsRecord())
       return false;
     const std::size_t end = at + word->length;
-    if (end >= front || word->EndsRecord())
+    if (end >= front || end > text.size() || word->EndsRecord())
       return false;
     const std::size_t past = record_framing::PastFiller(text, end);
-    if (past + moved == front)
-      return text.size() - past >= habit.stray &&
-             std::all_of(text.begin() + static_cast<std::ptrdiff_t>(past),
-                         text.begin() + static_cast<std::ptrdiff_t>(past + habit.stray),
-                         [](char octet) { return octet >= '0' && octet <= '9'; });
+    if (past + moved == front) {
+      const std::string_view strays = text.substr(past, habit.stray);
+      const std::string_view last = text.substr(end - moved, moved);
+      return strays.size() == habit.stray && word->DataLength() >= moved &&
+             std::all_of(strays.begin(), strays.end(),
+                         [](char octet) { return octet >= '0' && octet <= '9'; }) &&
+             std::all_of(last.begin(), last.end(), record_framing::IsFiller);
+    }
     if (past != end)
       return false;
     at = end;

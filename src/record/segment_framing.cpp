@@ -752,8 +752,8 @@ std::size_t WalkInStep(std::string_view head, std::size_t at, const BlockHabit &
 // them. Asked only of strays of two digits or more: a single digit counts by chance at one front
 // in ten, as often as it repeats the first block's, and a walk would resume at twice as many
 // fronts that are none.
-bool CountsBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
-                 std::size_t front) {
+bool StraysCountBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
+                      std::size_t front) {
   std::size_t first = 0;
   std::size_t here = 0;
   std::size_t numbers = 1;
@@ -770,10 +770,10 @@ bool CountsBlock(std::string_view head, std::size_t at, const BlockHabit &habit,
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
 // of where the habit puts them, past `stop`: the same strays as the file's first block shows, or
 // strays of two digits or more that count the blocks on from those, then a control word of digits
-// (every block begins with a segment). `withinBlocks`, that segment fits
-// in the block, and the strays may stand before `stop` where their control word does not: the
-// segment that broke off there may have taken them in. npos when the head shows none; `looked`
-// counts the fronts looked at.
+// (every block begins with a segment). `withinBlocks`, that segment fits in the block, and the
+// strays may stand before `stop` where their control word does not: the segment that broke off
+// there may have taken them in. npos when the head shows none; `looked` counts the fronts looked
+// at.
 std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
                             bool withinBlocks, std::size_t &looked) {
   const std::string_view strays = head.substr(0, habit.stray);
@@ -790,7 +790,7 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
       if (at > front + kLongestStray || at + (withinBlocks ? habit.stray : 0) < stop ||
           !StrayDigitsAt(head, at, habit.stray) ||
           (head.substr(at, habit.stray) != strays &&
-           (habit.stray < 2 || !CountsBlock(head, at, habit, front))) ||
+           (habit.stray < 2 || !StraysCountBlock(head, at, habit, front))) ||
           (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;

@@ -909,7 +909,9 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
 
 // A writer that numbers its blocks leaves strays that count them: past an octet taken out of one
 // of the first blocks, the walk that learns the habit goes on at the next front whose strays, of
-// two digits or more, count on from the first block's, and the octet costs only its record.
+// two digits or more, count on from the first block's, and the octet costs only its record. A
+// record that octets taken out inside it leave short is named, not written with the filler before
+// the front they moved in their place.
 TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
@@ -941,6 +943,18 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
     shortOne.erase(1256, 3);
     ExpectOwnRecordsWritten(shortOne, sevenCamel, sevenCamel.size() - 1);
   }
+  // Not where the octets came out of the filler after the segment, which leaves the segment's
+  // last octets its own: uva records in 512-octet blocks with "00" of segments of 300 octets at
+  // most, two of the blanks that fill out the block where the record at octet 1536 begins taken
+  // out. The record reads whole with the blocks they moved.
+  const std::vector<std::string> thirty(uva.begin(), uva.begin() + 30);
+  std::string lessFiller = StraysBeforeEvery(InWholeSegments(thirty, 510, 300), 510, "00").file;
+  std::size_t fillerAt = 2048;
+  while (lessFiller[fillerAt - 1] == ' ')
+    --fillerAt;
+  ASSERT_EQ(lessFiller.substr(1536, 3), "001");
+  lessFiller.erase(fillerAt, 2);
+  ExpectOwnRecordsWritten(lessFiller, thirty, thirty.size());
   // Not a single digit, the same before every block: read as counting too, it would show the
   // walk twice as many fronts that are none. uva records 122-189 in 2,048-octet blocks with "8",
   // two octets put in and three taken out further on, cost only their records.
