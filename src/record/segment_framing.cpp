@@ -1423,8 +1423,8 @@ std::size_t SegmentChains::PastFillerRun(std::size_t at) {
     }
   }
   std::size_t past = FillerUpTo(text_, at, stop);
-  // A place of no filler leaves the runs read as they are.
-  if (past == at && at < text_.size())
+  // A place of no filler, or the text's end, leaves the runs read as they are.
+  if (past == at)
     return past;
   if (reached != nullptr && past == stop) {
     past = FillerUpTo(text_, static_cast<std::size_t>(reached->to - origin_), text_.size());
