@@ -193,6 +193,21 @@ bool FrontShownBefore(const segment_framing::BlockHabit &habit, std::string_view
       .ShowsFrontBefore(look, before.size() + at);
 }
 
+// Where the next front of the blocks of `habit` stands in a text that begins right after one.
+std::size_t NextFront(const segment_framing::BlockHabit &habit) {
+  return habit.front % habit.block == 0 ? habit.block : habit.front % habit.block;
+}
+
+// Where the segment at text[at] of the record at the front of `text` ends, one after which
+// another goes on with the record (its first at text[0]); npos where none stands there.
+std::size_t EndOfSegmentGoingOn(std::string_view text, std::size_t at) {
+  const std::optional<segment_framing::ControlWord> word = segment_framing::ControlWordAt(text, at);
+  if (!word || !word->lengthDigits || word->length < segment_framing::kControlWordLength ||
+      word->EndsRecord() || (at == 0) != word->BeginsRecord())
+    return std::string_view::npos;
+  return at + word->length;
+}
+
 // Whether the segments of the record at the front of `text` (right after a front of the blocks of
 // `habit`), read in step, reach the next front of them at the end of one that goes on with the
 // record, and filler stands there: a writer fills a block out before its front, not after it, so
@@ -201,15 +216,11 @@ bool FrontShownBefore(const segment_framing::BlockHabit &habit, std::string_view
 bool PushesOutAtFront(std::string_view text, const segment_framing::BlockHabit &habit) {
   if (habit.block == 0)
     return false;
-  const std::size_t front =
-      habit.front % habit.block == 0 ? habit.block : habit.front % habit.block;
+  const std::size_t front = NextFront(habit);
   for (std::size_t at = 0; at < front;) {
-    const std::optional<segment_framing::ControlWord> word =
-        segment_framing::ControlWordAt(text, at);
-    if (!word || !word->lengthDigits || word->length < segment_framing::kControlWordLength ||
-        word->EndsRecord() || (at == 0) != word->BeginsRecord())
+    const std::size_t end = EndOfSegmentGoingOn(text, at);
+    if (end == std::string_view::npos)
       return false;
-    const std::size_t end = at + word->length;
     if (end >= front)
       return end == front && end < text.size() && record_framing::IsFiller(text[end]);
     at = end;
@@ -227,22 +238,17 @@ bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::Bloc
                               std::size_t moved) {
   if (habit.block == 0 || habit.stray == 0)
     return false;
-  const std::size_t front =
-      habit.front % habit.block == 0 ? habit.block : habit.front % habit.block;
+  const std::size_t front = NextFront(habit);
   for (std::size_t at = 0; at < front;) {
-    const std::optional<segment_framing::ControlWord> word =
-        segment_framing::ControlWordAt(text, at);
-    if (!word || !word->lengthDigits || word->length < segment_framing::kControlWordLength ||
-        (at == 0) != word->BeginsRecord())
-      return false;
-    const std::size_t end = at + word->length;
-    if (end >= front || end > text.size() || word->EndsRecord())
+    const std::size_t end = EndOfSegmentGoingOn(text, at);
+    if (end == std::string_view::npos || end >= front || end > text.size())
       return false;
     const std::size_t past = record_framing::PastFiller(text, end);
     if (past + moved == front) {
       const std::string_view strays = text.substr(past, habit.stray);
       const std::string_view last = text.substr(end - moved, moved);
-      return strays.size() == habit.stray && word->DataLength() >= moved &&
+      return strays.size() == habit.stray &&
+             end - at >= segment_framing::kControlWordLength + moved &&
              std::all_of(strays.begin(), strays.end(),
                          [](char octet) { return octet >= '0' && octet <= '9'; }) &&
              std::all_of(last.begin(), last.end(), record_framing::IsFiller);
