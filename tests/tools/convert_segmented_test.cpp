@@ -294,6 +294,21 @@ WithStrays StraysBeforeEvery(const std::string &layout, std::size_t block,
   return StraysBefore(layout, block, everyBlock);
 }
 
+// The layout's blocks of `block` octets, before each its number from 0 in `digits` digits (kept to
+// their last ones), as a writer that numbers its blocks leaves them.
+std::string NumberedBlocks(const std::string &layout, std::size_t block, std::size_t digits) {
+  std::size_t numbers = 1;
+  for (std::size_t digit = 0; digit < digits; ++digit)
+    numbers *= 10;
+  std::vector<std::pair<std::size_t, std::string>> numbered;
+  for (std::size_t index = 0; index * block < layout.size(); ++index) {
+    std::string number = std::to_string(index % numbers);
+    number.insert(0, digits - number.size(), '0');
+    numbered.push_back({index, number});
+  }
+  return StraysBefore(layout, block, numbered).file;
+}
+
 // The stretches that the tool's messages name, as "first-last".
 std::vector<std::string> StretchesNamed(const std::string &err) {
   std::vector<std::string> named;
@@ -835,10 +850,7 @@ TEST_F(ConvertSegmentedTest, DamageAllThroughAFileCostsOnlyTheRecordsItStandsIn)
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> sevenCamel(camel.begin() + 2, camel.begin() + 9);
   const std::string whole = InWholeSegments(sevenCamel, 511, 502);
-  std::vector<std::pair<std::size_t, std::string>> counting;
-  for (std::size_t index = 0; index * 511 < whole.size(); ++index)
-    counting.push_back({index, std::to_string(index % 10)});
-  std::string brokenOnce = StraysBefore(whole, 511, counting).file;
+  std::string brokenOnce = NumberedBlocks(whole, 511, 1);
   brokenOnce.erase(1256, 3);
   ExpectOnlyOwnRecords(Convert("damaged.mrc", brokenOnce),
                        Convert("sound.mrc", Joined(sevenCamel)));
@@ -916,10 +928,7 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
   const std::string layout = InBlocks(forty, 510, 6);
-  std::vector<std::pair<std::size_t, std::string>> counting;
-  for (std::size_t index = 0; index * 510 < layout.size(); ++index)
-    counting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
-  const std::string numbered = StraysBefore(layout, 510, counting).file;
+  const std::string numbered = NumberedBlocks(layout, 510, 2);
   // Inside the first block, right before the second front, inside the second block.
   for (const std::size_t at : {100u, 502u, 612u}) {
     SCOPED_TRACE(at);
@@ -936,10 +945,7 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
   for (const std::size_t segment : {502u, 501u}) {
     SCOPED_TRACE(segment);
     const std::string whole = InWholeSegments(sevenCamel, 510, segment);
-    std::vector<std::pair<std::size_t, std::string>> camelCounting;
-    for (std::size_t index = 0; index * 510 < whole.size(); ++index)
-      camelCounting.push_back({index, (index % 100 < 10 ? "0" : "") + std::to_string(index % 100)});
-    std::string shortOne = StraysBefore(whole, 510, camelCounting).file;
+    std::string shortOne = NumberedBlocks(whole, 510, 2);
     shortOne.erase(1256, 3);
     ExpectOwnRecordsWritten(shortOne, sevenCamel, sevenCamel.size() - 1);
   }
