@@ -765,6 +765,19 @@ bool StraysCountBlock(std::string_view head, std::size_t at, const BlockHabit &h
   return (first + (front + habit.block / 2) / habit.block) % numbers == here;
 }
 
+bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &habit,
+                    std::size_t &steps, bool endShows = false);
+
+// Whether the strays at head[at] are the habit's, for the block whose front the habit puts at
+// `front`: the same as the head's first block shows, or, of two digits or more, a count of the
+// blocks on from those.
+bool HabitStraysAt(std::string_view head, std::size_t at, const BlockHabit &habit,
+                   std::size_t front) {
+  return StrayDigitsAt(head, at, habit.stray) &&
+         (head.compare(at, habit.stray, head.substr(0, habit.stray)) == 0 ||
+          (habit.stray >= 2 && StraysCountBlock(head, at, habit, front)));
+}
+
 // The front of a block of `habit` where its segments go on in step after `stop`, where they broke
 // off: octets put in or taken out before it move every front after it, so each block is counted
 // from its own start. Looked for at the fronts that follow, up to kLongestStray octets either way
@@ -776,7 +789,6 @@ bool StraysCountBlock(std::string_view head, std::size_t at, const BlockHabit &h
 // at.
 std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
                             bool withinBlocks, std::size_t &looked) {
-  const std::string_view strays = head.substr(0, habit.stray);
   const std::size_t block = habit.block;
   const std::size_t firstFront = stop - (stop + block - habit.front % block) % block;
   // Within blocks, damage of a few octets moves the fronts right past it: a few are looked at.
@@ -788,13 +800,38 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
       const std::size_t at =
           moved <= kLongestStray ? front + moved : front - (moved - kLongestStray);
       if (at > front + kLongestStray || at + (withinBlocks ? habit.stray : 0) < stop ||
-          !StrayDigitsAt(head, at, habit.stray) ||
-          (head.substr(at, habit.stray) != strays &&
-           (habit.stray < 2 || !StraysCountBlock(head, at, habit, front))) ||
+          !HabitStraysAt(head, at, habit, front) ||
           (withinBlocks && ControlWordAt(head, at + habit.stray)->length > block - habit.stray))
         continue;
       return at;
     }
+  }
+  return npos;
+}
+
+// The front of a block of `habit` where its segments go on in step after `stop`, counted anew:
+// octets put in or taken out there moved the fronts after them further than FrontPastDamage
+// looks. Looked for within a block either way of `stop` (octets taken out of a segment that ran
+// past the front they moved leave it before the place the walk broke off at): the habit's strays
+// and a control word of digits, where the segments read in step show them at the next two fronts
+// as well, each within its block (FrontsInStepAt). `steps` counts down the octets looked at and
+// the segments read, shared by the head's walks. npos when the head shows none.
+std::size_t FrontAnewPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
+                                std::size_t &steps) {
+  const std::size_t block = habit.block;
+  const std::size_t lastFront = stop - (stop + block - habit.front % block) % block;
+  for (std::size_t at = stop - std::min(stop, block - 1);
+       at < stop + block && at < head.size() && steps > 0; ++at) {
+    --steps;
+    // The block whose front is nearest, for strays that count the blocks.
+    const std::size_t front = at + block / 2 < lastFront
+                                  ? lastFront - block
+                                  : lastFront + (at + block / 2 - lastFront) / block * block;
+    if (!HabitStraysAt(head, at, habit, front))
+      continue;
+    const std::optional<ControlWord> word = ControlWordAt(head, at + habit.stray);
+    if (word && word->allDigits && FrontsInStepAt(head, at, habit, steps, true))
+      return at;
   }
   return npos;
 }
@@ -941,7 +978,7 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains,
                           bool withinBlocks = false, std::size_t *looked = nullptr,
-                          std::size_t *outOfResumes = nullptr) {
+                          std::size_t *outOfResumes = nullptr, std::size_t *anewSteps = nullptr) {
   std::size_t fronts = 0;
   std::vector<std::size_t> boundaries;
   bool cut = false;
@@ -977,9 +1014,14 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     }
     // Damage in the head's last block leaves no front to resume at: what came before shows the
     // habit.
-    const std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks, fronts);
+    std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks, fronts);
     if (looked != nullptr)
       *looked = fronts;
+    // Further off, where the walk has shown the strays in step before, the fronts counted anew
+    // within a block of where it broke off come before any further on: strays a few octets off a
+    // front of the blocks as counted far past the damage may be a record's digits.
+    if (anewSteps != nullptr && strays > takenBack && (front == npos || front > stop + habit.block))
+      front = std::min(front, FrontAnewPastDamage(head, stop, habit, *anewSteps));
     if (front == npos)
       return told(stop - (stop + habit.block - habit.front % habit.block) % habit.block +
                       habit.block + kLongestStray >=
@@ -1127,6 +1169,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
   constexpr std::size_t kMostFractions = 8;
   std::optional<InStepChains> chains;
   std::size_t walked = 0;
+  // The octets looked at and segments read for fronts counted anew past damage, by all the walks.
+  std::size_t anewSteps = head.size();
   for (const int round : {0, 1, 2}) {
     const std::size_t mostResumes = round == 0 ? 0 : kMostResumes;
     const bool withinBlocks = round == 2;
@@ -1169,10 +1213,11 @@ BlockHabit FindBlockHabit(std::string_view head) {
           chains.emplace(head);
         std::size_t looked = 0;
         std::size_t outOfResumes = 0;
-        bool walks = block > stray + kControlWordLength &&
-                     WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places, resumed,
-                                          chains && !withinBlocks ? &*chains : nullptr,
-                                          withinBlocks, &looked, &outOfResumes);
+        bool walks =
+            block > stray + kControlWordLength &&
+            WalkStraysPastDamage(head, stray, habit, mostResumes, strays, places, resumed,
+                                 chains && !withinBlocks ? &*chains : nullptr, withinBlocks,
+                                 &looked, &outOfResumes, round == 1 ? &anewSteps : nullptr);
         walked += places + 1;
         lookedWithin += withinBlocks ? looked : 0;
         // The fronts the walk resumed at are no evidence either way; within blocks, nor is a front
@@ -1774,9 +1819,10 @@ bool TakesInStrays(std::string_view text, std::size_t at, SegmentChains &chains)
 // Whether the text shows a front of blocks of `habit`'s size at text[at], counted anew: the
 // writer's strays there before a control word, and the segments read in step from it past the
 // strays at the next two fronts, each within its block. `steps` counts down the segments and the
-// octets of filler read; a walk that runs out of them spends them all.
+// octets of filler read; a walk that runs out of them spends them all. `endShows`: a text that
+// ends before the third front, past two in step, shows them as well.
 bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &habit,
-                    std::size_t &steps) {
+                    std::size_t &steps, bool endShows) {
   constexpr std::size_t kFrontsInStep = 3;
   const BlockHabit counted{habit.block, habit.stray, at % habit.block};
   std::size_t fronts = 0;
@@ -1785,6 +1831,8 @@ bool FrontsInStepAt(std::string_view text, std::size_t at, const BlockHabit &hab
   for (std::size_t next = at; fronts < kFrontsInStep; --steps) {
     if (steps == 0)
       return false;
+    if (endShows && next >= text.size() && fronts >= kFrontsInStep - 1)
+      return true;
     const std::size_t stray = counted.StrayAt(text, next);
     const std::size_t room = habit.block - (next + habit.block - at % habit.block) % habit.block;
     if (room == habit.block && stray == 0)

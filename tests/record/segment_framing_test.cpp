@@ -831,10 +831,11 @@ TEST(SegmentFramingTest, TellsWhereTheTextShowsABlockFront) {
 }
 
 // Blocks of `block` octets, each of `stray` and a record of many empty segments: a first one,
-// `empty` that go on with it and a last one that fills the block; one octet put in at `inserted`
+// `empty` that go on with it and a last one that fills the block; `octets` put in at `inserted`
 // when that is inside the text.
 std::string BlocksOfEmptySegments(std::string_view stray, std::size_t empty, std::size_t block,
-                                  std::size_t blocks, std::size_t inserted = std::string::npos) {
+                                  std::size_t blocks, std::size_t inserted = std::string::npos,
+                                  std::string_view octets = "7") {
   std::string text;
   for (std::size_t i = 0; i < blocks; ++i) {
     std::string segments = Segment('1', "");
@@ -844,7 +845,7 @@ std::string BlocksOfEmptySegments(std::string_view stray, std::size_t empty, std
     text.append(stray).append(segments).append(Segment('3', std::string(rest, 'x')));
   }
   if (inserted < text.size())
-    text.insert(inserted, "7");
+    text.insert(inserted, octets);
   return text;
 }
 
@@ -872,6 +873,10 @@ TEST(SegmentFramingTest, FindsTheHabitOfAHeadOfManySegments) {
        {777, 2, 0}},
       {"an octet put in inside a block",
        BlocksOfEmptySegments("7", 120, 777, 24, 9 * 777 + 400),
+       {777, 1, 0}},
+      // Further than strays are long: the fronts after them are counted anew.
+      {"five octets put in inside a block",
+       BlocksOfEmptySegments("7", 120, 777, 24, 9 * 777 + 400, "abcde"),
        {777, 1, 0}},
   };
   for (const auto &c : cases) {

@@ -971,6 +971,58 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
   ExpectOwnRecordsWritten(eights, someUva, someUva.size() - 2);
 }
 
+// Octets put in or taken out that move the blocks after them further than a writer's strays are
+// long: the walk that learns the habit goes on at the front past the damage however far off it
+// stands, where the strays there and at the next two fronts stand in step with the segments, and
+// the damage costs only its record. uva records 1-40 in 512-octet blocks, octets put in or taken
+// out inside the tenth.
+TEST_F(ConvertSegmentedTest, DamageThatMovesTheBlocksFarShowsTheHabitPastIt) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
+  const std::string layout = InBlocks(forty, 512, 6);
+  const struct {
+    const char *name;
+    std::string file;
+    std::size_t takenOut;
+    std::string putIn;
+    std::size_t written;
+  } cases[] = {
+      {"five octets out", StraysBeforeEvery(layout, 512, "19").file, 5, "", 39},
+      {"five octets in", StraysBeforeEvery(layout, 512, "19").file, 0, "abcde", 39},
+      {"seventeen octets out, one stray", StraysBeforeEvery(layout, 512, "7").file, 17, "", 39},
+      {"nine octets in, strays that count", NumberedBlocks(layout, 512, 2), 0, "123456789", 39},
+      // Half a block: the record after it, which spanned the front it took out, is lost too.
+      {"255 octets out", StraysBeforeEvery(layout, 512, "19").file, 255, "", 38},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = c.file;
+    damaged.erase(5000, c.takenOut);
+    damaged.insert(5000, c.putIn);
+    ExpectOwnRecordsWritten(damaged, forty, c.written);
+  }
+}
+
+// Strays of the writer's right after filler and right before a record show where the blocks
+// stand where the blocks as counted put no front: damage before them moved the blocks, which the
+// records after it, each within a block, do not show. They are counted on from there, and a
+// segment that octets taken out further on moved onto the next front's strays is named, not
+// written with them. auth-1066 records 667-696 in 512-octet blocks with "19" before each: five
+// octets put in inside the eighth block, two taken out of the last segment of the tenth, which
+// spans a front; then five more taken out of the fifteenth, past which the head shows the habit
+// only where the walk that learns it goes on at the front five octets off.
+TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const std::vector<std::string> thirty(auth.begin() + 666, auth.begin() + 696);
+  std::string damaged = StraysBeforeEvery(InBlocks(thirty, 512, 6), 512, "19").file;
+  ASSERT_EQ(damaged.substr(4621, 5), "Commu");
+  damaged.erase(4623, 2);
+  damaged.insert(3670, std::string(" \0\0 \0", 5));
+  ExpectOwnRecordsWritten(damaged, thirty, 28);
+  damaged.erase(7523, 5);
+  ExpectOwnRecordsWritten(damaged, thirty, 26);
+}
+
 // Filler between two segments of a record is passed over only where it fills out a block of the
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
