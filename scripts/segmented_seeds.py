@@ -9,7 +9,8 @@ Each seed file's records (read by their stated lengths, up to the first that doe
 written in several layouts: segments of 40 octets; first segments of 1 to 4 octets; empty last
 segments; records of one segment padded with filler; fixed blocks of 256 octets filled to their
 end; filler before the first record; the fixed blocks, and blocks of 1,024 octets that each hold
-one record filled out with NULs, with a few stray digits before each block. Beside them, damage
+one record filled out with NULs, with a few stray digits before each block; the fixed blocks with
+the same digits before each and five octets put in halfway. Beside them, damage
 crafted against the segment framing: records of one segment nested in one another, each one's
 control word covering those after it; segments that go on with a record, each holding what looks
 like a record's first control word; the same with a leader that ends at its length; a digit
@@ -82,6 +83,14 @@ def with_stray_digits(layout, block):
     return b"".join(STRAY_DIGITS[i % len(STRAY_DIGITS)] + b for i, b in enumerate(blocks))
 
 
+def moved_blocks(layout, block):
+    """The layout's blocks with "19" before each, five octets put in halfway: the blocks after them
+    stand further off than a stray is long."""
+    strayed = b"".join(b"19" + layout[at:at + block] for at in range(0, len(layout), block))
+    half = len(strayed) // 2
+    return strayed[:half] + b"abcde" + strayed[half:]
+
+
 def a_record_a_block(records, block=1024):
     out = b""
     for record in records:
@@ -100,6 +109,7 @@ LAYOUTS = {
     "filler": lambda rs: b"\0" * 300 + b"\r\n" * 50 + b"".join(segmented(r, 100, 100) for r in rs),
     "blockstrays": lambda rs: with_stray_digits(in_blocks(rs), 256),
     "recordstrays": lambda rs: with_stray_digits(a_record_a_block(rs), 1024),
+    "movedblocks": lambda rs: moved_blocks(in_blocks(rs), 256),
 }
 
 
