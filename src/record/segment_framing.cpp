@@ -1013,7 +1013,8 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       return told(false);
     }
     // Damage in the head's last block leaves no front to resume at: what came before shows the
-    // habit.
+    // habit. So does damage in the block before it that moved the last front further than the
+    // fronts counted anew can show, which needs two of them.
     std::size_t front = FrontPastDamage(head, stop, habit, withinBlocks, fronts);
     if (looked != nullptr)
       *looked = fronts;
@@ -1024,7 +1025,7 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       front = std::min(front, FrontAnewPastDamage(head, stop, habit, *anewSteps));
     if (front == npos)
       return told(stop - (stop + habit.block - habit.front % habit.block) % habit.block +
-                      habit.block + kLongestStray >=
+                      (anewSteps != nullptr ? 2 : 1) * habit.block + kLongestStray >=
                   head.size());
     habit.front = front;
     at = front;

@@ -131,14 +131,15 @@ struct BlockHabit {
 // of digits after each stray) are all of one length and stand one block apart, three of them at
 // least. Each block is counted from its own front: where damage stops the walk (an octet put in or
 // taken out moves every block after it), it resumes at the next front a few octets off where the
-// same strays stand, so long as three in four of the head's blocks show them (the fronts a walk
-// resumed at aside: they show nothing either way). Where that shows no habit, damage may have
-// been read in step: the walks are tried again with every segment within its block. A stray that
-// stands alone, or strays of several lengths, show no habit: such a stray may be a segment's own
-// last octet, pushed out of it. Without strays, the blocks are those that the places where filler
-// after a segment ends show (the head's end among them): all of them but a few (damage) one size
-// apart from the head's front, two of them at least. Filler between a record's segments that ends
-// anywhere else may be a segment's own last octet, pushed out of it.
+// same strays stand, or further off, within a block of where it stopped, where they stand at three
+// fronts in step (two, where the head ends after them), so long as three in four of the head's
+// blocks show them (the fronts a walk resumed at aside: they show nothing either way). Where that
+// shows no habit, damage may have been read in step: the walks are tried again with every segment
+// within its block. A stray that stands alone, or strays of several lengths, show no habit: such a
+// stray may be a segment's own last octet, pushed out of it. Without strays, the blocks are those
+// that the places where filler after a segment ends show (the head's end among them): all of them
+// but a few (damage) one size apart from the head's front, two of them at least. Filler between a
+// record's segments that ends anywhere else may be a segment's own last octet, pushed out of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
 // Octets text[first, last] of no record inside a record's segments: between two of them, or

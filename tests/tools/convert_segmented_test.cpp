@@ -980,25 +980,31 @@ TEST_F(ConvertSegmentedTest, DamageThatMovesTheBlocksFarShowsTheHabitPastIt) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
   const std::string layout = InBlocks(forty, 512, 6);
+  const std::string nineteens = StraysBeforeEvery(layout, 512, "19").file;
   const struct {
     const char *name;
     std::string file;
+    std::size_t fromEnd; // where the damage stands, counted back from the file's end; 0: at 5000
     std::size_t takenOut;
     std::string putIn;
     std::size_t written;
   } cases[] = {
-      {"five octets out", StraysBeforeEvery(layout, 512, "19").file, 5, "", 39},
-      {"five octets in", StraysBeforeEvery(layout, 512, "19").file, 0, "abcde", 39},
-      {"seventeen octets out, one stray", StraysBeforeEvery(layout, 512, "7").file, 17, "", 39},
-      {"nine octets in, strays that count", NumberedBlocks(layout, 512, 2), 0, "123456789", 39},
+      {"five octets out", nineteens, 0, 5, "", 39},
+      {"five octets in", nineteens, 0, 0, "abcde", 39},
+      {"seventeen octets out, one stray", StraysBeforeEvery(layout, 512, "7").file, 0, 17, "", 39},
+      {"nine octets in, strays that count", NumberedBlocks(layout, 512, 2), 0, 0, "123456789", 39},
       // Half a block: the record after it, which spanned the front it took out, is lost too.
-      {"255 octets out", StraysBeforeEvery(layout, 512, "19").file, 255, "", 38},
+      {"255 octets out", nineteens, 0, 255, "", 38},
+      // One front past them, too few to count anew: the blocks before them show the habit.
+      {"five octets in, the last block but one", nineteens, 700, 0, "abcde", 39},
+      {"five octets in, the last block", nineteens, 300, 0, "abcde", 39},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     std::string damaged = c.file;
-    damaged.erase(5000, c.takenOut);
-    damaged.insert(5000, c.putIn);
+    const std::size_t at = c.fromEnd > 0 ? damaged.size() - c.fromEnd : 5000;
+    damaged.erase(at, c.takenOut);
+    damaged.insert(at, c.putIn);
     ExpectOwnRecordsWritten(damaged, forty, c.written);
   }
 }
