@@ -260,6 +260,23 @@ bool TakesInFillerBeforeFront(std::string_view text, const segment_framing::Bloc
   return false;
 }
 
+// Whether the segments of the record at text[at], read in step, reach text[front] where one ends or
+// the filler after one does, none of them running past it: the next front of blocks counted from
+// strays right before the record, which stands there where the blocks are the writer's.
+bool ReachesFrontInStep(std::string_view text, std::size_t at, std::size_t front) {
+  bool begins = true;
+  while (at < front) {
+    const std::optional<segment_framing::ControlWord> word =
+        segment_framing::ControlWordAt(text, at);
+    if (!word || !word->allDigits || word->length < segment_framing::kControlWordLength ||
+        word->BeginsRecord() != begins || at + word->length > front)
+      return false;
+    begins = word->EndsRecord();
+    at = record_framing::PastFiller(text, at + word->length);
+  }
+  return at == front;
+}
+
 // Room for octets that is not filled when it is made: only what is read into it is read from it,
 // and a buffer grown for a large look ahead is not written over once before it is read into.
 class OctetRoom {
@@ -693,13 +710,15 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
           TakesInFillerBeforeFront(text.substr(end), counted.At(end), earlier))
         habit = counted;
       // The writer's strays, right after filler that ends off every front of the blocks as
-      // counted and right before the record found, show where a front stands now: damage before
-      // the filler moved the blocks, which records that each lie within a block do not show. A
-      // writer fills out a block before its front, as where filler ends before a record. The
-      // blocks are counted on from those strays.
+      // counted and right before the record found, show where a front stands now, where the
+      // segments read in step from that record reach the next front as counted from them
+      // (ReachesFrontInStep): damage before the filler moved the blocks, which records that each
+      // lie within a block do not show. A writer fills out a block before its front, as where
+      // filler ends before a record. The blocks are counted on from those strays.
       if (afterFiller && !first.empty() && end != std::string_view::npos && counted.stray != 0 &&
           end + 1 == counted.stray && AllDigits(first) && AllDigits(text.substr(0, end)) &&
-          counted.front % counted.block != counted.block - 1) {
+          counted.front % counted.block != counted.block - 1 &&
+          ReachesFrontInStep(text, end, counted.block - 1)) {
         habit = counted;
         habit.front = counted.block - 1;
         frontShown = true;

@@ -814,8 +814,9 @@ std::size_t FrontPastDamage(std::string_view head, std::size_t stop, const Block
 // looks. Looked for within a block either way of `stop` (octets taken out of a segment that ran
 // past the front they moved leave it before the place the walk broke off at): the habit's strays
 // and a control word of digits, where the segments read in step show them at the next two fronts
-// as well, each within its block (FrontsInStepAt). `steps` counts down the octets looked at and
-// the segments read, shared by the head's walks. npos when the head shows none.
+// as well, each within its block, or at the next one where the head ends before the third
+// (FrontsInStepAt). `steps` counts down the octets looked at and the segments read, shared by the
+// head's walks. npos when the head shows none.
 std::size_t FrontAnewPastDamage(std::string_view head, std::size_t stop, const BlockHabit &habit,
                                 std::size_t &steps) {
   const std::size_t block = habit.block;
@@ -823,11 +824,14 @@ std::size_t FrontAnewPastDamage(std::string_view head, std::size_t stop, const B
   for (std::size_t at = stop - std::min(stop, block - 1);
        at < stop + block && at < head.size() && steps > 0; ++at) {
     --steps;
-    // The block whose front is nearest, for strays that count the blocks.
-    const std::size_t front = at + block / 2 < lastFront
-                                  ? lastFront - block
-                                  : lastFront + (at + block / 2 - lastFront) / block * block;
-    if (!HabitStraysAt(head, at, habit, front))
+    // Strays that count the blocks count one of those whose fronts stand within a block of the
+    // place: damage of more than half a block moves a front nearer the next or the one before.
+    const std::size_t nearest = at + block / 2 < lastFront
+                                    ? lastFront - std::min(lastFront, block)
+                                    : lastFront + (at + block / 2 - lastFront) / block * block;
+    if (!HabitStraysAt(head, at, habit, nearest) &&
+        !HabitStraysAt(head, at, habit, nearest + block) &&
+        (nearest < block || !HabitStraysAt(head, at, habit, nearest - block)))
       continue;
     const std::optional<ControlWord> word = ControlWordAt(head, at + habit.stray);
     if (word && word->allDigits && FrontsInStepAt(head, at, habit, steps, true))
@@ -968,7 +972,8 @@ private:
 
 // Whether the head's segments read in step from head[at] with the blocks and strays of `habit`
 // run to the head's end, the blocks counted on from their own fronts after damage
-// (FrontPastDamage), `mostResumes` times at most; `strays` counts the strays passed in step, not
+// (FrontPastDamage; with `anewSteps`, also FrontAnewPastDamage, which spends them), `mostResumes`
+// times at most; `strays` counts the strays passed in step, not
 // those a walk resumed at, `resumed` the fronts it resumed at, and `places` the places where a
 // segment was looked for. With `chains`, each walk goes along them from front to front
 // (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
@@ -1153,7 +1158,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // control word. The first block ends where a segment read in step from there, or the filler
   // after one, ends; from there on the file's other blocks, one size each, show the same strays at
   // their fronts, and the segments read past them stay in step to the head's end: without damage
-  // first, then past a few octets put in or taken out, where three in four of the head's blocks
+  // first, then past octets put in or taken out (a few, or as many as move a front up to a block,
+  // where the strays show the fronts after it in step), where three in four of the head's blocks
   // at least show the strays in step (damage that recurs more often in a head is no writer's habit,
   // nor digits a few octets off the fronts of blocks of a size its segments happen to fit: they may
   // be its octets).

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -993,6 +994,11 @@ TEST_F(ConvertSegmentedTest, DamageThatMovesTheBlocksFarShowsTheHabitPastIt) {
       {"five octets in", nineteens, 0, 0, "abcde", 39},
       {"seventeen octets out, one stray", StraysBeforeEvery(layout, 512, "7").file, 0, 17, "", 39},
       {"nine octets in, strays that count", NumberedBlocks(layout, 512, 2), 0, 0, "123456789", 39},
+      // More than half a block: the strays count the block next to the one whose front the
+      // blocks as counted put nearest.
+      {"260 octets out, strays that count", NumberedBlocks(layout, 512, 2), 0, 260, "", 38},
+      {"300 octets in, strays that count", NumberedBlocks(layout, 512, 2), 0, 0,
+       std::string(300, 'x'), 39},
       // Half a block: the record after it, which spanned the front it took out, is lost too.
       {"255 octets out", nineteens, 0, 255, "", 38},
       // One front past them, too few to count anew: the blocks before them show the habit.
@@ -1027,6 +1033,23 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
   ExpectOwnRecordsWritten(damaged, thirty, 28);
   damaged.erase(7523, 5);
   ExpectOwnRecordsWritten(damaged, thirty, 26);
+  // Not where the blocks counted from such strays do not show the next two fronts in step: a
+  // second writer's blocks of another size after the first's. uva records 81-109 in 512-octet
+  // blocks, then records 167-196 in 1,024-octet ones, each record in blocks of its own, NULs
+  // filling out its last one, "8" before every block.
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  std::vector<std::string> both;
+  std::string twoWriters;
+  for (const auto &[first, last, block] :
+       {std::tuple{80u, 109u, 512u}, std::tuple{166u, 196u, 1024u}}) {
+    std::string blocks;
+    for (std::size_t index = first; index < last; ++index) {
+      blocks += InBlocks({uva[index]}, block, 6, '\0');
+      both.push_back(uva[index]);
+    }
+    twoWriters += StraysBeforeEvery(blocks, block, "8").file;
+  }
+  ExpectOwnRecordsWritten(twoWriters, both, both.size());
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
