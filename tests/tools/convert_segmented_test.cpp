@@ -976,7 +976,7 @@ TEST_F(ConvertSegmentedTest, StraysThatCountTheBlocksShowTheHabitPastDamage) {
 // long: the walk that learns the habit goes on at the front past the damage however far off it
 // stands, where the strays there and at the next two fronts stand in step with the segments, and
 // the damage costs only its record. uva records 1-40 in 512-octet blocks, octets put in or taken
-// out inside the tenth.
+// out inside the tenth, or in the last two.
 TEST_F(ConvertSegmentedTest, DamageThatMovesTheBlocksFarShowsTheHabitPastIt) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> forty(uva.begin(), uva.begin() + 40);
@@ -1033,10 +1033,10 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
   ExpectOwnRecordsWritten(damaged, thirty, 28);
   damaged.erase(7523, 5);
   ExpectOwnRecordsWritten(damaged, thirty, 26);
-  // Not where the blocks counted from such strays do not show the next two fronts in step: a
-  // second writer's blocks of another size after the first's. uva records 81-109 in 512-octet
-  // blocks, then records 167-196 in 1,024-octet ones, each record in blocks of its own, NULs
-  // filling out its last one, "8" before every block.
+  // Not where the segments of the record after such strays, read in step, do not reach the next
+  // front counted from them: a second writer's blocks of another size after the first's. uva
+  // records 81-109 in 512-octet blocks, then records 167-196 in 1,024-octet ones, each record in
+  // blocks of its own, NULs filling out its last one, "8" before every block.
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   std::vector<std::string> both;
   std::string twoWriters;
