@@ -651,8 +651,7 @@ void Utf8MarcFileClass::ReturnWholeText(std::string &sRecord) {
     MendedValue.clear();
 }
 
-bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented,
-                                 bool afterFiller) {
+bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bool segmented) {
   // The search goes on from the octet after the first, a window at a time, up to the next record
   // (in a segmented file, the next segment that begins one); the stretch ends at its last octet
   // that is no filler. The first octet, which the search passes over, may hold a writer's strays
@@ -709,19 +708,16 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
           earlier > 0 && earlier <= segment_framing::kLongestStray &&
           TakesInFillerBeforeFront(text.substr(end), counted.At(end), earlier))
         habit = counted;
-      // The writer's strays, right after filler that ends off every front of the blocks as
-      // counted and right before the record found, show where a front stands now, where the
-      // segments read in step from that record reach the next front as counted from them
-      // (ReachesFrontInStep): damage before the filler moved the blocks, which records that each
-      // lie within a block do not show. A writer fills out a block before its front, as where
-      // filler ends before a record. The blocks are counted on from those strays.
-      if (afterFiller && !first.empty() && end != std::string_view::npos && counted.stray != 0 &&
-          end + 1 == counted.stray && AllDigits(first) && AllDigits(text.substr(0, end)) &&
-          counted.front % counted.block != counted.block - 1 &&
+      // As many octets as the writer's strays, off every front of the blocks as counted and right
+      // before the record found, show where a front stands now where the segments read in step
+      // from that record reach the next front as counted from them (ReachesFrontInStep): damage
+      // before them moved the blocks, which records that each lie within a block do not show, or
+      // took the strays for its own. The blocks are counted on from there.
+      if (!first.empty() && end != std::string_view::npos && counted.stray != 0 &&
+          end + 1 == counted.stray && counted.front % counted.block != counted.block - 1 &&
           ReachesFrontInStep(text, end, counted.block - 1)) {
         habit = counted;
         habit.front = counted.block - 1;
-        frontShown = true;
       }
       if (habit.block != 0)
         HabitValue.front =
@@ -834,7 +830,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     case Kind::kDamage:
       if (frame.end == std::string_view::npos) {
         Input->Skip(frame.start);
-        BlocksShown = PassOver(start, SegmentFaultReason(frame.fault), true, frame.start > 0);
+        BlocksShown = PassOver(start, SegmentFaultReason(frame.fault), true);
       } else {
         // Damage whose end is known: up to the control word that begins the next record.
         const std::int64_t last = origin +

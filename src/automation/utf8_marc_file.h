@@ -121,9 +121,8 @@ private:
   // where a record starts inside damage or past the next record terminator, or, in a segmented
   // file, over segments out of step up to the next segment that begins a record.
   // Whether, in a segmented file, that record stands right after a front of the blocks as counted
-  // that the file shows there. `afterFiller`: filler stands right before `start`.
-  bool PassOver(std::int64_t start, std::string_view reason, bool segmented = false,
-                bool afterFiller = false);
+  // that the file shows there.
+  bool PassOver(std::int64_t start, std::string_view reason, bool segmented = false);
   // Reads the segment chains on to the window `text` at the input's position.
   void ReadChainsOn(std::string_view text);
   void NoteSkipped(std::int64_t first, std::int64_t last, std::string_view reason);
