@@ -1028,10 +1028,14 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
     // front of the blocks as counted far past the damage may be a record's digits.
     if (anewSteps != nullptr && strays > takenBack && (front == npos || front > stop + habit.block))
       front = std::min(front, FrontAnewPastDamage(head, stop, habit, *anewSteps));
-    if (front == npos)
-      return told(stop - (stop + habit.block - habit.front % habit.block) % habit.block +
-                      (anewSteps != nullptr ? 2 : 1) * habit.block + kLongestStray >=
-                  head.size());
+    if (front == npos) {
+      const bool nearEnd = stop - (stop + habit.block - habit.front % habit.block) % habit.block +
+                               (anewSteps != nullptr ? 2 : 1) * habit.block + kLongestStray >=
+                           head.size();
+      if (!nearEnd && outOfResumes != nullptr)
+        *outOfResumes = stop;
+      return told(nearEnd);
+    }
     habit.front = front;
     at = front;
     begins = ControlWordAt(head, front + habit.stray)->BeginsRecord();
@@ -1134,18 +1138,23 @@ std::size_t BlockOfSigns(const BlockSigns &signs) {
 // The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
 BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBlocks(head)), 0, 0}; }
 
-} // namespace
-
-BlockHabit FindBlockHabit(std::string_view head) {
+// The habit the whole head shows (FindBlockHabit); `noStrays` tells whether its segments read in
+// step from the first to its end without strays.
+BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
+  noStrays = false;
   // Segments in step from the first to the head's end show no strays (a first segment the head
-  // cuts shows nothing).
+  // cuts shows nothing), past more places than a habit needs fronts: a writer's strays and its
+  // first control word read as a control word too, whose span may run to a short head's end, and
+  // the search below weighs such a walk against the strays'.
   std::vector<std::size_t> boundaries;
   std::size_t strays = 0;
   bool cut = false;
   constexpr std::size_t kFewestOtherFronts = 2;
   const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
-  if (stop == head.size() && !boundaries.empty() && !cut)
+  if (stop == head.size() && boundaries.size() > kFewestOtherFronts && !cut) {
+    noStrays = true;
     return FillerHabit(head);
+  }
   // Nor does a head whose segments are read in step from its first octet past more places than
   // a habit needs fronts, or up to a segment the head cuts: the damage that stopped the walk there
   // is no writer's habit. Unless the strays show more places in step, at three in four of the
@@ -1268,6 +1277,28 @@ BlockHabit FindBlockHabit(std::string_view head) {
     }
   }
   return FillerHabit(head);
+}
+
+} // namespace
+
+BlockHabit FindBlockHabit(std::string_view head) {
+  // Damage recurs in a long head more often than in a short one, and a file of several writers'
+  // blocks shows the first writer's only up to the second's: where the whole head shows no strays
+  // but its segments do not read in step to its end without them, its first half is asked, then
+  // the first half of that, down to a head of 4 KB.
+  constexpr std::size_t kShortestHead = 4096;
+  bool noStrays = false;
+  const BlockHabit habit = HeadHabit(head, noStrays);
+  if (habit.stray != 0 || noStrays)
+    return habit;
+  for (std::size_t length = head.size() / 2; length >= kShortestHead; length /= 2) {
+    const BlockHabit shorter = HeadHabit(head.substr(0, length), noStrays);
+    if (shorter.stray != 0)
+      return shorter;
+    if (noStrays)
+      break;
+  }
+  return habit;
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {

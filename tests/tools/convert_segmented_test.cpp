@@ -70,10 +70,11 @@ std::string Segmented(const std::string &record, std::size_t first, std::size_t 
 }
 
 // The records as a writer of fixed blocks of `block` octets writes them: each segment takes the
-// room left in the block, and where less room is left than `leastRoom` (a control word and an
-// octet of data at least) the block is filled out with `fill`; so is the last one.
+// room left in the block, `longest` octets at most where given, and where less room is left than
+// `leastRoom` (a control word and an octet of data at least) the block is filled out with `fill`;
+// so is the last one.
 std::string InBlocks(const std::vector<std::string> &records, std::size_t block,
-                     std::size_t leastRoom, char fill = ' ') {
+                     std::size_t leastRoom, char fill = ' ', std::size_t longest = 0) {
   std::string text;
   for (const std::string &record : records) {
     for (std::size_t at = 0; at < record.size();) {
@@ -82,7 +83,8 @@ std::string InBlocks(const std::vector<std::string> &records, std::size_t block,
         text.append(room, fill);
         continue;
       }
-      const std::size_t take = std::min(room - 5, record.size() - at);
+      const std::size_t take =
+          std::min({room - 5, record.size() - at, longest > 5 ? longest - 5 : record.size()});
       const bool last = at + take == record.size();
       text += Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, take));
       at += take;
@@ -1050,6 +1052,69 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
     twoWriters += StraysBeforeEvery(blocks, block, "8").file;
   }
   ExpectOwnRecordsWritten(twoWriters, both, both.size());
+}
+
+// The writer's habit is learnt from as much of the file's head as shows it, up to where it breaks
+// off for good: the records of the blocks that show it are written.
+// - A short file whose strays and first control word read as a control word whose segment runs
+//   nearly to its end: auth-1066 records 447-475 in 777-octet blocks of segments of 100 octets at
+//   most, NULs filling them out, "19" before each.
+// - Damage past which no front shows the strays, near the head's end: jazz_1k records 154-211 in
+//   777-octet NUL-filled blocks with "19"; three octets taken out, then five of filler put in.
+// - A second writer's blocks after the first's: uva records 1-30 in 777-octet blocks numbered in
+//   three digits, then records 31-70 in 512-octet blocks with "8" before each. The second
+//   writer's strays are not the habit: its records that span a front are named, not written.
+// - Damage in a short head past which no front shows the strays: auth-1066 records 214-263 in
+//   777-octet NUL-filled blocks of segments of 100 octets at most with "19"; filler put in twice
+//   in the sixth block.
+// - Damage that recurs in a long head, more often than a writer's habit leaves room for: uva
+//   records 150-171 in 256-octet NUL-filled blocks numbered in two digits, five octets taken out,
+//   then one further on.
+TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const auto slice = [](const std::vector<std::string> &records, std::size_t first,
+                        std::size_t last) {
+    return std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                                    records.begin() + static_cast<std::ptrdiff_t>(last));
+  };
+  const std::vector<std::string> shortFile = slice(auth, 447, 475);
+  const std::vector<std::string> damagedTwice = slice(jazz, 154, 211);
+  std::string twice = StraysBeforeEvery(InBlocks(damagedTwice, 777, 6, '\0'), 777, "19").file;
+  twice.erase(30610, 3);
+  twice.insert(47609, std::string(" \0\0  ", 5));
+  const std::vector<std::string> shortHead = slice(auth, 214, 263);
+  std::string filled = StraysBeforeEvery(InBlocks(shortHead, 777, 6, '\0', 100), 777, "19").file;
+  filled.insert(4144, std::string("\0 ", 2));
+  filled.insert(3954, std::string("  \0", 3));
+  const std::vector<std::string> first = slice(uva, 1, 30);
+  const std::vector<std::string> second = slice(uva, 31, 70);
+  std::vector<std::string> both = first;
+  both.insert(both.end(), second.begin(), second.end());
+  const std::string twoWriters = NumberedBlocks(InBlocks(first, 777, 6), 777, 3) +
+                                 StraysBeforeEvery(InBlocks(second, 512, 6), 512, "8").file;
+  const std::vector<std::string> recurring = slice(uva, 150, 171);
+  std::string recurs = NumberedBlocks(InBlocks(recurring, 256, 6, '\0'), 256, 2);
+  recurs.erase(5886, 5);
+  recurs.erase(6291, 1);
+  const struct {
+    const char *name;
+    std::string file;
+    std::vector<std::string> records;
+    std::size_t written;
+  } cases[] = {
+      {"a short file", StraysBeforeEvery(InBlocks(shortFile, 777, 6, '\0', 100), 777, "19").file,
+       shortFile, 29},
+      {"damage near the end", twice, damagedTwice, 55},
+      {"damage in a short head", filled, shortHead, 47},
+      {"a second writer", twoWriters, both, 30},
+      {"recurring damage", recurs, recurring, 20},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectOwnRecordsWritten(c.file, c.records, c.written);
+  }
 }
 
 // Filler between two segments of a record is passed over only where it fills out a block of the
