@@ -978,16 +978,17 @@ private:
 // segment was looked for. With `chains`, each walk goes along them from front to front
 // (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
 // read it; `looked`, where given, receives the fronts looked at past damage, and `outOfResumes`
-// where the walk broke off once more after its last resume (0 where it did not).
+// where the walk broke off once more after its last resume (0 where it did not). `begins` tells
+// whether the segment at head[at] begins a record.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains,
                           bool withinBlocks = false, std::size_t *looked = nullptr,
-                          std::size_t *outOfResumes = nullptr, std::size_t *anewSteps = nullptr) {
+                          std::size_t *outOfResumes = nullptr, std::size_t *anewSteps = nullptr,
+                          bool begins = true) {
   std::size_t fronts = 0;
   std::vector<std::size_t> boundaries;
   bool cut = false;
-  bool begins = true;
   places = 0;
   resumed = 0;
   // The strays at the fronts the walk resumed at, taken back from the count where it is told: a
@@ -1138,6 +1139,96 @@ std::size_t BlockOfSigns(const BlockSigns &signs) {
 // The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
 BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBlocks(head)), 0, 0}; }
 
+// The habit of a head whose first block damage made longer or shorter: that moves the front of
+// the second block from where the first block's size puts it, and every front after it alike, so
+// the blocks are counted from the second front instead. It is the first place past the first
+// control word that shows the first block's strays (of two digits or more, or the count of the
+// next block) before a control word of digits, whose segments read in step reach the same strays
+// (or the count of the block after) before a control word once more, and where the blocks so
+// counted, of the size from the one to the other, show the strays at three in four of their
+// fronts from there to the head's end, past damage as the head's walks go past it. The places
+// looked at go up to the head's middle, and their segments are read up to about one walk of the
+// head: a record's digits show strays and a control word at many places.
+BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
+  constexpr std::size_t kSizesTried = 2;
+  constexpr std::size_t kMostResumes = 4;
+  constexpr std::size_t kFewestFronts = 3;
+  constexpr std::size_t kMostWalks = 16;
+  std::size_t read = 0;
+  std::size_t walks = 0;
+  std::vector<std::size_t> ends;
+  for (std::size_t stray = kLongestStray; stray >= 1; --stray) {
+    if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
+      continue;
+    // The first block's strays, or, of two digits or more, its count `blocks` on.
+    const auto straysAt = [head, stray](std::size_t at, std::size_t blocks) {
+      if (at + stray + kControlWordLength > head.size() || !StrayDigitsAt(head, at, stray))
+        return false;
+      if (head.compare(at, stray, head.substr(0, stray)) == 0)
+        return true;
+      std::size_t first = 0;
+      std::size_t here = 0;
+      std::size_t numbers = 1;
+      for (std::size_t octet = 0; octet < stray; ++octet) {
+        first = 10 * first + static_cast<std::size_t>(head[octet] - '0');
+        here = 10 * here + static_cast<std::size_t>(head[at + octet] - '0');
+        numbers *= 10;
+      }
+      return stray >= 2 && (first + blocks) % numbers == here;
+    };
+    // A control word of digits there; one that begins a record, before a leader.
+    const auto wordAt = [head](std::size_t at) {
+      const std::optional<ControlWord> word = ControlWordAt(head, at);
+      return word && word->allDigits && word->length >= kControlWordLength &&
+                     (!word->BeginsRecord() || MayBeginRecordAt(head, at))
+                 ? word
+                 : std::nullopt;
+    };
+    for (std::size_t second = stray + kControlWordLength; second < head.size() / 2; ++second) {
+      if (read > head.size() / kControlWordLength || walks == kMostWalks)
+        return {};
+      const std::optional<ControlWord> word =
+          straysAt(second, 1) ? wordAt(second + stray) : std::nullopt;
+      if (!word)
+        continue;
+      ends.clear();
+      std::size_t passed = 0;
+      bool cut = false;
+      ends.push_back(WalkInStep(head, second + stray, {}, ends, passed, cut, word->BeginsRecord()));
+      read += ends.size();
+      std::size_t sizes = 0;
+      for (const std::size_t third : ends) {
+        // Damage moved the second front by less than half a block.
+        const std::size_t block = third - second;
+        if (sizes == kSizesTried || block < kShortestBlock ||
+            2 * std::max(second, block) - 2 * std::min(second, block) >= block ||
+            !straysAt(third, 2) || !wordAt(third + stray))
+          continue;
+        ++sizes;
+        ++walks;
+        const BlockHabit habit{block, stray, second % block};
+        std::size_t strays = 0;
+        std::size_t places = 0;
+        std::size_t resumed = 0;
+        std::size_t outOfResumes = 0;
+        bool inStep = WalkStraysPastDamage(head, second, habit, kMostResumes, strays, places,
+                                           resumed, nullptr, false, nullptr, &outOfResumes, nullptr,
+                                           word->BeginsRecord());
+        std::size_t end = head.size();
+        if (!inStep && outOfResumes > third) {
+          inStep = true;
+          end = outOfResumes;
+        }
+        const std::size_t fronts = (end - 1 - second) / block + 1;
+        if (inStep && strays >= kFewestFronts &&
+            4 * strays >= 3 * (fronts - std::min(fronts, resumed)))
+          return habit;
+      }
+    }
+  }
+  return {};
+}
+
 // The habit the whole head shows (FindBlockHabit); `noStrays` tells whether its segments read in
 // step from the first to its end without strays.
 BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
@@ -1275,6 +1366,12 @@ BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
         }
       }
     }
+  }
+  // Damage in the first block: the blocks are counted from the second front.
+  if (stop < head.size() || inStepPlaces <= kFewestOtherFronts) {
+    const BlockHabit past = HabitPastDamagedFirstBlock(head);
+    if (past.stray != 0)
+      return past;
   }
   return FillerHabit(head);
 }

@@ -1117,6 +1117,141 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
   }
 }
 
+// Damage in a file's first block moves the front of the second, and every front after it alike,
+// from where the first block's size puts them: the blocks are counted from the second front, and
+// the records of the blocks after it are written. Each row is corpus records in blocks, with the
+// strays before each block, and octets taken out or put in, in turn, at the places given.
+// - Five octets out of uva's first block with "19", or three put in with strays that count the
+//   blocks in three digits.
+// - Strays of three digits whose first two read with the first control word as strays of two
+//   and a control word, as they do at every front: the longest strays are tried first.
+// - One octet taken out: the second front stands less than half a block off the first block's
+//   size; two digits and a control word inside a record, further off, are no front.
+// - Damage past the first block only, in a head whose blocks counted from its front show the
+//   strays at too few fronts, and two fronts that show strays of two digits by chance: three
+//   fronts at least show the strays from the second on, else a record is written with octets not
+//   its own.
+// - Damage after the first block past which no front shows: the blocks up to there show the
+//   strays.
+// - A control word that begins a record, after strays, before no leader is no front.
+TEST_F(ConvertSegmentedTest, DamageInTheFirstBlockCountsTheBlocksFromTheSecondFront) {
+  struct Change {
+    std::size_t at;
+    std::size_t takenOut;
+    std::string putIn;
+  };
+  const struct {
+    const char *name;
+    const char *source;
+    std::size_t first; // the records, counted from 1
+    std::size_t last;
+    std::size_t block;
+    char fill;
+    std::size_t longest; // the longest segment, 0 for any
+    std::string strays;  // before every block, or "" where the blocks are numbered
+    std::size_t digits;  // of the blocks' numbers
+    std::vector<Change> changes;
+    std::size_t written;
+  } cases[] = {
+      {"five octets out",
+       "solrmarc/uva_001-200.mrc",
+       1,
+       40,
+       512,
+       ' ',
+       0,
+       "19",
+       0,
+       {{300, 5, ""}},
+       39},
+      {"three octets in, strays that count",
+       "solrmarc/uva_001-200.mrc",
+       1,
+       40,
+       512,
+       ' ',
+       0,
+       "",
+       3,
+       {{150, 0, "abc"}},
+       39},
+      {"the longest strays first",
+       "evergreen/auth-1066.mrc",
+       687,
+       703,
+       256,
+       '\0',
+       205,
+       "",
+       3,
+       {{120, 0, "58099"}},
+       16},
+      {"less than half a block off",
+       "evergreen/lul_fre_500.mrc",
+       103,
+       116,
+       2048,
+       '\0',
+       0,
+       "",
+       2,
+       {{491, 1, ""}},
+       13},
+      {"three fronts at least",
+       "evergreen/lul_fre_100.mrc",
+       27,
+       69,
+       1024,
+       ' ',
+       0,
+       "",
+       2,
+       {{16875, 5, ""}, {32771, 2, ""}, {20033, 0, "1"}},
+       40},
+      {"no front past damage",
+       "evergreen/auth-1066.mrc",
+       447,
+       475,
+       777,
+       '\0',
+       100,
+       "19",
+       0,
+       {{54, 0,
+         "\x1e"
+         "2002"},
+        {6895, 3, ""},
+        {2535, 0, std::string(" \0   ", 5)}},
+       25},
+      {"a control word before no leader",
+       "evergreen/auth-1066.mrc",
+       679,
+       710,
+       2048,
+       ' ',
+       0,
+       "",
+       3,
+       {{4430, 2, ""}, {4629, 0, "0"}, {219, 0, std::string(3, '\0')}},
+       29},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> all = CorpusRecords(c.source);
+    ASSERT_GE(all.size(), c.last);
+    const std::vector<std::string> records(all.begin() + static_cast<std::ptrdiff_t>(c.first - 1),
+                                           all.begin() + static_cast<std::ptrdiff_t>(c.last));
+    const std::string layout = InBlocks(records, c.block, 6, c.fill, c.longest);
+    std::string damaged = c.strays.empty() ? NumberedBlocks(layout, c.block, c.digits)
+                                           : StraysBeforeEvery(layout, c.block, c.strays).file;
+    for (const Change &change : c.changes) {
+      damaged.erase(change.at, change.takenOut);
+      damaged.insert(change.at, change.putIn);
+    }
+    ExpectOwnRecordsWritten(damaged, records, c.written);
+  }
+}
+
 // Filler between two segments of a record is passed over only where it fills out a block of the
 // file, up to the next block's front, as the file's other blocks show: real records in blocks
 // filled out with blanks or NULs are written as from the plain file. A blank pushed out of a
