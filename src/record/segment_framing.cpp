@@ -1033,7 +1033,11 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
       const bool nearEnd = stop - (stop + habit.block - habit.front % habit.block) % habit.block +
                                (anewSteps != nullptr ? 2 : 1) * habit.block + kLongestStray >=
                            head.size();
-      if (!nearEnd && outOfResumes != nullptr)
+      // Damage past which no front shows ends the walk as running out of resumes does, where it
+      // has shown the strays at three fronts at least: at fewer, a writer's single stray and the
+      // codes of the control words after it may read as strays of two digits that count.
+      constexpr std::size_t kFewestShown = 3;
+      if (!nearEnd && outOfResumes != nullptr && strays >= takenBack + kFewestShown)
         *outOfResumes = stop;
       return told(nearEnd);
     }

@@ -1067,6 +1067,11 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
 // - Damage in a short head past which no front shows the strays: auth-1066 records 214-263 in
 //   777-octet NUL-filled blocks of segments of 100 octets at most with "19"; filler put in twice
 //   in the sixth block.
+// - A second writer's blocks after the first's, both with "8" before each block: auth-1066 records
+//   992-1025 in 512-octet NUL-filled blocks of segments of 205 octets at most, then jazz_1k
+//   records 306-328 in 256-octet blocks. The first writer's strays with the codes of the control
+//   words after them read as strays of two digits that count, at three fronts four blocks apart:
+//   too few to show a habit where the walk then breaks off.
 // - Damage that recurs in a long head, more often than a writer's habit leaves room for: uva
 //   records 150-171 in 256-octet NUL-filled blocks numbered in two digits, five octets taken out,
 //   then one further on.
@@ -1094,6 +1099,13 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
   both.insert(both.end(), second.begin(), second.end());
   const std::string twoWriters = NumberedBlocks(InBlocks(first, 777, 6), 777, 3) +
                                  StraysBeforeEvery(InBlocks(second, 512, 6), 512, "8").file;
+  const std::vector<std::string> eights = slice(auth, 992, 1025);
+  const std::vector<std::string> moreEights = slice(jazz, 306, 328);
+  std::vector<std::string> bothEights = eights;
+  bothEights.insert(bothEights.end(), moreEights.begin(), moreEights.end());
+  const std::string countingByChance =
+      StraysBeforeEvery(InBlocks(eights, 512, 6, '\0', 205), 512, "8").file +
+      StraysBeforeEvery(InBlocks(moreEights, 256, 6), 256, "8").file;
   const std::vector<std::string> recurring = slice(uva, 150, 171);
   std::string recurs = NumberedBlocks(InBlocks(recurring, 256, 6, '\0'), 256, 2);
   recurs.erase(5886, 5);
@@ -1109,6 +1121,7 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
       {"damage near the end", twice, damagedTwice, 55},
       {"damage in a short head", filled, shortHead, 47},
       {"a second writer", twoWriters, both, 30},
+      {"strays that count by chance", countingByChance, bothEights, 34},
       {"recurring damage", recurs, recurring, 20},
   };
   for (const auto &c : cases) {
