@@ -1165,20 +1165,27 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
     if (!StrayDigitsAt(head, 0, stray) || !ControlWordAt(head, stray)->BeginsRecord())
       continue;
     // The first block's strays, or, of two digits or more, its count `blocks` on.
-    const auto straysAt = [head, stray](std::size_t at, std::size_t blocks) {
-      if (at + stray + kControlWordLength > head.size() || !StrayDigitsAt(head, at, stray))
+    std::size_t firstCount = 0;
+    std::size_t numbers = 1;
+    for (std::size_t octet = 0; octet < stray; ++octet) {
+      firstCount = 10 * firstCount + static_cast<std::size_t>(head[octet] - '0');
+      numbers *= 10;
+    }
+    const std::string_view same = head.substr(0, stray);
+    const auto counted = [&](std::size_t blocks) {
+      if (stray < 2)
+        return std::string(same);
+      const std::string number = std::to_string((firstCount + blocks) % numbers);
+      return std::string(stray - number.size(), '0') + number;
+    };
+    const std::string secondStrays = counted(1);
+    const std::string thirdStrays = counted(2);
+    const auto straysAt = [head, stray, same](std::size_t at, std::string_view count) {
+      if ((head[at] != same[0] && head[at] != count[0]) ||
+          at + stray + kControlWordLength > head.size())
         return false;
-      if (head.compare(at, stray, head.substr(0, stray)) == 0)
-        return true;
-      std::size_t first = 0;
-      std::size_t here = 0;
-      std::size_t numbers = 1;
-      for (std::size_t octet = 0; octet < stray; ++octet) {
-        first = 10 * first + static_cast<std::size_t>(head[octet] - '0');
-        here = 10 * here + static_cast<std::size_t>(head[at + octet] - '0');
-        numbers *= 10;
-      }
-      return stray >= 2 && (first + blocks) % numbers == here;
+      const std::string_view here = head.substr(at, stray);
+      return here == same || here == count;
     };
     // A control word of digits there; one that begins a record, before a leader.
     const auto wordAt = [head](std::size_t at) {
@@ -1192,7 +1199,7 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
       if (read > head.size() / kControlWordLength || walks == kMostWalks)
         return {};
       const std::optional<ControlWord> word =
-          straysAt(second, 1) ? wordAt(second + stray) : std::nullopt;
+          straysAt(second, secondStrays) ? wordAt(second + stray) : std::nullopt;
       if (!word)
         continue;
       ends.clear();
@@ -1206,7 +1213,7 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
         const std::size_t block = third - second;
         if (sizes == kSizesTried || block < kShortestBlock ||
             2 * std::max(second, block) - 2 * std::min(second, block) >= block ||
-            !straysAt(third, 2) || !wordAt(third + stray))
+            !straysAt(third, thirdStrays) || !wordAt(third + stray))
           continue;
         ++sizes;
         ++walks;
@@ -1233,10 +1240,12 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
   return {};
 }
 
-// The habit the whole head shows (FindBlockHabit); `noStrays` tells whether its segments read in
-// step from the first to its end without strays.
-BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
+// The habit of stray digits that the head shows (FindBlockHabit), none where it shows none;
+// `noStrays` tells whether its segments read in step from the first to its end without them, and
+// `shown` receives the most strays any walk showed in step.
+std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std::size_t &shown) {
   noStrays = false;
+  shown = 0;
   // Segments in step from the first to the head's end show no strays (a first segment the head
   // cuts shows nothing), past more places than a habit needs fronts: a writer's strays and its
   // first control word read as a control word too, whose span may run to a short head's end, and
@@ -1248,7 +1257,7 @@ BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
   const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
   if (stop == head.size() && boundaries.size() > kFewestOtherFronts && !cut) {
     noStrays = true;
-    return FillerHabit(head);
+    return std::nullopt;
   }
   // Nor does a head whose segments are read in step from its first octet past more places than
   // a habit needs fronts, or up to a segment the head cuts: the damage that stopped the walk there
@@ -1331,6 +1340,7 @@ BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
                                  &looked, &outOfResumes, round == 1 ? &anewSteps : nullptr);
         walked += places + 1;
         lookedWithin += withinBlocks ? looked : 0;
+        shown = std::max(shown, strays);
         // The fronts the walk resumed at are no evidence either way; within blocks, nor is a front
         // too near the head's end to show strays and a control word.
         const auto frontsBefore = [&](std::size_t end) {
@@ -1377,7 +1387,7 @@ BlockHabit HeadHabit(std::string_view head, bool &noStrays) {
     if (past.stray != 0)
       return past;
   }
-  return FillerHabit(head);
+  return std::nullopt;
 }
 
 } // namespace
@@ -1389,17 +1399,20 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // the first half of that, down to a head of 4 KB.
   constexpr std::size_t kShortestHead = 4096;
   bool noStrays = false;
-  const BlockHabit habit = HeadHabit(head, noStrays);
-  if (habit.stray != 0 || noStrays)
-    return habit;
-  for (std::size_t length = head.size() / 2; length >= kShortestHead; length /= 2) {
-    const BlockHabit shorter = HeadHabit(head.substr(0, length), noStrays);
-    if (shorter.stray != 0)
-      return shorter;
-    if (noStrays)
-      break;
+  std::size_t shown = 0;
+  if (const std::optional<BlockHabit> habit = StrayHabit(head, noStrays, shown))
+    return *habit;
+  // A shorter head's walks show no more strays than the whole head's, which go past the same
+  // fronts: where none showed as many as a habit needs, none will.
+  constexpr std::size_t kFewestShown = 2;
+  std::size_t shorterShown = 0;
+  for (std::size_t length = head.size() / 2;
+       !noStrays && shown >= kFewestShown && length >= kShortestHead; length /= 2) {
+    if (const std::optional<BlockHabit> shorter =
+            StrayHabit(head.substr(0, length), noStrays, shorterShown))
+      return *shorter;
   }
-  return habit;
+  return FillerHabit(head);
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {

@@ -1144,10 +1144,22 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
 //   strays at too few fronts, and two fronts that show strays of two digits by chance: three
 //   fronts at least show the strays from the second on, else a record is written with octets not
 //   its own.
-// - Damage after the first block past which no front shows: the blocks up to there show the
-//   strays.
+// - Damage in the first block, and further on damage past which no front shows: the blocks from
+//   the second front up to there show the strays.
 // - A control word that begins a record, after strays, before no leader is no front.
 TEST_F(ConvertSegmentedTest, DamageInTheFirstBlockCountsTheBlocksFromTheSecondFront) {
+  struct Records {
+    const char *source;
+    std::size_t first; // counted from 1
+    std::size_t last;
+  };
+  struct Blocks {
+    std::size_t size;
+    char fill;
+    std::size_t longest; // the longest segment, 0 for any
+    std::string strays;  // before every block, or "" where the blocks are numbered
+    std::size_t digits;  // of the blocks' numbers
+  };
   struct Change {
     std::size_t at;
     std::size_t takenOut;
@@ -1155,108 +1167,59 @@ TEST_F(ConvertSegmentedTest, DamageInTheFirstBlockCountsTheBlocksFromTheSecondFr
   };
   const struct {
     const char *name;
-    const char *source;
-    std::size_t first; // the records, counted from 1
-    std::size_t last;
-    std::size_t block;
-    char fill;
-    std::size_t longest; // the longest segment, 0 for any
-    std::string strays;  // before every block, or "" where the blocks are numbered
-    std::size_t digits;  // of the blocks' numbers
+    Records records;
+    Blocks blocks;
     std::vector<Change> changes;
     std::size_t written;
   } cases[] = {
       {"five octets out",
-       "solrmarc/uva_001-200.mrc",
-       1,
-       40,
-       512,
-       ' ',
-       0,
-       "19",
-       0,
+       {"solrmarc/uva_001-200.mrc", 1, 40},
+       {512, ' ', 0, "19", 0},
        {{300, 5, ""}},
        39},
       {"three octets in, strays that count",
-       "solrmarc/uva_001-200.mrc",
-       1,
-       40,
-       512,
-       ' ',
-       0,
-       "",
-       3,
+       {"solrmarc/uva_001-200.mrc", 1, 40},
+       {512, ' ', 0, "", 3},
        {{150, 0, "abc"}},
        39},
       {"the longest strays first",
-       "evergreen/auth-1066.mrc",
-       687,
-       703,
-       256,
-       '\0',
-       205,
-       "",
-       3,
+       {"evergreen/auth-1066.mrc", 687, 703},
+       {256, '\0', 205, "", 3},
        {{120, 0, "58099"}},
        16},
       {"less than half a block off",
-       "evergreen/lul_fre_500.mrc",
-       103,
-       116,
-       2048,
-       '\0',
-       0,
-       "",
-       2,
+       {"evergreen/lul_fre_500.mrc", 103, 116},
+       {2048, '\0', 0, "", 2},
        {{491, 1, ""}},
        13},
       {"three fronts at least",
-       "evergreen/lul_fre_100.mrc",
-       27,
-       69,
-       1024,
-       ' ',
-       0,
-       "",
-       2,
+       {"evergreen/lul_fre_100.mrc", 27, 69},
+       {1024, ' ', 0, "", 2},
        {{16875, 5, ""}, {32771, 2, ""}, {20033, 0, "1"}},
        40},
       {"no front past damage",
-       "evergreen/auth-1066.mrc",
-       447,
-       475,
-       777,
-       '\0',
-       100,
-       "19",
-       0,
-       {{54, 0,
-         "\x1e"
-         "2002"},
-        {6895, 3, ""},
-        {2535, 0, std::string(" \0   ", 5)}},
-       25},
+       {"evergreen/lul_fre_100.mrc", 47, 57},
+       {777, ' ', 0, "8", 0},
+       {{123, 0, "2"}, {7658, 1, ""}, {6509, 0, "XbeZX"}},
+       8},
       {"a control word before no leader",
-       "evergreen/auth-1066.mrc",
-       679,
-       710,
-       2048,
-       ' ',
-       0,
-       "",
-       3,
+       {"evergreen/auth-1066.mrc", 679, 710},
+       {2048, ' ', 0, "", 3},
        {{4430, 2, ""}, {4629, 0, "0"}, {219, 0, std::string(3, '\0')}},
        29},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::string> all = CorpusRecords(c.source);
-    ASSERT_GE(all.size(), c.last);
-    const std::vector<std::string> records(all.begin() + static_cast<std::ptrdiff_t>(c.first - 1),
-                                           all.begin() + static_cast<std::ptrdiff_t>(c.last));
-    const std::string layout = InBlocks(records, c.block, 6, c.fill, c.longest);
-    std::string damaged = c.strays.empty() ? NumberedBlocks(layout, c.block, c.digits)
-                                           : StraysBeforeEvery(layout, c.block, c.strays).file;
+    const std::vector<std::string> all = CorpusRecords(c.records.source);
+    ASSERT_GE(all.size(), c.records.last);
+    const std::vector<std::string> records(
+        all.begin() + static_cast<std::ptrdiff_t>(c.records.first - 1),
+        all.begin() + static_cast<std::ptrdiff_t>(c.records.last));
+    const Blocks &blocks = c.blocks;
+    const std::string layout = InBlocks(records, blocks.size, 6, blocks.fill, blocks.longest);
+    std::string damaged = blocks.strays.empty()
+                              ? NumberedBlocks(layout, blocks.size, blocks.digits)
+                              : StraysBeforeEvery(layout, blocks.size, blocks.strays).file;
     for (const Change &change : c.changes) {
       damaged.erase(change.at, change.takenOut);
       damaged.insert(change.at, change.putIn);
