@@ -978,8 +978,9 @@ private:
 // segment was looked for. With `chains`, each walk goes along them from front to front
 // (InStepChains); without, segment by segment, `withinBlocks` as WalkInStep and FrontPastDamage
 // read it; `looked`, where given, receives the fronts looked at past damage, and `outOfResumes`
-// where the walk broke off once more after its last resume (0 where it did not). `begins` tells
-// whether the segment at head[at] begins a record.
+// where the walk broke off once more after its last resume, or where no front shows past damage
+// after strays at three fronts (0 where it did neither). `begins` tells whether the segment at
+// head[at] begins a record.
 bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habit,
                           std::size_t mostResumes, std::size_t &strays, std::size_t &places,
                           std::size_t &resumed, const InStepChains *chains,
@@ -1146,13 +1147,17 @@ BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBloc
 // The habit of a head whose first block damage made longer or shorter: that moves the front of
 // the second block from where the first block's size puts it, and every front after it alike, so
 // the blocks are counted from the second front instead. It is the first place past the first
-// control word that shows the first block's strays (of two digits or more, or the count of the
-// next block) before a control word of digits, whose segments read in step reach the same strays
-// (or the count of the block after) before a control word once more, and where the blocks so
-// counted, of the size from the one to the other, show the strays at three in four of their
-// fronts from there to the head's end, past damage as the head's walks go past it. The places
-// looked at go up to the head's middle, and their segments are read up to about one walk of the
-// head: a record's digits show strays and a control word at many places.
+// control word that shows the first block's strays (or, of two digits or more, the count of the
+// next block) before a control word of digits (one that begins a record before a leader), whose
+// segments read in step reach the same strays (or the count of the block after) before such a
+// control word once more, less than half a block off the first block's size: the blocks so
+// counted, of the size from the one to the other, show the strays at three fronts at least and
+// at three in four of their fronts from there to the head's end, past damage as the head's walks
+// go past it, or up to where a walk breaks off once more. The longest strays are tried first: the
+// first digits of longer ones read with the codes of the control words after them as shorter
+// strays that recur too. The places looked at go up to the head's middle, their segments are read
+// up to about one walk of the head, and sixteen sizes at most are walked: a record's digits show
+// strays and a control word at many places.
 BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
   constexpr std::size_t kSizesTried = 2;
   constexpr std::size_t kMostResumes = 4;
@@ -1181,8 +1186,8 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
     const std::string secondStrays = counted(1);
     const std::string thirdStrays = counted(2);
     const auto straysAt = [head, stray, same](std::size_t at, std::string_view count) {
-      if ((head[at] != same[0] && head[at] != count[0]) ||
-          at + stray + kControlWordLength > head.size())
+      if (at + stray + kControlWordLength > head.size() ||
+          (head[at] != same[0] && head[at] != count[0]))
         return false;
       const std::string_view here = head.substr(at, stray);
       return here == same || here == count;
@@ -1196,7 +1201,7 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
                  : std::nullopt;
     };
     for (std::size_t second = stray + kControlWordLength; second < head.size() / 2; ++second) {
-      if (read > head.size() / kControlWordLength || walks == kMostWalks)
+      if (read > head.size() / kControlWordLength || walks >= kMostWalks)
         return {};
       const std::optional<ControlWord> word =
           straysAt(second, secondStrays) ? wordAt(second + stray) : std::nullopt;
@@ -1205,13 +1210,16 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
       ends.clear();
       std::size_t passed = 0;
       bool cut = false;
-      ends.push_back(WalkInStep(head, second + stray, {}, ends, passed, cut, word->BeginsRecord()));
+      const std::size_t stop =
+          WalkInStep(head, second + stray, {}, ends, passed, cut, word->BeginsRecord());
+      if (ends.empty() || ends.back() != stop)
+        ends.push_back(stop);
       read += ends.size();
       std::size_t sizes = 0;
       for (const std::size_t third : ends) {
         // Damage moved the second front by less than half a block.
         const std::size_t block = third - second;
-        if (sizes == kSizesTried || block < kShortestBlock ||
+        if (sizes == kSizesTried || walks >= kMostWalks || block < kShortestBlock ||
             2 * std::max(second, block) - 2 * std::min(second, block) >= block ||
             !straysAt(third, thirdStrays) || !wordAt(third + stray))
           continue;
@@ -1241,8 +1249,9 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
 }
 
 // The habit of stray digits that the head shows (FindBlockHabit), none where it shows none;
-// `noStrays` tells whether its segments read in step from the first to its end without them, and
-// `shown` receives the most strays any walk showed in step.
+// `noStrays` tells whether its segments read in step without them from the first to its end, past
+// more places than a habit needs fronts, and `shown` receives the most strays any walk showed in
+// step.
 std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std::size_t &shown) {
   noStrays = false;
   shown = 0;
@@ -1348,10 +1357,12 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
                  block;
         };
         std::size_t fronts = frontsBefore(head.size());
-        // A walk that resumes past damage and breaks off once more after its last resume shows
-        // the habit of the head up to there, as a head that ended there would: a file damaged all
-        // through holds more damage in its head than a walk resumes past. Not a walk that resumes
-        // nowhere, which the share of fronts does not judge.
+        // A walk that resumes past damage and breaks off once more after its last resume, or
+        // where no front shows past damage after strays at three fronts, shows the habit of the
+        // head up to there, as a head that ended there would: a file damaged all through holds
+        // more damage in its head than a walk resumes past, and a second writer's blocks may
+        // follow the first's. Not in the round that resumes nowhere, which the share of fronts
+        // does not judge.
         if (mostResumes > 0 && outOfResumes > stray) {
           walks = true;
           fronts = frontsBefore(outOfResumes);

@@ -135,8 +135,12 @@ struct BlockHabit {
 // fronts in step (two, where the head ends after them), so long as three in four of the head's
 // blocks show them (the fronts a walk resumed at aside: they show nothing either way). Where that
 // shows no habit, damage may have been read in step: the walks are tried again with every segment
-// within its block. A stray that stands alone, or strays of several lengths, show no habit: such a
-// stray may be a segment's own last octet, pushed out of it. Without strays, the blocks are those
+// within its block; then with the blocks counted from the second front, where damage in the first
+// block moved it (the habit's `front` is then that front's place in its block). Where the whole
+// head shows none, its first half is asked, then the first half of that, down to 4 KB: damage
+// recurs in a long head, and a second writer's blocks may follow the first's. A stray that stands
+// alone, or strays of several lengths, show no habit: such a stray may be a segment's own last
+// octet, pushed out of it. Without strays, the blocks are those
 // that the places where filler after a segment ends show (the head's end among them): all of them
 // but a few (damage) one size apart from the head's front, two of them at least. Filler between a
 // record's segments that ends anywhere else may be a segment's own last octet, pushed out of it.

@@ -1072,9 +1072,9 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
 //   records 306-328 in 256-octet blocks. The first writer's strays with the codes of the control
 //   words after them read as strays of two digits that count, at three fronts four blocks apart:
 //   too few to show a habit where the walk then breaks off.
-// - Damage that recurs in a long head, more often than a writer's habit leaves room for: uva
-//   records 150-171 in 256-octet NUL-filled blocks numbered in two digits, five octets taken out,
-//   then one further on.
+// - Damage in a long head past which the walks find no front, five octets taken out, then one
+//   more further on: the head's first half, before them, shows the habit. uva records 150-171 in
+//   256-octet NUL-filled blocks numbered in two digits.
 TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
   const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
