@@ -1144,6 +1144,11 @@ std::size_t BlockOfSigns(const BlockSigns &signs) {
 // The habit of a writer of blocks that leaves no stray digits: its blocks, which filler fills out.
 BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBlocks(head)), 0, 0}; }
 
+// How many times a walk that learns the habit resumes past damage at most, and how many fronts
+// besides the first block's must show the strays.
+constexpr std::size_t kMostResumes = 4;
+constexpr std::size_t kFewestOtherFronts = 2;
+
 // The habit of a head whose first block damage made longer or shorter: that moves the front of
 // the second block from where the first block's size puts it, and every front after it alike, so
 // the blocks are counted from the second front instead. It is the first place past the first
@@ -1160,7 +1165,6 @@ BlockHabit FillerHabit(std::string_view head) { return {BlockOfSigns(SignsOfBloc
 // strays and a control word at many places.
 BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
   constexpr std::size_t kSizesTried = 2;
-  constexpr std::size_t kMostResumes = 4;
   constexpr std::size_t kFewestFronts = 3;
   constexpr std::size_t kMostWalks = 16;
   std::size_t read = 0;
@@ -1262,7 +1266,6 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
   std::vector<std::size_t> boundaries;
   std::size_t strays = 0;
   bool cut = false;
-  constexpr std::size_t kFewestOtherFronts = 2;
   const std::size_t stop = WalkInStep(head, 0, {}, boundaries, strays, cut);
   if (stop == head.size() && boundaries.size() > kFewestOtherFronts && !cut) {
     noStrays = true;
@@ -1294,7 +1297,6 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
   // and strays with the next control word read as one that runs past its block), showing no strays
   // at most of the fronts. Those walks go segment by segment, up to about one walk of the head,
   // and look at about as many fronts past damage as the head holds octets.
-  constexpr std::size_t kMostResumes = 4;
   constexpr std::size_t kMostFractions = 8;
   std::optional<InStepChains> chains;
   std::size_t walked = 0;
@@ -1415,10 +1417,9 @@ BlockHabit FindBlockHabit(std::string_view head) {
     return *habit;
   // A shorter head's walks show no more strays than the whole head's, which go past the same
   // fronts: where none showed as many as a habit needs, none will.
-  constexpr std::size_t kFewestShown = 2;
   std::size_t shorterShown = 0;
   for (std::size_t length = head.size() / 2;
-       !noStrays && shown >= kFewestShown && length >= kShortestHead; length /= 2) {
+       !noStrays && shown >= kFewestOtherFronts && length >= kShortestHead; length /= 2) {
     if (const std::optional<BlockHabit> shorter =
             StrayHabit(head.substr(0, length), noStrays, shorterShown))
       return *shorter;
