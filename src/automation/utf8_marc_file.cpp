@@ -34,6 +34,11 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 // The sniff looks for the first record of a segmented file within its first segments.
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
+// Another writer's habit is learnt from as much of the file from its first front: its first
+// blocks show it. The octets looked at for other writers stay within four such heads and the
+// octets of the file read.
+constexpr std::size_t kOtherWriterHead = 16 * 1024;
+constexpr std::size_t kOtherWriterHeads = 4;
 // The file is read a whole chunk at a time into the front of the buffer: a system call costs far
 // more than the octets it copies, and the octets it writes are in the processor's cache when the
 // record is taken from them.
@@ -552,6 +557,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   HabitOriginValue = Input->Position();
   BlocksUnsure = false;
   BlocksShown = false;
+  OtherWritersLooked = 0;
   ChainsValue = segment_framing::SegmentChains({});
 }
 
@@ -778,6 +784,28 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     const segment_framing::SegmentedFrame frame =
         segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord, ChainsValue);
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
+    // Files of several writers of blocks may be joined one after another: where stray digits
+    // stand before a record that the habit's blocks do not go on past, another writer's blocks
+    // may begin, and they are counted with the habit they show from there.
+    if (frame.kind == Kind::kDamage || frame.kind == Kind::kCut) {
+      const std::string_view head = text.substr(frame.start, kOtherWriterHead);
+      const std::optional<segment_framing::BlockHabit> other =
+          OtherWritersLooked + head.size() <=
+                  kOtherWriterHeads * kOtherWriterHead + static_cast<std::size_t>(start) / 4
+              ? segment_framing::AnotherWritersHabit(
+                    head, 0, HabitValue.At(static_cast<std::size_t>(start - HabitOriginValue)),
+                    OtherWritersLooked)
+              : std::nullopt;
+      if (other) {
+        Input->Skip(frame.start);
+        HabitValue = *other;
+        HabitOriginValue = Input->Position();
+        BlocksUnsure = false;
+        BlocksShown = false;
+        ChainsValue = segment_framing::SegmentChains({});
+        continue;
+      }
+    }
     // The blocks of a writer of blocks are counted on from the last front the file shows. Filler
     // a few octets off a front, after damage that may have moved the blocks, shows where they
     // stand now: the record is read again with them. Anywhere else it may be a segment's last

@@ -142,7 +142,8 @@ private:
   std::unique_ptr<BufferedInput> Input; // the open file; null when no file is open
   bool FileIsSegmentedValue = false;
   // The blocks of a writer of blocks and the stray digits it left at the front of each, as the
-  // first blocks of a segmented file show them, and where in the file the sniff's head began. The
+  // first blocks of a segmented file show them (or those of another writer whose blocks follow),
+  // and where in the file the head they were learnt from began. The
   // blocks are counted on from the last front the file shows; after damage, until a record shows
   // them again, they may have moved (`BlocksUnsure`). Where the file has shown them where they
   // are counted since the last damage (`BlocksShown`: the habit's strays passed at their fronts,
@@ -152,6 +153,8 @@ private:
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;
   bool BlocksShown = false;
+  // The octets looked at for another writer's blocks since the sniff (AnotherWritersHabit).
+  std::size_t OtherWritersLooked = 0;
   // The segment chains the searches of a segmented file told, kept from one window to the next.
   segment_framing::SegmentChains ChainsValue{{}};
   bool EndOfFileValue = true;

@@ -1405,7 +1405,10 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
 
 } // namespace
 
-BlockHabit FindBlockHabit(std::string_view head) {
+namespace {
+
+// FindBlockHabit; `everyHalf`: each shorter head is asked, whatever the whole head's walks showed.
+BlockHabit LearnBlockHabit(std::string_view head, bool everyHalf) {
   // Damage recurs in a long head more often than in a short one, and a file of several writers'
   // blocks shows the first writer's only up to the second's: where the whole head shows no strays
   // but its segments do not read in step to its end without them, its first half is asked, then
@@ -1419,12 +1422,59 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // fronts: where none showed as many as a habit needs, none will.
   std::size_t shorterShown = 0;
   for (std::size_t length = head.size() / 2;
-       !noStrays && shown >= kFewestOtherFronts && length >= kShortestHead; length /= 2) {
+       !noStrays && (everyHalf || shown >= kFewestOtherFronts) && length >= kShortestHead;
+       length /= 2) {
     if (const std::optional<BlockHabit> shorter =
             StrayHabit(head.substr(0, length), noStrays, shorterShown))
       return *shorter;
   }
   return FillerHabit(head);
+}
+
+} // namespace
+
+BlockHabit FindBlockHabit(std::string_view head) { return LearnBlockHabit(head, false); }
+
+std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t at,
+                                              const BlockHabit &habit, std::size_t &looked) {
+  // The strays before the record, of each length that a control word that begins a record
+  // follows: another writer's first front shows its own.
+  const auto straysBeforeRecord = [&](std::size_t stray) {
+    if (stray == 0 || !StrayDigitsAt(text, at, stray))
+      return false;
+    const std::optional<ControlWord> word = ControlWordAt(text, at + stray);
+    return word && word->BeginsRecord();
+  };
+  bool any = false;
+  for (std::size_t stray = 1; stray <= kLongestStray && !any; ++stray)
+    any = straysBeforeRecord(stray);
+  if (!any)
+    return std::nullopt;
+  if (habit.stray != 0) {
+    // The habit goes on where its strays stand within a block of text[at] (damage may have moved
+    // its fronts from where they are counted) and the segments read in step from there show them
+    // at the next two fronts as well, or at the next where the text ends before the third.
+    std::size_t steps = text.size();
+    for (std::size_t front = at; front < at + habit.block && front < text.size() && steps > 0;
+         ++front, --steps) {
+      const std::optional<ControlWord> word = ControlWordAt(text, front + habit.stray);
+      if (StrayDigitsAt(text, front, habit.stray) && word && word->allDigits &&
+          FrontsInStepAt(text, front, habit, steps, true)) {
+        looked += text.size() - steps;
+        return std::nullopt;
+      }
+    }
+    looked += text.size() - steps;
+  }
+  looked += text.size() - at;
+  const BlockHabit other = LearnBlockHabit(text.substr(at), true);
+  // Its first blocks show it in step, as the habit's do where they go on.
+  std::size_t steps = text.size() - at;
+  if (!straysBeforeRecord(other.stray) || other.front != 0 ||
+      (other.block == habit.block && other.stray == habit.stray) ||
+      !FrontsInStepAt(text, at, other, steps, true))
+    return std::nullopt;
+  return other;
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {

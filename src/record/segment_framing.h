@@ -146,6 +146,17 @@ struct BlockHabit {
 // anywhere else may be a segment's own last octet, pushed out of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
+// Where stray digits stand before a record at text[at], another writer's blocks may begin there:
+// files of several writers' blocks are joined one after another. The habit the text shows from
+// there, learnt as FindBlockHabit learns a file's (each shorter head asked): where it leaves
+// strays that stand at text[at] before the record, its blocks read in step from there past its
+// strays at the next two fronts, and it is not `habit` (counted for the text). None where
+// `habit`'s own strays stand within a block of text[at] and its blocks read in step from there
+// past the next two fronts (damage before them may have moved them), or the text shows no other
+// habit. `looked` receives the octets looked at.
+std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t at,
+                                              const BlockHabit &habit, std::size_t &looked);
+
 // Octets text[first, last] of no record inside a record's segments: between two of them, or
 // after its terminator in its last one; `fault` names them.
 struct StrayOctets {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -1062,8 +1063,8 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
 // - Damage past which no front shows the strays, near the head's end: jazz_1k records 154-211 in
 //   777-octet NUL-filled blocks with "19"; three octets taken out, then five of filler put in.
 // - A second writer's blocks after the first's: uva records 1-30 in 777-octet blocks numbered in
-//   three digits, then records 31-70 in 512-octet blocks with "8" before each. The second
-//   writer's strays are not the habit: its records that span a front are named, not written.
+//   three digits, then records 31-70 in 512-octet blocks with "8" before each. The first
+//   writer's head shows its habit, and the second's blocks show their own.
 // - Damage in a short head past which no front shows the strays: auth-1066 records 214-263 in
 //   777-octet NUL-filled blocks of segments of 100 octets at most with "19"; filler put in twice
 //   in the sixth block.
@@ -1071,7 +1072,8 @@ TEST_F(ConvertSegmentedTest, StraysAfterFillerShowWhereDamageMovedTheBlocks) {
 //   992-1025 in 512-octet NUL-filled blocks of segments of 205 octets at most, then jazz_1k
 //   records 306-328 in 256-octet blocks. The first writer's strays with the codes of the control
 //   words after them read as strays of two digits that count, at three fronts four blocks apart:
-//   too few to show a habit where the walk then breaks off.
+//   too few to show a habit where the walk then breaks off. The second writer's blocks show their
+//   own habit.
 // - Damage in a long head past which the walks find no front, five octets taken out, then one
 //   more further on: the head's first half, before them, shows the habit. uva records 150-171 in
 //   256-octet NUL-filled blocks numbered in two digits.
@@ -1120,9 +1122,74 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
        shortFile, 29},
       {"damage near the end", twice, damagedTwice, 55},
       {"damage in a short head", filled, shortHead, 47},
-      {"a second writer", twoWriters, both, 30},
-      {"strays that count by chance", countingByChance, bothEights, 34},
+      {"a second writer", twoWriters, both, 70},
+      {"strays that count by chance", countingByChance, bothEights, 57},
       {"recurring damage", recurs, recurring, 20},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectOwnRecordsWritten(c.file, c.records, c.written);
+  }
+}
+
+// Files of several writers of blocks, joined one after another: each writer's blocks begin with a
+// record right after the last block of the one before, and show that writer's own habit from
+// there, learnt as the file's first writer's is from its head. The records of every writer are
+// written.
+// - Strays of another length: uva records 1-20 in 512-octet blocks with "19" before each, then
+//   camel's in 777-octet blocks with "8".
+// - Blocks of another size with the same strays: uva records 1-20 in 512-octet blocks, then
+//   records 21-40 in 777-octet blocks, "19" before each.
+// - A first writer that leaves no strays, filling its blocks with NULs: uva records 1-20 in
+//   512-octet blocks, then camel's in 777-octet blocks of segments of 100 octets at most with
+//   "19". The second writer's strays and its first control word read as a segment that runs past
+//   the file's end.
+// - Three writers: uva records 1-12 in 512-octet blocks of segments of 205 octets at most with
+//   "8", records 41-66 in 777-octet blocks of such segments numbered in two digits, and
+//   uva_001_2000 records 101-125 in 256-octet blocks numbered in three.
+TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
+  const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
+  const auto slice = [](const std::vector<std::string> &records, std::size_t first,
+                        std::size_t last) {
+    return std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                                    records.begin() + static_cast<std::ptrdiff_t>(last));
+  };
+  const auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> records;
+    for (const std::vector<std::string> &part : parts)
+      records.insert(records.end(), part.begin(), part.end());
+    return records;
+  };
+  const std::vector<std::string> first = slice(uva, 1, 20);
+  const std::vector<std::string> next = slice(uva, 21, 40);
+  const std::vector<std::string> few = slice(uva, 1, 12);
+  const std::vector<std::string> middle = slice(uva, 41, 66);
+  const std::vector<std::string> last = slice(moreUva, 101, 125);
+  const struct {
+    const char *name;
+    std::string file;
+    std::vector<std::string> records;
+    std::size_t written;
+  } cases[] = {
+      {"strays of another length",
+       StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
+           StraysBeforeEvery(InBlocks(camel, 777, 6), 777, "8").file,
+       joined({first, camel}), 30},
+      {"blocks of another size",
+       StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
+           StraysBeforeEvery(InBlocks(next, 777, 6), 777, "19").file,
+       joined({first, next}), 40},
+      {"a first writer that leaves none",
+       InBlocks(first, 512, 6, '\0') +
+           StraysBeforeEvery(InBlocks(camel, 777, 6, ' ', 100), 777, "19").file,
+       joined({first, camel}), 30},
+      {"three writers",
+       StraysBeforeEvery(InBlocks(few, 512, 6, ' ', 205), 512, "8").file +
+           NumberedBlocks(InBlocks(middle, 777, 6, ' ', 205), 777, 2) +
+           NumberedBlocks(InBlocks(last, 256, 6), 256, 3),
+       joined({few, middle, last}), 63},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -1370,16 +1437,15 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
       "quarters.mrc", StraysBeforeEvery(InWholeSegments(threeCamel, 1252, 150), 1252, "7780").file);
   EXPECT_EQ(quarters.out, Convert("sound.mrc", Joined(threeCamel)).out);
   // Two files of blocks, the second's four times as long as the first's, one after the other:
-  // the search past the damage where the blocks change finds the second file's records with its
-  // blocks, counted a few octets earlier than the first file's, which no octet pushed out of a
-  // record moves. They are read as found.
+  // the second file's blocks show their own habit from its first front on, and every record of
+  // both is written.
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   std::vector<std::string> both(uva.begin() + 9, uva.begin() + 13);
   both.insert(both.end(), lul.begin() + 9, lul.begin() + 13);
   const std::string twoFiles =
       StraysBeforeEvery(InBlocks({both.begin(), both.begin() + 4}, 256, 6), 256, "7").file +
       StraysBeforeEvery(InBlocks({both.begin() + 4, both.end()}, 1024, 6), 1024, "7").file;
-  ExpectOwnRecordsWritten(twoFiles, both, 7);
+  ExpectOwnRecordsWritten(twoFiles, both, 8);
 }
 
 // A control word is a code and four digits: five octets whose length is not digits begin no
