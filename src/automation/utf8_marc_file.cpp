@@ -791,7 +791,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       const std::string_view head = text.substr(frame.start, kOtherWriterHead);
       const std::optional<segment_framing::BlockHabit> other =
           OtherWritersLooked + head.size() <=
-                  kOtherWriterHeads * kOtherWriterHead + static_cast<std::size_t>(start) / 4
+                  kOtherWriterHeads * kOtherWriterHead + static_cast<std::size_t>(start) / 16
               ? segment_framing::AnotherWritersHabit(
                     head, 0, HabitValue.At(static_cast<std::size_t>(start - HabitOriginValue)),
                     OtherWritersLooked)

@@ -1405,10 +1405,7 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
 
 } // namespace
 
-namespace {
-
-// FindBlockHabit; `everyHalf`: each shorter head is asked, whatever the whole head's walks showed.
-BlockHabit LearnBlockHabit(std::string_view head, bool everyHalf) {
+BlockHabit FindBlockHabit(std::string_view head) {
   // Damage recurs in a long head more often than in a short one, and a file of several writers'
   // blocks shows the first writer's only up to the second's: where the whole head shows no strays
   // but its segments do not read in step to its end without them, its first half is asked, then
@@ -1422,18 +1419,13 @@ BlockHabit LearnBlockHabit(std::string_view head, bool everyHalf) {
   // fronts: where none showed as many as a habit needs, none will.
   std::size_t shorterShown = 0;
   for (std::size_t length = head.size() / 2;
-       !noStrays && (everyHalf || shown >= kFewestOtherFronts) && length >= kShortestHead;
-       length /= 2) {
+       !noStrays && shown >= kFewestOtherFronts && length >= kShortestHead; length /= 2) {
     if (const std::optional<BlockHabit> shorter =
             StrayHabit(head.substr(0, length), noStrays, shorterShown))
       return *shorter;
   }
   return FillerHabit(head);
 }
-
-} // namespace
-
-BlockHabit FindBlockHabit(std::string_view head) { return LearnBlockHabit(head, false); }
 
 std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t at,
                                               const BlockHabit &habit, std::size_t &looked) {
@@ -1467,10 +1459,12 @@ std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t
     looked += text.size() - steps;
   }
   looked += text.size() - at;
-  const BlockHabit other = LearnBlockHabit(text.substr(at), true);
-  // Its first blocks show it in step, as the habit's do where they go on.
+  const BlockHabit learnt = FindBlockHabit(text.substr(at));
+  // Its strays stand at text[at] before the record, and its blocks read in step from there, its
+  // first front, as the habit's do where they go on.
+  const BlockHabit other{learnt.block, learnt.stray, at};
   std::size_t steps = text.size() - at;
-  if (!straysBeforeRecord(other.stray) || other.front != 0 ||
+  if (!straysBeforeRecord(other.stray) ||
       (other.block == habit.block && other.stray == habit.stray) ||
       !FrontsInStepAt(text, at, other, steps, true))
     return std::nullopt;

@@ -1147,6 +1147,23 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
 // - Three writers: uva records 1-12 in 512-octet blocks of segments of 205 octets at most with
 //   "8", records 41-66 in 777-octet blocks of such segments numbered in two digits, and
 //   uva_001_2000 records 101-125 in 256-octet blocks numbered in three.
+// - The same strays, blocks twice as long: uva_001_2000 records 513-530 in 256-octet NUL-filled
+//   blocks of segments of 100 octets at most, then lul_fre_100 records 64-95 in 512-octet blocks
+//   of segments of 205 octets at most, "19" before each. The first writer's records that begin
+//   at a front after its strays show its blocks going on, and no other habit is learnt there.
+// - Strays that read with the second writer's first control word as a segment that runs past
+//   the file's end: camel's records in 777-octet blocks of segments of 205 octets at most with
+//   "8", then lul_fre_500 records 247-256 in 256-octet NUL-filled blocks of segments of 100
+//   octets at most with "19".
+// - A second writer that leaves no strays: auth-1066 records 685-713 in 256-octet NUL-filled
+//   blocks of segments of 100 octets at most with "19", then uva_001_2000 records 470-509 in
+//   1024-octet NUL-filled blocks of segments of 205 octets at most. A control word that begins a
+//   record reads as a digit and a control word; a habit learnt there whose strays are not those
+//   digits, or whose first front stands elsewhere, is none of a writer that begins there.
+// - Damage inside one writer's blocks, where strays stand before a record that its blocks no
+//   longer read in step from: auth-1066 records 405-447 in 512-octet NUL-filled blocks of
+//   segments of 205 octets at most with "19", "46270" put in at 6802 and an octet taken out at
+//   5977. A habit learnt from there whose blocks do not read in step from it is no writer's.
 TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
@@ -1167,6 +1184,19 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
   const std::vector<std::string> few = slice(uva, 1, 12);
   const std::vector<std::string> middle = slice(uva, 41, 66);
   const std::vector<std::string> last = slice(moreUva, 101, 125);
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
+  const std::vector<std::string> moreLul = CorpusRecords("evergreen/lul_fre_500.mrc");
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const std::vector<std::string> shortBlocks = slice(moreUva, 513, 530);
+  const std::vector<std::string> longBlocks = slice(lul, 64, 95);
+  const std::vector<std::string> pastTheEnd = slice(moreLul, 247, 256);
+  const std::vector<std::string> withStrays = slice(auth, 685, 713);
+  const std::vector<std::string> withNone = slice(moreUva, 470, 509);
+  const std::vector<std::string> damagedInside = slice(auth, 405, 447);
+  std::string damaged =
+      StraysBeforeEvery(InBlocks(damagedInside, 512, 6, '\0', 205), 512, "19").file;
+  damaged.insert(6802, "46270");
+  damaged.erase(5977, 1);
   const struct {
     const char *name;
     std::string file;
@@ -1190,6 +1220,19 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
            NumberedBlocks(InBlocks(middle, 777, 6, ' ', 205), 777, 2) +
            NumberedBlocks(InBlocks(last, 256, 6), 256, 3),
        joined({few, middle, last}), 63},
+      {"the same strays, blocks twice as long",
+       StraysBeforeEvery(InBlocks(shortBlocks, 256, 6, '\0', 100), 256, "19").file +
+           StraysBeforeEvery(InBlocks(longBlocks, 512, 6, ' ', 205), 512, "19").file,
+       joined({shortBlocks, longBlocks}), 50},
+      {"strays read as a segment past the end",
+       StraysBeforeEvery(InBlocks(camel, 777, 6, ' ', 205), 777, "8").file +
+           StraysBeforeEvery(InBlocks(pastTheEnd, 256, 6, '\0', 100), 256, "19").file,
+       joined({camel, pastTheEnd}), 20},
+      {"a second writer that leaves none",
+       StraysBeforeEvery(InBlocks(withStrays, 256, 6, '\0', 100), 256, "19").file +
+           InBlocks(withNone, 1024, 6, '\0', 205),
+       joined({withStrays, withNone}), 66},
+      {"damage inside one writer's blocks", damaged, damagedInside, 41},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
