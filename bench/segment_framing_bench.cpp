@@ -274,17 +274,21 @@ BENCHMARK(ReadDamagedFile)
 // blocks): a sound head of records in blocks, and a digit before a first segment and tens of
 // thousands of empty ones that go on with it, each of which ends a block size to try. Each size's
 // walk goes along the head's chains from front to front, so the sizes cost the fronts of all of
-// them, a few times the head's size, not the segments of all of them. The benchmark takes the kind
-// (0: the sound head, for the ratio).
+// them, a few times the head's size, not the segments of all of them. Then the heads of the
+// crafted files whose first segments end in long runs of filler, blanks (kind 5 above) or NULs
+// (kind 6): each run is read about once, not once for each of the thousands of places whose first
+// segment ends in it. The benchmark takes the kind (0: the sound head, for the ratio).
 void SniffHead(benchmark::State &state) {
   constexpr std::size_t kHead = 2 * 99999;
   std::string text;
   if (state.range(0) == 0) {
     text = BlockedFile(kHead, false);
-  } else {
+  } else if (state.range(0) == 1) {
     text = "0" + Segment('1', "");
     while (text.size() < kHead)
       text += Segment('2', "");
+  } else {
+    text = CraftedFile(kHead, static_cast<int>(state.range(0)) == 2 ? 5 : 6);
   }
   const std::string_view head = std::string_view(text).substr(0, kHead);
   for (auto _ : state) {
@@ -294,7 +298,7 @@ void SniffHead(benchmark::State &state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(head.size()));
 }
-BENCHMARK(SniffHead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SniffHead)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

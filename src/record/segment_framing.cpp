@@ -603,7 +603,8 @@ std::size_t SegmentedRecordEnd(std::string_view head, std::size_t at, SegmentCha
                                                                           : npos;
   if (const std::size_t stated = StatedLengthAt(first, 0); stated != npos) {
     const std::size_t end = dataAt + first.size();
-    const std::size_t past = PastFiller(head, end);
+    // Places whose first segments end in one long run of filler read it about once.
+    const std::size_t past = chains.PastFiller(end);
     if (SegmentsBreakOff(head, dataAt, end, past, chains.Habit(), chains.EndsFile()))
       return npos;
     const SegmentChains::Tail tail = chains.From(past);
