@@ -35,10 +35,11 @@ constexpr std::size_t kSearchWindow = 3 * kMaxRecordLength;
 constexpr std::size_t kSniffWindow = 2 * kMaxRecordLength;
 constexpr std::size_t kChunkSize = 64 * 1024;
 // Another writer's habit is learnt from as much of the file from its first front: its first
-// blocks show it. The octets looked at for other writers stay within four such heads and the
-// octets of the file read.
+// blocks show it. It is looked for only while the octets looked at for other writers, with such a
+// head, stay within four heads and a sixteenth of the octets of the file read before it.
 constexpr std::size_t kOtherWriterHead = 16 * 1024;
 constexpr std::size_t kOtherWriterHeads = 4;
+constexpr std::size_t kOtherWriterShare = 16;
 // The file is read a whole chunk at a time into the front of the buffer: a system call costs far
 // more than the octets it copies, and the octets it writes are in the processor's cache when the
 // record is taken from them.
@@ -791,10 +792,9 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       const std::string_view head = text.substr(frame.start, kOtherWriterHead);
       const std::optional<segment_framing::BlockHabit> other =
           OtherWritersLooked + head.size() <=
-                  kOtherWriterHeads * kOtherWriterHead + static_cast<std::size_t>(start) / 16
-              ? segment_framing::AnotherWritersHabit(
-                    head, 0, HabitValue.At(static_cast<std::size_t>(start - HabitOriginValue)),
-                    OtherWritersLooked)
+                  kOtherWriterHeads * kOtherWriterHead +
+                      static_cast<std::size_t>(start) / kOtherWriterShare
+              ? segment_framing::AnotherWritersHabit(head, 0, HabitValue, OtherWritersLooked)
               : std::nullopt;
       if (other) {
         Input->Skip(frame.start);

@@ -1430,44 +1430,27 @@ BlockHabit FindBlockHabit(std::string_view head) {
 
 std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t at,
                                               const BlockHabit &habit, std::size_t &looked) {
-  // The strays before the record, of each length that a control word that begins a record
-  // follows: another writer's first front shows its own.
-  const auto straysBeforeRecord = [&](std::size_t stray) {
-    if (stray == 0 || !StrayDigitsAt(text, at, stray))
-      return false;
+  // Another writer's first front shows its strays before a record.
+  bool strays = false;
+  for (std::size_t stray = 1; stray <= kLongestStray && !strays; ++stray) {
     const std::optional<ControlWord> word = ControlWordAt(text, at + stray);
-    return word && word->BeginsRecord();
-  };
-  bool any = false;
-  for (std::size_t stray = 1; stray <= kLongestStray && !any; ++stray)
-    any = straysBeforeRecord(stray);
-  if (!any)
-    return std::nullopt;
-  if (habit.stray != 0) {
-    // The habit goes on where its strays stand within a block of text[at] (damage may have moved
-    // its fronts from where they are counted) and the segments read in step from there show them
-    // at the next two fronts as well, or at the next where the text ends before the third.
-    std::size_t steps = text.size();
-    for (std::size_t front = at; front < at + habit.block && front < text.size() && steps > 0;
-         ++front, --steps) {
-      const std::optional<ControlWord> word = ControlWordAt(text, front + habit.stray);
-      if (StrayDigitsAt(text, front, habit.stray) && word && word->allDigits &&
-          FrontsInStepAt(text, front, habit, steps, true)) {
-        looked += text.size() - steps;
-        return std::nullopt;
-      }
-    }
-    looked += text.size() - steps;
+    strays = StrayDigitsAt(text, at, stray) && word && word->BeginsRecord();
   }
+  if (!strays)
+    return std::nullopt;
+  // The habit's blocks read in step from a front at text[at], or another's.
+  const auto inStep = [&](const BlockHabit &blocks) {
+    std::size_t steps = text.size() - at;
+    const bool shown = FrontsInStepAt(text, at, blocks, steps, true);
+    looked += text.size() - at - steps;
+    return shown;
+  };
+  if (habit.stray != 0 && inStep(habit))
+    return std::nullopt;
   looked += text.size() - at;
   const BlockHabit learnt = FindBlockHabit(text.substr(at));
-  // Its strays stand at text[at] before the record, and its blocks read in step from there, its
-  // first front, as the habit's do where they go on.
   const BlockHabit other{learnt.block, learnt.stray, at};
-  std::size_t steps = text.size() - at;
-  if (!straysBeforeRecord(other.stray) ||
-      (other.block == habit.block && other.stray == habit.stray) ||
-      !FrontsInStepAt(text, at, other, steps, true))
+  if (other.stray == 0 || !inStep(other))
     return std::nullopt;
   return other;
 }

@@ -148,12 +148,11 @@ BlockHabit FindBlockHabit(std::string_view head);
 
 // Where stray digits stand before a record at text[at], another writer's blocks may begin there:
 // files of several writers' blocks are joined one after another. The habit the text shows from
-// there, learnt as FindBlockHabit learns a file's, its first front at text[at]: where its strays
-// stand there before the record, its blocks read in step from there past its strays at the next
-// two fronts, and it is not `habit` (counted for the text). None where
-// `habit`'s own strays stand within a block of text[at] and its blocks read in step from there
-// past the next two fronts (damage before them may have moved them), or the text shows no other
-// habit. `looked` receives the octets looked at.
+// there, learnt as FindBlockHabit learns a file's, with its first front at text[at]: where it
+// leaves strays and its blocks read in step from there past its strays at the next two fronts (a
+// writer whose first block is damaged shows none). None where the blocks of `habit` (its size and
+// strays), counted from a front at text[at], read in step so, or the text shows no other habit.
+// `looked` counts up the octets looked at.
 std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t at,
                                               const BlockHabit &habit, std::size_t &looked);
 

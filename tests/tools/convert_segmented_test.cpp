@@ -1158,8 +1158,8 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
 // - A second writer that leaves no strays: auth-1066 records 685-713 in 256-octet NUL-filled
 //   blocks of segments of 100 octets at most with "19", then uva_001_2000 records 470-509 in
 //   1024-octet NUL-filled blocks of segments of 205 octets at most. A control word that begins a
-//   record reads as a digit and a control word; a habit learnt there whose strays are not those
-//   digits, or whose first front stands elsewhere, is none of a writer that begins there.
+//   record there reads as a digit before one; the blocks there show no habit with strays, and
+//   none is taken from there.
 // - Damage inside one writer's blocks, where strays stand before a record that its blocks no
 //   longer read in step from: auth-1066 records 405-447 in 512-octet NUL-filled blocks of
 //   segments of 205 octets at most with "19", "46270" put in at 6802 and an octet taken out at
