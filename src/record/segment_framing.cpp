@@ -1406,6 +1406,31 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
 
 } // namespace
 
+namespace {
+
+// The habit of a whole file of two blocks, the second filled out up to the file's end: the same
+// strays at both fronts (or a count of the blocks), and its segments read in step from the first
+// to the end. Only one front past the first shows the strays, too few for a habit in a longer
+// file, but the file's end bounds the second block as the second front bounds the first: both are
+// one size. A head cut short of the file at two blocks shows them as well.
+std::optional<BlockHabit> TwoBlockHabit(std::string_view file) {
+  const std::size_t block = file.size() / 2;
+  if (file.size() % 2 != 0 || block < kShortestBlock)
+    return std::nullopt;
+  for (std::size_t stray = 1; stray <= kLongestStray; ++stray) {
+    const BlockHabit habit{block, stray, 0};
+    std::size_t strays = 0;
+    std::size_t places = 0;
+    std::size_t resumed = 0;
+    if (StrayDigitsAt(file, 0, stray) && HabitStraysAt(file, block, habit, block) &&
+        WalkStraysPastDamage(file, stray, habit, 0, strays, places, resumed, nullptr))
+      return habit;
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
 BlockHabit FindBlockHabit(std::string_view head) {
   // Damage recurs in a long head more often than in a short one, and a file of several writers'
   // blocks shows the first writer's only up to the second's: where the whole head shows no strays
@@ -1425,6 +1450,8 @@ BlockHabit FindBlockHabit(std::string_view head) {
             StrayHabit(head.substr(0, length), noStrays, shorterShown))
       return *shorter;
   }
+  if (const std::optional<BlockHabit> two = TwoBlockHabit(head))
+    return *two;
   return FillerHabit(head);
 }
 

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1132,6 +1133,46 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
   }
 }
 
+// A whole file of two blocks, the second filled out up to the file's end, shows its strays at
+// one front past the first only, too few for a habit in a longer file; but the file's end bounds
+// the second block as the second front bounds the first, both one size: the record that spans the
+// front is written. auth-1066 records in 2048-octet blocks with "19", in 777-octet blocks of
+// segments of 205 octets at most numbered in two digits, and in 1024-octet NUL-filled blocks of
+// such segments with "8". Not where the second front shows other digits than the first, nor
+// where the second block is not filled out: that record is named and not written.
+TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const auto slice = [&auth](std::size_t first, std::size_t last) {
+    return std::vector<std::string>(auth.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                                    auth.begin() + static_cast<std::ptrdiff_t>(last));
+  };
+  const std::vector<std::string> fifteen = slice(703, 717);
+  const std::vector<std::string> five = slice(428, 432);
+  const std::vector<std::string> six = slice(871, 876);
+  const std::string layout = InBlocks(fifteen, 2048, 6);
+  ASSERT_EQ(layout.size(), 2 * 2048u);
+  const std::string otherDigits = StraysBefore(layout, 2048, {{0, "19"}, {1, "73"}}).file;
+  std::string notFilledOut = StraysBeforeEvery(layout, 2048, "19").file;
+  notFilledOut.erase(notFilledOut.find_last_not_of(' ') + 1);
+  const struct {
+    const char *name;
+    std::string file;
+    std::vector<std::string> records;
+    std::size_t written;
+  } cases[] = {
+      {"the same strays", StraysBeforeEvery(layout, 2048, "19").file, fifteen, 15},
+      {"strays that count", NumberedBlocks(InBlocks(five, 777, 6, ' ', 205), 777, 2), five, 5},
+      {"one stray digit", StraysBeforeEvery(InBlocks(six, 1024, 6, '\0', 205), 1024, "8").file, six,
+       6},
+      {"other digits at the second front", otherDigits, fifteen, 14},
+      {"the second block not filled out", notFilledOut, fifteen, 14},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectOwnRecordsWritten(c.file, c.records, c.written);
+  }
+}
+
 // Files of several writers of blocks, joined one after another: each writer's blocks begin with a
 // record right after the last block of the one before, and show that writer's own habit from
 // there, learnt as the file's first writer's is from its head. The records of every writer are
@@ -1266,9 +1307,9 @@ TEST_F(ConvertSegmentedTest, DamageInTheFirstBlockCountsTheBlocksFromTheSecondFr
   struct Blocks {
     std::size_t size;
     char fill;
-    std::size_t longest; // the longest segment, 0 for any
-    std::string strays;  // before every block, or "" where the blocks are numbered
-    std::size_t digits;  // of the blocks' numbers
+    std::size_t longest;     // the longest segment, 0 for any
+    std::string_view strays; // before every block, or "" where the blocks are numbered
+    std::size_t digits;      // of the blocks' numbers
   };
   struct Change {
     std::size_t at;
@@ -1327,9 +1368,10 @@ TEST_F(ConvertSegmentedTest, DamageInTheFirstBlockCountsTheBlocksFromTheSecondFr
         all.begin() + static_cast<std::ptrdiff_t>(c.records.last));
     const Blocks &blocks = c.blocks;
     const std::string layout = InBlocks(records, blocks.size, 6, blocks.fill, blocks.longest);
-    std::string damaged = blocks.strays.empty()
-                              ? NumberedBlocks(layout, blocks.size, blocks.digits)
-                              : StraysBeforeEvery(layout, blocks.size, blocks.strays).file;
+    std::string damaged =
+        blocks.strays.empty()
+            ? NumberedBlocks(layout, blocks.size, blocks.digits)
+            : StraysBeforeEvery(layout, blocks.size, std::string(blocks.strays)).file;
     for (const Change &change : c.changes) {
       damaged.erase(change.at, change.takenOut);
       damaged.insert(change.at, change.putIn);
