@@ -10,7 +10,8 @@ written in several layouts: segments of 40 octets; first segments of 1 to 4 octe
 segments; records of one segment padded with filler; fixed blocks of 256 octets filled to their
 end; filler before the first record; the fixed blocks, and blocks of 1,024 octets that each hold
 one record filled out with NULs, with a few stray digits before each block; the fixed blocks with
-the same digits before each and five octets put in halfway. Beside them, damage
+the same digits before each and five octets put in halfway; two writers' blocks joined, of 256
+octets with "19" before each, then of 512 octets with "8". Beside them, damage
 crafted against the segment framing: records of one segment nested in one another, each one's
 control word covering those after it; segments that go on with a record, each holding what looks
 like a record's first control word; the same with a leader that ends at its length; a digit
@@ -91,6 +92,16 @@ def moved_blocks(layout, block):
     return strayed[:half] + b"abcde" + strayed[half:]
 
 
+def two_writers(records):
+    """The first half of the records in blocks of 256 octets with "19" before each, then the rest
+    in blocks of 512 octets with "8", as when two writers' files are joined."""
+    half = (len(records) + 1) // 2
+    first = in_blocks(records[:half])
+    second = in_blocks(records[half:], 512) if records[half:] else b""
+    return (b"".join(b"19" + first[at:at + 256] for at in range(0, len(first), 256)) +
+            b"".join(b"8" + second[at:at + 512] for at in range(0, len(second), 512)))
+
+
 def a_record_a_block(records, block=1024):
     out = b""
     for record in records:
@@ -110,6 +121,7 @@ LAYOUTS = {
     "blockstrays": lambda rs: with_stray_digits(in_blocks(rs), 256),
     "recordstrays": lambda rs: with_stray_digits(a_record_a_block(rs), 1024),
     "movedblocks": lambda rs: moved_blocks(in_blocks(rs), 256),
+    "twowriters": two_writers,
 }
 
 
