@@ -1410,9 +1410,11 @@ namespace {
 
 // The habit of a whole file of two blocks, the second filled out up to the file's end: the same
 // strays at both fronts (or a count of the blocks), and its segments read in step from the first
-// to the end. Only one front past the first shows the strays, too few for a habit in a longer
-// file, but the file's end bounds the second block as the second front bounds the first: both are
-// one size. A head cut short of the file at two blocks shows them as well.
+// to the end, each within its block, as a writer of blocks writes them (a plain file of two
+// records of one length may read so across the second front). Only one front past the first
+// shows the strays, too few for a habit in a longer file, but the file's end bounds the second
+// block as the second front bounds the first: both are one size. A head cut short of the file at
+// two blocks shows them as well.
 std::optional<BlockHabit> TwoBlockHabit(std::string_view file) {
   const std::size_t block = file.size() / 2;
   if (file.size() % 2 != 0 || block < kShortestBlock)
@@ -1423,7 +1425,7 @@ std::optional<BlockHabit> TwoBlockHabit(std::string_view file) {
     std::size_t places = 0;
     std::size_t resumed = 0;
     if (StrayDigitsAt(file, 0, stray) && HabitStraysAt(file, block, habit, block) &&
-        WalkStraysPastDamage(file, stray, habit, 0, strays, places, resumed, nullptr))
+        WalkStraysPastDamage(file, stray, habit, 0, strays, places, resumed, nullptr, true))
       return habit;
   }
   return std::nullopt;

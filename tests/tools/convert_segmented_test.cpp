@@ -1139,7 +1139,10 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
 // front is written. auth-1066 records in 2048-octet blocks with "19", in 777-octet blocks of
 // segments of 205 octets at most numbered in two digits, and in 1024-octet NUL-filled blocks of
 // such segments with "8". Not where the second front shows other digits than the first, nor
-// where the second block is not filled out: that record is named and not written.
+// where the second block is not filled out: that record is named and not written. Nor in a plain
+// file of two records of one length (ruby-marc's cp866_multirecord), whose first digit and first
+// record's length read as a stray and a control word whose segment runs past the second front:
+// a writer of blocks writes each segment within its block.
 TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
   const auto slice = [&auth](std::size_t first, std::size_t last) {
@@ -1171,6 +1174,10 @@ TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
     SCOPED_TRACE(c.name);
     ExpectOwnRecordsWritten(c.file, c.records, c.written);
   }
+  const BoundedOutcome plain = RunToolBounded(
+      {"convert", "--to", "marc",
+       std::string(VELLUM_CORPUS_DIR) + "/records/ruby-marc/cp866_multirecord.marc"});
+  EXPECT_EQ(test_support::RecordsByLength(plain.out).size(), 2u) << plain.err;
 }
 
 // Files of several writers of blocks, joined one after another: each writer's blocks begin with a
