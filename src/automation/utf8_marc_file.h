@@ -143,12 +143,12 @@ private:
   bool FileIsSegmentedValue = false;
   // The blocks of a writer of blocks and the stray digits it left at the front of each, as the
   // first blocks of a segmented file show them (or those of another writer whose blocks follow),
-  // and where in the file the head they were learnt from began. The
-  // blocks are counted on from the last front the file shows; after damage, until a record shows
-  // them again, they may have moved (`BlocksUnsure`). Where the file has shown them where they
-  // are counted since the last damage (`BlocksShown`: the habit's strays passed at their fronts,
-  // or a record found past damage right after a front), filler that begins on a front a segment
-  // ends on is that segment's own octets.
+  // and where in the file the head they were learnt from began. The blocks are counted on from
+  // the last front the file shows; after damage, until a record shows them again, they may have
+  // moved (`BlocksUnsure`). Where the file has shown them where they are counted since the last
+  // damage (`BlocksShown`: the habit's strays passed at their fronts, or a record found past
+  // damage right after a front), filler that begins on a front a segment ends on is that
+  // segment's own octets.
   segment_framing::BlockHabit HabitValue;
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;

@@ -140,10 +140,13 @@ struct BlockHabit {
 // head shows none, its first half is asked, then the first half of that, down to 4 KB: damage
 // recurs in a long head, and a second writer's blocks may follow the first's. A stray that stands
 // alone, or strays of several lengths, show no habit: such a stray may be a segment's own last
-// octet, pushed out of it. Without strays, the blocks are those that the places where filler after
-// a segment ends show (the head's end among them): all of them but a few (damage) one size apart
-// from the head's front, two of them at least. Filler between a record's segments that ends
-// anywhere else may be a segment's own last octet, pushed out of it.
+// octet, pushed out of it; but a head of two blocks whose segments each stand within their block,
+// the same strays at both fronts, shows it: its end bounds the second block as the second front
+// bounds the first (a whole file of two blocks, the last filled out). Without strays, the blocks
+// are those that the places where filler after a segment ends show (the head's end among them): all
+// of them but a few (damage) one size apart from the head's front, two of them at least. Filler
+// between a record's segments that ends anywhere else may be a segment's own last octet, pushed out
+// of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
 // Where stray digits stand before a record at text[at], another writer's blocks may begin there:
