@@ -117,6 +117,21 @@ protected:
   void ExpectOwnRecordsWritten(const std::string &damaged, const std::vector<std::string> &records,
                                std::size_t written) const;
 
+  // A row of a table of files: converting `file` writes `written` of `records`, as
+  // ExpectOwnRecordsWritten asks.
+  struct WrittenCase {
+    const char *name;
+    std::string file;
+    std::vector<std::string> records;
+    std::size_t written;
+  };
+  template <std::size_t N> void ExpectEachWritten(const WrittenCase (&cases)[N]) const {
+    for (const WrittenCase &c : cases) {
+      SCOPED_TRACE(c.name);
+      ExpectOwnRecordsWritten(c.file, c.records, c.written);
+    }
+  }
+
   // Converting `before`, `damaged` and `after` writes the two records kept, as their plain file
   // does, and names the damaged segments as one stretch that does not add up to its length.
   void ExpectOneStretch(const std::string &before, const std::string &damaged,
@@ -524,6 +539,13 @@ std::vector<std::string> CorpusRecords(const std::string &name) {
   EXPECT_TRUE(in) << "missing corpus file " << name;
   return test_support::RecordsByLength(
       std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// Records `first` to `last` (counted from 1) of a file's.
+std::vector<std::string> Slice(const std::vector<std::string> &records, std::size_t first,
+                               std::size_t last) {
+  return std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                                  records.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 // Every record the damaged text writes is one of the sound file's, and the run names the damage
@@ -1082,43 +1104,33 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
   const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
-  const auto slice = [](const std::vector<std::string> &records, std::size_t first,
-                        std::size_t last) {
-    return std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                                    records.begin() + static_cast<std::ptrdiff_t>(last));
-  };
-  const std::vector<std::string> shortFile = slice(auth, 447, 475);
-  const std::vector<std::string> damagedTwice = slice(jazz, 154, 211);
+  const std::vector<std::string> shortFile = Slice(auth, 447, 475);
+  const std::vector<std::string> damagedTwice = Slice(jazz, 154, 211);
   std::string twice = StraysBeforeEvery(InBlocks(damagedTwice, 777, 6, '\0'), 777, "19").file;
   twice.erase(30610, 3);
   twice.insert(47609, std::string(" \0\0  ", 5));
-  const std::vector<std::string> shortHead = slice(auth, 214, 263);
+  const std::vector<std::string> shortHead = Slice(auth, 214, 263);
   std::string filled = StraysBeforeEvery(InBlocks(shortHead, 777, 6, '\0', 100), 777, "19").file;
   filled.insert(4144, std::string("\0 ", 2));
   filled.insert(3954, std::string("  \0", 3));
-  const std::vector<std::string> first = slice(uva, 1, 30);
-  const std::vector<std::string> second = slice(uva, 31, 70);
+  const std::vector<std::string> first = Slice(uva, 1, 30);
+  const std::vector<std::string> second = Slice(uva, 31, 70);
   std::vector<std::string> both = first;
   both.insert(both.end(), second.begin(), second.end());
   const std::string twoWriters = NumberedBlocks(InBlocks(first, 777, 6), 777, 3) +
                                  StraysBeforeEvery(InBlocks(second, 512, 6), 512, "8").file;
-  const std::vector<std::string> eights = slice(auth, 992, 1025);
-  const std::vector<std::string> moreEights = slice(jazz, 306, 328);
+  const std::vector<std::string> eights = Slice(auth, 992, 1025);
+  const std::vector<std::string> moreEights = Slice(jazz, 306, 328);
   std::vector<std::string> bothEights = eights;
   bothEights.insert(bothEights.end(), moreEights.begin(), moreEights.end());
   const std::string countingByChance =
       StraysBeforeEvery(InBlocks(eights, 512, 6, '\0', 205), 512, "8").file +
       StraysBeforeEvery(InBlocks(moreEights, 256, 6), 256, "8").file;
-  const std::vector<std::string> recurring = slice(uva, 150, 171);
+  const std::vector<std::string> recurring = Slice(uva, 150, 171);
   std::string recurs = NumberedBlocks(InBlocks(recurring, 256, 6, '\0'), 256, 2);
   recurs.erase(5886, 5);
   recurs.erase(6291, 1);
-  const struct {
-    const char *name;
-    std::string file;
-    std::vector<std::string> records;
-    std::size_t written;
-  } cases[] = {
+  const WrittenCase cases[] = {
       {"a short file", StraysBeforeEvery(InBlocks(shortFile, 777, 6, '\0', 100), 777, "19").file,
        shortFile, 29},
       {"damage near the end", twice, damagedTwice, 55},
@@ -1127,10 +1139,7 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
       {"strays that count by chance", countingByChance, bothEights, 57},
       {"recurring damage", recurs, recurring, 20},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectOwnRecordsWritten(c.file, c.records, c.written);
-  }
+  ExpectEachWritten(cases);
 }
 
 // A whole file of two blocks, the second filled out up to the file's end, shows its strays at
@@ -1145,24 +1154,15 @@ TEST_F(ConvertSegmentedTest, TheHeadShowsTheHabitUpToWhereItBreaksOff) {
 // a writer of blocks writes each segment within its block.
 TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
-  const auto slice = [&auth](std::size_t first, std::size_t last) {
-    return std::vector<std::string>(auth.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                                    auth.begin() + static_cast<std::ptrdiff_t>(last));
-  };
-  const std::vector<std::string> fifteen = slice(703, 717);
-  const std::vector<std::string> five = slice(428, 432);
-  const std::vector<std::string> six = slice(871, 876);
+  const std::vector<std::string> fifteen = Slice(auth, 703, 717);
+  const std::vector<std::string> five = Slice(auth, 428, 432);
+  const std::vector<std::string> six = Slice(auth, 871, 876);
   const std::string layout = InBlocks(fifteen, 2048, 6);
   ASSERT_EQ(layout.size(), 2 * 2048u);
   const std::string otherDigits = StraysBefore(layout, 2048, {{0, "19"}, {1, "73"}}).file;
   std::string notFilledOut = StraysBeforeEvery(layout, 2048, "19").file;
   notFilledOut.erase(notFilledOut.find_last_not_of(' ') + 1);
-  const struct {
-    const char *name;
-    std::string file;
-    std::vector<std::string> records;
-    std::size_t written;
-  } cases[] = {
+  const WrittenCase cases[] = {
       {"the same strays", StraysBeforeEvery(layout, 2048, "19").file, fifteen, 15},
       {"strays that count", NumberedBlocks(InBlocks(five, 777, 6, ' ', 205), 777, 2), five, 5},
       {"one stray digit", StraysBeforeEvery(InBlocks(six, 1024, 6, '\0', 205), 1024, "8").file, six,
@@ -1170,10 +1170,7 @@ TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
       {"other digits at the second front", otherDigits, fifteen, 14},
       {"the second block not filled out", notFilledOut, fifteen, 14},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectOwnRecordsWritten(c.file, c.records, c.written);
-  }
+  ExpectEachWritten(cases);
   const BoundedOutcome plain = RunToolBounded(
       {"convert", "--to", "marc",
        std::string(VELLUM_CORPUS_DIR) + "/records/ruby-marc/cp866_multirecord.marc"});
@@ -1216,41 +1213,31 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
-  const auto slice = [](const std::vector<std::string> &records, std::size_t first,
-                        std::size_t last) {
-    return std::vector<std::string>(records.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                                    records.begin() + static_cast<std::ptrdiff_t>(last));
-  };
   const auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> records;
     for (const std::vector<std::string> &part : parts)
       records.insert(records.end(), part.begin(), part.end());
     return records;
   };
-  const std::vector<std::string> first = slice(uva, 1, 20);
-  const std::vector<std::string> next = slice(uva, 21, 40);
-  const std::vector<std::string> few = slice(uva, 1, 12);
-  const std::vector<std::string> middle = slice(uva, 41, 66);
-  const std::vector<std::string> last = slice(moreUva, 101, 125);
+  const std::vector<std::string> first = Slice(uva, 1, 20);
+  const std::vector<std::string> next = Slice(uva, 21, 40);
+  const std::vector<std::string> few = Slice(uva, 1, 12);
+  const std::vector<std::string> middle = Slice(uva, 41, 66);
+  const std::vector<std::string> last = Slice(moreUva, 101, 125);
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> moreLul = CorpusRecords("evergreen/lul_fre_500.mrc");
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
-  const std::vector<std::string> shortBlocks = slice(moreUva, 513, 530);
-  const std::vector<std::string> longBlocks = slice(lul, 64, 95);
-  const std::vector<std::string> pastTheEnd = slice(moreLul, 247, 256);
-  const std::vector<std::string> withStrays = slice(auth, 685, 713);
-  const std::vector<std::string> withNone = slice(moreUva, 470, 509);
-  const std::vector<std::string> damagedInside = slice(auth, 405, 447);
+  const std::vector<std::string> shortBlocks = Slice(moreUva, 513, 530);
+  const std::vector<std::string> longBlocks = Slice(lul, 64, 95);
+  const std::vector<std::string> pastTheEnd = Slice(moreLul, 247, 256);
+  const std::vector<std::string> withStrays = Slice(auth, 685, 713);
+  const std::vector<std::string> withNone = Slice(moreUva, 470, 509);
+  const std::vector<std::string> damagedInside = Slice(auth, 405, 447);
   std::string damaged =
       StraysBeforeEvery(InBlocks(damagedInside, 512, 6, '\0', 205), 512, "19").file;
   damaged.insert(6802, "46270");
   damaged.erase(5977, 1);
-  const struct {
-    const char *name;
-    std::string file;
-    std::vector<std::string> records;
-    std::size_t written;
-  } cases[] = {
+  const WrittenCase cases[] = {
       {"strays of another length",
        StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
            StraysBeforeEvery(InBlocks(camel, 777, 6), 777, "8").file,
@@ -1282,10 +1269,7 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
        joined({withStrays, withNone}), 66},
       {"damage inside one writer's blocks", damaged, damagedInside, 41},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ExpectOwnRecordsWritten(c.file, c.records, c.written);
-  }
+  ExpectEachWritten(cases);
 }
 
 // Damage in a file's first block moves the front of the second, and every front after it alike,
