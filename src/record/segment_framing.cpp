@@ -1404,10 +1404,6 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
   return std::nullopt;
 }
 
-} // namespace
-
-namespace {
-
 // The habit of a whole file of two blocks, the second filled out up to the file's end: the same
 // strays at both fronts (or a count of the blocks), and its segments read in step from the first
 // to the end, each within its block, as a writer of blocks writes them (a plain file of two
