@@ -685,6 +685,9 @@ namespace {
 constexpr std::size_t kShortestBlock = 64;
 // The fronts past damage where a walk within blocks looks for the blocks going on.
 constexpr std::size_t kMostFrontsPastDamage = 16;
+// The fronts at which a walk that breaks off shows a habit's strays at least, for the head up to
+// where it broke off to show the habit.
+constexpr std::size_t kFewestShown = 3;
 
 // Whether `stray` digits stand at text[at], a control word of digits after them.
 bool StrayDigitsAt(std::string_view text, std::size_t at, std::size_t stray) {
@@ -1036,9 +1039,9 @@ bool WalkStraysPastDamage(std::string_view head, std::size_t at, BlockHabit habi
                                (anewSteps != nullptr ? 2 : 1) * habit.block + kLongestStray >=
                            head.size();
       // Damage past which no front shows ends the walk as running out of resumes does, where it
-      // has shown the strays at three fronts at least: at fewer, a writer's single stray and the
-      // codes of the control words after it may read as strays of two digits that count.
-      constexpr std::size_t kFewestShown = 3;
+      // has shown the strays at three fronts at least (kFewestShown): at fewer, a writer's single
+      // stray and the codes of the control words after it may read as strays of two digits that
+      // count.
       if (!nearEnd && outOfResumes != nullptr && strays >= takenBack + kFewestShown)
         *outOfResumes = stop;
       return told(nearEnd);
@@ -1256,10 +1259,13 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
 // The habit of stray digits that the head shows (FindBlockHabit), none where it shows none;
 // `noStrays` tells whether its segments read in step without them from the first to its end, past
 // more places than a habit needs fronts, and `shown` receives the most strays any walk showed in
-// step.
-std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std::size_t &shown) {
+// step. Where it shows none, `upToBreak` receives the habit that the head shows up to where a walk
+// that resumes nowhere broke off, if any: a short writer's blocks, which another writer's follow.
+std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std::size_t &shown,
+                                     std::optional<BlockHabit> &upToBreak) {
   noStrays = false;
   shown = 0;
+  upToBreak.reset();
   // Segments in step from the first to the head's end show no strays (a first segment the head
   // cuts shows nothing), past more places than a habit needs fronts: a writer's strays and its
   // first control word read as a control word too, whose span may run to a short head's end, and
@@ -1371,6 +1377,22 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
           fronts = frontsBefore(outOfResumes);
         }
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
+        // A walk that resumes nowhere and breaks off past the strays at each of the first three
+        // fronts at least, read in step, shows the habit of the head up to there, as a head
+        // that ended there would: a writer of a few blocks may be followed by another, whose
+        // blocks the walk reads on into, showing the first writer's strays at none of their
+        // fronts, until it breaks off. Taken where no other habit is found, the whole head's.
+        if (mostResumes == 0 && !walks && !upToBreak && outOfResumes > stray &&
+            (!inStep || places > inStepPlaces)) {
+          std::size_t inARow = 0;
+          for (std::size_t front = block;
+               front + stray + kControlWordLength <= outOfResumes &&
+               HabitStraysAt(head, front, habit, front);
+               front += block)
+            ++inARow;
+          if (std::min(inARow, strays) >= kFewestShown)
+            upToBreak = habit;
+        }
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
           // A walk whose strays stand at fewer of the head's fronts may count a fraction of the
@@ -1395,8 +1417,9 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
       }
     }
   }
-  // Damage in the first block: the blocks are counted from the second front.
-  if (stop < head.size() || inStepPlaces <= kFewestOtherFronts) {
+  // Damage in the first block: the blocks are counted from the second front. Not where the first
+  // fronts show the strays up to where a walk broke off.
+  if (!upToBreak && (stop < head.size() || inStepPlaces <= kFewestOtherFronts)) {
     const BlockHabit past = HabitPastDamagedFirstBlock(head);
     if (past.stray != 0)
       return past;
@@ -1433,23 +1456,28 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // Damage recurs in a long head more often than in a short one, and a file of several writers'
   // blocks shows the first writer's only up to the second's: where the whole head shows no strays
   // but its segments do not read in step to its end without them, its first half is asked, then
-  // the first half of that, down to a head of 4 KB.
+  // the first half of that, down to a head of 4 KB. Where none shows a habit, the whole head's
+  // walk that broke off past the first writer's strays does.
   constexpr std::size_t kShortestHead = 4096;
   bool noStrays = false;
   std::size_t shown = 0;
-  if (const std::optional<BlockHabit> habit = StrayHabit(head, noStrays, shown))
+  std::optional<BlockHabit> upToBreak;
+  if (const std::optional<BlockHabit> habit = StrayHabit(head, noStrays, shown, upToBreak))
     return *habit;
+  const std::optional<BlockHabit> wholeUpToBreak = upToBreak;
   // A shorter head's walks show no more strays than the whole head's, which go past the same
   // fronts: where none showed as many as a habit needs, none will.
   std::size_t shorterShown = 0;
   for (std::size_t length = head.size() / 2;
        !noStrays && shown >= kFewestOtherFronts && length >= kShortestHead; length /= 2) {
     if (const std::optional<BlockHabit> shorter =
-            StrayHabit(head.substr(0, length), noStrays, shorterShown))
+            StrayHabit(head.substr(0, length), noStrays, shorterShown, upToBreak))
       return *shorter;
   }
   if (const std::optional<BlockHabit> two = TwoBlockHabit(head))
     return *two;
+  if (wholeUpToBreak)
+    return *wholeUpToBreak;
   return FillerHabit(head);
 }
 

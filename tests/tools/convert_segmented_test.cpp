@@ -1209,6 +1209,16 @@ TEST_F(ConvertSegmentedTest, AWholeFileOfTwoBlocksShowsTheHabit) {
 //   longer read in step from: auth-1066 records 405-447 in 512-octet NUL-filled blocks of
 //   segments of 205 octets at most with "19", "46270" put in at 6802 and an octet taken out at
 //   5977. A habit learnt from there whose blocks do not read in step from it is no writer's.
+// - Short writers, whose few blocks read in step past their strays at three fronts at least up to
+//   where another writer's blocks follow, read from there on as damage: camel records 2-4 in
+//   512-octet blocks of segments of 205 octets at most, numbered in three digits, then auth-1066
+//   records 693-728 in 256-octet blocks with "19"; jazz_1k records 108-113 in 2048-octet
+//   NUL-filled blocks numbered in two digits, camel records 3-5 in 512-octet ones numbered in
+//   three, then lul_fre_500 records 101-116 in 1024-octet blocks numbered in three, all of
+//   segments of 205 octets at most; jazz_1k records 9-21 in 777-octet NUL-filled blocks of
+//   segments of 100 octets at most, then camel records 4-6 in 256-octet blocks with "8", then
+//   uva_001_2000 records 953-979 in 2048-octet NUL-filled blocks of segments of 205 octets at most
+//   with "8". A habit learnt past a damaged first block there is the third writer's.
 TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
@@ -1237,6 +1247,15 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
       StraysBeforeEvery(InBlocks(damagedInside, 512, 6, '\0', 205), 512, "19").file;
   damaged.insert(6802, "46270");
   damaged.erase(5977, 1);
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
+  const std::vector<std::string> shortFirst = Slice(camel, 2, 4);
+  const std::vector<std::string> afterShort = Slice(auth, 693, 728);
+  const std::vector<std::string> before = Slice(jazz, 108, 113);
+  const std::vector<std::string> shortMiddle = Slice(camel, 3, 5);
+  const std::vector<std::string> after = Slice(moreLul, 101, 116);
+  const std::vector<std::string> leavesNone = Slice(jazz, 9, 21);
+  const std::vector<std::string> shortOne = Slice(camel, 4, 6);
+  const std::vector<std::string> afterOne = Slice(moreUva, 953, 979);
   const WrittenCase cases[] = {
       {"strays of another length",
        StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
@@ -1268,6 +1287,20 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
            InBlocks(withNone, 1024, 6, '\0', 205),
        joined({withStrays, withNone}), 66},
       {"damage inside one writer's blocks", damaged, damagedInside, 41},
+      {"a short first writer",
+       NumberedBlocks(InBlocks(shortFirst, 512, 6, ' ', 205), 512, 3) +
+           StraysBeforeEvery(InBlocks(afterShort, 256, 6), 256, "19").file,
+       joined({shortFirst, afterShort}), 39},
+      {"a short writer between two others",
+       NumberedBlocks(InBlocks(before, 2048, 6, '\0', 205), 2048, 2) +
+           NumberedBlocks(InBlocks(shortMiddle, 512, 6, '\0', 205), 512, 3) +
+           NumberedBlocks(InBlocks(after, 1024, 6, ' ', 205), 1024, 3),
+       joined({before, shortMiddle, after}), 25},
+      {"a short writer after one that leaves none",
+       InBlocks(leavesNone, 777, 6, '\0', 100) +
+           StraysBeforeEvery(InBlocks(shortOne, 256, 6), 256, "8").file +
+           StraysBeforeEvery(InBlocks(afterOne, 2048, 6, '\0', 205), 2048, "8").file,
+       joined({leavesNone, shortOne, afterOne}), 43},
   };
   ExpectEachWritten(cases);
 }
