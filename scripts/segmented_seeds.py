@@ -102,6 +102,16 @@ def two_writers(records):
             b"".join(b"8" + second[at:at + 512] for at in range(0, len(second), 512)))
 
 
+def short_first_writer(records):
+    """The first record alone in blocks of 256 octets numbered in three digits, then the rest in
+    blocks of 512 octets with "8": a writer of a few blocks that another's follow."""
+    first = in_blocks(records[:1])
+    rest = in_blocks(records[1:], 512) if records[1:] else b""
+    return (b"".join(b"%03d" % (at // 256) + first[at:at + 256]
+                     for at in range(0, len(first), 256)) +
+            b"".join(b"8" + rest[at:at + 512] for at in range(0, len(rest), 512)))
+
+
 def a_record_a_block(records, block=1024):
     out = b""
     for record in records:
@@ -122,6 +132,7 @@ LAYOUTS = {
     "recordstrays": lambda rs: with_stray_digits(a_record_a_block(rs), 1024),
     "movedblocks": lambda rs: moved_blocks(in_blocks(rs), 256),
     "twowriters": two_writers,
+    "shortfirst": short_first_writer,
 }
 
 
