@@ -685,8 +685,8 @@ namespace {
 constexpr std::size_t kShortestBlock = 64;
 // The fronts past damage where a walk within blocks looks for the blocks going on.
 constexpr std::size_t kMostFrontsPastDamage = 16;
-// The fronts at which a walk that breaks off shows a habit's strays at least, for the head up to
-// where it broke off to show the habit.
+// A walk that breaks off shows the habit of the head up to there only where it has shown the
+// habit's strays at this many fronts at least.
 constexpr std::size_t kFewestShown = 3;
 
 // Whether `stray` digits stand at text[at], a control word of digits after them.
@@ -1259,8 +1259,9 @@ BlockHabit HabitPastDamagedFirstBlock(std::string_view head) {
 // The habit of stray digits that the head shows (FindBlockHabit), none where it shows none;
 // `noStrays` tells whether its segments read in step without them from the first to its end, past
 // more places than a habit needs fronts, and `shown` receives the most strays any walk showed in
-// step. Where it shows none, `upToBreak` receives the habit that the head shows up to where a walk
-// that resumes nowhere broke off, if any: a short writer's blocks, which another writer's follow.
+// step. `upToBreak` receives the habit that the head shows up to where a walk that resumes nowhere
+// broke off, if any (a short writer's blocks, which another writer's follow): FindBlockHabit takes
+// it where nothing else shows a habit.
 std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std::size_t &shown,
                                      std::optional<BlockHabit> &upToBreak) {
   noStrays = false;
@@ -1377,17 +1378,18 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
           fronts = frontsBefore(outOfResumes);
         }
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
-        // A walk that resumes nowhere and breaks off past the strays at each of the first three
-        // fronts at least, read in step, shows the habit of the head up to there, as a head
-        // that ended there would: a writer of a few blocks may be followed by another, whose
-        // blocks the walk reads on into, showing the first writer's strays at none of their
-        // fronts, until it breaks off. Taken where no other habit is found, the whole head's.
+        // A walk that resumes nowhere and breaks off past the same strays (or a count) at each
+        // of the first three fronts at least, having read three strays in step at least, shows
+        // the habit of the head up to there, as a head that ended there would: a writer of a few
+        // blocks may be followed by another, whose blocks the walk reads on into, showing the
+        // first writer's strays at none of their fronts, until it breaks off. The first such
+        // walk's habit; it keeps the blocks from being counted from the second front below, and
+        // FindBlockHabit takes the whole head's where nothing else shows a habit.
         if (mostResumes == 0 && !walks && !upToBreak && outOfResumes > stray &&
             (!inStep || places > inStepPlaces)) {
           std::size_t inARow = 0;
-          for (std::size_t front = block;
-               front + stray + kControlWordLength <= outOfResumes &&
-               HabitStraysAt(head, front, habit, front);
+          for (std::size_t front = block; front + stray + kControlWordLength <= outOfResumes &&
+                                          HabitStraysAt(head, front, habit, front);
                front += block)
             ++inARow;
           if (std::min(inARow, strays) >= kFewestShown)
@@ -1456,28 +1458,28 @@ BlockHabit FindBlockHabit(std::string_view head) {
   // Damage recurs in a long head more often than in a short one, and a file of several writers'
   // blocks shows the first writer's only up to the second's: where the whole head shows no strays
   // but its segments do not read in step to its end without them, its first half is asked, then
-  // the first half of that, down to a head of 4 KB. Where none shows a habit, the whole head's
-  // walk that broke off past the first writer's strays does.
+  // the first half of that, down to a head of 4 KB. Where none shows a habit, nor two blocks do,
+  // the whole head's walk that broke off past a short first writer's strays does.
   constexpr std::size_t kShortestHead = 4096;
   bool noStrays = false;
   std::size_t shown = 0;
   std::optional<BlockHabit> upToBreak;
   if (const std::optional<BlockHabit> habit = StrayHabit(head, noStrays, shown, upToBreak))
     return *habit;
-  const std::optional<BlockHabit> wholeUpToBreak = upToBreak;
   // A shorter head's walks show no more strays than the whole head's, which go past the same
   // fronts: where none showed as many as a habit needs, none will.
   std::size_t shorterShown = 0;
+  std::optional<BlockHabit> shorterUpToBreak;
   for (std::size_t length = head.size() / 2;
        !noStrays && shown >= kFewestOtherFronts && length >= kShortestHead; length /= 2) {
     if (const std::optional<BlockHabit> shorter =
-            StrayHabit(head.substr(0, length), noStrays, shorterShown, upToBreak))
+            StrayHabit(head.substr(0, length), noStrays, shorterShown, shorterUpToBreak))
       return *shorter;
   }
   if (const std::optional<BlockHabit> two = TwoBlockHabit(head))
     return *two;
-  if (wholeUpToBreak)
-    return *wholeUpToBreak;
+  if (upToBreak)
+    return *upToBreak;
   return FillerHabit(head);
 }
 
