@@ -1378,23 +1378,15 @@ std::optional<BlockHabit> StrayHabit(std::string_view head, bool &noStrays, std:
           fronts = frontsBefore(outOfResumes);
         }
         const bool share = 4 * strays >= 3 * (fronts - std::min(fronts, resumed));
-        // A walk that resumes nowhere and breaks off past the same strays (or a count) at each
-        // of the first three fronts at least, having read three strays in step at least, shows
-        // the habit of the head up to there, as a head that ended there would: a writer of a few
-        // blocks may be followed by another, whose blocks the walk reads on into, showing the
-        // first writer's strays at none of their fronts, until it breaks off. The first such
+        // A walk that resumes nowhere and breaks off past three strays read in step at least
+        // shows the habit of the head up to there, as a head that ended there would: a writer of
+        // a few blocks may be followed by another, whose blocks the walk reads on into, showing
+        // the first writer's strays at none of their fronts, until it breaks off. The first such
         // walk's habit; it keeps the blocks from being counted from the second front below, and
         // FindBlockHabit takes the whole head's where nothing else shows a habit.
         if (mostResumes == 0 && !walks && !upToBreak && outOfResumes > stray &&
-            (!inStep || places > inStepPlaces)) {
-          std::size_t inARow = 0;
-          for (std::size_t front = block; front + stray + kControlWordLength <= outOfResumes &&
-                                          HabitStraysAt(head, front, habit, front);
-               front += block)
-            ++inARow;
-          if (std::min(inARow, strays) >= kFewestShown)
-            upToBreak = habit;
-        }
+            (!inStep || places > inStepPlaces) && strays >= kFewestShown)
+          upToBreak = habit;
         if (walks && strays >= kFewestOtherFronts && (!inStep || places > inStepPlaces) &&
             ((mostResumes == 0 && !inStep) || share)) {
           // A walk whose strays stand at fewer of the head's fronts may count a fraction of the

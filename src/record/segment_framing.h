@@ -143,13 +143,12 @@ struct BlockHabit {
 // octet, pushed out of it; but a head of two blocks whose segments each stand within their block,
 // the same strays at both fronts, shows it: its end bounds the second block as the second front
 // bounds the first (a whole file of two blocks, the last filled out). Where none of that shows a
-// habit, the head shows it up to where a walk that resumes nowhere broke off, past the same strays
-// at each of the first three fronts after the head's front, three strays read in step at least: a
-// short writer's few blocks, which another writer's follow. Without strays, the blocks
-// are those that the places where filler after a segment ends show (the head's end among them): all
-// of them but a few (damage) one size apart from the head's front, two of them at least. Filler
-// between a record's segments that ends anywhere else may be a segment's own last octet, pushed out
-// of it.
+// habit, the head shows it up to where a walk that resumes nowhere broke off past three strays
+// read in step at least: a short writer's few blocks, which another writer's follow. Without
+// strays, the blocks are those that the places where filler after a segment ends show (the head's
+// end among them): all of them but a few (damage) one size apart from the head's front, two of
+// them at least. Filler between a record's segments that ends anywhere else may be a segment's own
+// last octet, pushed out of it.
 BlockHabit FindBlockHabit(std::string_view head);
 
 // Where stray digits stand before a record at text[at], another writer's blocks may begin there:
