@@ -559,6 +559,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   BlocksUnsure = false;
   BlocksShown = false;
   OtherWritersLooked = 0;
+  TrailValue.Clear();
   ChainsValue = segment_framing::SegmentChains({});
 }
 
@@ -771,6 +772,21 @@ void Utf8MarcFileClass::NoteSkipped(std::int64_t first, std::int64_t last,
   SkippedValue.last = last;
 }
 
+bool Utf8MarcFileClass::StraysShownAt(std::string_view text, std::size_t at) const {
+  // A writer that leaves strays leaves them at every front, moved or not: its strays, then the
+  // record's next segment.
+  if (HabitValue.stray == 0)
+    return true;
+  const std::string_view strays = text.substr(std::min(at, text.size()), HabitValue.stray);
+  const std::optional<segment_framing::ControlWord> word =
+      segment_framing::ControlWordAt(text, at + HabitValue.stray);
+  return strays.size() == HabitValue.stray &&
+         std::all_of(strays.begin(), strays.end(),
+                     [](char octet) { return octet >= '0' && octet <= '9'; }) &&
+         word && word->allDigits && !word->BeginsRecord() && word->Code() <= 3 &&
+         word->length >= segment_framing::kControlWordLength;
+}
+
 bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
   using Kind = segment_framing::SegmentedFrame::Kind;
   // A record's segments are read in a window and taken from the input only once they hold a
@@ -782,9 +798,15 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
       return EndOfInput(sRecord, false);
     const std::int64_t origin = Input->Position();
     ReadChainsOn(text);
-    const segment_framing::SegmentedFrame frame =
+    segment_framing::SegmentedFrame frame =
         segment_framing::FrameSegmentedRecord(text, reachesEnd, sRecord, ChainsValue);
     const std::int64_t start = origin + static_cast<std::int64_t>(frame.start);
+    // Filler that fills out a block as counted, but ends off the fronts that the records read
+    // since the last damage show, may be a segment's last octet, pushed out of it: the record is
+    // damage.
+    if (TrailValue.FillerOffItsBlocks(text, static_cast<std::uint64_t>(origin), frame))
+      frame = segment_framing::SegmentedFrame(Kind::kDamage, frame.start, frame.end,
+                                              segment_framing::Fault::kFillerBetween);
     // Files of several writers of blocks may be joined one after another: where stray digits
     // stand before a record that the habit's blocks do not go on past, another writer's blocks
     // may begin, and they are counted with the habit they show from there.
@@ -802,6 +824,27 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
         HabitOriginValue = Input->Position();
         BlocksUnsure = false;
         BlocksShown = false;
+        TrailValue.Clear();
+        ChainsValue = segment_framing::SegmentChains({});
+        continue;
+      }
+    }
+    // So may filler between two segments of a record that ends off every front of the blocks as
+    // counted, where another writer that leaves no strays fills out blocks of its own: the records
+    // read since the last damage show where their fronts stand, and the record is read again with
+    // them.
+    if (frame.fault == segment_framing::Fault::kFillerBetween &&
+        (frame.blockFront == std::string_view::npos || !StraysShownAt(text, frame.blockFront))) {
+      const auto at = static_cast<std::uint64_t>(origin);
+      if (const std::optional<segment_framing::BlockHabit> shown =
+              TrailValue.BlocksUpTo(text, at, frame.start, frame.fillerEnd);
+          shown && (shown->block != HabitValue.block || shown->stray != HabitValue.stray ||
+                    shown->front !=
+                        HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)).front)) {
+        HabitValue = *shown;
+        HabitOriginValue = origin;
+        BlocksUnsure = false;
+        BlocksShown = true;
         ChainsValue = segment_framing::SegmentChains({});
         continue;
       }
@@ -835,6 +878,7 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
                                                 return stray.fault ==
                                                        segment_framing::Fault::kBetweenSegments;
                                               }));
+    TrailValue.Follow(text, static_cast<std::uint64_t>(origin), frame);
     switch (frame.kind) {
     case Kind::kFiller:
     case Kind::kReadOn:

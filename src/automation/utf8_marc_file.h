@@ -135,6 +135,9 @@ private:
   // Empties sRecord and closes the file: the end of a read that finds no record, noting whether
   // the file ended inside one, or whether reading it failed.
   bool EndOfInput(std::string &sRecord, bool insideRecord);
+  // Whether the habit's strays, where it leaves any, stand at text[at] before a segment that goes
+  // on with a record.
+  bool StraysShownAt(std::string_view text, std::size_t at) const;
   void CountRecordReturned();
   Utf8MarcRecordClass &RecordObject();
 
@@ -155,6 +158,9 @@ private:
   bool BlocksShown = false;
   // The octets looked at for another writer's blocks since the sniff (AnotherWritersHabit).
   std::size_t OtherWritersLooked = 0;
+  // The fronts that a writer that leaves no strays showed in the records read since the last
+  // damage.
+  segment_framing::BlockTrail TrailValue;
   // The segment chains the searches of a segmented file told, kept from one window to the next.
   segment_framing::SegmentChains ChainsValue{{}};
   bool EndOfFileValue = true;

@@ -337,9 +337,11 @@ std::optional<Gathering::Stop> SegmentsBreakOffHere(std::string_view text, std::
       return Gathering::Stop::kStraysTakenIn;
     return std::nullopt;
   }
-  if (habit.FillsOutBlock(from, to))
+  // A writer that leaves strays leaves them at the front that filler fills a block out up to.
+  const std::size_t stray = habit.StrayAt(text, to);
+  if (habit.FillsOutBlock(from, to) && (habit.stray == 0 || stray != 0))
     return std::nullopt;
-  const std::optional<ControlWord> word = ControlWordAt(text, to + habit.StrayAt(text, to));
+  const std::optional<ControlWord> word = ControlWordAt(text, to + stray);
   if (!word || !word->lengthDigits || word->BeginsRecord())
     return std::nullopt;
   return Gathering::Stop::kFillerBetween;
@@ -522,7 +524,9 @@ SegmentedFrame DamageInStep(std::string_view text, std::size_t at, bool reachesE
     // before it: the blocks after it are counted from where it ends. Filler anywhere else shows
     // nothing of the blocks.
     SegmentedFrame damage{Kind::kDamage, at, npos, Fault::kFillerBetween};
-    if (const std::size_t end = PastFiller(text, gathering.end); habit.block != 0) {
+    const std::size_t end = PastFiller(text, gathering.end);
+    damage.fillerEnd = end;
+    if (habit.block != 0) {
       const std::size_t off =
           (end % habit.block + habit.block - habit.front % habit.block) % habit.block;
       if (std::min(off, habit.block - off) <= kLongestStray)
@@ -1500,6 +1504,208 @@ std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t
   if (other.stray == 0 || !inStep(other))
     return std::nullopt;
   return other;
+}
+
+void BlockTrail::Clear() {
+  starts_.clear();
+  fronts_.clear();
+  longest_ = 0;
+  end_ = 0;
+  fillerAtEnd_ = false;
+  step_ = 0;
+}
+
+std::uint64_t BlockTrail::Plausible() const {
+  return std::max<std::uint64_t>(kShortestBlock, longest_);
+}
+
+bool BlockTrail::BeginSegments(std::uint64_t from, std::uint64_t to) const {
+  if (step_ < Plausible())
+    return false;
+  for (std::uint64_t front = from; front <= to; front += step_)
+    if (!std::binary_search(starts_.begin(), starts_.end(), front))
+      return false;
+  return true;
+}
+
+bool BlockTrail::AddFront(std::uint64_t front) {
+  if (!fronts_.empty()) {
+    const std::uint64_t last = fronts_.back();
+    const std::uint64_t step = std::gcd(step_, front - fronts_.front());
+    const std::uint64_t was = step_;
+    step_ = step;
+    if (step != was ? BeginSegments(fronts_.front(), front) : BeginSegments(last, front)) {
+      fronts_.push_back(front);
+      return true;
+    }
+  }
+  // The fronts before show no blocks that this one stands at the front of: another writer's
+  // blocks, or blocks that damage moved, begin before it.
+  fronts_.assign(1, front);
+  step_ = 0;
+  return false;
+}
+
+void BlockTrail::Keep() {
+  if (starts_.size() <= kMostStarts)
+    return;
+  // The step stays a step between the fronts kept, each of whose steps begins a segment.
+  starts_.erase(starts_.begin(), starts_.end() - kMostStarts / 2);
+  fronts_.erase(fronts_.begin(), std::lower_bound(fronts_.begin(), fronts_.end(), starts_.front()));
+  if (fronts_.size() < 2)
+    step_ = 0;
+}
+
+bool BlockTrail::OffItsBlocks(std::uint64_t at) const {
+  return fronts_.size() >= kFewestShown && step_ >= Plausible() &&
+         std::gcd(step_, at - fronts_.back()) < Plausible();
+}
+
+bool BlockTrail::Walk(std::string_view text, std::uint64_t origin, std::size_t start,
+                      std::size_t end) {
+  if (!starts_.empty() && end_ != origin)
+    Clear();
+  // Octets before the record other than filler are strays, which a writer that leaves none does
+  // not leave: the trail begins anew with the record.
+  const bool fillerBefore =
+      start == 0 ? fillerAtEnd_ : record_framing::PastFiller(text.substr(0, start), 0) == start;
+  if (start != 0 && !fillerBefore)
+    Clear();
+  // The places that may be fronts, in order: where filler ends (0), and where a segment the next
+  // follows at once ends (its length), a front where another of the record's is longer.
+  ahead_.clear();
+  if (fillerBefore)
+    ahead_.emplace_back(origin + start, 0);
+  std::size_t recordLongest = 0;
+  for (std::size_t at = start; at < end;) {
+    const std::optional<ControlWord> word = ControlWordAt(text, at);
+    if (!word || !word->allDigits || word->length < kControlWordLength || word->length > end - at) {
+      Clear();
+      return false;
+    }
+    if (starts_.capacity() == 0)
+      starts_.reserve(kMostStarts + 1);
+    starts_.push_back(origin + at);
+    recordLongest = std::max(recordLongest, word->length);
+    const std::size_t segmentEnd = at + word->length;
+    const std::size_t next = record_framing::PastFiller(text.substr(0, end), segmentEnd);
+    if (next != segmentEnd && next < end)
+      ahead_.emplace_back(origin + next, 0);
+    else if (!word->EndsRecord() && next < end)
+      ahead_.emplace_back(origin + segmentEnd, word->length);
+    at = next;
+  }
+  longest_ = std::max(longest_, recordLongest);
+  for (const auto &[front, length] : ahead_)
+    if (length < recordLongest && !AddFront(front))
+      longest_ = recordLongest;
+  end_ = origin + end;
+  fillerAtEnd_ = false;
+  Keep();
+  return true;
+}
+
+void BlockTrail::Follow(std::string_view text, std::uint64_t origin, const SegmentedFrame &frame) {
+  using Kind = SegmentedFrame::Kind;
+  switch (frame.kind) {
+  case Kind::kRecord:
+    if (!frame.strays.empty() || !Walk(text, origin, frame.start, frame.end))
+      Clear();
+    break;
+  case Kind::kFiller:
+  case Kind::kReadOn:
+    // Filler up to frame.start, which the reader passes over.
+    if (starts_.empty() || end_ != origin) {
+      Clear();
+      break;
+    }
+    end_ = origin + frame.start;
+    fillerAtEnd_ = fillerAtEnd_ || frame.start != 0;
+    break;
+  case Kind::kDamage:
+    // A record named for filler between its segments is read on to its last segment: filler that
+    // a segment's last octet pushed out moves every front after it, which begins the fronts anew.
+    if (frame.fault == Fault::kFillerBetween) {
+      for (std::size_t at = frame.start; at < text.size();) {
+        const std::optional<ControlWord> word = ControlWordAt(text, at);
+        if (!word || !word->allDigits || word->length < kControlWordLength ||
+            word->length > text.size() - at)
+          break;
+        if (word->EndsRecord()) {
+          if (!Walk(text, origin, frame.start, at + word->length))
+            Clear();
+          return;
+        }
+        at = record_framing::PastFiller(text, at + word->length);
+      }
+    }
+    Clear();
+    break;
+  case Kind::kCut:
+    Clear();
+    break;
+  }
+}
+
+bool BlockTrail::WithRecordUpTo(std::string_view text, std::uint64_t origin, std::size_t start,
+                                std::size_t fillerEnd, BlockTrail &trail) const {
+  if (starts_.empty() || end_ != origin || fillerEnd >= text.size())
+    return false;
+  // The record's segments up to the filler, each right after the one before.
+  std::size_t fillerStart = start;
+  for (std::size_t at = start;;) {
+    const std::optional<ControlWord> word = ControlWordAt(text, at);
+    if (!word || !word->allDigits || word->length < kControlWordLength ||
+        word->length > fillerEnd - at)
+      return false;
+    const std::size_t segmentEnd = at + word->length;
+    const std::size_t next = record_framing::PastFiller(text.substr(0, fillerEnd), segmentEnd);
+    if (next == fillerEnd && segmentEnd != fillerEnd) {
+      fillerStart = segmentEnd;
+      break;
+    }
+    if (next != segmentEnd)
+      return false;
+    at = next;
+  }
+  const std::optional<ControlWord> after = ControlWordAt(text, fillerEnd);
+  if (!after || !after->allDigits || after->BeginsRecord())
+    return false;
+  trail = *this;
+  return trail.Walk(text, origin, start, fillerStart) && trail.fronts_.size() >= kFewestShown;
+}
+
+std::optional<BlockHabit> BlockTrail::BlocksUpTo(std::string_view text, std::uint64_t origin,
+                                                 std::size_t start, std::size_t fillerEnd) const {
+  BlockTrail trail;
+  if (!WithRecordUpTo(text, origin, start, fillerEnd, trail))
+    return std::nullopt;
+  // Whole blocks of one size from each front to the filler's end, each front from the first to
+  // there beginning a segment, and no segment read longer than a block.
+  trail.starts_.push_back(origin + fillerEnd);
+  if (!trail.AddFront(origin + fillerEnd))
+    return std::nullopt;
+  const auto block = static_cast<std::size_t>(trail.step_);
+  return BlockHabit{block, 0, fillerEnd % block};
+}
+
+bool BlockTrail::FillerOffItsBlocks(std::string_view text, std::uint64_t origin,
+                                    const SegmentedFrame &frame) const {
+  if (frame.kind != SegmentedFrame::Kind::kRecord || !frame.blocksFilledOut || end_ != origin ||
+      fronts_.size() < kFewestShown)
+    return false;
+  for (std::size_t at = frame.start; at < frame.end;) {
+    const std::optional<ControlWord> word = ControlWordAt(text, at);
+    if (!word || !word->allDigits || word->length < kControlWordLength ||
+        word->length > frame.end - at)
+      return false;
+    const std::size_t segmentEnd = at + word->length;
+    const std::size_t next = record_framing::PastFiller(text.substr(0, frame.end), segmentEnd);
+    if (next != segmentEnd && next < frame.end && OffItsBlocks(origin + next))
+      return true;
+    at = next;
+  }
+  return false;
 }
 
 std::optional<ControlWord> ControlWordAt(std::string_view text, std::size_t at) {

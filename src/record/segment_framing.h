@@ -446,6 +446,72 @@ struct SegmentedFrame {
   bool pushedOut = false;
   // A record's segments pass filler that fills out a block of the habit given.
   bool blocksFilledOut = false;
+  // Where filler between two of the record's segments that fills out none of the blocks of the
+  // habit given ends (Fault::kFillerBetween); npos otherwise.
+  std::size_t fillerEnd = std::string_view::npos;
+};
+
+// The fronts of a writer of blocks that leaves no strays, as the records read one after another
+// since the last damage show them: filler that ends where a segment begins (a writer fills out a
+// block before its front), and the end of a segment that a block's end cut short (one that does
+// not end its record, shorter than another of the record's segments), where the record's next
+// segment begins right away. The places are the file's, counted from its front.
+class BlockTrail {
+public:
+  // Takes in the frame the reader read from text[0], the file's octet `origin`.
+  void Follow(std::string_view text, std::uint64_t origin, const SegmentedFrame &frame);
+  void Clear();
+  // The blocks that the trail, and the record whose segments begin at text[start] up to filler
+  // that ends at text[fillerEnd] where its next segment begins, show, counted from that filler's
+  // end: filler that ends off every front of the file's blocks may be another writer's, whose
+  // blocks fill out its own. The steps from the trail's fronts to that filler's end are whole
+  // blocks of one size, three fronts at least, that size no smaller than a segment read; each of
+  // its fronts from the first to that filler's end begins a segment, none stands inside one. An
+  // octet put in before that filler's end, which may have pushed a segment's last octet out to
+  // stand there as filler, moves that end off the trail's fronts. None where the trail does not
+  // run up to text[0] or shows no such blocks.
+  std::optional<BlockHabit> BlocksUpTo(std::string_view text, std::uint64_t origin,
+                                       std::size_t start, std::size_t fillerEnd) const;
+  // Whether filler between two segments of the record `frame` read from text[0] (the file's octet
+  // `origin`), which fills out a block of the habit it was read with, ends off the fronts of the
+  // blocks the trail shows: the habit's blocks may be another writer's, which meet a front of this
+  // writer's only now and then, and the filler a segment's last octet, pushed out.
+  bool FillerOffItsBlocks(std::string_view text, std::uint64_t origin,
+                          const SegmentedFrame &frame) const;
+
+private:
+  // The trail with the record whose segments begin at text[start] up to filler that ends at
+  // text[fillerEnd] where its next segment begins, into `trail`; false where it does not run up to
+  // text[0], the record's segments up to there do not follow one another, or it shows fewer than
+  // three fronts.
+  bool WithRecordUpTo(std::string_view text, std::uint64_t origin, std::size_t start,
+                      std::size_t fillerEnd, BlockTrail &trail) const;
+  // The shortest block a segment read leaves possible.
+  std::uint64_t Plausible() const;
+  // Whether each step of `step_` from `from` up to `to` begins a segment.
+  bool BeginSegments(std::uint64_t from, std::uint64_t to) const;
+  // Takes in a front past the others; false where the fronts before show no blocks that it
+  // stands at the front of, and it begins the fronts anew.
+  bool AddFront(std::uint64_t front);
+  // Whether the fronts show blocks, three fronts at least, and filler that ends at `at`, past
+  // them, ends off the fronts of every block size that the step between them leaves possible.
+  bool OffItsBlocks(std::uint64_t at) const;
+  // Takes in the octets text[0, start) before a record, then its segments text[start, end).
+  bool Walk(std::string_view text, std::uint64_t origin, std::size_t start, std::size_t end);
+  void Keep();
+
+  // Three fronts show a writer's blocks: a trail of the last few hundred segments holds enough.
+  static constexpr std::size_t kMostStarts = 512;
+
+  std::vector<std::uint64_t> starts_; // where segments begin, in rising order
+  std::vector<std::uint64_t> fronts_; // the fronts shown, in rising order
+  std::size_t longest_ = 0;           // the longest segment read
+  std::uint64_t end_ = 0;             // where the trail ends; starts_ empty: none
+  bool fillerAtEnd_ = false;          // filler runs up to the trail's end
+  // The whole steps from the first front to each other, no shorter than a segment read, each
+  // from the first front to the last beginning a segment; 0 with one front.
+  std::uint64_t step_ = 0;
+  std::vector<std::pair<std::uint64_t, std::size_t>> ahead_; // Walk's, kept for its room
 };
 
 // Reads the record whose segments stand at the front of `text` (past filler); `reachesEnd`: the

@@ -548,6 +548,14 @@ std::vector<std::string> Slice(const std::vector<std::string> &records, std::siz
                                   records.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
+// The records of several files, one after another.
+std::vector<std::string> AllOf(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> records;
+  for (const std::vector<std::string> &part : parts)
+    records.insert(records.end(), part.begin(), part.end());
+  return records;
+}
+
 // Every record the damaged text writes is one of the sound file's, and the run names the damage
 // with the status 1.
 void ExpectOnlyOwnRecords(const BoundedOutcome &result, const BoundedOutcome &sound) {
@@ -1223,12 +1231,6 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
   const std::vector<std::string> uva = CorpusRecords("solrmarc/uva_001-200.mrc");
   const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
   const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
-  const auto joined = [](std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> records;
-    for (const std::vector<std::string> &part : parts)
-      records.insert(records.end(), part.begin(), part.end());
-    return records;
-  };
   const std::vector<std::string> first = Slice(uva, 1, 20);
   const std::vector<std::string> next = Slice(uva, 21, 40);
   const std::vector<std::string> few = Slice(uva, 1, 12);
@@ -1260,47 +1262,47 @@ TEST_F(ConvertSegmentedTest, EachWritersBlocksShowTheirOwnHabit) {
       {"strays of another length",
        StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
            StraysBeforeEvery(InBlocks(camel, 777, 6), 777, "8").file,
-       joined({first, camel}), 30},
+       AllOf({first, camel}), 30},
       {"blocks of another size",
        StraysBeforeEvery(InBlocks(first, 512, 6), 512, "19").file +
            StraysBeforeEvery(InBlocks(next, 777, 6), 777, "19").file,
-       joined({first, next}), 40},
+       AllOf({first, next}), 40},
       {"a first writer that leaves none",
        InBlocks(first, 512, 6, '\0') +
            StraysBeforeEvery(InBlocks(camel, 777, 6, ' ', 100), 777, "19").file,
-       joined({first, camel}), 30},
+       AllOf({first, camel}), 30},
       {"three writers",
        StraysBeforeEvery(InBlocks(few, 512, 6, ' ', 205), 512, "8").file +
            NumberedBlocks(InBlocks(middle, 777, 6, ' ', 205), 777, 2) +
            NumberedBlocks(InBlocks(last, 256, 6), 256, 3),
-       joined({few, middle, last}), 63},
+       AllOf({few, middle, last}), 63},
       {"the same strays, blocks twice as long",
        StraysBeforeEvery(InBlocks(shortBlocks, 256, 6, '\0', 100), 256, "19").file +
            StraysBeforeEvery(InBlocks(longBlocks, 512, 6, ' ', 205), 512, "19").file,
-       joined({shortBlocks, longBlocks}), 50},
+       AllOf({shortBlocks, longBlocks}), 50},
       {"strays read as a segment past the end",
        StraysBeforeEvery(InBlocks(camel, 777, 6, ' ', 205), 777, "8").file +
            StraysBeforeEvery(InBlocks(pastTheEnd, 256, 6, '\0', 100), 256, "19").file,
-       joined({camel, pastTheEnd}), 20},
+       AllOf({camel, pastTheEnd}), 20},
       {"a second writer that leaves none",
        StraysBeforeEvery(InBlocks(withStrays, 256, 6, '\0', 100), 256, "19").file +
            InBlocks(withNone, 1024, 6, '\0', 205),
-       joined({withStrays, withNone}), 66},
+       AllOf({withStrays, withNone}), 66},
       {"damage inside one writer's blocks", damaged, damagedInside, 41},
       {"a short first writer",
        NumberedBlocks(InBlocks(shortFirst, 512, 6, ' ', 205), 512, 3) +
            StraysBeforeEvery(InBlocks(afterShort, 256, 6), 256, "19").file,
-       joined({shortFirst, afterShort}), 39},
+       AllOf({shortFirst, afterShort}), 39},
       {"a short writer between two others",
        NumberedBlocks(InBlocks(before, 2048, 6, '\0', 205), 2048, 2) +
            NumberedBlocks(InBlocks(shortMiddle, 512, 6, '\0', 205), 512, 3) +
            NumberedBlocks(InBlocks(after, 1024, 6, ' ', 205), 1024, 3),
-       joined({before, shortMiddle, after}), 25},
+       AllOf({before, shortMiddle, after}), 25},
       {"a short writer after one that leaves none",
        InBlocks(leavesNone, 777, 6, '\0', 100) +
            StraysBeforeEvery(InBlocks(shortOne, 256, 6), 256, "8").file +
            StraysBeforeEvery(InBlocks(afterOne, 2048, 6, '\0', 205), 2048, "8").file,
-       joined({leavesNone, shortOne, afterOne}), 43},
+       AllOf({leavesNone, shortOne, afterOne}), 43},
   };
   ExpectEachWritten(cases);
 }
@@ -1555,6 +1557,77 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
       StraysBeforeEvery(InBlocks({both.begin(), both.begin() + 4}, 256, 6), 256, "7").file +
       StraysBeforeEvery(InBlocks({both.begin() + 4, both.end()}, 1024, 6), 1024, "7").file;
   ExpectOwnRecordsWritten(twoFiles, both, 8);
+}
+
+// A writer that leaves no strays, after one that leaves them: filler between two segments of a
+// record that ends off the first writer's fronts is passed over where the records read since the
+// last damage show the second writer's blocks, and the filler ends on one of their fronts. Its
+// blocks show where a segment that a block's end cut short ends and where filler ends before a
+// segment: three fronts at least, whole blocks of one size apart, each beginning a segment. A
+// record named for such filler is read on to its last segment for them. Each row is corpus records
+// in the blocks of two or three writers; in the second, the second writer's first filler comes
+// before its blocks show three fronts, and its record is named.
+TEST_F(ConvertSegmentedTest, TheRecordsReadShowTheBlocksOfAWriterThatLeavesNoStrays) {
+  const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
+  const std::vector<std::string> moreLul = CorpusRecords("evergreen/lul_fre_500.mrc");
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const std::vector<std::string> withStrays = Slice(moreLul, 347, 380);
+  const std::vector<std::string> leavesNone = Slice(auth, 50, 73);
+  const std::vector<std::string> first = Slice(lul, 9, 20);
+  const std::vector<std::string> second = Slice(moreLul, 247, 252);
+  const std::vector<std::string> third = Slice(auth, 118, 125);
+  const WrittenCase cases[] = {
+      {"after a writer that leaves strays",
+       StraysBeforeEvery(InBlocks(withStrays, 256, 6, '\0', 205), 256, "8").file +
+           InBlocks(leavesNone, 256, 6, ' ', 205),
+       AllOf({withStrays, leavesNone}), 58},
+      {"past a record named for its filler",
+       StraysBeforeEvery(InBlocks(first, 1024, 6, '\0', 100), 1024, "8").file +
+           InBlocks(second, 1024, 6, ' ', 100) +
+           StraysBeforeEvery(InBlocks(third, 777, 6), 777, "19").file,
+       AllOf({first, second, third}), 25},
+  };
+  ExpectEachWritten(cases);
+}
+
+// A digit put in before a blank that ends a segment a block's end cut short, in the blocks of a
+// writer that leaves no strays after another writer, pushes the blank out to stand as filler at
+// the front: the record is named and not written with the digit in the blank's place, where the
+// first writer's blocks meet the second's now and then, as three blocks of 259 octets meet one of
+// 777, or 1,088-octet blocks learnt from both writers' filler meet 777-octet ones. A writer that
+// leaves strays leaves them at the front that filler fills a block out up to; filler that fills
+// out a block as counted but ends off the fronts the records read since the last damage show is
+// no block's end. Each row is two writers' blocks of corpus records and the digit put in at the
+// octet given.
+TEST_F(ConvertSegmentedTest, ABlankPushedOutAtAnotherWritersFrontCostsItsRecord) {
+  const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
+  const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
+  const std::vector<std::string> camel = CorpusRecords("catmandu-marc/camel.mrc");
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
+  const std::vector<std::string> numbered = Slice(auth, 987, 996);
+  const std::vector<std::string> after = Slice(moreUva, 994, 1033);
+  const std::vector<std::string> shortSegments = Slice(moreUva, 807, 831);
+  const std::vector<std::string> leavesNone = Slice(jazz, 364, 377);
+  const std::vector<std::string> next = Slice(jazz, 871, 910);
+  const auto putIn = [](std::string file, std::size_t at, const char *digit) {
+    return file.insert(at, digit);
+  };
+  const WrittenCase cases[] = {
+      {"fronts the records read show",
+       putIn(NumberedBlocks(InBlocks(numbered, 256, 6, '\0'), 256, 3) +
+                 InBlocks(after, 777, 6, ' ', 205),
+             8287, "7"),
+       AllOf({numbered, after}), 48},
+      {"a front as counted with no strays",
+       putIn(NumberedBlocks(InBlocks(shortSegments, 256, 6, ' ', 100), 256, 3) +
+                 InBlocks(camel, 777, 6),
+             32892, "1"),
+       AllOf({shortSegments, camel}), 32},
+      {"blocks learnt from both writers",
+       putIn(InBlocks(leavesNone, 512, 6, '\0') + InBlocks(next, 777, 6, ' ', 205), 22846, "1"),
+       AllOf({leavesNone, next}), 53},
+  };
+  ExpectEachWritten(cases);
 }
 
 // A control word is a code and four digits: five octets whose length is not digits begin no
