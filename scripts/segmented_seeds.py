@@ -112,6 +112,21 @@ def short_first_writer(records):
             b"".join(b"8" + rest[at:at + 512] for at in range(0, len(rest), 512)))
 
 
+def none_after_strays(records):
+    """The first half of the records in blocks of 259 octets with "8" before each, then the rest
+    in blocks of 777 octets that a writer leaving no strays fills out, a blank pushed out of a
+    segment by a digit put in before it: three of the first writer's blocks meet one of the
+    second's."""
+    half = (len(records) + 1) // 2
+    first = in_blocks(records[:half], 258)
+    second = bytearray(in_blocks(records[half:], 777) if records[half:] else b"")
+    for at in range(776, len(second), 777):
+        if second[at:at + 1] == b" ":
+            second[at:at] = b"7"
+            break
+    return b"".join(b"8" + first[at:at + 258] for at in range(0, len(first), 258)) + bytes(second)
+
+
 def a_record_a_block(records, block=1024):
     out = b""
     for record in records:
@@ -133,6 +148,7 @@ LAYOUTS = {
     "movedblocks": lambda rs: moved_blocks(in_blocks(rs), 256),
     "twowriters": two_writers,
     "shortfirst": short_first_writer,
+    "noneafterstrays": none_after_strays,
 }
 
 
