@@ -1629,7 +1629,7 @@ void BlockTrail::Follow(std::string_view text, std::uint64_t origin, const Segme
       for (std::size_t at = frame.start; at < text.size();) {
         const std::optional<ControlWord> word = ControlWordAt(text, at);
         if (!word || !word->allDigits || word->length < kControlWordLength ||
-            word->length > text.size() - at)
+            word->length > text.size() - at || (at != frame.start && word->BeginsRecord()))
           break;
         if (word->EndsRecord()) {
           if (!Walk(text, origin, frame.start, at + word->length))
