@@ -558,6 +558,7 @@ void Utf8MarcFileClass::SniffSegmentedFile() {
   HabitOriginValue = Input->Position();
   BlocksUnsure = false;
   BlocksShown = false;
+  EarlierHabit = {};
   OtherWritersLooked = 0;
   TrailValue.Clear();
   ChainsValue = segment_framing::SegmentChains({});
@@ -727,9 +728,11 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
         habit = counted;
         habit.front = counted.block - 1;
       }
-      if (habit.block != 0)
-        HabitValue.front =
+      if (habit.block != 0) {
+        const auto front =
             static_cast<std::size_t>(origin + static_cast<std::int64_t>(habit.front)) % habit.block;
+        HabitValue.front = front;
+      }
     }
     const bool found = end != std::string_view::npos;
     if (!found)
@@ -811,6 +814,22 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
     // stand before a record that the habit's blocks do not go on past, another writer's blocks
     // may begin, and they are counted with the habit they show from there.
     if (frame.kind == Kind::kDamage || frame.kind == Kind::kCut) {
+      // The writer whose blocks the other writer's took the place of may come back: its strays
+      // before the record, and a block later, show its blocks counted from there.
+      if (const segment_framing::BlockHabit earlier{EarlierHabit.block, EarlierHabit.stray,
+                                                    frame.start};
+          earlier.block != 0 && earlier.StrayAt(text, frame.start) != 0 &&
+          earlier.StrayAt(text, frame.start + earlier.block) != 0) {
+        Input->Skip(frame.start);
+        HabitValue = {earlier.block, earlier.stray, 0};
+        HabitOriginValue = Input->Position();
+        EarlierHabit = {};
+        BlocksUnsure = false;
+        BlocksShown = false;
+        TrailValue.Clear();
+        ChainsValue = segment_framing::SegmentChains({});
+        continue;
+      }
       const std::string_view head = text.substr(frame.start, kOtherWriterHead);
       const std::optional<segment_framing::BlockHabit> other =
           OtherWritersLooked + head.size() <=
@@ -824,15 +843,16 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
         HabitOriginValue = Input->Position();
         BlocksUnsure = false;
         BlocksShown = false;
+        EarlierHabit = {};
         TrailValue.Clear();
         ChainsValue = segment_framing::SegmentChains({});
         continue;
       }
     }
     // So may filler between two segments of a record that ends off every front of the blocks as
-    // counted, where another writer that leaves no strays fills out blocks of its own: the records
-    // read since the last damage show where their fronts stand, and the record is read again with
-    // them.
+    // counted, or before a front where the habit's strays do not stand, where another writer that
+    // leaves no strays fills out blocks of its own: the records read since the last damage show
+    // where their fronts stand, and the record is read again with them.
     if (frame.fault == segment_framing::Fault::kFillerBetween &&
         (frame.blockFront == std::string_view::npos || !StraysShownAt(text, frame.blockFront))) {
       const auto at = static_cast<std::uint64_t>(origin);
@@ -841,6 +861,8 @@ bool Utf8MarcFileClass::ReadNextSegmentedRecord(std::string &sRecord) {
           shown && (shown->block != HabitValue.block || shown->stray != HabitValue.stray ||
                     shown->front !=
                         HabitValue.At(static_cast<std::size_t>(origin - HabitOriginValue)).front)) {
+        if (HabitValue.stray != 0)
+          EarlierHabit = HabitValue;
         HabitValue = *shown;
         HabitOriginValue = origin;
         BlocksUnsure = false;

@@ -156,6 +156,10 @@ private:
   std::int64_t HabitOriginValue = 0;
   bool BlocksUnsure = false;
   bool BlocksShown = false;
+  // The habit of a writer that leaves strays that the blocks of a writer that leaves none, which
+  // the records read showed, took the place of; none once another writer's strays showed its own
+  // habit.
+  segment_framing::BlockHabit EarlierHabit;
   // The octets looked at for another writer's blocks since the sniff (AnotherWritersHabit).
   std::size_t OtherWritersLooked = 0;
   // The fronts that a writer that leaves no strays showed in the records read since the last

@@ -1541,6 +1541,7 @@ bool BlockTrail::AddFront(std::uint64_t front) {
   }
   // The fronts before show no blocks that this one stands at the front of: another writer's
   // blocks, or blocks that damage moved, begin before it.
+  restarted_ = true;
   fronts_.assign(1, front);
   step_ = 0;
   return false;
@@ -1557,20 +1558,34 @@ void BlockTrail::Keep() {
 }
 
 bool BlockTrail::OffItsBlocks(std::uint64_t at) const {
-  return fronts_.size() >= kFewestShown && step_ >= Plausible() &&
-         std::gcd(step_, at - fronts_.back()) < Plausible();
+  if (fronts_.size() < kFewestShown || step_ < Plausible())
+    return false;
+  const std::uint64_t block = std::gcd(step_, at - fronts_.back());
+  if (block == step_)
+    return false;
+  if (block < Plausible())
+    return true;
+  // Blocks a whole fraction of the step stand at the fronts shown only where each of their fronts
+  // between them begins a segment.
+  for (std::uint64_t front = fronts_.front(); front <= fronts_.back(); front += block)
+    if (!std::binary_search(starts_.begin(), starts_.end(), front))
+      return true;
+  return false;
 }
 
 bool BlockTrail::Walk(std::string_view text, std::uint64_t origin, std::size_t start,
                       std::size_t end) {
-  if (!starts_.empty() && end_ != origin)
+  restarted_ = !starts_.empty() && end_ != origin;
+  if (restarted_)
     Clear();
   // Octets before the record other than filler are strays, which a writer that leaves none does
   // not leave: the trail begins anew with the record.
   const bool fillerBefore =
       start == 0 ? fillerAtEnd_ : record_framing::PastFiller(text.substr(0, start), 0) == start;
-  if (start != 0 && !fillerBefore)
+  if (start != 0 && !fillerBefore) {
     Clear();
+    restarted_ = true;
+  }
   // The places that may be fronts, in order: where filler ends (0), and where a segment the next
   // follows at once ends (its length), a front where another of the record's is longer.
   ahead_.clear();
@@ -1671,8 +1686,11 @@ bool BlockTrail::WithRecordUpTo(std::string_view text, std::uint64_t origin, std
   const std::optional<ControlWord> after = ControlWordAt(text, fillerEnd);
   if (!after || !after->allDigits || after->BeginsRecord())
     return false;
+  // The records before it show the blocks, and the record's own fronts up to the filler stand
+  // among them: octets taken out or put in inside it move the fronts after them.
   trail = *this;
-  return trail.Walk(text, origin, start, fillerStart) && trail.fronts_.size() >= kFewestShown;
+  return fronts_.size() >= kFewestShown && trail.Walk(text, origin, start, fillerStart) &&
+         !trail.restarted_;
 }
 
 std::optional<BlockHabit> BlockTrail::BlocksUpTo(std::string_view text, std::uint64_t origin,

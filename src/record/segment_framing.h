@@ -446,8 +446,8 @@ struct SegmentedFrame {
   bool pushedOut = false;
   // A record's segments pass filler that fills out a block of the habit given.
   bool blocksFilledOut = false;
-  // Where filler between two of the record's segments that fills out none of the blocks of the
-  // habit given ends (Fault::kFillerBetween); npos otherwise.
+  // Where filler between two of the record's segments ends, where the habit given does not pass
+  // it over (Fault::kFillerBetween, as the gathering stopped there); npos otherwise.
   std::size_t fillerEnd = std::string_view::npos;
 };
 
@@ -463,13 +463,15 @@ public:
   void Clear();
   // The blocks that the trail, and the record whose segments begin at text[start] up to filler
   // that ends at text[fillerEnd] where its next segment begins, show, counted from that filler's
-  // end: filler that ends off every front of the file's blocks may be another writer's, whose
-  // blocks fill out its own. The steps from the trail's fronts to that filler's end are whole
-  // blocks of one size, three fronts at least, that size no smaller than a segment read; each of
-  // its fronts from the first to that filler's end begins a segment, none stands inside one. An
-  // octet put in before that filler's end, which may have pushed a segment's last octet out to
-  // stand there as filler, moves that end off the trail's fronts. None where the trail does not
-  // run up to text[0] or shows no such blocks.
+  // end: filler between two segments that the file's blocks as counted do not explain may be
+  // another writer's, whose blocks fill out its own. The records before it show three fronts at
+  // least, the record's own fronts up to the filler stand among them, and the steps from each to
+  // that filler's end are whole blocks of one size, no smaller than a segment read since the
+  // fronts began; each of its fronts from the first to that filler's end begins a segment, none
+  // stands inside one. Octets put in or taken out inside the record move the fronts after them,
+  // and that filler's end, off the trail's fronts: an octet put in may have pushed a segment's
+  // last octet out to stand there as filler. None where the trail does not run up to text[0] or
+  // shows no such blocks.
   std::optional<BlockHabit> BlocksUpTo(std::string_view text, std::uint64_t origin,
                                        std::size_t start, std::size_t fillerEnd) const;
   // Whether filler between two segments of the record `frame` read from text[0] (the file's octet
@@ -482,8 +484,8 @@ public:
 private:
   // The trail with the record whose segments begin at text[start] up to filler that ends at
   // text[fillerEnd] where its next segment begins, into `trail`; false where it does not run up to
-  // text[0], the record's segments up to there do not follow one another, or it shows fewer than
-  // three fronts.
+  // text[0], shows fewer than three fronts before the record, or the record's segments up to there
+  // do not follow one another or begin the fronts anew.
   bool WithRecordUpTo(std::string_view text, std::uint64_t origin, std::size_t start,
                       std::size_t fillerEnd, BlockTrail &trail) const;
   // The shortest block a segment read leaves possible.
@@ -494,7 +496,9 @@ private:
   // stands at the front of, and it begins the fronts anew.
   bool AddFront(std::uint64_t front);
   // Whether the fronts show blocks, three fronts at least, and filler that ends at `at`, past
-  // them, ends off the fronts of every block size that the step between them leaves possible.
+  // them, ends off the fronts of every block size that the step between them leaves possible: no
+  // smaller than a segment read, and each of its fronts between the fronts shown beginning a
+  // segment.
   bool OffItsBlocks(std::uint64_t at) const;
   // Takes in the octets text[0, start) before a record, then its segments text[start, end).
   bool Walk(std::string_view text, std::uint64_t origin, std::size_t start, std::size_t end);
@@ -505,9 +509,10 @@ private:
 
   std::vector<std::uint64_t> starts_; // where segments begin, in rising order
   std::vector<std::uint64_t> fronts_; // the fronts shown, in rising order
-  std::size_t longest_ = 0;           // the longest segment read
+  std::size_t longest_ = 0;           // the longest segment read since the fronts began
   std::uint64_t end_ = 0;             // where the trail ends; starts_ empty: none
   bool fillerAtEnd_ = false;          // filler runs up to the trail's end
+  bool restarted_ = false;            // the last Walk began the fronts anew
   // The whole steps from the first front to each other, no shorter than a segment read, each
   // from the first front to the last beginning a segment; 0 with one front.
   std::uint64_t step_ = 0;

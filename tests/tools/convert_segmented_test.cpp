@@ -1564,9 +1564,13 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutToABlocksFrontCostsItsRecord) {
 // last damage show the second writer's blocks, and the filler ends on one of their fronts. Its
 // blocks show where a segment that a block's end cut short ends and where filler ends before a
 // segment: three fronts at least, whole blocks of one size apart, each beginning a segment. A
-// record named for such filler is read on to its last segment for them. Each row is corpus records
-// in the blocks of two or three writers; in the second, the second writer's first filler comes
-// before its blocks show three fronts, and its record is named.
+// record named for such filler is read on to its last segment for them. Where the second writer's
+// blocks are whole blocks of the first's, its filler fills out the first's blocks as counted, with
+// no strays after it: that is no front of the first writer's, and the record is named until the
+// second writer's blocks show three fronts. The first writer may come back after the second, its
+// strays before a record and a block later.
+// Each row is corpus records in the blocks of two or three writers; in the second, the second
+// writer's first filler comes before its blocks show three fronts, and its record is named.
 TEST_F(ConvertSegmentedTest, TheRecordsReadShowTheBlocksOfAWriterThatLeavesNoStrays) {
   const std::vector<std::string> lul = CorpusRecords("evergreen/lul_fre_100.mrc");
   const std::vector<std::string> moreLul = CorpusRecords("evergreen/lul_fre_500.mrc");
@@ -1576,6 +1580,12 @@ TEST_F(ConvertSegmentedTest, TheRecordsReadShowTheBlocksOfAWriterThatLeavesNoStr
   const std::vector<std::string> first = Slice(lul, 9, 20);
   const std::vector<std::string> second = Slice(moreLul, 247, 252);
   const std::vector<std::string> third = Slice(auth, 118, 125);
+  const std::vector<std::string> jazz = CorpusRecords("evergreen/jazz_1k.mrc");
+  const std::vector<std::string> numbered = Slice(auth, 939, 956);
+  const std::vector<std::string> wholeBlocks = Slice(jazz, 877, 879);
+  const std::vector<std::string> firstAgain = Slice(auth, 652, 676);
+  const std::vector<std::string> between = Slice(moreLul, 412, 432);
+  const std::vector<std::string> back = Slice(moreLul, 86, 96);
   const WrittenCase cases[] = {
       {"after a writer that leaves strays",
        StraysBeforeEvery(InBlocks(withStrays, 256, 6, '\0', 205), 256, "8").file +
@@ -1586,6 +1596,15 @@ TEST_F(ConvertSegmentedTest, TheRecordsReadShowTheBlocksOfAWriterThatLeavesNoStr
            InBlocks(second, 1024, 6, ' ', 100) +
            StraysBeforeEvery(InBlocks(third, 777, 6), 777, "19").file,
        AllOf({first, second, third}), 25},
+      {"blocks four of the first writer's long",
+       NumberedBlocks(InBlocks(numbered, 256, 6, ' ', 205), 256, 3) +
+           InBlocks(wholeBlocks, 1036, 6, ' ', 100),
+       AllOf({numbered, wholeBlocks}), 20},
+      {"the first writer back after the second",
+       NumberedBlocks(InBlocks(firstAgain, 512, 6, '\0'), 512, 3) +
+           InBlocks(between, 1030, 6, '\0', 100) +
+           NumberedBlocks(InBlocks(back, 512, 6, '\0', 100), 512, 3),
+       AllOf({firstAgain, between, back}), 53},
   };
   ExpectEachWritten(cases);
 }
@@ -1597,8 +1616,9 @@ TEST_F(ConvertSegmentedTest, TheRecordsReadShowTheBlocksOfAWriterThatLeavesNoStr
 // 777, or 1,088-octet blocks learnt from both writers' filler meet 777-octet ones. A writer that
 // leaves strays leaves them at the front that filler fills a block out up to; filler that fills
 // out a block as counted but ends off the fronts the records read since the last damage show is
-// no block's end. Each row is two writers' blocks of corpus records and the digit put in at the
-// octet given.
+// no block's end, nor is one that ends on the fronts of blocks a fraction as long, where segments
+// stand across those fronts. Each row is two writers' blocks of corpus records and the digit put in
+// at the octet given.
 TEST_F(ConvertSegmentedTest, ABlankPushedOutAtAnotherWritersFrontCostsItsRecord) {
   const std::vector<std::string> auth = CorpusRecords("evergreen/auth-1066.mrc");
   const std::vector<std::string> moreUva = CorpusRecords("solrmarc/uva_001_2000.mrc");
@@ -1609,6 +1629,8 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutAtAnotherWritersFrontCostsItsRecord)
   const std::vector<std::string> shortSegments = Slice(moreUva, 807, 831);
   const std::vector<std::string> leavesNone = Slice(jazz, 364, 377);
   const std::vector<std::string> next = Slice(jazz, 871, 910);
+  const std::vector<std::string> shortBlocks = Slice(auth, 638, 650);
+  const std::vector<std::string> longBlocks = Slice(auth, 514, 541);
   const auto putIn = [](std::string file, std::size_t at, const char *digit) {
     return file.insert(at, digit);
   };
@@ -1626,8 +1648,47 @@ TEST_F(ConvertSegmentedTest, ABlankPushedOutAtAnotherWritersFrontCostsItsRecord)
       {"blocks learnt from both writers",
        putIn(InBlocks(leavesNone, 512, 6, '\0') + InBlocks(next, 777, 6, ' ', 205), 22846, "1"),
        AllOf({leavesNone, next}), 53},
+      {"blocks a third of the fronts' step",
+       putIn(InBlocks(shortBlocks, 259, 6, '\0', 100) + InBlocks(longBlocks, 777, 6, ' ', 100),
+             10876, "7"),
+       AllOf({shortBlocks, longBlocks}), 40},
   };
   ExpectEachWritten(cases);
+}
+
+// Octets taken out at the end of a segment pull the filler after it into the segment, and every
+// front of the record after them stands as many octets earlier: the record's own fronts show no
+// blocks that the records before it did not, and it is named, not written with the filler in its
+// text. A writer of 256-octet blocks that leaves no strays ends each block on a segment cut at the
+// block's end, or, in the third and seventh blocks of the second record, on five blanks.
+TEST_F(ConvertSegmentedTest, OctetsTakenOutInsideARecordShowNoBlocksOfItsOwn) {
+  std::vector<std::string> records = Slice(CorpusRecords("evergreen/auth-1066.mrc"), 510, 510);
+  for (const std::string &record : Slice(CorpusRecords("evergreen/lul_fre_500.mrc"), 47, 50))
+    records.push_back(record);
+  constexpr std::size_t kBlock = 256;
+  std::string file;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    const std::string &record = records[index];
+    const std::size_t firstBlock = file.size() / kBlock;
+    for (std::size_t at = 0; at < record.size();) {
+      const std::size_t room = kBlock - file.size() % kBlock;
+      if (room < 6) {
+        file.append(room, ' ');
+        continue;
+      }
+      std::size_t take = std::min({room - 5, record.size() - at, std::size_t{95}});
+      const std::size_t block = file.size() / kBlock - firstBlock;
+      if (index == 1 && (block == 2 || block == 6) && take == room - 5 && record.size() - at > take)
+        take = room - 10;
+      const bool last = at + take == record.size();
+      file += Segment(at == 0 ? (last ? '0' : '1') : (last ? '3' : '2'), record.substr(at, take));
+      at += take;
+    }
+  }
+  file.append((kBlock - file.size() % kBlock) % kBlock, ' ');
+  ExpectAsPlain(file, records);
+  file.erase(758, 5);
+  ExpectOwnRecordsWritten(file, records, records.size() - 1);
 }
 
 // A control word is a code and four digits: five octets whose length is not digits begin no
