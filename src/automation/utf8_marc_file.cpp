@@ -728,11 +728,9 @@ bool Utf8MarcFileClass::PassOver(std::int64_t start, std::string_view reason, bo
         habit = counted;
         habit.front = counted.block - 1;
       }
-      if (habit.block != 0) {
-        const auto front =
+      if (habit.block != 0)
+        HabitValue.front =
             static_cast<std::size_t>(origin + static_cast<std::int64_t>(habit.front)) % habit.block;
-        HabitValue.front = front;
-      }
     }
     const bool found = end != std::string_view::npos;
     if (!found)

@@ -1529,15 +1529,16 @@ bool BlockTrail::BeginSegments(std::uint64_t from, std::uint64_t to) const {
 }
 
 bool BlockTrail::AddFront(std::uint64_t front) {
-  if (!fronts_.empty()) {
-    const std::uint64_t last = fronts_.back();
-    const std::uint64_t step = std::gcd(step_, front - fronts_.front());
-    const std::uint64_t was = step_;
-    step_ = step;
-    if (step != was ? BeginSegments(fronts_.front(), front) : BeginSegments(last, front)) {
-      fronts_.push_back(front);
-      return true;
-    }
+  if (fronts_.empty()) {
+    fronts_.push_back(front);
+    return true;
+  }
+  const std::uint64_t last = fronts_.back();
+  const std::uint64_t was = step_;
+  step_ = std::gcd(step_, front - fronts_.front());
+  if (step_ != was ? BeginSegments(fronts_.front(), front) : BeginSegments(last, front)) {
+    fronts_.push_back(front);
+    return true;
   }
   // The fronts before show no blocks that this one stands at the front of: another writer's
   // blocks, or blocks that damage moved, begin before it.
@@ -1709,8 +1710,8 @@ std::optional<BlockHabit> BlockTrail::BlocksUpTo(std::string_view text, std::uin
 
 bool BlockTrail::FillerOffItsBlocks(std::string_view text, std::uint64_t origin,
                                     const SegmentedFrame &frame) const {
-  if (frame.kind != SegmentedFrame::Kind::kRecord || !frame.blocksFilledOut || end_ != origin ||
-      fronts_.size() < kFewestShown)
+  if (frame.kind != SegmentedFrame::Kind::kRecord || !frame.blocksFilledOut ||
+      !frame.strays.empty() || end_ != origin || fronts_.size() < kFewestShown)
     return false;
   for (std::size_t at = frame.start; at < frame.end;) {
     const std::optional<ControlWord> word = ControlWordAt(text, at);
