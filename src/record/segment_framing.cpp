@@ -1506,6 +1506,18 @@ std::optional<BlockHabit> AnotherWritersHabit(std::string_view text, std::size_t
   return other;
 }
 
+namespace {
+
+// The control word of digits at text[at] whose segment ends by text[end]; none where there is none.
+std::optional<ControlWord> SegmentUpTo(std::string_view text, std::size_t at, std::size_t end) {
+  const std::optional<ControlWord> word = ControlWordAt(text, at);
+  if (!word || !word->allDigits || word->length < kControlWordLength || word->length > end - at)
+    return std::nullopt;
+  return word;
+}
+
+} // namespace
+
 void BlockTrail::Clear() {
   starts_.clear();
   fronts_.clear();
@@ -1594,8 +1606,8 @@ bool BlockTrail::Walk(std::string_view text, std::uint64_t origin, std::size_t s
     ahead_.emplace_back(origin + start, 0);
   std::size_t recordLongest = 0;
   for (std::size_t at = start; at < end;) {
-    const std::optional<ControlWord> word = ControlWordAt(text, at);
-    if (!word || !word->allDigits || word->length < kControlWordLength || word->length > end - at) {
+    const std::optional<ControlWord> word = SegmentUpTo(text, at, end);
+    if (!word) {
       Clear();
       return false;
     }
@@ -1643,9 +1655,8 @@ void BlockTrail::Follow(std::string_view text, std::uint64_t origin, const Segme
     // a segment's last octet pushed out moves every front after it, which begins the fronts anew.
     if (frame.fault == Fault::kFillerBetween) {
       for (std::size_t at = frame.start; at < text.size();) {
-        const std::optional<ControlWord> word = ControlWordAt(text, at);
-        if (!word || !word->allDigits || word->length < kControlWordLength ||
-            word->length > text.size() - at || (at != frame.start && word->BeginsRecord()))
+        const std::optional<ControlWord> word = SegmentUpTo(text, at, text.size());
+        if (!word || (at != frame.start && word->BeginsRecord()))
           break;
         if (word->EndsRecord()) {
           if (!Walk(text, origin, frame.start, at + word->length))
@@ -1665,14 +1676,14 @@ void BlockTrail::Follow(std::string_view text, std::uint64_t origin, const Segme
 
 bool BlockTrail::WithRecordUpTo(std::string_view text, std::uint64_t origin, std::size_t start,
                                 std::size_t fillerEnd, BlockTrail &trail) const {
-  if (starts_.empty() || end_ != origin || fillerEnd >= text.size())
+  // The records before it show the blocks, three fronts at least.
+  if (fronts_.size() < kFewestShown || end_ != origin || fillerEnd >= text.size())
     return false;
   // The record's segments up to the filler, each right after the one before.
   std::size_t fillerStart = start;
   for (std::size_t at = start;;) {
-    const std::optional<ControlWord> word = ControlWordAt(text, at);
-    if (!word || !word->allDigits || word->length < kControlWordLength ||
-        word->length > fillerEnd - at)
+    const std::optional<ControlWord> word = SegmentUpTo(text, at, fillerEnd);
+    if (!word)
       return false;
     const std::size_t segmentEnd = at + word->length;
     const std::size_t next = record_framing::PastFiller(text.substr(0, fillerEnd), segmentEnd);
@@ -1687,11 +1698,10 @@ bool BlockTrail::WithRecordUpTo(std::string_view text, std::uint64_t origin, std
   const std::optional<ControlWord> after = ControlWordAt(text, fillerEnd);
   if (!after || !after->allDigits || after->BeginsRecord())
     return false;
-  // The records before it show the blocks, and the record's own fronts up to the filler stand
-  // among them: octets taken out or put in inside it move the fronts after them.
+  // The record's own fronts up to the filler stand among them: octets taken out or put in inside
+  // it move the fronts after them.
   trail = *this;
-  return fronts_.size() >= kFewestShown && trail.Walk(text, origin, start, fillerStart) &&
-         !trail.restarted_;
+  return trail.Walk(text, origin, start, fillerStart) && !trail.restarted_;
 }
 
 std::optional<BlockHabit> BlockTrail::BlocksUpTo(std::string_view text, std::uint64_t origin,
@@ -1710,13 +1720,12 @@ std::optional<BlockHabit> BlockTrail::BlocksUpTo(std::string_view text, std::uin
 
 bool BlockTrail::FillerOffItsBlocks(std::string_view text, std::uint64_t origin,
                                     const SegmentedFrame &frame) const {
-  if (frame.kind != SegmentedFrame::Kind::kRecord || !frame.blocksFilledOut ||
-      !frame.strays.empty() || end_ != origin || fronts_.size() < kFewestShown)
+  if (frame.kind != SegmentedFrame::Kind::kRecord || !frame.blocksFilledOut || end_ != origin ||
+      fronts_.size() < kFewestShown)
     return false;
   for (std::size_t at = frame.start; at < frame.end;) {
-    const std::optional<ControlWord> word = ControlWordAt(text, at);
-    if (!word || !word->allDigits || word->length < kControlWordLength ||
-        word->length > frame.end - at)
+    const std::optional<ControlWord> word = SegmentUpTo(text, at, frame.end);
+    if (!word)
       return false;
     const std::size_t segmentEnd = at + word->length;
     const std::size_t next = record_framing::PastFiller(text.substr(0, frame.end), segmentEnd);
